@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+
+#include "MyRandom.h"
+
+constexpr int MapWidth = 96;
+constexpr int MapHeight = 64;
+
+enum TerrainClass : uint8_t {
+  tcSea = 0,
+  tcPlain = 1,
+  tcForest = 2,
+  tcMountain = 3,
+  tcIce = 4,
+  tcDesert = 5,
+};
+constexpr int TerrainClassCount = 6;
+
+// Turns a seed into a world: a height and an aridity field built from
+// square pyramids, then one terrain class per cell. All arrays are indexed
+// [x][y], so a column is contiguous (index x * MapHeight + y).
+class TGenMap {
+ public:
+  TMyRandom Random;
+  int32_t Height[MapWidth][MapHeight];
+  int32_t Aridity[MapWidth][MapHeight];
+  uint8_t Terrain[MapWidth][MapHeight] = {};  // all sea until generated
+
+  // Clears the fields; neither seeds Random nor touches Terrain.
+  TGenMap();
+
+  void Clear();
+
+  // Adds to whatever Height and Aridity hold: call Clear right before.
+  void Generate(int32_t seed);
+
+  // Adds a square pyramid of radius r centred on (x, y), clipped to the
+  // grid. Any arguments are accepted; sums wrap modulo 2^32.
+  void StampHeight(int32_t x, int32_t y, int32_t r, int32_t amount);
+  void StampAridity(int32_t x, int32_t y, int32_t r, int32_t amount);
+
+  TerrainClass GetTerrain(int x, int y) const {
+    return static_cast<TerrainClass>(Terrain[x][y]);
+  }
+
+  // The three phases of Generate, in order. They are public so that a
+  // search can stop after the phase that already decides its question.
+  void StampHeights(int32_t seed);  // seeds Random, 900 draws
+  void StampAridities();            // 800 draws
+  void Classify();                  // 0 to 2 draws a cell
+};

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "GenMap.h"
+
+// What `vorlune-cli stats` reports of one map.
+struct TMapStats {
+  int32_t Seed = 0;
+  std::array<int, TerrainClassCount> Counts{};  // indexed by TerrainClass
+  uint32_t Checksum = 0;  // CRC-32 of Terrain in storage order
+};
+
+constexpr const char* TerrainClassNames[TerrainClassCount] = {
+    "sea", "plain", "forest", "mountain", "ice", "desert"};
+
+// Of the map that `map` holds right now (generated from `seed`).
+TMapStats MapStatsOf(const TGenMap& map, int32_t seed);
+
+uint32_t TerrainChecksum(const TGenMap& map);

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+
+// The one source of randomness of map generation: a 32-bit linear
+// congruential generator whose whole state is one word, so that a seed
+// reproduces a map exactly.
+class TMyRandom {
+ public:
+  uint32_t Seed = 0;
+
+  void SetSeed(uint32_t value) { Seed = value; }
+
+  // Advances the state and returns the new state / 2^32, in [0, 1).
+  // The quotient has at most 32 significant bits, so it is exact in double.
+  double Next() {
+    Seed = Seed * 69069u + 1u;
+    return Seed / 4294967296.0;
+  }
+};

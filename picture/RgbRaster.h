@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "MapPicture.h"
+
+// A plain top-down RGB picture in memory: the canvas of the command-line
+// tool, the BMP encoder and the tests.
+class TRgbRaster {
+ public:
+  TRgbRaster(int width, int height);
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  TColor Pixel(int x, int y) const;
+  void SetPixel(int x, int y, TColor color);
+
+  void SetBrushColor(TColor color) { brush_ = color; }
+  // Fills left <= x < right, top <= y < bottom, clipped to the picture.
+  void FillRect(int left, int top, int right, int bottom);
+
+ private:
+  int width_, height_;
+  TColor brush_ = clBlack;
+  std::vector<TColor> pixels_;  // row by row from the top
+};
+
+// The picture of a map, as DrawMap paints it.
+TRgbRaster MapPicture(const TGenMap& map);

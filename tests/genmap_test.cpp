@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <memory>
+
+#include "GenMap.h"
+#include "MapStats.h"
+
+namespace {
+
+std::unique_ptr<TGenMap> Generated(int32_t seed) {
+  auto map = std::make_unique<TGenMap>();
+  map->Generate(seed);
+  return map;
+}
+
+// A stamp on a cleared map, read back as the stamped field.
+struct StampFixture : ::testing::Test {
+  std::unique_ptr<TGenMap> map = std::make_unique<TGenMap>();
+  int Changed() const {
+    int n = 0;
+    for (const auto& column : map->Height)
+      n += static_cast<int>(std::count_if(std::begin(column), std::end(column),
+                                          [](int32_t v) { return v != 0; }));
+    return n;
+  }
+};
+
+}  // namespace
+
+TEST(GenMap, SeedZeroMatchesItsKnownFigures) {
+  const auto map = Generated(0);
+  const TMapStats stats = MapStatsOf(*map, 0);
+  EXPECT_EQ(stats.Counts, (std::array<int, 6>{3959, 936, 663, 411, 79, 96}));
+
+  const auto [hmin, hmax] =
+      std::minmax_element(&map->Height[0][0], &map->Height[0][0] + 6144);
+  const auto [amin, amax] =
+      std::minmax_element(&map->Aridity[0][0], &map->Aridity[0][0] + 6144);
+  EXPECT_EQ(*hmin, -52);
+  EXPECT_EQ(*hmax, 70);
+  EXPECT_EQ(*amin, -11);
+  EXPECT_EQ(*amax, 10);
+
+  // Row 1: ten sea, two ice, seven plain, two forest, one plain, then sea.
+  std::string row;
+  for (int x = 0; x < MapWidth; ++x) row += char('0' + map->GetTerrain(x, 1));
+  EXPECT_EQ(row, "0000000000441111111221" + std::string(74, '0'));
+}
+
+TEST(GenMap, SeedOneMatchesItsKnownCounts) {
+  EXPECT_EQ(MapStatsOf(*Generated(1), 1).Counts,
+            (std::array<int, 6>{4122, 751, 638, 493, 53, 87}));
+}
+
+TEST(GenMap, SeedZeroDrawsItsFirstStampsWhereExpected) {
+  // The first stamps of each batch for seed 0, replayed draw by draw.
+  TMyRandom random;
+  random.SetSeed(0);
+  EXPECT_EQ(int(random.Next() * 38 + 13), 13);
+  EXPECT_EQ(int(random.Next() * 68 + 14), 14);
+  EXPECT_EQ(int(random.Next() * 38 + 13), 17);
+  EXPECT_EQ(int(random.Next() * 68 + 14), 65);
+  for (int i = 4; i < 200; ++i) random.Next();
+  EXPECT_EQ(int(random.Next() * 3 + 3), 5);
+  EXPECT_EQ(int(random.Next() * 54 + 5), 39);
+  EXPECT_EQ(int(random.Next() * 88 + 4), 36);
+  for (int i = 3; i < 600; ++i) random.Next();
+  EXPECT_EQ(int(random.Next() * 2 + 3), 4);
+  EXPECT_EQ(int(random.Next() * 96), 81);
+}
+
+// Whole-map checksums guard every seed's world against any change.
+TEST(GenMap, GoldenChecksums) {
+  static constexpr struct {
+    int32_t seed;
+    uint32_t crc;
+  } kGolden[] = {
+      {0, 0xd4c28e92u},           {1, 0x07774248u},
+      {-1, 0x9586c488u},          {2, 0x377a0dd9u},
+      {12, 0x52f11ce9u},          {42, 0x4745ec88u},
+      {12345, 0x0316a93bu},       {-12345, 0x4abd99aau},
+      {123456789, 0x42e276dfu},   {-987654321, 0xaed8c332u},
+      {INT32_MAX, 0x923868d1u},   {INT32_MIN, 0x20d32d0eu},
+  };
+  auto map = std::make_unique<TGenMap>();
+  for (const auto& g : kGolden) {
+    map->Clear();
+    map->Generate(g.seed);
+    EXPECT_EQ(TerrainChecksum(*map), g.crc) << "seed " << g.seed;
+  }
+}
+
+TEST(GenMap, SameSeedSameMapWhateverCameBefore) {
+  auto map = std::make_unique<TGenMap>();
+  map->Generate(7);
+  const uint32_t first = TerrainChecksum(*map);
+  map->Clear();
+  map->Generate(-99);
+  map->Clear();
+  map->Generate(7);
+  EXPECT_EQ(TerrainChecksum(*map), first);
+}
+
+TEST(GenMap, GenerateWithoutClearDoublesTheFields) {
+  const auto once = Generated(0);
+  auto twice = Generated(0);
+  twice->Generate(0);
+  for (int x = 0; x < MapWidth; ++x)
+    for (int y = 0; y < MapHeight; ++y) {
+      ASSERT_EQ(twice->Height[x][y], 2 * once->Height[x][y]);
+      ASSERT_EQ(twice->Aridity[x][y], 2 * once->Aridity[x][y]);
+    }
+  // The second classification ran on the doubled fields.
+  auto expected = std::make_unique<TGenMap>();
+  std::copy(&twice->Height[0][0], &twice->Height[0][0] + 6144,
+            &expected->Height[0][0]);
+  std::copy(&twice->Aridity[0][0], &twice->Aridity[0][0] + 6144,
+            &expected->Aridity[0][0]);
+  expected->Random.SetSeed(0);
+  for (int i = 0; i < 1600; ++i) expected->Random.Next();
+  expected->Classify();
+  EXPECT_EQ(TerrainChecksum(*twice), TerrainChecksum(*expected));
+}
+
+TEST(GenMap, ClassesStayInTheirRows) {
+  auto map = std::make_unique<TGenMap>();
+  for (int32_t seed = -50; seed < 50; ++seed) {
+    map->Clear();
+    map->Generate(seed);
+    for (int x = 0; x < MapWidth; ++x) {
+      ASSERT_EQ(map->GetTerrain(x, 0), tcSea);
+      ASSERT_EQ(map->GetTerrain(x, 63), tcSea);
+      for (int y = 0; y < MapHeight; ++y) {
+        const TerrainClass c = map->GetTerrain(x, y);
+        if (c == tcIce) {
+          ASSERT_TRUE((y >= 1 && y <= 6) || (y >= 57 && y <= 62));
+        }
+        if (c == tcDesert) {
+          ASSERT_TRUE((y >= 22 && y <= 29) || (y >= 43 && y <= 50));
+        }
+      }
+    }
+  }
+}
+
+TEST(GenMap, ClassifiesByTheBoundaries) {
+  // One land cell at a time on an otherwise sea map; the generator's
+  // random state is fixed so the draw-taking classes are known.
+  struct Case {
+    int32_t height, aridity;
+    int y;
+    TerrainClass expected;
+  };
+  // After SetSeed(0) the first draw is 1/2^32: below every bound.
+  static constexpr Case kCases[] = {
+      {3, 9, 30, tcSea},        {4, 2, 30, tcDesert},
+      {4, 1, 30, tcPlain},      {11, 2, 7, tcIce},
+      {11, 2, 8, tcDesert},     {12, 2, 57, tcIce},
+      {12, 2, 56, tcDesert},    {12, 1, 30, tcForest},
+      {19, 5, 30, tcDesert},    {20, 5, 30, tcMountain},
+      {31, 5, 30, tcMountain},  {32, 5, 30, tcMountain},
+      {INT32_MIN, 0, 30, tcSea}, {INT32_MAX, 0, 30, tcMountain},
+  };
+  auto map = std::make_unique<TGenMap>();
+  for (const auto& c : kCases) {
+    map->Clear();
+    map->Height[40][c.y] = c.height;
+    map->Aridity[40][c.y] = c.aridity;
+    map->Random.SetSeed(0);
+    map->Classify();
+    EXPECT_EQ(map->GetTerrain(40, c.y), c.expected)
+        << "h=" << c.height << " a=" << c.aridity << " y=" << c.y;
+  }
+}
+
+TEST_F(StampFixture, CornerStampIsClipped) {
+  map->StampHeight(0, 0, 3, 5);
+  EXPECT_EQ(map->Height[0][0], 15);
+  EXPECT_EQ(map->Height[1][0], 10);
+  EXPECT_EQ(map->Height[1][1], 10);
+  EXPECT_EQ(map->Height[2][1], 5);
+  EXPECT_EQ(map->Height[2][2], 5);
+  EXPECT_EQ(Changed(), 9);
+}
+
+TEST_F(StampFixture, StampsThatChangeNothing) {
+  static constexpr int32_t kCases[][4] = {
+      {10, 10, 0, 1},          {10, 10, -5, 1},
+      {3 + 95, 10, 3, 1},      {1 - 3 - 1, 10, 3, 1},
+      {10, 3 + 63, 3, 1},      {10, -3, 3, 1},
+      {INT32_MAX, 0, 5, 1},     {INT32_MIN, INT32_MIN, INT32_MAX, 1},
+      {0, 0, INT32_MIN, 7},
+  };
+  for (const auto& c : kCases) {
+    map->StampHeight(c[0], c[1], c[2], c[3]);
+    EXPECT_EQ(Changed(), 0) << c[0] << "," << c[1] << " r=" << c[2];
+  }
+}
+
+TEST_F(StampFixture, ExtremeArgumentsWrapWithoutOverflow) {
+  // A radius that covers the whole grid: every cell gets (r - d) * amount,
+  // taken modulo 2^32.
+  map->StampHeight(0, 0, INT32_MAX, INT32_MAX);
+  const int64_t exact = int64_t{INT32_MAX} * INT32_MAX;
+  EXPECT_EQ(map->Height[0][0], static_cast<int32_t>(static_cast<uint32_t>(exact)));
+  map->StampAridity(INT32_MIN + 1, 5, INT32_MAX, INT32_MIN);
+  map->StampAridity(95, 63, 200, -4);
+  EXPECT_EQ(map->Aridity[95][63], -800);
+}
