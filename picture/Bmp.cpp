@@ -43,14 +43,17 @@ std::vector<uint8_t> EncodeBmp(const TRgbRaster& raster) {
   Put32(out, 0);  // colours used
   Put32(out, 0);  // important colours
 
-  for (int y = raster.Height() - 1; y >= 0; --y) {
+  out.resize(kHeaders + imageSize, 0);  // the padding stays 0
+  uint8_t* row = out.data() + kHeaders;
+  for (int y = raster.Height() - 1; y >= 0; --y, row += rowBytes) {
+    uint8_t* p = row;
+    const TColor* pixels = raster.Row(y);
     for (int x = 0; x < raster.Width(); ++x) {
-      const TColor c = raster.Pixel(x, y);
-      out.push_back(c.B);
-      out.push_back(c.G);
-      out.push_back(c.R);
+      const TColor c = pixels[x];
+      *p++ = c.B;
+      *p++ = c.G;
+      *p++ = c.R;
     }
-    out.resize(out.size() + (rowBytes - width * 3), 0);
   }
   return out;
 }

@@ -8,14 +8,6 @@ TRgbRaster::TRgbRaster(int width, int height)
       height_(std::max(height, 0)),
       pixels_(static_cast<size_t>(width_) * height_, clBlack) {}
 
-TColor TRgbRaster::Pixel(int x, int y) const {
-  return pixels_[static_cast<size_t>(y) * width_ + x];
-}
-
-void TRgbRaster::SetPixel(int x, int y, TColor color) {
-  pixels_[static_cast<size_t>(y) * width_ + x] = color;
-}
-
 void TRgbRaster::FillRect(int left, int top, int right, int bottom) {
   left = std::max(left, 0);
   top = std::max(top, 0);

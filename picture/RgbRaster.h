@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -13,8 +14,13 @@ class TRgbRaster {
 
   int Width() const { return width_; }
   int Height() const { return height_; }
-  TColor Pixel(int x, int y) const;
-  void SetPixel(int x, int y, TColor color);
+  TColor Pixel(int x, int y) const { return Row(y)[x]; }
+  void SetPixel(int x, int y, TColor color) {
+    pixels_[static_cast<std::size_t>(y) * width_ + x] = color;
+  }
+  const TColor* Row(int y) const {
+    return pixels_.data() + static_cast<std::size_t>(y) * width_;
+  }
 
   void SetBrushColor(TColor color) { brush_ = color; }
   // Fills left <= x < right, top <= y < bottom, clipped to the picture.

@@ -1,0 +1,25 @@
+#include "SeedRange.h"
+
+#include <stdexcept>
+
+#include "SeedText.h"
+
+TSeedRange ParseSeedRange(const std::string& text) {
+  const size_t dots = text.find("..");
+  if (dots == std::string::npos) {
+    const int32_t seed = StrToSeed(text);
+    return {seed, seed};
+  }
+  const TSeedRange range{StrToSeed(text.substr(0, dots)),
+                         StrToSeed(text.substr(dots + 2))};
+  if (range.Last < range.First)
+    throw std::invalid_argument("the range '" + text +
+                                "' is empty: its end lies before its start");
+  return range;
+}
+
+std::vector<TSeedRange> ParseSeedRanges(const std::vector<std::string>& texts) {
+  std::vector<TSeedRange> ranges;
+  for (const std::string& text : texts) ranges.push_back(ParseSeedRange(text));
+  return ranges;
+}
