@@ -12,10 +12,16 @@ TWriteResult WriteFileAtomically(const QString& path, const QByteArray& data) {
   // which this Qt then commits regardless, truncated file and all.
   if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
     return {TWriteResult::CannotCreate, file.errorString()};
-  if (file.write(data) != data.size()) {
-    const QString reason = file.errorString();
-    file.cancelWriting();
-    return {TWriteResult::WriteFailed, reason};
+  // A short write sets no error; writing the rest again yields the reason.
+  for (qint64 written = 0; written < data.size();) {
+    const qint64 n =
+        file.write(data.constData() + written, data.size() - written);
+    if (n <= 0) {
+      const QString reason = file.errorString();
+      file.cancelWriting();
+      return {TWriteResult::WriteFailed, reason};
+    }
+    written += n;
   }
   if (!file.commit()) return {TWriteResult::WriteFailed, file.errorString()};
   return {};

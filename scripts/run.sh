@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and renders the map of a seed (default 0)
-# to map.bmp in the current folder.
+# Installs what is missing, builds the release preset and starts the window.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh"
-(cd "$root" && cmake --preset release >/dev/null && cmake --build --preset release --target vorlune-cli)
-"$root/build/release/cli/vorlune-cli" render "${1:-0}" -o map.bmp
-echo "Wrote map.bmp"
+(cd "$root" && cmake --preset release >/dev/null && cmake --build --preset release --target vorlune vorlune-cli)
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "No display to show the window on. On a machine without one, try:" >&2
+  echo "  xvfb-run -a $0" >&2
+  exit 1
+fi
+exec "$root/build/release/ui/vorlune"

@@ -1,0 +1,520 @@
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <csignal>
+#include <functional>
+#include <memory>
+
+#include "Application.h"
+#include "Bmp.h"
+#include "FrmMain.h"
+#include "ImageCanvas.h"
+#include "MapStats.h"
+#include "SeedText.h"
+
+namespace {
+
+QByteArray ReadAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
+}
+
+void WriteRaw(const QString& path, const QByteArray& data) {
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write(data);
+}
+
+QByteArray Bytes(const std::vector<uint8_t>& v) {
+  return QByteArray(reinterpret_cast<const char*>(v.data()),
+                    static_cast<qsizetype>(v.size()));
+}
+
+// The picture a seed should show, drawn the way the window draws it.
+QImage PictureOf(int32_t seed) {
+  auto map = std::make_unique<TGenMap>();
+  map->Generate(seed);
+  QImage image(PictureWidth, PictureHeight, QImage::Format_RGB32);
+  TImageCanvas canvas(image);
+  DrawMap(canvas, *map);
+  return image;
+}
+
+// Answers the next modal dialog of type D: polls until one is shown, hands
+// it to `answer`, and remembers that it did. A test checks Answered() so
+// that a dialog that never came cannot pass unnoticed.
+template <class D>
+class TModalAnswer {
+ public:
+  explicit TModalAnswer(std::function<void(D*)> answer)
+      : answer_(std::move(answer)) {
+    timer_.setInterval(5);
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      if (auto* modal = qobject_cast<D*>(QApplication::activeModalWidget())) {
+        timer_.stop();
+        answered_ = true;
+        answer_(modal);
+      }
+    });
+    timer_.start();
+  }
+  bool Answered() const { return answered_; }
+
+ private:
+  std::function<void(D*)> answer_;
+  QTimer timer_;
+  bool answered_ = false;
+};
+
+struct TShownBox {
+  QString title, text;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  QMessageBox::StandardButtons buttons;
+  QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+};
+
+// Records a message box and presses `press` (or closes it like the
+// window's close button when `press` is NoButton).
+std::unique_ptr<TModalAnswer<QMessageBox>> AnswerBox(
+    TShownBox& shown, QMessageBox::StandardButton press = QMessageBox::Ok) {
+  return std::make_unique<TModalAnswer<QMessageBox>>([&shown, press](
+                                                         QMessageBox* box) {
+    shown = {box->windowTitle(), box->text(), box->icon(),
+             box->standardButtons(),
+             box->defaultButton() ? box->standardButton(box->defaultButton())
+                                  : QMessageBox::NoButton};
+    if (press == QMessageBox::NoButton)
+      box->reject();
+    else
+      box->button(press)->click();
+  });
+}
+
+// Chooses `path` in the save dialog, or cancels it when `path` is empty.
+std::unique_ptr<TModalAnswer<QFileDialog>> AnswerSaveDialog(
+    const QString& path, QString* shownName = nullptr) {
+  return std::make_unique<TModalAnswer<QFileDialog>>([path, shownName](
+                                                         QFileDialog* dialog) {
+    auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+    if (shownName) *shownName = name->text();
+    if (path.isEmpty()) {
+      dialog->reject();
+      return;
+    }
+    // As a user does: go to the folder, type the name, press Save.
+    dialog->setDirectory(QFileInfo(path).path());
+    name->setText(QFileInfo(path).fileName());
+    QMetaObject::invokeMethod(dialog, "accept");
+  });
+}
+
+// Permission checks bind only an unprivileged user; as root, act as
+// nobody for the lifetime of this object.
+class TAsUnprivileged {
+ public:
+  TAsUnprivileged() : wasRoot_(geteuid() == 0) {
+    if (wasRoot_) {
+      QVERIFY(setegid(65534) == 0);
+      QVERIFY(seteuid(65534) == 0);
+    }
+  }
+  ~TAsUnprivileged() {
+    if (wasRoot_ && (seteuid(0) != 0 || setegid(0) != 0)) std::abort();
+  }
+
+ private:
+  bool wasRoot_;
+};
+
+}  // namespace
+
+class TForm1Test : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<TForm1> form;
+  QTemporaryDir dir;
+
+  void Click(QPushButton* button) {
+    QTest::mouseClick(button, Qt::LeftButton);
+  }
+  QPushButton* Button(const QString& name) {
+    return form->findChild<QPushButton*>(name);
+  }
+  void ShowSeed(const QString& text) {
+    form->EdtSeed->setText(text);
+    Click(form->BtnGenerate);
+  }
+  QString Path(const QString& name) const { return dir.filePath(name); }
+  QStringList Entries() const {
+    return QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot |
+                                      QDir::Hidden);
+  }
+  // Saves through the button, answering the dialog with `path`.
+  void SaveThroughButton(const QString& path) {
+    auto dialog = AnswerSaveDialog(path);
+    Click(form->BtnSave);
+    QVERIFY(dialog->Answered());
+  }
+
+ private slots:
+  void init() {
+    form = std::make_unique<TForm1>();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QVERIFY(dir.isValid());
+  }
+  void cleanup() {
+    form.reset();
+    for (const QString& entry : Entries()) {
+      QFile::setPermissions(Path(entry), QFile::ReadOwner | QFile::WriteOwner |
+                                             QFile::ExeOwner);
+      QFileInfo(Path(entry)).isDir() ? QDir(Path(entry)).removeRecursively()
+                                     : QFile::remove(Path(entry));
+    }
+  }
+
+  void layout_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("Label1") << "Label1" << QRect(16, 8, 30, 13) << "ページ";
+    QTest::newRow("EdtSeed") << "EdtSeed" << QRect(52, 8, 93, 21) << "";
+    QTest::newRow("BtnGenerate") << "BtnGenerate" << QRect(151, 8, 46, 25) << "確定";
+    QTest::newRow("BtnRandomize") << "BtnRandomize" << QRect(203, 8, 74, 25) << "ランダマイズ";
+    QTest::newRow("BtnUp") << "BtnUp" << QRect(283, 8, 33, 25) << "↑";
+    QTest::newRow("BtnDown") << "BtnDown" << QRect(322, 8, 33, 25) << "↓";
+    QTest::newRow("BtnSave") << "BtnSave" << QRect(360, 8, 57, 25) << "保存...";
+    QTest::newRow("Label2") << "Label2" << QRect(440, 16, 128, 13) << "";
+    QTest::newRow("ImgResult") << "ImgResult" << QRect(8, 39, 585, 393) << "";
+  }
+  void layout() {
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, text);
+    auto* widget = form->findChild<QWidget*>(name);
+    QVERIFY(widget);
+    if (qobject_cast<QLabel*>(widget)) {
+      // Labels sit where designed and grow only to fit their text.
+      QCOMPARE(widget->pos(), geometry.topLeft());
+      QVERIFY(widget->width() >= geometry.width());
+      QVERIFY(widget->width() <= qMax(geometry.width(), widget->sizeHint().width()));
+    } else {
+      QCOMPARE(widget->geometry(), geometry);
+    }
+    if (!text.isEmpty()) QCOMPARE(widget->property("text").toString(), text);
+    if (auto* button = qobject_cast<QPushButton*>(widget)) {
+      QVERIFY(!button->isDefault());
+      QVERIFY(!button->autoDefault());
+    }
+  }
+
+  void window() {
+    QCOMPARE(form->windowTitle(), QString("Vorlune v1.00"));
+    QCOMPARE(form->size(), QSize(598, 444));
+    QCOMPARE(form->minimumSize(), QSize(598, 444));
+    QCOMPARE(form->maximumSize(), QSize(598, 444));
+    const Qt::WindowFlags flags = form->windowFlags();
+    QVERIFY(flags & Qt::WindowMinimizeButtonHint);
+    QVERIFY(flags & Qt::WindowSystemMenuHint);
+    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+    QCOMPARE(form->font().family(), QString("Tahoma"));
+    QCOMPARE(form->font().pixelSize(), 11);
+    QCOMPARE(form->palette().color(QPalette::Window),
+             form->palette().color(QPalette::Button));
+    QVERIFY(form->EdtSeed->alignment() & Qt::AlignRight);
+    QCOMPARE(form->ImgResult->Picture.size(), QSize(576, 384));
+    QVERIFY(form->Bitmap);
+  }
+
+  void tabOrder() {
+    QApplication::setActiveWindow(form.get());
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    form->EdtSeed->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), form->EdtSeed);
+    for (const char* name :
+         {"BtnGenerate", "BtnRandomize", "BtnUp", "BtnDown", "BtnSave", "EdtSeed"}) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      QCOMPARE(QApplication::focusWidget()->objectName(), QString(name));
+    }
+  }
+
+  // The first map comes from the clock: the box never shows "0".
+  void startsWithAClockSeed() {
+    const QString text = form->EdtSeed->text();
+    QVERIFY(text != "0");
+    const int32_t seed = StrToSeed(text.toStdString());
+    QCOMPARE(QString::number(seed), text);
+    QCOMPARE(form->ImgResult->Picture, PictureOf(seed));
+  }
+
+  void randomizeWritesATextThatConverts() {
+    form->EdtSeed->setText("not a seed");
+    Click(form->BtnRandomize);
+    const int32_t seed = StrToSeed(form->EdtSeed->text().toStdString());
+    QCOMPARE(form->EdtSeed->text(), QString::number(seed));
+    QCOMPARE(form->ImgResult->Picture, PictureOf(seed));
+  }
+
+  void stepping_data() {
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("after");
+    QTest::newRow("up") << "12" << "BtnUp" << 13;
+    QTest::newRow("up from blank-led text") << " 12" << "BtnUp" << 13;
+    QTest::newRow("down to minus one") << "0" << "BtnDown" << -1;
+    QTest::newRow("down from hex") << "$10" << "BtnDown" << 15;
+    QTest::newRow("up wraps") << "2147483647" << "BtnUp" << INT32_MIN;
+    QTest::newRow("down wraps back") << "-2147483648" << "BtnDown" << INT32_MAX;
+  }
+  void stepping() {
+    QFETCH(QString, before);
+    QFETCH(QString, button);
+    QFETCH(int, after);
+    form->EdtSeed->setText(before);
+    Click(Button(button));
+    QCOMPARE(form->EdtSeed->text(), QString::number(after));
+    QCOMPARE(form->ImgResult->Picture, PictureOf(after));
+  }
+
+  void acceptedTexts_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("seed");
+    QTest::newRow("leading blank") << " 12" << 12;
+    QTest::newRow("dollar hex") << "$10" << 16;
+    QTest::newRow("0x hex") << "0x10" << 16;
+    QTest::newRow("minus hex") << "-$1" << -1;
+    QTest::newRow("leading zeros") << "007" << 7;
+    QTest::newRow("lowest") << "-2147483648" << INT32_MIN;
+  }
+  void acceptedTexts() {
+    QFETCH(QString, text);
+    QFETCH(int, seed);
+    ShowSeed(text);
+    QCOMPARE(form->EdtSeed->text(), text);  // 確定 does not rewrite the box
+    QCOMPARE(form->ImgResult->Picture, PictureOf(seed));
+    const uint32_t checksum = TerrainChecksum(form->Map);
+    Click(form->BtnGenerate);  // twice: the same map
+    QCOMPARE(TerrainChecksum(form->Map), checksum);
+  }
+
+  // A bad text shows the error box; the box, the picture and the map stay.
+  void rejectedTexts_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("button");
+    QTest::newRow("trailing blank") << "12 " << "BtnGenerate";
+    QTest::newRow("tab") << "\t12" << "BtnGenerate";
+    QTest::newRow("empty") << "" << "BtnGenerate";
+    QTest::newRow("too large") << "2147483648" << "BtnUp";
+    QTest::newRow("prefix after zero") << "00x10" << "BtnDown";
+    QTest::newRow("nine hex digits") << "$100000000" << "BtnUp";
+  }
+  void rejectedTexts() {
+    QFETCH(QString, text);
+    QFETCH(QString, button);
+    ShowSeed("5");
+    const QImage before = form->ImgResult->Picture;
+    const uint32_t checksum = TerrainChecksum(form->Map);
+    form->EdtSeed->setText(text);
+    TShownBox shown;
+    auto answer = AnswerBox(shown);
+    Click(Button(button));
+    QVERIFY(answer->Answered());
+    QCOMPARE(shown.text, "''" + text + "'' は整数ではありません.");
+    QCOMPARE(shown.title, ApplicationTitle());
+    QCOMPARE(shown.icon, QMessageBox::Critical);
+    QCOMPARE(shown.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QCOMPARE(form->EdtSeed->text(), text);
+    QCOMPARE(form->ImgResult->Picture, before);
+    QCOMPARE(TerrainChecksum(form->Map), checksum);
+    // The program goes on.
+    ShowSeed("6");
+    QCOMPARE(form->ImgResult->Picture, PictureOf(6));
+  }
+
+  void errorBoxFullStop_data() {
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("letter") << "abc" << "abc.";
+    QTest::newRow("full stop") << "abc." << "abc.";
+    QTest::newRow("empty") << "" << "";
+    QTest::newRow("hyphen, below") << "abc-" << "abc-";
+    QTest::newRow("comma, below") << "abc," << "abc,";
+    QTest::newRow("slash, above") << "abc/" << "abc/.";
+    QTest::newRow("Japanese") << "整数" << "整数.";
+  }
+  void errorBoxFullStop() {
+    QFETCH(QString, message);
+    QFETCH(QString, shown);
+    TShownBox box;
+    auto answer = AnswerBox(box);
+    ShowException(message);
+    QVERIFY(answer->Answered());
+    QCOMPARE(box.text, shown);
+  }
+
+  void applicationTitle_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("plain") << "vorlune" << "vorlune";
+    QTest::newRow("extension") << "Vorlune.exe" << "Vorlune";
+    QTest::newRow("upper case") << "VORLUNE.EXE" << "Vorlune";
+    QTest::newRow("two dots") << "my.map.exe" << "my";
+    QTest::newRow("lower first") << "vORLUNE" << "vorlune";
+  }
+  void applicationTitle() {
+    QFETCH(QString, file);
+    QFETCH(QString, title);
+    QCOMPARE(ApplicationTitle(file), title);
+  }
+
+  void enterDoesNothing() {
+    ShowSeed("3");
+    form->EdtSeed->setText("4");
+    QTest::keyClick(form->EdtSeed, Qt::Key_Return);
+    QTest::keyClick(form->EdtSeed, Qt::Key_Enter);
+    QCOMPARE(form->ImgResult->Picture, PictureOf(3));
+    QCOMPARE(form->EdtSeed->text(), QString("4"));
+  }
+
+  void saveDialogSettings() {
+    QCOMPARE(form->DlgSavePicture->objectName(), QString("DlgSavePicture"));
+    QCOMPARE(form->DlgSavePicture->nameFilters(), QStringList{"ビットマップ (*.bmp)"});
+    QCOMPARE(form->DlgSavePicture->defaultSuffix(), QString("bmp"));
+    QVERIFY(form->DlgSavePicture->testOption(QFileDialog::DontConfirmOverwrite));
+  }
+
+  void saveNewFileAndDefaultSuffix() {
+    ShowSeed("12");
+    SaveThroughButton(Path("map.bmp"));
+    QCOMPARE(ReadAll(Path("map.bmp")), Bytes(MapBmp(12)));
+    // A name without an extension gets ".bmp"; the name field starts empty.
+    QString shownName = "?";
+    auto dialog = AnswerSaveDialog(Path("plain"), &shownName);
+    Click(form->BtnSave);
+    QVERIFY(dialog->Answered());
+    QCOMPARE(shownName, QString());
+    QCOMPARE(ReadAll(Path("plain.bmp")), Bytes(MapBmp(12)));
+    QCOMPARE(Entries(), (QStringList{"map.bmp", "plain.bmp"}));
+  }
+
+  void saveCancelledDialogWritesNothing() {
+    SaveThroughButton(QString());
+    QVERIFY(Entries().isEmpty());
+  }
+
+  void saveOverExistingFile_data() {
+    QTest::addColumn<int>("press");
+    QTest::addColumn<bool>("overwritten");
+    QTest::newRow("OK") << int(QMessageBox::Ok) << true;
+    QTest::newRow("Cancel") << int(QMessageBox::Cancel) << false;
+    QTest::newRow("closed") << int(QMessageBox::NoButton) << false;
+  }
+  void saveOverExistingFile() {
+    QFETCH(int, press);
+    QFETCH(bool, overwritten);
+    ShowSeed("-1");
+    WriteRaw(Path("old.bmp"), "old");
+    TShownBox question;
+    auto dialog = AnswerSaveDialog(Path("old.bmp"));
+    auto answer = AnswerBox(question, QMessageBox::StandardButton(press));
+    Click(form->BtnSave);
+    QVERIFY(dialog->Answered());
+    QVERIFY(answer->Answered());
+    QCOMPARE(question.text,
+             QString("同名のファイルが存在しますが、上書きしてよろしいですか？"));
+    QCOMPARE(question.title, QString("上書き確認"));
+    QCOMPARE(question.icon, QMessageBox::NoIcon);
+    QCOMPARE(question.buttons, QMessageBox::Ok | QMessageBox::Cancel);
+    QCOMPARE(question.defaultButton, QMessageBox::Cancel);
+    QCOMPARE(ReadAll(Path("old.bmp")),
+             overwritten ? Bytes(MapBmp(-1)) : QByteArray("old"));
+  }
+
+  // Paths that cannot be created: the exact error, and nothing written.
+  void saveToAFolderName() {
+    QVERIFY(QDir(dir.path()).mkdir("maps"));
+    TShownBox shown;
+    auto answer = AnswerBox(shown);  // the error box, not a question
+    QVERIFY_THROWS_EXCEPTION(EFCreateError, form->SaveTo(Path("maps")));
+    try {
+      form->SaveTo(Path("maps"));
+    } catch (const std::exception& e) {
+      QCOMPARE(QString::fromUtf8(e.what()),
+               "ファイル \"" + Path("maps") + "\" を作成できません。Is a directory");
+    }
+    QVERIFY(!answer->Answered());
+    QVERIFY(QFileInfo(Path("maps")).isDir());
+  }
+
+  void saveIntoAnUnwritableFolder() {
+    QVERIFY(QDir(dir.path()).mkdir("locked"));
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner |
+                                          QFile::ExeOwner | QFile::ExeOther);
+    QFile::setPermissions(Path("locked"), QFile::ReadOwner | QFile::ExeOwner |
+                                              QFile::ReadOther | QFile::ExeOther);
+    const QString file = Path("locked/map.bmp");
+    TShownBox shown;
+    auto answer = AnswerBox(shown);
+    {
+      TAsUnprivileged nobody;
+      SaveThroughButton(file);
+    }
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner |
+                                          QFile::ExeOwner);
+    QVERIFY(answer->Answered());
+    QCOMPARE(shown.text,
+             "ファイル \"" + file + "\" を作成できません。Permission denied.");
+    QCOMPARE(shown.icon, QMessageBox::Critical);
+    QVERIFY(QDir(Path("locked")).isEmpty());
+  }
+
+  // A write that fails half way (the file size limit stands in for a full
+  // disk) shows the error and leaves the old file exactly as it was.
+  void failedWriteKeepsTheOldFile() {
+    WriteRaw(Path("old.bmp"), "old contents");
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit small = old;
+    small.rlim_cur = 4096;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    QString error;
+    try {
+      form->SavePicture(Path("old.bmp"));
+    } catch (const EWriteError& e) {
+      error = QString::fromUtf8(e.what());
+    }
+    setrlimit(RLIMIT_FSIZE, &old);
+    QCOMPARE(error, "ファイル \"" + Path("old.bmp") +
+                        "\" に書き込めません。File too large");
+    QCOMPARE(ReadAll(Path("old.bmp")), QByteArray("old contents"));
+    QCOMPARE(Entries(), QStringList{"old.bmp"});
+  }
+
+  void saveTwiceGivesIdenticalFiles() {
+    ShowSeed("$7FFFFFFF");
+    form->SavePicture(Path("a.bmp"));
+    form->SavePicture(Path("b.bmp"));
+    QCOMPARE(ReadAll(Path("a.bmp")), Bytes(MapBmp(INT32_MAX)));
+    QCOMPARE(ReadAll(Path("b.bmp")), ReadAll(Path("a.bmp")));
+  }
+};
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  TApplication app(argc, argv);
+  TForm1Test test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "ui_test.moc"

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QImage>
+
+#include "MapPicture.h"
+#include "RgbRaster.h"
+
+// DrawMap's canvas on a QImage of format RGB32.
+class TImageCanvas {
+ public:
+  explicit TImageCanvas(QImage& image) : image_(image) {}
+
+  void SetBrushColor(TColor c) { brush_ = qRgb(c.R, c.G, c.B); }
+  void FillRect(int left, int top, int right, int bottom);
+
+ private:
+  QImage& image_;
+  QRgb brush_ = qRgb(0, 0, 0);
+};
+
+// The pixels of an image as an RGB raster, for the BMP encoder.
+TRgbRaster RasterOf(const QImage& image);
