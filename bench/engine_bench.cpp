@@ -20,6 +20,44 @@ void BM_ClearGenerate(benchmark::State& state) {
 }
 BENCHMARK(BM_ClearGenerate);
 
+// The phases on their own: what a search pays to decide on the sea alone,
+// and on the two fields (ice, desert) before any classification.
+void BM_HeightsOnly(benchmark::State& state) {
+  auto map = std::make_unique<TGenMap>();
+  int32_t seed = 0;
+  for (auto _ : state) {
+    map->Clear();
+    map->StampHeights(seed++);
+    benchmark::DoNotOptimize(map->Height);
+  }
+}
+BENCHMARK(BM_HeightsOnly);
+
+void BM_BothFields(benchmark::State& state) {
+  auto map = std::make_unique<TGenMap>();
+  int32_t seed = 0;
+  for (auto _ : state) {
+    map->Clear();
+    map->StampHeights(seed++);
+    map->StampAridities();
+    benchmark::DoNotOptimize(map->Aridity);
+  }
+}
+BENCHMARK(BM_BothFields);
+
+void BM_Classify(benchmark::State& state) {
+  auto map = std::make_unique<TGenMap>();
+  map->StampHeights(0);
+  map->StampAridities();
+  const uint32_t afterStamps = map->Random.Seed;
+  for (auto _ : state) {
+    map->Random.Seed = afterStamps;
+    map->Classify();
+    benchmark::DoNotOptimize(map->Terrain);
+  }
+}
+BENCHMARK(BM_Classify);
+
 void BM_DrawMap(benchmark::State& state) {
   auto map = std::make_unique<TGenMap>();
   map->Generate(0);

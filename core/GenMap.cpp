@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <type_traits>
 
 namespace {
 
@@ -13,7 +14,67 @@ inline void AddWrapping(int32_t& cell, uint32_t delta) {
   cell = static_cast<int32_t>(static_cast<uint32_t>(cell) + delta);
 }
 
+// Pyramids of the radii Generate uses, one column profile per distance
+// from the centre column: Pyramid[r][dx][i] = r - max(dx, |i - (r - 1)|).
+constexpr int kTabledRadius = 10;
+struct PyramidTable {
+  int32_t v[kTabledRadius + 1][kTabledRadius][2 * kTabledRadius - 1] = {};
+  constexpr PyramidTable() {
+    for (int r = 1; r <= kTabledRadius; ++r)
+      for (int dx = 0; dx < r; ++dx)
+        for (int i = 0; i < 2 * r - 1; ++i) {
+          const int dy = i < r - 1 ? r - 1 - i : i - (r - 1);
+          v[r][dx][i] = r - (dx > dy ? dx : dy);
+        }
+  }
+};
+constexpr PyramidTable Pyramid;
+
+// Adds the pyramid of radius r (n = 2r - 1 columns and rows) whose square
+// starts at (left, top). Where n and step are constants the compiler turns
+// each column into a few vector adds.
+template <class N, class Step>
+void AddPyramid(Field& field, int left, int top, int r, N n, Step step) {
+  for (int c = 0; c < n; ++c) {
+    const int32_t* profile = Pyramid.v[r][c < r ? r - 1 - c : c - (r - 1)];
+    int32_t* column = &field[left + c][top];
+    for (int i = 0; i < n; ++i)
+      AddWrapping(column[i], static_cast<uint32_t>(profile[i]) * step);
+  }
+}
+
+template <class Step>
+void AddPyramid(Field& field, int left, int top, int r, Step step) {
+  // The radii and steps of Generate as constants; anything else as it is.
+  switch (r) {
+    case 3: return AddPyramid(field, left, top, 3, std::integral_constant<int, 5>{}, step);
+    case 4: return AddPyramid(field, left, top, 4, std::integral_constant<int, 7>{}, step);
+    case 5: return AddPyramid(field, left, top, 5, std::integral_constant<int, 9>{}, step);
+    case 10: return AddPyramid(field, left, top, 10, std::integral_constant<int, 19>{}, step);
+    default: return AddPyramid(field, left, top, r, 2 * r - 1, step);
+  }
+}
+
+// The whole square lies inside the grid and the radius is tabled: the case
+// of every height stamp and most aridity stamps.
+bool StampInside(Field& field, int32_t x, int32_t y, int32_t r,
+                 int32_t amount) {
+  if (r < 1 || r > kTabledRadius || x < r - 1 || x > MapWidth - r ||
+      y < r - 1 || y > MapHeight - r)
+    return false;
+  const int left = x - r + 1, top = y - r + 1;
+  switch (amount) {
+    case 1: AddPyramid(field, left, top, r, std::integral_constant<uint32_t, 1u>{}); break;
+    case -1: AddPyramid(field, left, top, r, std::integral_constant<uint32_t, ~0u>{}); break;
+    case 4: AddPyramid(field, left, top, r, std::integral_constant<uint32_t, 4u>{}); break;
+    case -4: AddPyramid(field, left, top, r, std::integral_constant<uint32_t, ~3u>{}); break;
+    default: AddPyramid(field, left, top, r, static_cast<uint32_t>(amount));
+  }
+  return true;
+}
+
 void Stamp(Field& field, int32_t x, int32_t y, int32_t r, int32_t amount) {
+  if (StampInside(field, x, y, r, amount)) return;
   if (r < 1) return;
   // 64-bit bounds: x + r and friends overflow 32 bits for extreme arguments.
   const int64_t cx = x, cy = y, rr = r;
@@ -87,33 +148,47 @@ void TGenMap::StampAridities() {
   }
 }
 
+// Land that takes draws, by height: low (4 ... 11) and middle (12 ... 19)
+// land without the aridity of ice or desert, and high land (20 ... 31).
+// Marked in Terrain by the first pass, replaced by a class in the second.
+enum : uint8_t { kDrawLow = TerrainClassCount, kDrawMiddle, kDrawHigh };
+
 void TGenMap::Classify() {
-  // Row by row: the number of draws a cell takes shifts the sequence for
-  // every cell after it, so this order is part of what a seed means.
-  for (int y = 0; y < MapHeight; ++y) {
-    const bool polar = y < 8 || y > 56;
-    for (int x = 0; x < MapWidth; ++x) {
+  // First every class that needs no draw, column by column, which the
+  // compiler can do many cells at a time.
+  for (int x = 0; x < MapWidth; ++x) {
+    for (int y = 0; y < MapHeight; ++y) {
       const int32_t h = Height[x][y];
       const int32_t a = Aridity[x][y];
-      TerrainClass c;
-      if (h < 4) {
-        c = tcSea;
-      } else if (h < 20 && a > 1) {
-        c = polar ? tcIce : tcDesert;
-      } else if (h < 12) {
-        c = Random.Next() < 0.8 ? tcPlain : tcForest;
-      } else if (h < 20) {
-        c = Random.Next() < 0.7   ? tcForest
-            : Random.Next() < 0.5 ? tcPlain
-                                  : tcMountain;
-      } else if (h < 32) {
-        c = Random.Next() < 0.4   ? tcMountain
-            : Random.Next() < 0.5 ? tcPlain
-                                  : tcForest;
-      } else {
-        c = tcMountain;
-      }
+      const bool polar = y < 8 || y > 56;
+      uint8_t c = h < 12 ? kDrawLow : h < 20 ? kDrawMiddle : kDrawHigh;
+      if (h < 20 && a > 1) c = polar ? tcIce : tcDesert;
+      if (h < 4) c = tcSea;
+      if (h >= 32) c = tcMountain;
       Terrain[x][y] = c;
+    }
+  }
+  // Then the draws, row by row: the number of draws a cell takes shifts the
+  // sequence for every cell after it, so this order is part of what a seed
+  // means.
+  for (int y = 0; y < MapHeight; ++y) {
+    for (int x = 0; x < MapWidth; ++x) {
+      uint8_t& c = Terrain[x][y];
+      switch (c) {
+        case kDrawLow:
+          c = Random.Next() < 0.8 ? tcPlain : tcForest;
+          break;
+        case kDrawMiddle:
+          c = Random.Next() < 0.7   ? tcForest
+              : Random.Next() < 0.5 ? tcPlain
+                                    : tcMountain;
+          break;
+        case kDrawHigh:
+          c = Random.Next() < 0.4   ? tcMountain
+              : Random.Next() < 0.5 ? tcPlain
+                                    : tcForest;
+          break;
+      }
     }
   }
 }
