@@ -4,9 +4,11 @@
 
 #include <cstdio>
 
-TProgress::TProgress(std::string verb, int64_t total, bool enabled)
+TProgress::TProgress(std::string verb, int64_t total, bool enabled,
+                     int64_t startDone)
     : verb_(std::move(verb)),
       total_(total),
+      startDone_(startDone),
       enabled_(enabled && isatty(STDERR_FILENO) == 1) {}
 
 TProgress::~TProgress() { Finish(); }
@@ -19,7 +21,7 @@ void TProgress::Update(int64_t done, const std::string& extra) {
   last_ = now;
   drawn_ = true;
   const double seconds = std::chrono::duration<double>(now - start_).count();
-  const double rate = seconds > 0 ? done / seconds : 0;
+  const double rate = seconds > 0 ? (done - startDone_) / seconds : 0;
   char eta[32] = "--:--:--";
   if (rate > 0) {
     const auto left = static_cast<long long>((total_ - done) / rate);

@@ -8,7 +8,10 @@
 // and only when standard error is a terminal.
 class TProgress {
  public:
-  TProgress(std::string verb, int64_t total, bool enabled = true);
+  // `startDone` of `total` were done before (a resumed search): they count
+  // towards the fraction but not towards the speed.
+  TProgress(std::string verb, int64_t total, bool enabled = true,
+            int64_t startDone = 0);
   ~TProgress();
 
   // `extra` is appended to the line (for example "12 matches").
@@ -19,6 +22,7 @@ class TProgress {
   using Clock = std::chrono::steady_clock;
   std::string verb_;
   int64_t total_;
+  int64_t startDone_;
   bool enabled_;
   bool drawn_ = false;
   Clock::time_point start_ = Clock::now();

@@ -15,6 +15,8 @@ const char kUsage[] =
     "  render   write the map of each seed as a BMP file, exactly as the\n"
     "           window saves it\n"
     "  stats    print the terrain counts and checksum of each seed's map\n"
+    "  find     search seeds (all 2^32 if need be) for maps that pass\n"
+    "           filters on the terrain counts or likeness to a map\n"
     "\n"
     "A seed is written as in the window's page box: 12, +12, $1F, 0x1F, or\n"
     "a range A..B. Negative seeds go after '--' so that they are not taken\n"
@@ -44,6 +46,7 @@ int main(int argc, char** argv) {
   }
   if (command == "render") return RunRender(args);
   if (command == "stats") return RunStats(args);
+  if (command == "find") return RunFind(args);
   if (command.isEmpty())
     PrintError("no command given");
   else

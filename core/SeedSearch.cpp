@@ -1,0 +1,73 @@
+#include "SeedSearch.h"
+
+#include <functional>
+#include <numeric>
+
+namespace {
+
+bool InBounds(const TSearchFilter& f, int cls, int count) {
+  return count >= f.Min[cls] && count <= f.Max[cls];
+}
+
+bool Bounded(const TSearchFilter& f, int cls) {
+  return f.Min[cls] > 0 || f.Max[cls] < MapWidth * MapHeight;
+}
+
+}  // namespace
+
+TSeedMatcher::TSeedMatcher(const TSearchFilter& filter)
+    : filter_(filter), map_(std::make_unique<TGenMap>()) {
+  if (filter_.LikeSeed) {
+    like_ = std::make_unique<TGenMap>();
+    like_->Generate(*filter_.LikeSeed);
+  }
+  checkSea_ = Bounded(filter_, tcSea) || like_;
+  checkFields_ = Bounded(filter_, tcIce) || Bounded(filter_, tcDesert);
+}
+
+// Sea is h < 4 with no draw. A cell whose sea-ness differs from the
+// reference map's differs in class whatever the draws do.
+bool TSeedMatcher::SeaDecides() const {
+  int sea = 0, differs = 0;
+  for (int x = 0; x < MapWidth; ++x)
+    for (int y = 0; y < MapHeight; ++y) {
+      const bool isSea = map_->Height[x][y] < 4;
+      sea += isSea;
+      if (like_) differs += isSea != (like_->Terrain[x][y] == tcSea);
+    }
+  return !InBounds(filter_, tcSea, sea) || (like_ && differs > filter_.Within);
+}
+
+// Ice and desert are exactly the low and middle land with aridity above 1.
+bool TSeedMatcher::FieldsDecide() const {
+  int ice = 0, desert = 0;
+  for (int x = 0; x < MapWidth; ++x)
+    for (int y = 0; y < MapHeight; ++y) {
+      const int32_t h = map_->Height[x][y];
+      if (h >= 4 && h < 20 && map_->Aridity[x][y] > 1)
+        ++(y < 8 || y > 56 ? ice : desert);
+    }
+  return !InBounds(filter_, tcIce, ice) || !InBounds(filter_, tcDesert, desert);
+}
+
+std::optional<TMapStats> TSeedMatcher::Match(int32_t seed) {
+  map_->Clear();
+  map_->StampHeights(seed);
+  if (checkSea_ && SeaDecides()) return std::nullopt;
+  map_->StampAridities();
+  if (checkFields_ && FieldsDecide()) return std::nullopt;
+  map_->Classify();
+
+  if (like_) {
+    const uint8_t* a = &map_->Terrain[0][0];
+    const uint8_t* b = &like_->Terrain[0][0];
+    const auto differs = std::inner_product(
+        a, a + MapWidth * MapHeight, b, 0L, std::plus<>(),
+        std::not_equal_to<>());
+    if (differs > filter_.Within) return std::nullopt;
+  }
+  TMapStats stats = MapStatsOf(*map_, seed);
+  for (int c = 0; c < TerrainClassCount; ++c)
+    if (!InBounds(filter_, c, stats.Counts[c])) return std::nullopt;
+  return stats;
+}
