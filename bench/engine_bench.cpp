@@ -5,6 +5,7 @@
 #include "Bmp.h"
 #include "GenMap.h"
 #include "RgbRaster.h"
+#include "SeedSearch.h"
 
 namespace {
 
@@ -57,6 +58,28 @@ void BM_Classify(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Classify);
+
+// What a search pays a seed: rejected on the sea count alone, and after the
+// full classification; the latter also on two threads.
+void BM_SeaDecision(benchmark::State& state) {
+  TSearchFilter filter;
+  filter.Max[tcSea] = 0;
+  TSeedMatcher matcher(filter);
+  int32_t seed = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(matcher.Match(seed++));
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SeaDecision);
+
+void BM_FullDecision(benchmark::State& state) {
+  TSearchFilter filter;
+  filter.Min[tcPlain] = 6144;
+  TSeedMatcher matcher(filter);
+  int32_t seed = state.thread_index() * 1'000'000;
+  for (auto _ : state) benchmark::DoNotOptimize(matcher.Match(seed++));
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_FullDecision)->Threads(1)->Threads(2)->UseRealTime();
 
 void BM_DrawMap(benchmark::State& state) {
   auto map = std::make_unique<TGenMap>();

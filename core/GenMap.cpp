@@ -1,8 +1,18 @@
 #include "GenMap.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
+#include <cstring>
 #include <type_traits>
+
+// The stamping and classification loops also in an AVX2 version, chosen at
+// run time where the processor has it; the results are the same bits.
+#if defined(__GNUC__) && defined(__x86_64__) && defined(__ELF__)
+#define VORLUNE_VECTOR_CLONES __attribute__((target_clones("avx2", "default"), flatten))
+#else
+#define VORLUNE_VECTOR_CLONES
+#endif
 
 namespace {
 
@@ -118,34 +128,40 @@ void TGenMap::Generate(int32_t seed) {
   Classify();
 }
 
-void TGenMap::StampHeights(int32_t seed) {
+VORLUNE_VECTOR_CLONES void TGenMap::StampHeights(int32_t seed) {
   Random.SetSeed(static_cast<uint32_t>(seed));
+  // A local copy of the source: the fields could alias the member, which
+  // would send every draw through memory.
+  TMyRandom random = Random;
   // Every batch starts with a negative stamp and then alternates.
   for (int i = 0; i < 100; ++i) {
-    const int y = static_cast<int>(Random.Next() * 38 + 13);
-    const int x = static_cast<int>(Random.Next() * 68 + 14);
+    const int y = static_cast<int>(random.Next() * 38 + 13);
+    const int x = static_cast<int>(random.Next() * 68 + 14);
     StampHeight(x, y, 10, i % 2 ? 1 : -1);
   }
   for (int i = 0; i < 200; ++i) {
-    const int r = static_cast<int>(Random.Next() * 3 + 3);
-    const int y = static_cast<int>(Random.Next() * 54 + 5);
-    const int x = static_cast<int>(Random.Next() * 88 + 4);
+    const int r = static_cast<int>(random.Next() * 3 + 3);
+    const int y = static_cast<int>(random.Next() * 54 + 5);
+    const int x = static_cast<int>(random.Next() * 88 + 4);
     StampHeight(x, y, r, i % 2 ? 4 : -4);
   }
+  Random = random;
 }
 
-void TGenMap::StampAridities() {
+VORLUNE_VECTOR_CLONES void TGenMap::StampAridities() {
   // Two polar belts, then two belts around the desert latitudes.
   static constexpr struct {
     int span, base;
   } kBelts[] = {{2, 3}, {2, 59}, {4, 24}, {4, 45}};
+  TMyRandom random = Random;  // as in StampHeights
   for (const auto& belt : kBelts) {
     for (int i = 0; i < 100; ++i) {
-      const int y = static_cast<int>(Random.Next() * belt.span + belt.base);
-      const int x = static_cast<int>(Random.Next() * 96);
+      const int y = static_cast<int>(random.Next() * belt.span + belt.base);
+      const int x = static_cast<int>(random.Next() * 96);
       StampAridity(x, y, 3, i % 2 ? 1 : -1);
     }
   }
+  Random = random;
 }
 
 // Land that takes draws, by height: low (4 ... 11) and middle (12 ... 19)
@@ -153,42 +169,111 @@ void TGenMap::StampAridities() {
 // Marked in Terrain by the first pass, replaced by a class in the second.
 enum : uint8_t { kDrawLow = TerrainClassCount, kDrawMiddle, kDrawHigh };
 
-void TGenMap::Classify() {
-  // First every class that needs no draw, column by column, which the
-  // compiler can do many cells at a time.
+// draw < p exactly when the state behind the draw is below this bound.
+constexpr uint32_t StateBelow(double p) {
+  const double scaled = p * 4294967296.0;
+  const auto floor = static_cast<uint64_t>(scaled);
+  return static_cast<uint32_t>(floor + (static_cast<double>(floor) < scaled));
+}
+
+// For each kind of draw cell (low, middle, high): the bound of the first
+// draw, the class when it passes, and the class when it and (for middle and
+// high land) the second draw, with bound 0.5, both fail.
+constexpr uint32_t kFirstBound[3] = {StateBelow(0.8), StateBelow(0.7),
+                                     StateBelow(0.4)};
+constexpr uint8_t kFirstClass[3] = {tcPlain, tcForest, tcMountain};
+constexpr uint8_t kLastClass[3] = {tcForest, tcMountain, tcForest};
+constexpr uint32_t kSecondBound = StateBelow(0.5);
+
+namespace {
+
+// All ones when the condition holds, else zero: selections without a
+// branch, which lets the compiler classify many cells at a time.
+inline int32_t Select(bool condition, int32_t yes, int32_t no) {
+  const int32_t mask = -static_cast<int32_t>(condition);
+  return (yes & mask) | (no & ~mask);
+}
+
+// Bit y set where cell y of the column takes draws (codes 6 ... 8), eight
+// cells at a time: adding 2 to a code sets its bit 3 exactly then.
+uint64_t DrawMask(const uint8_t (&column)[MapHeight]) {
+  uint64_t mask = 0;
+  for (int i = 0; i < MapHeight / 8; ++i) {
+    uint64_t bytes;  // cell 8i + k in byte k, counted from the low end
+    std::memcpy(&bytes, column + 8 * i, 8);
+    if constexpr (std::endian::native == std::endian::big) {
+      bytes = 0;
+      for (int k = 7; k >= 0; --k) bytes = bytes << 8 | column[8 * i + k];
+    }
+    const uint64_t flags =
+        (bytes + 0x0202020202020202u) >> 3 & 0x0101010101010101u;
+    mask |= (flags * 0x0102040810204080u) >> 56 << (8 * i);
+  }
+  return mask;
+}
+
+// Transposes a 64 x 64 bit matrix (a[i] bit j is row i, column j) in place,
+// swapping ever smaller blocks across the diagonal.
+void TransposeBits(uint64_t (&a)[64]) {
+  uint64_t m = 0x00000000FFFFFFFFu;
+  for (int j = 32; j != 0; j >>= 1, m ^= m << j) {
+    for (int k = 0; k < 64; k = ((k | j) + 1) & ~j) {
+      const uint64_t t = ((a[k] >> j) ^ a[k | j]) & m;
+      a[k] ^= t << j;
+      a[k | j] ^= t;
+    }
+  }
+}
+
+}  // namespace
+
+VORLUNE_VECTOR_CLONES void TGenMap::Classify() {
+  // First every class that needs no draw, column by column, many cells at
+  // a time.
   for (int x = 0; x < MapWidth; ++x) {
     for (int y = 0; y < MapHeight; ++y) {
       const int32_t h = Height[x][y];
       const int32_t a = Aridity[x][y];
       const bool polar = y < 8 || y > 56;
-      uint8_t c = h < 12 ? kDrawLow : h < 20 ? kDrawMiddle : kDrawHigh;
-      if (h < 20 && a > 1) c = polar ? tcIce : tcDesert;
-      if (h < 4) c = tcSea;
-      if (h >= 32) c = tcMountain;
-      Terrain[x][y] = c;
+      int32_t c = kDrawLow + (h >= 12) + (h >= 20);
+      c = Select(h < 20 && a > 1, polar ? tcIce : tcDesert, c);
+      c = Select(h < 4, tcSea, c);
+      c = Select(h >= 32, tcMountain, c);
+      Terrain[x][y] = static_cast<uint8_t>(c);
     }
   }
+  // The cells that take draws as one bit mask per row: by columns first,
+  // then turned. Columns 96 ... 127 stay empty.
+  uint64_t pending[2][64] = {};
+  for (int x = 0; x < MapWidth; ++x) pending[x / 64][x % 64] = DrawMask(Terrain[x]);
+  TransposeBits(pending[0]);
+  TransposeBits(pending[1]);
+
   // Then the draws, row by row: the number of draws a cell takes shifts the
   // sequence for every cell after it, so this order is part of what a seed
-  // means.
+  // means. Both possible draws are computed and the right ones kept without
+  // a branch, because which it is cannot be predicted.
+  uint32_t state = Random.Seed;
+  constexpr uint32_t a = TMyRandom::Multiplier, c = TMyRandom::Increment;
   for (int y = 0; y < MapHeight; ++y) {
-    for (int x = 0; x < MapWidth; ++x) {
-      uint8_t& c = Terrain[x][y];
-      switch (c) {
-        case kDrawLow:
-          c = Random.Next() < 0.8 ? tcPlain : tcForest;
-          break;
-        case kDrawMiddle:
-          c = Random.Next() < 0.7   ? tcForest
-              : Random.Next() < 0.5 ? tcPlain
-                                    : tcMountain;
-          break;
-        case kDrawHigh:
-          c = Random.Next() < 0.4   ? tcMountain
-              : Random.Next() < 0.5 ? tcPlain
-                                    : tcForest;
-          break;
+    for (int word = 0; word < 2; ++word) {
+      for (uint64_t m = pending[word][y]; m != 0; m &= m - 1) {
+        const int x = word * 64 + std::countr_zero(m);
+        const int kind = Terrain[x][y] - kDrawLow;
+        const uint32_t first = state * a + c;
+        if (kind == 0) {  // low land: always one draw
+          Terrain[x][y] = static_cast<uint8_t>(Select(first < kFirstBound[0], tcPlain, tcForest));
+          state = first;
+          continue;
+        }
+        const uint32_t second = state * (a * a) + (a * c + c);
+        const bool firstPasses = first < kFirstBound[kind];
+        Terrain[x][y] = static_cast<uint8_t>(
+            Select(firstPasses, kFirstClass[kind],
+                   Select(second < kSecondBound, tcPlain, kLastClass[kind])));
+        state = firstPasses ? first : second;
       }
     }
   }
+  Random.Seed = state;
 }

@@ -19,3 +19,4 @@ constexpr const char* TerrainClassNames[TerrainClassCount] = {
 TMapStats MapStatsOf(const TGenMap& map, int32_t seed);
 
 uint32_t TerrainChecksum(const TGenMap& map);
+std::array<int, TerrainClassCount> TerrainCounts(const TGenMap& map);

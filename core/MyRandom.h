@@ -7,6 +7,9 @@
 // reproduces a map exactly.
 class TMyRandom {
  public:
+  static constexpr uint32_t Multiplier = 69069;
+  static constexpr uint32_t Increment = 1;
+
   uint32_t Seed = 0;
 
   void SetSeed(uint32_t value) { Seed = value; }
@@ -14,7 +17,7 @@ class TMyRandom {
   // Advances the state and returns the new state / 2^32, in [0, 1).
   // The quotient has at most 32 significant bits, so it is exact in double.
   double Next() {
-    Seed = Seed * 69069u + 1u;
+    Seed = Seed * Multiplier + Increment;
     return Seed / 4294967296.0;
   }
 };

@@ -1,5 +1,6 @@
 #include "SeedSearch.h"
 
+#include <algorithm>
 #include <functional>
 #include <numeric>
 
@@ -51,9 +52,11 @@ bool TSeedMatcher::FieldsDecide() const {
 }
 
 std::optional<TMapStats> TSeedMatcher::Match(int32_t seed) {
-  map_->Clear();
+  // Clear() in two halves, each just before the phase that needs it.
+  std::fill(&map_->Height[0][0], &map_->Height[0][0] + MapWidth * MapHeight, 0);
   map_->StampHeights(seed);
   if (checkSea_ && SeaDecides()) return std::nullopt;
+  std::fill(&map_->Aridity[0][0], &map_->Aridity[0][0] + MapWidth * MapHeight, 0);
   map_->StampAridities();
   if (checkFields_ && FieldsDecide()) return std::nullopt;
   map_->Classify();
@@ -66,8 +69,8 @@ std::optional<TMapStats> TSeedMatcher::Match(int32_t seed) {
         std::not_equal_to<>());
     if (differs > filter_.Within) return std::nullopt;
   }
-  TMapStats stats = MapStatsOf(*map_, seed);
+  const auto counts = TerrainCounts(*map_);
   for (int c = 0; c < TerrainClassCount; ++c)
-    if (!InBounds(filter_, c, stats.Counts[c])) return std::nullopt;
-  return stats;
+    if (!InBounds(filter_, c, counts[c])) return std::nullopt;
+  return TMapStats{seed, counts, TerrainChecksum(*map_)};
 }
