@@ -7,16 +7,25 @@ uint32_t TerrainChecksum(const TGenMap& map) {
       crc32(crc32(0L, Z_NULL, 0), &map.Terrain[0][0], sizeof map.Terrain));
 }
 
-std::array<int, TerrainClassCount> TerrainCounts(const TGenMap& map) {
-  // One pass per class: each is a plain compare-and-add over 6144 bytes
-  // that the compiler does many cells at a time.
+int TerrainCount(const TGenMap& map, TerrainClass c) {
+  // Byte counters, one per lane of 32 cells: 192 rows of 32 cells never
+  // overflow them, and the compiler adds a whole row at a time.
+  constexpr int kLanes = 32;
+  static_assert(MapWidth * MapHeight / kLanes < 256);
   const uint8_t* cells = &map.Terrain[0][0];
+  uint8_t lanes[kLanes] = {};
+  for (int row = 0; row < MapWidth * MapHeight / kLanes; ++row)
+    for (int j = 0; j < kLanes; ++j)
+      lanes[j] = static_cast<uint8_t>(lanes[j] + (cells[row * kLanes + j] == c));
+  int n = 0;
+  for (uint8_t lane : lanes) n += lane;
+  return n;
+}
+
+std::array<int, TerrainClassCount> TerrainCounts(const TGenMap& map) {
   std::array<int, TerrainClassCount> counts{};
-  for (int c = 0; c < TerrainClassCount; ++c) {
-    int n = 0;
-    for (int i = 0; i < MapWidth * MapHeight; ++i) n += cells[i] == c;
-    counts[c] = n;
-  }
+  for (int c = 0; c < TerrainClassCount; ++c)
+    counts[c] = TerrainCount(map, static_cast<TerrainClass>(c));
   return counts;
 }
 

@@ -20,3 +20,4 @@ TMapStats MapStatsOf(const TGenMap& map, int32_t seed);
 
 uint32_t TerrainChecksum(const TGenMap& map);
 std::array<int, TerrainClassCount> TerrainCounts(const TGenMap& map);
+int TerrainCount(const TGenMap& map, TerrainClass c);

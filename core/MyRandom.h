@@ -20,4 +20,11 @@ class TMyRandom {
     Seed = Seed * Multiplier + Increment;
     return Seed / 4294967296.0;
   }
+
+  // trunc(Next() * span) in integers. The same number for every span up to
+  // 2^21: draw * span then needs at most 53 bits and is exact in double.
+  uint32_t NextBelow(uint32_t span) {
+    Seed = Seed * Multiplier + Increment;
+    return static_cast<uint32_t>(uint64_t{Seed} * span >> 32);
+  }
 };

@@ -69,8 +69,9 @@ std::optional<TMapStats> TSeedMatcher::Match(int32_t seed) {
         std::not_equal_to<>());
     if (differs > filter_.Within) return std::nullopt;
   }
-  const auto counts = TerrainCounts(*map_);
   for (int c = 0; c < TerrainClassCount; ++c)
-    if (!InBounds(filter_, c, counts[c])) return std::nullopt;
-  return TMapStats{seed, counts, TerrainChecksum(*map_)};
+    if (Bounded(filter_, c) &&
+        !InBounds(filter_, c, TerrainCount(*map_, static_cast<TerrainClass>(c))))
+      return std::nullopt;
+  return MapStatsOf(*map_, seed);
 }

@@ -40,3 +40,18 @@ TEST(MyRandom, TwoInstancesSeededAlikeAgree) {
   b.SetSeed(static_cast<uint32_t>(-1));
   for (int i = 0; i < 1000; ++i) ASSERT_EQ(a.Next(), b.Next());
 }
+
+TEST(MyRandom, NextBelowIsTheTruncatedScaledDraw) {
+  // Every span Generate uses, a few larger ones, over states spread across
+  // the whole range (and its ends).
+  for (uint32_t span : {2u, 3u, 4u, 38u, 54u, 68u, 88u, 96u, 1000u, 1u << 21}) {
+    TMyRandom a, b;
+    for (uint32_t start : {0u, 1u, 4294967295u, 2649428714u}) {
+      a.SetSeed(start);
+      b.SetSeed(start);
+      for (int i = 0; i < 20000; ++i)
+        ASSERT_EQ(a.NextBelow(span), static_cast<uint32_t>(b.Next() * span))
+            << "span " << span << " state " << b.Seed;
+    }
+  }
+}
