@@ -1,6 +1,7 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QTextStream>
 #include <atomic>
@@ -249,6 +250,7 @@ QString TSearch::Run() {
     const auto now = std::chrono::steady_clock::now();
     if (!state_.Done && now - lastSave >= std::chrono::seconds(1)) {
       error = Checkpoint();
+      if (!error.isEmpty()) break;
       lastSave = now;
     }
   }
@@ -277,9 +279,13 @@ QString TSearch::Checkpoint() {
 // The slice of `range` that shard `index` of `count` searches: contiguous
 // slices, in order, that together cover the range exactly.
 TSeedRange ShardOf(const TSeedRange& range, uint64_t index, uint64_t count) {
+  // floor(seeds * i / count) without the product, which can reach 2^64.
   const uint64_t seeds = static_cast<uint64_t>(range.Count());  // <= 2^32
-  return {range.First + static_cast<int64_t>(seeds * index / count),
-          range.First + static_cast<int64_t>(seeds * (index + 1) / count) - 1};
+  const auto start = [&](uint64_t i) {
+    return range.First + static_cast<int64_t>(seeds / count * i +
+                                              seeds % count * i / count);
+  };
+  return {start(index), start(index + 1) - 1};
 }
 
 std::optional<TFindJob> ParseFind(QCommandLineParser& parser,
@@ -400,7 +406,16 @@ std::optional<TFindJob> ParseFind(QCommandLineParser& parser,
     PrintError("--checkpoint needs -o FILE: the output it records");
     return std::nullopt;
   }
-  job.Quiet = parser.isSet(quiet);
+  if (!job.Checkpoint.isEmpty() &&
+      QFileInfo(job.Checkpoint).absoluteFilePath() ==
+          QFileInfo(job.Output).absoluteFilePath()) {
+    PrintError("--checkpoint and -o must be two different files");
+    return std::nullopt;
+  }
+  // Rows on a terminal and the progress line would overwrite each other.
+  const bool rowsOnTerminal =
+      (job.Output.isEmpty() || job.Output == "-") && isatty(STDOUT_FILENO);
+  job.Quiet = parser.isSet(quiet) || rowsOnTerminal;
 
   const TSeedRange whole = job.Range;
   job.Range = ShardOf(whole, shardIndex, shardCount);

@@ -97,6 +97,19 @@ TEST(Find, SameOutputForAnyThreadCountAndForConcatenatedShards) {
   EXPECT_EQ(shards, one);
 }
 
+TEST(Find, ShardsAtTheEndsOfTheWholeRange) {
+  // 2^32 shards of one seed each: the first and the last.
+  EXPECT_EQ(Cli({"find", "--shard", "0/4294967296"}).out,
+            Cli({"stats", "--", "-2147483648"}).out);
+  EXPECT_EQ("seed,sea,plain,forest,mountain,ice,desert,checksum\n" +
+                Cli({"find", "--shard", "4294967295/4294967296"}).out,
+            Cli({"stats", "2147483647"}).out);
+  // More shards than seeds: some are empty.
+  const CliRun empty = Cli({"find", "0..2", "--shard", "2/5"});
+  EXPECT_EQ(empty.exitCode, 0);
+  EXPECT_TRUE(empty.out.isEmpty());
+}
+
 // Killed mid-search, at any moment, and run again: the finished file is
 // that of a run that was never interrupted.
 TEST(Find, ResumesAfterBeingKilled) {
@@ -164,6 +177,7 @@ TEST(Find, BadArgumentsFailBeforeAnyWork) {
       {{"--like", "3"}, "go together"},
       {{"--like", "1..2", "--within", "4"}, "one seed"},
       {{"--checkpoint", "c.ckpt", "-o", "-"}, "needs -o FILE"},
+      {{"--checkpoint", out}, "two different files"},
       {{"--format", "xml"}, "unknown format"},
       {{"0..5", "9..10"}, "one RANGE"},
   };
