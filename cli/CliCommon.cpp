@@ -65,6 +65,20 @@ std::optional<std::vector<TSeedRange>> SeedRangesOf(const QStringList& texts) {
   }
 }
 
+std::optional<TSeedList> RequiredSeeds(const QCommandLineParser& parser,
+                                       const QString& command) {
+  if (parser.positionalArguments().isEmpty()) {
+    PrintError(command + " needs at least one seed; see 'vorlune-cli " +
+               command + " --help'");
+    return std::nullopt;
+  }
+  const auto ranges = SeedRangesOf(parser.positionalArguments());
+  if (!ranges) return std::nullopt;
+  TSeedList seeds{*ranges, 0};
+  for (const TSeedRange& range : seeds.Ranges) seeds.Total += range.Count();
+  return seeds;
+}
+
 std::optional<TOutputFormat> FormatOf(const QCommandLineParser& parser) {
   const QString value = parser.value(FormatOption);
   if (value == "csv") return TOutputFormat::Csv;

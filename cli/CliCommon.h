@@ -26,6 +26,15 @@ std::optional<int> ParseCommand(QCommandLineParser& parser,
 // The positional seed texts as ranges; prints the reason when one is bad.
 std::optional<std::vector<TSeedRange>> SeedRangesOf(const QStringList& texts);
 
+// The seeds a command was given, at least one, and how many in all; prints
+// the reason when there are none or one is bad.
+struct TSeedList {
+  std::vector<TSeedRange> Ranges;
+  int64_t Total = 0;
+};
+std::optional<TSeedList> RequiredSeeds(const QCommandLineParser& parser,
+                                       const QString& command);
+
 inline const QCommandLineOption FormatOption{
     "format", "Output as csv (the default) or json (one object per line).",
     "csv|json", "csv"};

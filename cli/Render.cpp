@@ -30,19 +30,13 @@ int RunRender(const QStringList& args) {
           "  vorlune-cli render -o minus-one.bmp -- -1\n"))
     return *done;
 
-  if (parser.positionalArguments().isEmpty()) {
-    PrintError("render needs at least one seed; see 'vorlune-cli render --help'");
-    return ExitUsage;
-  }
-  const auto ranges = SeedRangesOf(parser.positionalArguments());
-  if (!ranges) return ExitUsage;
-  int64_t total = 0;
-  for (const TSeedRange& range : *ranges) total += range.Count();
+  const auto seeds = RequiredSeeds(parser, "render");
+  if (!seeds) return ExitUsage;
 
-  const bool single = total == 1;
+  const bool single = seeds->Total == 1;
   const QString path = parser.value(output);
   if (single && path == "-") {
-    const auto bmp = MapBmp(static_cast<int32_t>(ranges->front().First));
+    const auto bmp = MapBmp(static_cast<int32_t>(seeds->Ranges.front().First));
     return WriteStdout(bmp.data(), bmp.size()) && std::fflush(stdout) == 0
                ? ExitOk
                : ExitFailure;
@@ -54,9 +48,9 @@ int RunRender(const QStringList& args) {
   }
 
   auto map = std::make_unique<TGenMap>();
-  TProgress progress("rendered", total);
+  TProgress progress("rendered", seeds->Total);
   int64_t done = 0;
-  for (const TSeedRange& range : *ranges) {
+  for (const TSeedRange& range : seeds->Ranges) {
     for (int64_t seed = range.First; seed <= range.Last; ++seed) {
       const QString file =
           single ? (path.isEmpty() ? QString::number(seed) + ".bmp" : path)

@@ -21,20 +21,14 @@ int RunStats(const QStringList& args) {
 
   const auto format = FormatOf(parser);
   if (!format) return ExitUsage;
-  if (parser.positionalArguments().isEmpty()) {
-    PrintError("stats needs at least one seed; see 'vorlune-cli stats --help'");
-    return ExitUsage;
-  }
-  const auto ranges = SeedRangesOf(parser.positionalArguments());
-  if (!ranges) return ExitUsage;
-  int64_t total = 0;
-  for (const TSeedRange& range : *ranges) total += range.Count();
+  const auto seeds = RequiredSeeds(parser, "stats");
+  if (!seeds) return ExitUsage;
 
   std::string out = StatsHeader(*format);
   auto map = std::make_unique<TGenMap>();
-  TProgress progress("measured", total);
+  TProgress progress("measured", seeds->Total);
   int64_t done = 0;
-  for (const TSeedRange& range : *ranges) {
+  for (const TSeedRange& range : seeds->Ranges) {
     for (int64_t seed = range.First; seed <= range.Last; ++seed) {
       map->Clear();
       map->Generate(static_cast<int32_t>(seed));

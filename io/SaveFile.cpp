@@ -2,10 +2,13 @@
 
 #include <QFileInfo>
 #include <QSaveFile>
+#include <cerrno>
+#include <cstring>
 
 TWriteResult WriteFileAtomically(const QString& path, const QByteArray& data) {
+  // QSaveFile would only say that it cannot rename over a folder.
   if (QFileInfo(path).isDir())
-    return {TWriteResult::CannotCreate, QStringLiteral("Is a directory")};
+    return {TWriteResult::CannotCreate, QString::fromLocal8Bit(std::strerror(EISDIR))};
   QSaveFile file(path);
   file.setDirectWriteFallback(true);
   // Unbuffered: a buffered write fails only in the flush inside commit(),

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "Bmp.h"
+#include "TestFiles.h"
 
 namespace {
 
@@ -21,16 +22,6 @@ CliRun Cli(const QStringList& args, const QString& workDir = {}) {
   process.waitForFinished(60000);
   return {process.exitCode(), process.readAllStandardOutput(),
           process.readAllStandardError()};
-}
-
-QByteArray Bytes(const std::vector<uint8_t>& v) {
-  return QByteArray(reinterpret_cast<const char*>(v.data()),
-                    static_cast<qsizetype>(v.size()));
-}
-
-QByteArray ReadAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 }  // namespace
@@ -125,7 +116,7 @@ TEST(Cli, UnwritablePathGivesThePathAndTheReason) {
 }
 
 TEST(Cli, HelpExplainsEveryCommand) {
-  for (const QString& command : QStringList{"render", "stats"}) {
+  for (const QString& command : QStringList{"render", "stats", "find"}) {
     const CliRun run = Cli({command, "--help"});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_TRUE(run.out.startsWith("Usage: vorlune-cli " + command.toUtf8()))
@@ -134,7 +125,7 @@ TEST(Cli, HelpExplainsEveryCommand) {
   }
   const CliRun run = Cli({"--help"});
   EXPECT_EQ(run.exitCode, 0);
-  for (const char* word : {"render", "stats", "--"})
+  for (const char* word : {"render", "stats", "find", "--"})
     EXPECT_TRUE(run.out.contains(word)) << word;
   EXPECT_EQ(Cli({"--version"}).out, "vorlune-cli 1.00\n");
 }

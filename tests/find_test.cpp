@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include "TestFiles.h"
 
 namespace {
 
@@ -20,11 +21,6 @@ CliRun Cli(const QStringList& args) {
   process.waitForFinished(300000);
   return {process.exitCode(), process.readAllStandardOutput(),
           process.readAllStandardError()};
-}
-
-QByteArray ReadAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // The CSV rows of `stats` over a range whose counts pass a test.

@@ -9,19 +9,9 @@
 #include <csignal>
 
 #include "SaveFile.h"
+#include "TestFiles.h"
 
 namespace {
-
-QByteArray ReadAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
-}
-
-void WriteRaw(const QString& path, const QByteArray& data) {
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(data);
-}
 
 struct SaveFileTest : ::testing::Test {
   QTemporaryDir dir;
@@ -43,7 +33,7 @@ TEST_F(SaveFileTest, WritesANewFileAndReplacesAnOldOne) {
 }
 
 TEST_F(SaveFileTest, WritesThroughASymbolicLink) {
-  WriteRaw(Path("target.bmp"), "old");
+  ASSERT_TRUE(WriteRaw(Path("target.bmp"), "old"));
   ASSERT_TRUE(QFile::link(Path("target.bmp"), Path("link.bmp")));
   EXPECT_TRUE(WriteFileAtomically(Path("link.bmp"), "new").ok());
   EXPECT_TRUE(QFileInfo(Path("link.bmp")).isSymLink());
@@ -51,7 +41,7 @@ TEST_F(SaveFileTest, WritesThroughASymbolicLink) {
 }
 
 TEST_F(SaveFileTest, PathsThatCannotBeCreatedGiveTheSystemsReason) {
-  WriteRaw(Path("plain"), "x");
+  ASSERT_TRUE(WriteRaw(Path("plain"), "x"));
   ASSERT_TRUE(QDir(dir.path()).mkdir("folder"));
   const struct {
     QString path;
@@ -73,7 +63,7 @@ TEST_F(SaveFileTest, PathsThatCannotBeCreatedGiveTheSystemsReason) {
 // A write that fails half way (here: the file size limit, as on a full
 // disk) leaves the old file exactly as it was and no partial file.
 TEST_F(SaveFileTest, FailedWriteKeepsTheOldFile) {
-  WriteRaw(Path("a.bmp"), "old contents");
+  ASSERT_TRUE(WriteRaw(Path("a.bmp"), "old contents"));
   std::signal(SIGXFSZ, SIG_IGN);
   rlimit old{};
   ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
@@ -94,7 +84,7 @@ TEST_F(SaveFileTest, FailedWriteKeepsTheOldFile) {
 // Permissions only bind an unprivileged user, so the child process gives
 // up root first when it has it.
 TEST_F(SaveFileTest, ReadOnlyFolderFallsBackToWritingAWritableFileInPlace) {
-  WriteRaw(Path("a.bmp"), "old");
+  ASSERT_TRUE(WriteRaw(Path("a.bmp"), "old"));
   QFile::setPermissions(Path("a.bmp"), QFileDevice::ReadOwner |
                                            QFileDevice::WriteOwner |
                                            QFileDevice::ReadOther |

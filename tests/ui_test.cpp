@@ -20,24 +20,9 @@
 #include "ImageCanvas.h"
 #include "MapStats.h"
 #include "SeedText.h"
+#include "TestFiles.h"
 
 namespace {
-
-QByteArray ReadAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
-}
-
-void WriteRaw(const QString& path, const QByteArray& data) {
-  QFile file(path);
-  QVERIFY(file.open(QIODevice::WriteOnly));
-  file.write(data);
-}
-
-QByteArray Bytes(const std::vector<uint8_t>& v) {
-  return QByteArray(reinterpret_cast<const char*>(v.data()),
-                    static_cast<qsizetype>(v.size()));
-}
 
 // The picture a seed should show, drawn the way the window draws it.
 QImage PictureOf(int32_t seed) {
@@ -423,7 +408,7 @@ class TForm1Test : public QObject {
     QFETCH(int, press);
     QFETCH(bool, overwritten);
     ShowSeed("-1");
-    WriteRaw(Path("old.bmp"), "old");
+    QVERIFY(WriteRaw(Path("old.bmp"), "old"));
     TShownBox question;
     auto dialog = AnswerSaveDialog(Path("old.bmp"));
     auto answer = AnswerBox(question, QMessageBox::StandardButton(press));
@@ -481,7 +466,7 @@ class TForm1Test : public QObject {
   // A write that fails half way (the file size limit stands in for a full
   // disk) shows the error and leaves the old file exactly as it was.
   void failedWriteKeepsTheOldFile() {
-    WriteRaw(Path("old.bmp"), "old contents");
+    QVERIFY(WriteRaw(Path("old.bmp"), "old contents"));
     std::signal(SIGXFSZ, SIG_IGN);
     rlimit old{};
     QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
