@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <csignal>
 
 #include "SaveFile.h"
 #include "TestFiles.h"
@@ -64,19 +62,13 @@ TEST_F(SaveFileTest, PathsThatCannotBeCreatedGiveTheSystemsReason) {
 // disk) leaves the old file exactly as it was and no partial file.
 TEST_F(SaveFileTest, FailedWriteKeepsTheOldFile) {
   ASSERT_TRUE(WriteRaw(Path("a.bmp"), "old contents"));
-  std::signal(SIGXFSZ, SIG_IGN);
-  rlimit old{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-  rlimit small = old;
-  small.rlim_cur = 1000;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  const TWriteResult result =
-      WriteFileAtomically(Path("a.bmp"), QByteArray(5000, 'n'));
-  setrlimit(RLIMIT_FSIZE, &old);
-  std::signal(SIGXFSZ, SIG_DFL);
-
+  TWriteResult result;
+  {
+    TFileSizeLimit limit(1000);
+    result = WriteFileAtomically(Path("a.bmp"), QByteArray(5000, 'n'));
+  }
   EXPECT_EQ(result.Status, TWriteResult::WriteFailed);
-  EXPECT_FALSE(result.Reason.isEmpty());
+  EXPECT_EQ(result.Reason, "File too large");
   EXPECT_EQ(ReadAll(Path("a.bmp")), "old contents");
   EXPECT_EQ(Entries(), QStringList{"a.bmp"});
 }

@@ -1,4 +1,3 @@
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -10,7 +9,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
-#include <csignal>
 #include <functional>
 #include <memory>
 
@@ -467,19 +465,13 @@ class TForm1Test : public QObject {
   // disk) shows the error and leaves the old file exactly as it was.
   void failedWriteKeepsTheOldFile() {
     QVERIFY(WriteRaw(Path("old.bmp"), "old contents"));
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old{};
-    QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
-    rlimit small = old;
-    small.rlim_cur = 4096;
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
     QString error;
     try {
+      TFileSizeLimit limit(4096);
       form->SavePicture(Path("old.bmp"));
     } catch (const EWriteError& e) {
       error = QString::fromUtf8(e.what());
     }
-    setrlimit(RLIMIT_FSIZE, &old);
     QCOMPARE(error, "ファイル \"" + Path("old.bmp") +
                         "\" に書き込めません。File too large");
     QCOMPARE(ReadAll(Path("old.bmp")), QByteArray("old contents"));
