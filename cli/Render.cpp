@@ -43,7 +43,9 @@ int RunRender(const QStringList& args) {
   }
   const QString folder = single ? QString() : (path.isEmpty() ? "." : path);
   if (!single && !QDir().mkpath(folder)) {
-    PrintError("cannot make the folder " + folder);
+    PrintError("cannot make the folder " + QFileInfo(folder).absoluteFilePath() +
+               (QFileInfo(folder).exists() ? ": a file of that name is in the way"
+                                           : ""));
     return ExitFailure;
   }
 
