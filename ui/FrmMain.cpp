@@ -53,7 +53,7 @@ void TImage::paintEvent(QPaintEvent*) {
 }
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
-  setWindowTitle("Vorlune v1.00");
+  setWindowTitle("Vorlune v" VORLUNE_VERSION);
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint);
