@@ -60,9 +60,7 @@ int RunRender(const QStringList& args) {
       map->Clear();
       map->Generate(static_cast<int32_t>(seed));
       const auto bmp = EncodeBmp(MapPicture(*map));
-      const TWriteResult result = WriteFileAtomically(
-          file, QByteArray(reinterpret_cast<const char*>(bmp.data()),
-                           static_cast<qsizetype>(bmp.size())));
+      const TWriteResult result = WriteFileAtomically(file, bmp);
       if (!result.ok()) {
         progress.Finish();
         PrintError("cannot write " + QFileInfo(file).absoluteFilePath() +

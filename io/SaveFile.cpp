@@ -29,3 +29,10 @@ TWriteResult WriteFileAtomically(const QString& path, const QByteArray& data) {
   if (!file.commit()) return {TWriteResult::WriteFailed, file.errorString()};
   return {};
 }
+
+TWriteResult WriteFileAtomically(const QString& path,
+                                 const std::vector<uint8_t>& data) {
+  return WriteFileAtomically(
+      path, QByteArray::fromRawData(reinterpret_cast<const char*>(data.data()),
+                                    static_cast<qsizetype>(data.size())));
+}

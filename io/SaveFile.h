@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 #include <QString>
+#include <cstdint>
+#include <vector>
 
 // Outcome of writing a whole file; Reason is the system's description of
 // the error, empty on success.
@@ -18,3 +20,5 @@ struct TWriteResult {
 // Where the folder forbids a temporary file but the file itself is
 // writable, it is written in place.
 TWriteResult WriteFileAtomically(const QString& path, const QByteArray& data);
+TWriteResult WriteFileAtomically(const QString& path,
+                                 const std::vector<uint8_t>& data);

@@ -183,9 +183,7 @@ bool TForm1::ConfirmOverwrite() {
 
 void TForm1::SavePicture(const QString& path) const {
   const std::vector<uint8_t> bmp = EncodeBmp(RasterOf(ImgResult->Picture));
-  const TWriteResult result = WriteFileAtomically(
-      path, QByteArray(reinterpret_cast<const char*>(bmp.data()),
-                       static_cast<qsizetype>(bmp.size())));
+  const TWriteResult result = WriteFileAtomically(path, bmp);
   const QString fullPath = QFileInfo(path).absoluteFilePath();
   const QString reason = CleanReason(result.Reason);
   if (result.Status == TWriteResult::CannotCreate)
