@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "Bmp.h"
-#include "GenMap.h"
-#include "RgbRaster.h"
-#include "SeedSearch.h"
+#include "picture/Bmp.h"
+#include "core/GenMap.h"
+#include "picture/RgbRaster.h"
+#include "core/SeedSearch.h"
 
 namespace {
 

@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <string>
 
-// A progress line on standard error, redrawn at most a few times a second,
-// and only when standard error is a terminal.
+// A progress line on standard error, only when it is a terminal, redrawn
+// a few times a second and never wider than the terminal (its width is
+// read again when the window is resized): the line shortens by dropping
+// its less important parts, the fraction and the time left going last.
 class TProgress {
  public:
   // `startDone` of `total` were done before (a resumed search): they count
@@ -14,9 +16,15 @@ class TProgress {
             int64_t startDone = 0);
   ~TProgress();
 
-  // `extra` is appended to the line (for example "12 matches").
+  // `extra` is shown after the speed (for example "12 matches").
   void Update(int64_t done, const std::string& extra = {});
   void Finish();
+
+  // The line for the given state, at most `width` characters (none when
+  // even the shortest form does not fit).
+  static std::string Line(const std::string& verb, int64_t done, int64_t total,
+                          double seedsPerSecond, const std::string& extra,
+                          int width);
 
  private:
   using Clock = std::chrono::steady_clock;

@@ -1,71 +1,95 @@
-#include <QDir>
-#include <QFileInfo>
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <memory>
 
-#include "Bmp.h"
-#include "CliCommon.h"
-#include "Progress.h"
-#include "SaveFile.h"
+#include "cli/Command.h"
+#include "cli/Commands.h"
+#include "cli/Errors.h"
+#include "cli/Output.h"
+#include "cli/Progress.h"
+#include "io/SaveFile.h"
+#include "picture/Bmp.h"
 
-int RunRender(const QStringList& args) {
-  QCommandLineParser parser;
-  parser.setApplicationDescription(
-      "Writes the map of each seed as a BMP file, byte for byte the file that "
-      "the window saves for that seed.");
-  parser.addPositionalArgument(
-      "seeds", "Seeds (12, -5, $1F, 0x1f) or ranges A..B, both ends included.",
-      "SEED...");
-  const QCommandLineOption output(
-      {"o", "output"},
-      "One seed: the file to write (- for standard output; default "
-      "<seed>.bmp). Several seeds: the folder for the files <seed>.bmp "
-      "(default: the current folder; made if missing).",
-      "path");
-  parser.addOption(output);
-  if (auto done = ParseCommand(
-          parser, args,
-          "\nExamples:\n"
-          "  vorlune-cli render 12 -o map.bmp\n"
-          "  vorlune-cli render 0..99 -o maps\n"
-          "  vorlune-cli render -o minus-one.bmp -- -1\n"))
-    return *done;
+namespace {
 
-  const auto seeds = RequiredSeeds(parser, "render");
-  if (!seeds) return ExitUsage;
+bool IsFolder(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
 
-  const bool single = seeds->Total == 1;
-  const QString path = parser.value(output);
-  if (single && path == "-") {
-    const auto bmp = MapBmp(static_cast<int32_t>(seeds->Ranges.front().First));
-    return WriteStdout(bmp.data(), bmp.size()) && std::fflush(stdout) == 0
-               ? ExitOk
-               : ExitFailure;
+std::string FileIn(const std::string& folder, int64_t seed) {
+  return (folder.empty() ? "" : folder + (folder.back() == '/' ? "" : "/")) +
+         std::to_string(seed) + ".bmp";
+}
+
+}  // namespace
+
+int RunRender(const std::vector<std::string>& args) {
+  TCommand command(
+      "render",
+      "Writes the map of each seed as a BMP file, byte for byte the file "
+      "that the window saves for that seed.",
+      "Where the files go:\n"
+      "  no -o              <seed>.bmp in the current folder\n"
+      "  -o FOLDER          <seed>.bmp in FOLDER, when FOLDER exists, or\n"
+      "                     when several seeds are given (it is made)\n"
+      "  -o FILE            one seed: that file\n"
+      "  -o -               one seed: standard output (not a terminal)\n"
+      "\nExamples:\n"
+      "  vorlune-cli render 12 -o map.bmp\n"
+      "  vorlune-cli render 0..99 -o maps\n"
+      "  vorlune-cli render -12 -o minus-twelve.bmp\n"
+      "  vorlune-cli render 7 -o - | display\n");
+  std::vector<std::string> texts;
+  std::string path;
+  command.App.add_option("SEED", texts,
+                         "Seeds (12, -5, $1F, 0x1f) or ranges A..B, both "
+                         "ends included.")
+      ->type_name("");
+  command.App.add_option("-o,--output", path,
+                         "The file or folder to write; see below.")
+      ->type_name("PATH");
+  if (!command.Parse(args)) return ExitOk;
+
+  const TSeedList seeds = RequiredSeeds(texts, "render");
+  const bool single = seeds.Total == 1;
+  if (path == "-") {
+    if (!single)
+      throw TCliError(ExitUsage, "-o - writes one picture to standard output; "
+                                 "for several seeds name a folder");
+    if (OutIsTerminal())
+      throw TCliError(ExitUsage, "will not write a BMP picture to a terminal; "
+                                 "redirect standard output (> map.bmp) or "
+                                 "name a file with -o");
+    const auto bmp = MapBmp(static_cast<int32_t>(seeds.Ranges.front().First));
+    WriteOut({reinterpret_cast<const char*>(bmp.data()), bmp.size()});
+    return ExitOk;
   }
-  const QString folder = single ? QString() : (path.isEmpty() ? "." : path);
-  if (!single && !QDir().mkpath(folder)) {
-    PrintError("cannot make the folder " + QFileInfo(folder).absoluteFilePath() +
-               (QFileInfo(folder).exists() ? ": a file of that name is in the way"
-                                           : ""));
-    return ExitFailure;
+  // A folder that exists always takes the files; a new one is made for
+  // several seeds, while one seed names the file itself.
+  const bool intoFolder = path.empty() || !single || IsFolder(path);
+  if (intoFolder && !path.empty() && !IsFolder(path)) {
+    std::error_code error;
+    std::filesystem::create_directories(path, error);
+    if (error)
+      throw TCliError(ExitFailure,
+                      "cannot make the folder '" + path + "': " + error.message());
   }
 
   auto map = std::make_unique<TGenMap>();
-  TProgress progress("rendered", seeds->Total);
+  TProgress progress("rendered", seeds.Total);
   int64_t done = 0;
-  for (const TSeedRange& range : seeds->Ranges) {
+  for (const TSeedRange& range : seeds.Ranges) {
     for (int64_t seed = range.First; seed <= range.Last; ++seed) {
-      const QString file =
-          single ? (path.isEmpty() ? QString::number(seed) + ".bmp" : path)
-                 : QDir(folder).filePath(QString::number(seed) + ".bmp");
+      const std::string file = intoFolder ? FileIn(path, seed) : path;
       map->Clear();
       map->Generate(static_cast<int32_t>(seed));
-      const auto bmp = EncodeBmp(MapPicture(*map));
-      const TWriteResult result = WriteFileAtomically(file, bmp);
+      const TWriteResult result =
+          WriteFileAtomically(file, EncodeBmp(MapPicture(*map)));
       if (!result.ok()) {
         progress.Finish();
-        PrintError("cannot write " + QFileInfo(file).absoluteFilePath() +
-                   ": " + result.Reason);
-        return ExitFailure;
+        throw TCliError(ExitFailure, Describe(result, file));
       }
       progress.Update(++done);
     }

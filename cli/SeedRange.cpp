@@ -1,8 +1,8 @@
-#include "SeedRange.h"
+#include "cli/SeedRange.h"
 
 #include <stdexcept>
 
-#include "SeedText.h"
+#include "core/SeedText.h"
 
 TSeedRange ParseSeedRange(const std::string& text) {
   const size_t dots = text.find("..");

@@ -1,4 +1,4 @@
-#include "StatsFormat.h"
+#include "cli/StatsFormat.h"
 
 #include <cstdio>
 

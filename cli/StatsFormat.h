@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "MapStats.h"
+#include "core/MapStats.h"
 
 enum class TOutputFormat { Csv, Json };
 

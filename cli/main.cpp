@@ -1,7 +1,9 @@
-#include <QCoreApplication>
 #include <cstdio>
+#include <exception>
 
-#include "CliCommon.h"
+#include "cli/Commands.h"
+#include "cli/Errors.h"
+#include "cli/Output.h"
 
 namespace {
 
@@ -18,39 +20,47 @@ const char kUsage[] =
     "  find     search seeds (all 2^32 if need be) for maps that pass\n"
     "           filters on the terrain counts or likeness to a map\n"
     "\n"
-    "A seed is written as in the window's page box: 12, +12, $1F, 0x1F, or\n"
-    "a range A..B. Negative seeds go after '--' so that they are not taken\n"
-    "for options: vorlune-cli stats -- -1 -10..-5\n"
+    "A seed is written as in the window's page box: 12, -12, +12, $1F,\n"
+    "0x1F, or a range A..B. '--' ends the options, so that anything after\n"
+    "it is a seed: vorlune-cli stats -- -$1F\n"
     "\n"
     "Options:\n"
     "  -h, --help     this text; COMMAND --help tells more of a command\n"
-    "  -v, --version  the version\n";
+    "  -v, --version  the version\n"
+    "\n"
+    "Exit status: 0 done, 1 a file could not be written, 2 bad arguments\n"
+    "(nothing was done), 128 + N when stopped by signal N.\n";
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  QCoreApplication::setApplicationName("vorlune-cli");
-  QCoreApplication::setApplicationVersion(VORLUNE_VERSION);
-
-  QStringList args = QCoreApplication::arguments();
-  args.removeFirst();
-  const QString command = args.value(0);
+int Run(const std::vector<std::string>& args) {
+  const std::string command = args.empty() ? "" : args[0];
   if (command == "-h" || command == "--help" || command == "help") {
-    std::fputs(kUsage, stdout);
+    WriteOut(kUsage);
     return ExitOk;
   }
   if (command == "-v" || command == "--version") {
-    std::printf("vorlune-cli %s\n", VORLUNE_VERSION);
+    WriteOut("vorlune-cli " VORLUNE_VERSION "\n");
     return ExitOk;
   }
   if (command == "render") return RunRender(args);
   if (command == "stats") return RunStats(args);
   if (command == "find") return RunFind(args);
-  if (command.isEmpty())
-    PrintError("no command given");
-  else
-    PrintError("unknown command '" + command + "'");
-  std::fputs(kUsage, stderr);
-  return ExitUsage;
+  throw TCliError(ExitUsage, (command.empty() ? std::string("no command given")
+                                              : "unknown command '" + command + "'") +
+                                 "\n" + kUsage);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The arguments are bytes, used as they are: paths are not re-encoded.
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  try {
+    return Run(args);
+  } catch (const TCliError& e) {
+    std::fprintf(stderr, "vorlune-cli: %s\n", e.what());
+    return e.Exit;
+  } catch (const std::exception& e) {  // out of memory and the like
+    std::fprintf(stderr, "vorlune-cli: %s\n", e.what());
+    return ExitFailure;
+  }
 }

@@ -1,4 +1,4 @@
-#include "ClockSeed.h"
+#include "core/ClockSeed.h"
 
 #include <bit>
 

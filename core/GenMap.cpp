@@ -1,6 +1,6 @@
-#include "GenMap.h"
+#include "core/GenMap.h"
 
-#include "PyramidSum.h"
+#include "core/PyramidSum.h"
 
 #include <algorithm>
 #include <bit>

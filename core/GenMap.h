@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "MyRandom.h"
+#include "core/MyRandom.h"
 
 constexpr int MapWidth = 96;
 constexpr int MapHeight = 64;

@@ -1,4 +1,4 @@
-#include "MapStats.h"
+#include "core/MapStats.h"
 
 #include <zlib.h>
 

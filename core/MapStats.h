@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "GenMap.h"
+#include "core/GenMap.h"
 
 // What `vorlune-cli stats` reports of one map.
 struct TMapStats {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "GenMap.h"
+#include "core/GenMap.h"
 
 // Sums pyramids whose squares lie wholly inside the grid with a few writes
 // each, and adds the sum to a field in one sweep. Along a row a pyramid is

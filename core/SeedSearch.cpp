@@ -1,4 +1,4 @@
-#include "SeedSearch.h"
+#include "core/SeedSearch.h"
 
 #include <algorithm>
 #include <functional>

@@ -5,8 +5,8 @@
 #include <memory>
 #include <optional>
 
-#include "GenMap.h"
-#include "MapStats.h"
+#include "core/GenMap.h"
+#include "core/MapStats.h"
 
 // What a searched map must satisfy: class counts within bounds and, with a
 // likeness, at most Within cells different from the map of LikeSeed.

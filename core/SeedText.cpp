@@ -1,4 +1,4 @@
-#include "SeedText.h"
+#include "core/SeedText.h"
 
 namespace {
 

@@ -1,38 +1,237 @@
-#include "SaveFile.h"
+#include "io/SaveFile.h"
 
-#include <QFileInfo>
-#include <QSaveFile>
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <random>
 
-TWriteResult WriteFileAtomically(const QString& path, const QByteArray& data) {
-  // QSaveFile would only say that it cannot rename over a folder.
-  if (QFileInfo(path).isDir())
-    return {TWriteResult::CannotCreate, QString::fromLocal8Bit(std::strerror(EISDIR))};
-  QSaveFile file(path);
-  file.setDirectWriteFallback(true);
-  // Unbuffered: a buffered write fails only in the flush inside commit(),
-  // which this Qt then commits regardless, truncated file and all.
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-    return {TWriteResult::CannotCreate, file.errorString()};
-  // A short write sets no error; writing the rest again yields the reason.
-  for (qint64 written = 0; written < data.size();) {
-    const qint64 n =
-        file.write(data.constData() + written, data.size() - written);
-    if (n <= 0) {
-      const QString reason = file.errorString();
-      file.cancelWriting();
-      return {TWriteResult::WriteFailed, reason};
+namespace {
+
+std::string SystemReason(int error) { return std::strerror(error); }
+
+TWriteResult Failure(TWriteResult::TStatus status, int error,
+                     const std::string& note = {}) {
+  return {status, SystemReason(error) + note};
+}
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The descriptor that /dev/stdout, /dev/stderr, /dev/fd/N or
+// /proc/self/fd/N names, or -1. Such a path is the descriptor itself, as
+// in a shell: reopening it would fail for sockets and lose the offset of
+// a file opened for appending.
+int DescriptorNamedBy(const std::string& path) {
+  if (path == "/dev/stdout") return STDOUT_FILENO;
+  if (path == "/dev/stderr") return STDERR_FILENO;
+  for (const char* prefix : {"/dev/fd/", "/proc/self/fd/"}) {
+    const size_t n = std::strlen(prefix);
+    if (path.compare(0, n, prefix) != 0 || path.size() == n ||
+        path.size() > n + 6)
+      continue;
+    int fd = 0;
+    for (size_t i = n; i < path.size(); ++i) {
+      if (path[i] < '0' || path[i] > '9') return -1;
+      fd = fd * 10 + (path[i] - '0');
     }
-    written += n;
+    return fd;
   }
-  if (!file.commit()) return {TWriteResult::WriteFailed, file.errorString()};
+  return -1;
+}
+
+// The links at the end of `path` followed, as open() would; -1 in `fd`
+// when a descriptor path was met on the way.
+std::string FollowLinks(std::string path, int& fd) {
+  for (int hops = 0; hops < 40; ++hops) {
+    if ((fd = DescriptorNamedBy(path)) >= 0) return path;
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    std::string target(PATH_MAX, '\0');
+    const ssize_t n = readlink(path.c_str(), target.data(), target.size());
+    if (n < 0) return path;
+    target.resize(static_cast<size_t>(n));
+    path = target.front() == '/' ? target : FolderOf(path) + "/" + target;
+  }
+  errno = ELOOP;
   return {};
 }
 
-TWriteResult WriteFileAtomically(const QString& path,
-                                 const std::vector<uint8_t>& data) {
-  return WriteFileAtomically(
-      path, QByteArray::fromRawData(reinterpret_cast<const char*>(data.data()),
-                                    static_cast<qsizetype>(data.size())));
+std::string RandomName() {
+  static constexpr char kChars[] =
+      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  thread_local std::mt19937 random{std::random_device{}()};
+  // Short, so that it fits beside any name that fits the folder.
+  std::string name = ".vorlune-";
+  for (int i = 0; i < 6; ++i) name += kChars[random() % (sizeof kChars - 1)];
+  return name;
+}
+
+bool WriteAll(int fd, const char* data, size_t size, int& error) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      error = n < 0 ? errno : ENOSPC;
+      return false;
+    }
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string Describe(const TWriteResult& result, const std::string& path) {
+  switch (result.Status) {
+    case TWriteResult::Ok: return {};
+    case TWriteResult::CannotCreate:
+      return "cannot create '" + path + "': " + result.Reason;
+    case TWriteResult::CannotReplace:
+      return "cannot replace '" + path + "' safely: " + result.Reason;
+    case TWriteResult::WriteFailed:
+      return "cannot write '" + path + "': " + result.Reason;
+  }
+  return {};
+}
+
+std::string ResolvedPath(const std::string& path) {
+  int fd;
+  const std::string followed = FollowLinks(path, fd);
+  if (followed.empty()) return {};
+  if (fd >= 0) return followed;
+  const size_t slash = followed.rfind('/');
+  const std::string name =
+      slash == std::string::npos ? followed : followed.substr(slash + 1);
+  if (name.empty() || name == "." || name == "..") {
+    char* real = realpath(followed.c_str(), nullptr);
+    if (!real) return {};
+    std::string result = real;
+    std::free(real);
+    return result;
+  }
+  char* folder = realpath(FolderOf(followed).c_str(), nullptr);
+  if (!folder) return {};
+  std::string result = folder;
+  std::free(folder);
+  return (result == "/" ? "" : result) + "/" + name;
+}
+
+TFileWriter::~TFileWriter() { Cancel(); }
+
+TWriteResult TFileWriter::Open(const std::string& path) {
+  Cancel();
+  int named = -1;
+  const std::string followed = FollowLinks(path, named);
+  if (named >= 0) {
+    if (fcntl(named, F_GETFD) < 0) return Failure(TWriteResult::CannotCreate, errno);
+    fd_ = named;
+    return {};
+  }
+  target_ = ResolvedPath(path);
+  if (target_.empty()) return Failure(TWriteResult::CannotCreate, errno);
+
+  struct stat old;
+  const bool exists = stat(target_.c_str(), &old) == 0;
+  if (!exists && errno != ENOENT) return Failure(TWriteResult::CannotCreate, errno);
+  if (exists && S_ISDIR(old.st_mode))
+    return Failure(TWriteResult::CannotCreate, EISDIR);
+  if (exists && !S_ISREG(old.st_mode)) {
+    // A device, FIFO or socket: renaming over it would destroy the node.
+    fd_ = ::open(target_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd_ < 0) return Failure(TWriteResult::CannotCreate, errno);
+    ownFd_ = true;
+    return {};
+  }
+  // Only who may write the file may replace it, as with a redirection.
+  if (exists && faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0)
+    return Failure(TWriteResult::CannotCreate, errno);
+
+  const std::string folder = FolderOf(target_);
+  for (int tries = 0; fd_ < 0 && tries < 100; ++tries) {
+    temp_ = folder + "/" + RandomName();
+    // 0666 so that the umask decides a new file's mode, as for any file.
+    fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd_ < 0 && errno != EEXIST) break;
+  }
+  if (fd_ < 0) {
+    const int error = errno;
+    if (!exists) return Failure(TWriteResult::CannotCreate, error);
+    const bool folderLocked = error == EACCES || error == EPERM || error == EROFS;
+    return Failure(TWriteResult::CannotReplace, error,
+                   folderLocked ? " (folder not writable)" : "");
+  }
+  ownFd_ = replacing_ = true;
+  if (exists) {
+    // Owner first: changing it clears the set-id bits that fchmod restores.
+    // Only a privileged process may give a file away; others keep theirs.
+    if (old.st_uid != geteuid() || old.st_gid != getegid())
+      (void)!fchown(fd_, old.st_uid, old.st_gid);
+    (void)!fchmod(fd_, old.st_mode & 07777);
+  }
+  return {};
+}
+
+TWriteResult TFileWriter::Write(const void* data, std::size_t size) {
+  int error = 0;
+  if (!WriteAll(fd_, static_cast<const char*>(data), size, error))
+    return Failure(TWriteResult::WriteFailed, error);
+  return {};
+}
+
+TWriteResult TFileWriter::Commit() {
+  if (!ownFd_) {  // a descriptor of the caller's: it stays open
+    fd_ = -1;
+    return {};
+  }
+  if (!replacing_) {
+    const int closed = ::close(fd_);
+    fd_ = -1;
+    ownFd_ = false;
+    return closed == 0 ? TWriteResult{} : Failure(TWriteResult::WriteFailed, errno);
+  }
+  // On disk before the name points at it, so a crash leaves old or new.
+  if (fsync(fd_) != 0 || ::close(fd_) != 0) {
+    const int error = errno;
+    Cancel();
+    return Failure(TWriteResult::WriteFailed, error);
+  }
+  fd_ = -1;
+  if (rename(temp_.c_str(), target_.c_str()) != 0) {
+    const int error = errno;
+    Cancel();
+    return Failure(TWriteResult::WriteFailed, error);
+  }
+  replacing_ = ownFd_ = false;
+  // The rename itself reaches the disk with the folder.
+  const int folder = ::open(FolderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder >= 0) {
+    (void)!fsync(folder);
+    ::close(folder);
+  }
+  return {};
+}
+
+void TFileWriter::Cancel() {
+  if (ownFd_ && fd_ >= 0) ::close(fd_);
+  if (replacing_) unlink(temp_.c_str());
+  fd_ = -1;
+  ownFd_ = replacing_ = false;
+}
+
+TWriteResult WriteFileAtomically(const std::string& path,
+                                 std::span<const uint8_t> data) {
+  TFileWriter file;
+  TWriteResult result = file.Open(path);
+  if (result.ok()) result = file.Write(data.data(), data.size());
+  if (result.ok()) result = file.Commit();
+  return result;
 }

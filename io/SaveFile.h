@@ -1,24 +1,66 @@
 #pragma once
 
-#include <QByteArray>
-#include <QString>
+#include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <span>
+#include <string>
 
-// Outcome of writing a whole file; Reason is the system's description of
-// the error, empty on success.
+// Outcome of writing a file. Reason is the system's description of the
+// error (strerror), empty on success.
 struct TWriteResult {
-  enum Status { Ok, CannotCreate, WriteFailed } Status = Ok;
-  QString Reason;
+  enum TStatus {
+    Ok,
+    CannotCreate,   // no such folder, a folder in the way, no right to write
+    CannotReplace,  // the file exists, but no new file can be made beside it
+    WriteFailed,    // made, but the bytes could not all be written and kept
+  };
+  TStatus Status = Ok;
+  std::string Reason;
   bool ok() const { return Status == Ok; }
 };
 
-// Replaces the file at `path` by `data` atomically: the bytes go to a
-// temporary file in the same folder that is renamed over the target only
-// once all is written, so a failed write never leaves a partial file nor
-// harms the old one. A symbolic link is written through to its target.
-// Where the folder forbids a temporary file but the file itself is
-// writable, it is written in place.
-TWriteResult WriteFileAtomically(const QString& path, const QByteArray& data);
-TWriteResult WriteFileAtomically(const QString& path,
-                                 const std::vector<uint8_t>& data);
+// "cannot create 'PATH': REASON" and the like, for messages in English.
+std::string Describe(const TWriteResult& result, const std::string& path);
+
+// Writes one file the safe way. A regular file (or a new one) is never
+// written in place: the bytes go to a temporary file in the same folder,
+// which is flushed to disk and renamed over the target only on Commit, so
+// a failure at any point leaves the old file byte for byte as it was. The
+// new file keeps the old one's mode and, where the process may change it,
+// its owner and group; a new file gets 0666 minus the umask.
+//
+// Anything else is written in place, as a shell redirection would: a
+// device (/dev/null, a terminal), a FIFO, and the descriptors that
+// /dev/stdout, /dev/stderr and /dev/fd/N name. Symbolic links are followed
+// and the file they lead to is written; the link stays.
+//
+// Paths are bytes, passed to the system unchanged.
+class TFileWriter {
+ public:
+  TFileWriter() = default;
+  TFileWriter(const TFileWriter&) = delete;
+  TFileWriter& operator=(const TFileWriter&) = delete;
+  ~TFileWriter();  // cancels an uncommitted file
+
+  TWriteResult Open(const std::string& path);
+  TWriteResult Write(const void* data, std::size_t size);
+  // Makes the written bytes the file's contents.
+  TWriteResult Commit();
+  // Drops the temporary file; an in-place target keeps what it was sent.
+  void Cancel();
+
+ private:
+  int fd_ = -1;
+  bool ownFd_ = false;     // fd_ is ours to close (not a descriptor named by path)
+  bool replacing_ = false; // writing a temporary file for target_
+  std::string target_, temp_;
+};
+
+// Open, Write and Commit in one go.
+TWriteResult WriteFileAtomically(const std::string& path,
+                                 std::span<const uint8_t> data);
+
+// The path that `path` leads to once every symbolic link along it and at
+// its end is followed, made absolute; its last part need not exist. Empty
+// (with errno set) when a folder on the way cannot be resolved.
+std::string ResolvedPath(const std::string& path);

@@ -1,4 +1,4 @@
-#include "Bmp.h"
+#include "picture/Bmp.h"
 
 #include <memory>
 

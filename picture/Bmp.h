@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "RgbRaster.h"
+#include "picture/RgbRaster.h"
 
 // The bytes of an uncompressed, bottom-up, 24-bit Windows bitmap: 14-byte
 // file header, 40-byte BITMAPINFOHEADER, no colour table, rows padded to

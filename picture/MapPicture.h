@@ -3,7 +3,7 @@
 #include <concepts>
 #include <cstdint>
 
-#include "GenMap.h"
+#include "core/GenMap.h"
 
 constexpr int CellPitch = 6;  // a 5 x 5 square and one black pixel
 constexpr int CellSize = 5;

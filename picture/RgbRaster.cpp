@@ -1,4 +1,4 @@
-#include "RgbRaster.h"
+#include "picture/RgbRaster.h"
 
 #include <algorithm>
 #include <cstddef>

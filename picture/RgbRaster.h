@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "MapPicture.h"
+#include "picture/MapPicture.h"
 
 // A plain top-down RGB picture in memory: the canvas of the command-line
 // tool, the BMP encoder and the tests.

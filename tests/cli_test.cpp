@@ -1,46 +1,60 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 
-#include "Bmp.h"
-#include "TestFiles.h"
+#include "picture/Bmp.h"
+#include "tests/CliRun.h"
+#include "tests/TestFiles.h"
 
 namespace {
 
-struct CliRun {
-  int exitCode;
-  QByteArray out, err;
-};
-
-CliRun Cli(const QStringList& args, const QString& workDir = {}) {
-  QProcess process;
-  if (!workDir.isEmpty()) process.setWorkingDirectory(workDir);
-  process.start(VORLUNE_CLI, args);
-  process.waitForFinished(60000);
-  return {process.exitCode(), process.readAllStandardOutput(),
-          process.readAllStandardError()};
+std::string Read(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return "<none>";
+  return {std::istreambuf_iterator<char>(file), {}};
 }
+
+std::string BmpOf(int32_t seed) {
+  const auto bmp = MapBmp(seed);
+  return {bmp.begin(), bmp.end()};
+}
+
+struct CliTest : ::testing::Test {
+  QTemporaryDir dir;
+  std::string Path(const std::string& name) const { return Std(dir.path()) + "/" + name; }
+  bool Empty() const { return std::filesystem::is_empty(Std(dir.path())); }
+  ~CliTest() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(Std(dir.path()), ignored);
+  }
+};
 
 }  // namespace
 
-TEST(Cli, StatsPrintsCountsAndChecksums) {
+TEST_F(CliTest, StatsPrintsCountsAndChecksums) {
   const CliRun run = Cli({"stats", "0", "1"});
-  EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+  EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out,
             "seed,sea,plain,forest,mountain,ice,desert,checksum\n"
             "0,3959,936,663,411,79,96,d4c28e92\n"
             "1,4122,751,638,493,53,87,07774248\n");
 }
 
-TEST(Cli, StatsAsJsonLinesWithSeedTextsAndRanges) {
-  const CliRun run = Cli({"stats", "--format", "json", "--", "$10", "-1",
-                       " 12", "-2147483648..-2147483647"});
-  EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
-  const QList<QByteArray> lines = run.out.trimmed().split('\n');
-  ASSERT_EQ(lines.size(), 5);
+TEST_F(CliTest, StatsAsJsonLinesWithSeedTextsAndRanges) {
+  // A negative seed needs no "--" (no option is named by a digit); one
+  // that reads as an option goes after it.
+  const CliRun run = Cli({"stats", "--format", "json", "$10", "-1", " 12",
+                          "-2147483648..-2147483647", "--", "-$1"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  const QList<QByteArray> lines = QByteArray::fromStdString(run.out).trimmed().split('\n');
+  ASSERT_EQ(lines.size(), 6);
   EXPECT_TRUE(lines[0].startsWith("{\"seed\":16,\"sea\":"));
   EXPECT_EQ(lines[1],
             "{\"seed\":-1,\"sea\":4061,\"plain\":847,\"forest\":639,"
@@ -50,82 +64,180 @@ TEST(Cli, StatsAsJsonLinesWithSeedTextsAndRanges) {
   EXPECT_TRUE(lines[3].startsWith("{\"seed\":-2147483648,"));
   EXPECT_TRUE(lines[3].endsWith("\"checksum\":\"20d32d0e\"}"));
   EXPECT_TRUE(lines[4].startsWith("{\"seed\":-2147483647,"));
+  EXPECT_EQ(lines[5], lines[1]);
 }
 
-TEST(Cli, RenderOneSeedIsTheEnginesBmp) {
-  QTemporaryDir dir;
-  const QString file = dir.filePath("map.bmp");
-  const CliRun run = Cli({"render", "0x10", "-o", file});
-  EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
-  EXPECT_EQ(ReadAll(file), Bytes(MapBmp(16)));
+TEST_F(CliTest, RenderOneSeedIsTheEnginesBmp) {
+  const CliRun run = Cli({"render", "0x10", "-o", Path("map.bmp")});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(Read(Path("map.bmp")) == BmpOf(16));
 
-  const CliRun piped = Cli({"render", "-o", "-", "--", "-1"});
-  EXPECT_EQ(piped.exitCode, 0) << piped.err.toStdString();
-  EXPECT_EQ(piped.out, Bytes(MapBmp(-1)));
+  const CliRun piped = Cli({"render", "-o", "-", "-1"});
+  EXPECT_EQ(piped.exitCode, 0) << piped.err;
+  EXPECT_TRUE(piped.out == BmpOf(-1));
 
-  EXPECT_EQ(Cli({"render", "7"}, dir.path()).exitCode, 0);
-  EXPECT_EQ(ReadAll(dir.filePath("7.bmp")), Bytes(MapBmp(7)));
+  EXPECT_EQ(Cli({"render", "7"}, {.workDir = Std(dir.path())}).exitCode, 0);
+  EXPECT_TRUE(Read(Path("7.bmp")) == BmpOf(7));
 }
 
-TEST(Cli, RenderSeveralSeedsIntoAFolder) {
-  QTemporaryDir dir;
-  const QString folder = dir.filePath("maps/new");
-  const CliRun run = Cli({"render", "-o", folder, "--", "-2..0", "2147483647"});
-  EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
-  EXPECT_EQ(QDir(folder).entryList(QDir::Files, QDir::Name),
+// One rule: an existing folder takes <seed>.bmp files, for one seed or
+// many; several seeds make the folder; "-" is standard output, one seed.
+TEST_F(CliTest, WhereRenderWrites) {
+  ASSERT_TRUE(QDir(dir.path()).mkdir("maps"));
+  EXPECT_EQ(Cli({"render", "5", "-o", Path("maps")}).exitCode, 0);
+  EXPECT_TRUE(Read(Path("maps/5.bmp")) == BmpOf(5));
+  EXPECT_EQ(Cli({"render", "0..1", "-o", Path("maps")}).exitCode, 0);
+  EXPECT_TRUE(Read(Path("maps/1.bmp")) == BmpOf(1));
+
+  const CliRun made = Cli({"render", "-o", Path("new/deep"), "-2..0", "2147483647"});
+  EXPECT_EQ(made.exitCode, 0) << made.err;
+  EXPECT_EQ(QDir(QString::fromStdString(Path("new/deep"))).entryList(QDir::Files, QDir::Name),
             (QStringList{"-1.bmp", "-2.bmp", "0.bmp", "2147483647.bmp"}));
-  EXPECT_EQ(ReadAll(folder + "/-2.bmp"), Bytes(MapBmp(-2)));
-  EXPECT_EQ(ReadAll(folder + "/2147483647.bmp"), Bytes(MapBmp(2147483647)));
+  EXPECT_TRUE(Read(Path("new/deep/-2.bmp")) == BmpOf(-2));
+
+  const CliRun dash = Cli({"render", "0..1", "-o", "-"}, {.workDir = Path("maps")});
+  EXPECT_EQ(dash.exitCode, 2);
+  EXPECT_NE(dash.err.find("one picture to standard output"), std::string::npos) << dash.err;
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(Path("maps/-"))));
+
+  const CliRun terminal = Cli({"render", "3", "-o", "-"}, {.stdoutTerminal = true});
+  EXPECT_EQ(terminal.exitCode, 2);
+  EXPECT_NE(terminal.err.find("will not write a BMP picture to a terminal"),
+            std::string::npos) << terminal.err;
+  EXPECT_EQ(terminal.out, "");
+
+  ASSERT_TRUE(WriteRaw(QString::fromStdString(Path("file")), "x"));
+  const CliRun blocked = Cli({"render", "0..1", "-o", Path("file")});
+  EXPECT_EQ(blocked.exitCode, 1);
+  EXPECT_NE(blocked.err.find("cannot make the folder '" + Path("file") + "': "),
+            std::string::npos) << blocked.err;
 }
 
-// Every bad argument fails before anything is written.
-TEST(Cli, BadArgumentsFailWithAClearMessageAndWriteNothing) {
+// Paths are the argument's bytes; a seed text is judged as the page box
+// judges it, byte-order mark and all.
+TEST_F(CliTest, ArgumentsAreBytes) {
+  const std::string latin = Path("lat\xe9.bmp");
+  EXPECT_EQ(Cli({"render", "1", "-o", latin}).exitCode, 0);
+  EXPECT_TRUE(Read(latin) == BmpOf(1));
+  const std::string longName = Path(std::string(250, 'n'));
+  for (int i = 0; i < 2; ++i) {
+    const CliRun run = Cli({"render", "2", "-o", longName});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+  }
+  EXPECT_TRUE(Read(longName) == BmpOf(2));
+
+  const CliRun bom = Cli({"stats", "\xef\xbb\xbf" "12"});
+  EXPECT_EQ(bom.exitCode, 2);
+  EXPECT_NE(bom.err.find("''\xef\xbb\xbf" "12'' は整数ではありません"), std::string::npos);
+}
+
+TEST_F(CliTest, BadArgumentsFailWithAClearMessageAndWriteNothing) {
   const struct {
-    QStringList args;
+    std::vector<std::string> args;
     const char* message;
   } kCases[] = {
       {{"render", "1", "12 ", "-o", "out"}, "''12 '' は整数ではありません"},
-      {{"render", "1", "2147483648", "-o", "out"},
-       "''2147483648'' は整数ではありません"},
+      {{"render", "1", "2147483648", "-o", "out"}, "''2147483648'' は整数ではありません"},
       {{"render", "5..1", "-o", "out"}, "is empty"},
       {{"render", "-o", "out"}, "at least one seed"},
-      {{"stats", "-1"}, "negative seeds and ranges go after '--'"},
+      {{"stats", "-$1F"}, "negative seeds in hexadecimal go after '--'"},
       {{"stats", "--format", "xml", "1"}, "unknown format 'xml'"},
       {{"stats", "1..x"}, "''x'' は整数ではありません"},
+      {{"stats", "--colour", "1"}, "--colour"},
       {{"paint", "1"}, "unknown command 'paint'"},
       {{}, "no command given"},
   };
   for (const auto& c : kCases) {
-    QTemporaryDir dir;
-    const CliRun run = Cli(c.args, dir.path());
-    EXPECT_EQ(run.exitCode, 2) << c.args.join(' ').toStdString();
-    EXPECT_TRUE(run.err.contains(c.message)) << run.err.toStdString();
-    EXPECT_TRUE(run.out.isEmpty()) << c.args.join(' ').toStdString();
-    EXPECT_TRUE(QDir(dir.path()).isEmpty()) << c.args.join(' ').toStdString();
+    const CliRun run = Cli(c.args, {.workDir = Std(dir.path())});
+    EXPECT_EQ(run.exitCode, 2) << c.message;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "") << c.message;
+    EXPECT_TRUE(Empty()) << c.message;
   }
 }
 
-TEST(Cli, UnwritablePathGivesThePathAndTheReason) {
-  QTemporaryDir dir;
-  QFile(dir.filePath("plain")).open(QIODevice::WriteOnly);
-  const QString file = dir.filePath("plain/map.bmp");
-  const CliRun run = Cli({"render", "1", "-o", file});
-  EXPECT_EQ(run.exitCode, 1);
-  EXPECT_TRUE(run.err.contains(file.toUtf8() + ": Not a directory"))
-      << run.err.toStdString();
+// Every failure says which file and why, once, with the system's reason.
+TEST_F(CliTest, FailuresNameTheFileAndTheReason) {
+  ASSERT_TRUE(WriteRaw(QString::fromStdString(Path("plain")), "x"));
+  const struct {
+    std::vector<std::string> args;
+    std::string stdoutPath;
+    std::string message;
+  } kCases[] = {
+      {{"render", "1", "-o", Path("plain/map.bmp")}, "",
+       "cannot create '" + Path("plain/map.bmp") + "': Not a directory"},
+      {{"render", "12", "-o", "/dev/full"}, "", "cannot write '/dev/full': No space left on device"},
+      {{"stats", "12"}, "/dev/full", "cannot write to standard output: No space left on device"},
+      {{"render", "--help"}, "/dev/full", "cannot write to standard output: No space left on device"},
+      {{"find", "0..10"}, "/dev/full", "cannot write to standard output: No space left on device"},
+  };
+  for (const auto& c : kCases) {
+    const CliRun run = Cli(c.args, {.stdoutPath = c.stdoutPath});
+    EXPECT_EQ(run.exitCode, 1) << c.message;
+    EXPECT_EQ(run.err, "vorlune-cli: " + c.message + "\n");
+  }
 }
 
-TEST(Cli, HelpExplainsEveryCommand) {
-  for (const QString& command : QStringList{"render", "stats", "find"}) {
+// Devices and FIFOs are written in place, never replaced by a file.
+TEST_F(CliTest, RenderIntoDevicesAndDescriptors) {
+  const CliRun toStdout = Cli({"render", "12", "-o", "/dev/stdout"});
+  EXPECT_EQ(toStdout.exitCode, 0) << toStdout.err;
+  EXPECT_TRUE(toStdout.out == BmpOf(12));
+  EXPECT_EQ(Cli({"render", "12", "-o", "/dev/null"}).exitCode, 0);
+  struct stat st;
+  ASSERT_EQ(stat("/dev/null", &st), 0);
+  EXPECT_TRUE(S_ISCHR(st.st_mode));
+  if (mknod(Path("node").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) {
+    EXPECT_EQ(Cli({"render", "12", "-o", Path("node")}).exitCode, 0);
+    ASSERT_EQ(stat(Path("node").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+  }
+}
+
+TEST_F(CliTest, HelpExplainsEveryCommand) {
+  for (const std::string command : {"render", "stats", "find"}) {
     const CliRun run = Cli({command, "--help"});
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_TRUE(run.out.startsWith("Usage: vorlune-cli " + command.toUtf8()))
-        << run.out.toStdString();
-    EXPECT_TRUE(run.out.contains("Examples:"));
+    EXPECT_NE(run.out.find("Usage: vorlune-cli " + command), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Examples:"), std::string::npos);
+    EXPECT_EQ(run.out.find("--signal-after"), std::string::npos);  // hidden
   }
   const CliRun run = Cli({"--help"});
   EXPECT_EQ(run.exitCode, 0);
-  for (const char* word : {"render", "stats", "find", "--"})
-    EXPECT_TRUE(run.out.contains(word)) << word;
+  for (const char* word : {"render", "stats", "find", "--", "Exit status"})
+    EXPECT_NE(run.out.find(word), std::string::npos) << word;
   EXPECT_EQ(Cli({"--version"}).out, "vorlune-cli 1.00\n");
+}
+
+// The tool can be copied where no Qt is installed.
+TEST_F(CliTest, LinksNoQt) {
+  FILE* ldd = popen("ldd " VORLUNE_CLI " 2>&1", "r");
+  ASSERT_TRUE(ldd);
+  std::string libraries;
+  char buffer[4096];
+  while (size_t n = fread(buffer, 1, sizeof buffer, ldd)) libraries.append(buffer, n);
+  pclose(ldd);
+  EXPECT_EQ(QString::fromStdString(libraries).indexOf("qt", 0, Qt::CaseInsensitive), -1)
+      << libraries;
+}
+
+// The progress line fits the terminal, however narrow.
+TEST_F(CliTest, ProgressFitsTheTerminal) {
+  for (int columns : {80, 60, 30}) {
+    const CliRun run = Cli({"stats", "0..300"}, {.errColumns = columns});
+    EXPECT_EQ(run.exitCode, 0);
+    std::string line;
+    bool drawn = false;
+    for (char c : run.err + "\r") {
+      if (c == '\r' || c == '\n') {
+        if (line.rfind("\033[K", 0) == 0) line.erase(0, 3);
+        EXPECT_LT(static_cast<int>(line.size()), columns) << line;
+        drawn = drawn || line.find('%') != std::string::npos;
+        line.clear();
+      } else {
+        line += c;
+      }
+    }
+    EXPECT_TRUE(drawn) << run.err;
+  }
 }

@@ -2,7 +2,7 @@
 
 #include <cfloat>
 
-#include "ClockSeed.h"
+#include "core/ClockSeed.h"
 
 TEST(ClockSeed, MidnightGivesOne) { EXPECT_EQ(ClockSeed(0), 1); }
 

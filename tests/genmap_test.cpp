@@ -4,8 +4,8 @@
 #include <climits>
 #include <memory>
 
-#include "GenMap.h"
-#include "MapStats.h"
+#include "core/GenMap.h"
+#include "core/MapStats.h"
 
 namespace {
 

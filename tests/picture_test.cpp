@@ -5,9 +5,9 @@
 #include <memory>
 #include <utility>
 
-#include "Bmp.h"
-#include "MapPicture.h"
-#include "RgbRaster.h"
+#include "picture/Bmp.h"
+#include "picture/MapPicture.h"
+#include "picture/RgbRaster.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <random>
 
-#include "PyramidSum.h"
+#include "core/PyramidSum.h"
 
 // Summed pyramids equal pyramids stamped one by one: for any radius and
 // amount inside the grid, and when the 16-bit budget runs out the sum

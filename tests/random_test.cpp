@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "MyRandom.h"
+#include "core/MyRandom.h"
 
 namespace {
 

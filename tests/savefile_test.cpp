@@ -1,103 +1,269 @@
+#include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <filesystem>
+#include <thread>
 
-#include "SaveFile.h"
-#include "TestFiles.h"
+#include "io/SaveFile.h"
+#include "tests/TestFiles.h"
 
 namespace {
 
 struct SaveFileTest : ::testing::Test {
   QTemporaryDir dir;
-  QString Path(const QString& name) const { return dir.filePath(name); }
-  QStringList Entries() const {
-    return QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot |
-                                      QDir::Hidden | QDir::System);
+  // Qt cannot remove names that are not in the locale's encoding.
+  ~SaveFileTest() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(Std(dir.path()), ignored);
+  }
+  std::string Path(const std::string& name) const {
+    return Std(dir.path()) + "/" + name;
+  }
+  QString QPath(const std::string& name) const {
+    return QFile::decodeName(QByteArray::fromStdString(Path(name)));
+  }
+  // The names in the folder, as the bytes the system holds.
+  std::vector<std::string> Entries() const {
+    std::vector<std::string> names;
+    DIR* folder = opendir(Std(dir.path()).c_str());
+    while (dirent* entry = readdir(folder))
+      if (std::string(entry->d_name) != "." && std::string(entry->d_name) != "..")
+        names.push_back(entry->d_name);
+    closedir(folder);
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  struct stat Stat(const std::string& name) const {
+    struct stat st {};
+    lstat(Path(name).c_str(), &st);
+    return st;
   }
 };
+
+TWriteResult Write(const std::string& path, const QByteArray& data) {
+  return WriteFileAtomically(path, Span(data));
+}
+
+mode_t Umask() {
+  const mode_t mask = umask(0);
+  umask(mask);
+  return mask;
+}
 
 }  // namespace
 
 TEST_F(SaveFileTest, WritesANewFileAndReplacesAnOldOne) {
-  EXPECT_TRUE(WriteFileAtomically(Path("a.bmp"), "first").ok());
-  EXPECT_EQ(ReadAll(Path("a.bmp")), "first");
-  EXPECT_TRUE(WriteFileAtomically(Path("a.bmp"), "2nd").ok());
-  EXPECT_EQ(ReadAll(Path("a.bmp")), "2nd");
-  EXPECT_EQ(Entries(), QStringList{"a.bmp"});
+  EXPECT_TRUE(Write(Path("a.bmp"), "first").ok());
+  EXPECT_EQ(ReadAll(QPath("a.bmp")), "first");
+  EXPECT_EQ(Stat("a.bmp").st_mode & 07777, 0666 & ~Umask());
+  EXPECT_TRUE(Write(Path("a.bmp"), "2nd").ok());
+  EXPECT_EQ(ReadAll(QPath("a.bmp")), "2nd");
+  EXPECT_EQ(Entries(), std::vector<std::string>{"a.bmp"});
+}
+
+// Names are bytes: not UTF-8, and as long as the system allows, with the
+// temporary name beside them still fitting.
+TEST_F(SaveFileTest, NamesAreUsedByteForByte) {
+  const std::string kNames[] = {"lat\xe9.bmp", std::string(255, 'n'),
+                                "\xef\xbb\xbf" "bom.bmp"};
+  for (const std::string& name : kNames) {
+    ASSERT_TRUE(Write(Path(name), "old").ok());
+    const TWriteResult result = Write(Path(name), "new");
+    EXPECT_TRUE(result.ok()) << result.Reason;
+  }
+  std::vector<std::string> expected(std::begin(kNames), std::end(kNames));
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(Entries(), expected);
 }
 
 TEST_F(SaveFileTest, WritesThroughASymbolicLink) {
-  ASSERT_TRUE(WriteRaw(Path("target.bmp"), "old"));
-  ASSERT_TRUE(QFile::link(Path("target.bmp"), Path("link.bmp")));
-  EXPECT_TRUE(WriteFileAtomically(Path("link.bmp"), "new").ok());
-  EXPECT_TRUE(QFileInfo(Path("link.bmp")).isSymLink());
-  EXPECT_EQ(ReadAll(Path("target.bmp")), "new");
+  ASSERT_TRUE(WriteRaw(QPath("target.bmp"), "old"));
+  ASSERT_EQ(symlink("target.bmp", Path("link.bmp").c_str()), 0);
+  ASSERT_EQ(symlink("missing.bmp", Path("dangling.bmp").c_str()), 0);
+  EXPECT_TRUE(Write(Path("link.bmp"), "new").ok());
+  EXPECT_TRUE(Write(Path("dangling.bmp"), "made").ok());
+  EXPECT_TRUE(S_ISLNK(Stat("link.bmp").st_mode));
+  EXPECT_EQ(ReadAll(QPath("target.bmp")), "new");
+  EXPECT_EQ(ReadAll(QPath("missing.bmp")), "made");
 }
 
 TEST_F(SaveFileTest, PathsThatCannotBeCreatedGiveTheSystemsReason) {
-  ASSERT_TRUE(WriteRaw(Path("plain"), "x"));
+  ASSERT_TRUE(WriteRaw(QPath("plain"), "x"));
   ASSERT_TRUE(QDir(dir.path()).mkdir("folder"));
+  ASSERT_EQ(symlink("loop", Path("loop").c_str()), 0);
   const struct {
-    QString path;
-    QString reason;
+    std::string path;
+    std::string reason;
   } kCases[] = {
       {Path("missing/a.bmp"), "No such file or directory"},
       {Path("plain/a.bmp"), "Not a directory"},
       {Path("folder"), "Is a directory"},
+      {Path("loop"), "Too many levels of symbolic links"},
+      {"/dev/fd/999", "Bad file descriptor"},
   };
   for (const auto& c : kCases) {
-    const TWriteResult result = WriteFileAtomically(c.path, "data");
-    EXPECT_EQ(result.Status, TWriteResult::CannotCreate) << c.path.toStdString();
-    EXPECT_EQ(result.Reason, c.reason) << c.path.toStdString();
+    const TWriteResult result = Write(c.path, "data");
+    EXPECT_EQ(result.Status, TWriteResult::CannotCreate) << c.path;
+    EXPECT_EQ(result.Reason, c.reason) << c.path;
   }
-  EXPECT_TRUE(QFileInfo(Path("folder")).isDir());
-  EXPECT_EQ(ReadAll(Path("plain")), "x");
+  EXPECT_TRUE(QFileInfo(QPath("folder")).isDir());
+  EXPECT_EQ(ReadAll(QPath("plain")), "x");
 }
 
-// A write that fails half way (here: the file size limit, as on a full
-// disk) leaves the old file exactly as it was and no partial file.
+// A write that fails half way (here: the file size limit) leaves the old
+// file exactly as it was and no partial file.
 TEST_F(SaveFileTest, FailedWriteKeepsTheOldFile) {
-  ASSERT_TRUE(WriteRaw(Path("a.bmp"), "old contents"));
+  ASSERT_TRUE(WriteRaw(QPath("a.bmp"), "old contents"));
   TWriteResult result;
   {
     TFileSizeLimit limit(1000);
-    result = WriteFileAtomically(Path("a.bmp"), QByteArray(5000, 'n'));
+    result = Write(Path("a.bmp"), QByteArray(5000, 'n'));
   }
   EXPECT_EQ(result.Status, TWriteResult::WriteFailed);
   EXPECT_EQ(result.Reason, "File too large");
-  EXPECT_EQ(ReadAll(Path("a.bmp")), "old contents");
-  EXPECT_EQ(Entries(), QStringList{"a.bmp"});
+  EXPECT_EQ(ReadAll(QPath("a.bmp")), "old contents");
+  EXPECT_EQ(Entries(), std::vector<std::string>{"a.bmp"});
 }
 
-// Permissions only bind an unprivileged user, so the child process gives
-// up root first when it has it.
-TEST_F(SaveFileTest, ReadOnlyFolderFallsBackToWritingAWritableFileInPlace) {
-  ASSERT_TRUE(WriteRaw(Path("a.bmp"), "old"));
-  QFile::setPermissions(Path("a.bmp"), QFileDevice::ReadOwner |
-                                           QFileDevice::WriteOwner |
-                                           QFileDevice::ReadOther |
-                                           QFileDevice::WriteOther);
-  QFile::setPermissions(dir.path(), QFileDevice::ReadOwner |
-                                        QFileDevice::ExeOwner |
-                                        QFileDevice::ReadOther |
-                                        QFileDevice::ExeOther);
-  EXPECT_EXIT(
-      {
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
-          std::_Exit(10);
-        const bool inPlace = WriteFileAtomically(Path("a.bmp"), "new").ok();
-        const TWriteResult fresh = WriteFileAtomically(Path("b.bmp"), "x");
-        const bool refused = fresh.Status == TWriteResult::CannotCreate &&
-                             fresh.Reason == "Permission denied";
-        std::_Exit(inPlace && refused && ReadAll(Path("a.bmp")) == "new" ? 0
-                                                                         : 1);
-      },
-      ::testing::ExitedWithCode(0), "");
-  QFile::setPermissions(dir.path(), QFileDevice::ReadOwner |
-                                        QFileDevice::WriteOwner |
-                                        QFileDevice::ExeOwner);
+// The same on a disk that really fills up: a small tmpfs.
+TEST_F(SaveFileTest, FullDiskKeepsTheOldFile) {
+  const std::string folder = Path("");
+  const int code = InChild([&] {
+    if (!MountSmallTmpfs(folder, 64 * 1024)) return kChildCannot;
+    const QByteArray old(40 * 1024, 'o');
+    if (!Write(folder + "a.bmp", old).ok()) return 2;
+    const TWriteResult result = Write(folder + "a.bmp", QByteArray(40 * 1024, 'n'));
+    if (result.Status != TWriteResult::WriteFailed ||
+        result.Reason != "No space left on device")
+      return 3;
+    if (ReadAll(QString::fromStdString(folder + "a.bmp")) != old) return 4;
+    return QDir(QString::fromStdString(folder)).entryList(QDir::Files | QDir::Hidden).size() == 1
+               ? 0 : 5;
+  });
+  if (code == kChildCannot) GTEST_SKIP() << "no tmpfs can be mounted here";
+  EXPECT_EQ(code, 0);
+}
+
+// No new file can be made in the folder, although the old one is writable:
+// the write is refused, never done in place.
+TEST_F(SaveFileTest, UnwritableFolderIsRefusedNotWrittenInPlace) {
+  ASSERT_TRUE(WriteRaw(QPath("a.bmp"), "old"));
+  chmod(Path("a.bmp").c_str(), 0666);
+  chmod(Path("").c_str(), 0755);
+  const int code = InChild([&] {
+    BecomeNobody();
+    const TWriteResult replaced = Write(Path("a.bmp"), "new");
+    const TWriteResult fresh = Write(Path("b.bmp"), "x");
+    if (replaced.Status != TWriteResult::CannotReplace ||
+        replaced.Reason != "Permission denied (folder not writable)" ||
+        Describe(replaced, "a.bmp") !=
+            "cannot replace 'a.bmp' safely: Permission denied (folder not writable)")
+      return 2;
+    if (fresh.Status != TWriteResult::CannotCreate || fresh.Reason != "Permission denied")
+      return 3;
+    return ReadAll(QPath("a.bmp")) == "old" ? 0 : 4;
+  });
+  chmod(Path("").c_str(), 0700);
+  if (geteuid() != 0) GTEST_SKIP() << "the owner's folder is writable to it";
+  EXPECT_EQ(code, 0);
+}
+
+// A file the user may not write is not replaced behind its back, though
+// the folder would allow it.
+TEST_F(SaveFileTest, ReadOnlyFileIsRefusedToAnOrdinaryUser) {
+  ASSERT_TRUE(WriteRaw(QPath("a.bmp"), "old"));
+  chmod(Path("a.bmp").c_str(), 0444);
+  chmod(Path("").c_str(), 0777);
+  const int code = InChild([&] {
+    BecomeNobody();
+    const TWriteResult result = Write(Path("a.bmp"), "new");
+    if (result.Status != TWriteResult::CannotCreate || result.Reason != "Permission denied")
+      return 2;
+    return ReadAll(QPath("a.bmp")) == "old" ? 0 : 3;
+  });
+  chmod(Path("").c_str(), 0700);
+  EXPECT_EQ(code, 0);
+}
+
+TEST_F(SaveFileTest, ReplacedFileKeepsItsModeAndOwner) {
+  const bool root = geteuid() == 0;
+  const uid_t owner = root ? 65534 : geteuid();
+  const gid_t group = root ? 65534 : getegid();
+  for (const mode_t mode : {0600, 0444, 0640, 0755, 04755}) {
+    ASSERT_TRUE(WriteRaw(QPath("a.bmp"), "old"));
+    ASSERT_EQ(chown(Path("a.bmp").c_str(), owner, group), 0);
+    ASSERT_EQ(chmod(Path("a.bmp").c_str(), mode), 0);
+    if (!root && !(mode & 0200)) continue;  // not ours to replace
+    const TWriteResult result = Write(Path("a.bmp"), "new");
+    ASSERT_TRUE(result.ok()) << result.Reason;
+    EXPECT_EQ(ReadAll(QPath("a.bmp")), "new");
+    EXPECT_EQ(Stat("a.bmp").st_mode & 07777, mode) << std::oct << mode;
+    EXPECT_EQ(Stat("a.bmp").st_uid, owner);
+    EXPECT_EQ(Stat("a.bmp").st_gid, group);
+    QFile::remove(QPath("a.bmp"));
+  }
+}
+
+// Devices, FIFOs and descriptors are written in place, as a shell
+// redirection writes them; the node stays what it was.
+TEST_F(SaveFileTest, NonRegularFilesAreWrittenInPlace) {
+  EXPECT_TRUE(Write("/dev/null", "discarded").ok());
+  struct stat null {};
+  ASSERT_EQ(stat("/dev/null", &null), 0);
+  EXPECT_TRUE(S_ISCHR(null.st_mode));
+
+  const TWriteResult full = Write("/dev/full", "lost");
+  EXPECT_EQ(full.Status, TWriteResult::WriteFailed);
+  EXPECT_EQ(full.Reason, "No space left on device");
+
+  // A FIFO's reader gets the bytes.
+  ASSERT_EQ(mkfifo(Path("fifo").c_str(), 0600), 0);
+  QByteArray received;
+  std::thread reader([&] {
+    QFile fifo(QPath("fifo"));
+    if (fifo.open(QIODevice::ReadOnly)) received = fifo.readAll();
+  });
+  EXPECT_TRUE(Write(Path("fifo"), "through the pipe").ok());
+  reader.join();
+  EXPECT_EQ(received, "through the pipe");
+  EXPECT_TRUE(S_ISFIFO(Stat("fifo").st_mode));
+
+  // /dev/fd/N is descriptor N itself, whatever it is (here a pipe).
+  int pipeFds[2];
+  ASSERT_EQ(pipe(pipeFds), 0);
+  EXPECT_TRUE(Write("/dev/fd/" + std::to_string(pipeFds[1]), "to fd").ok());
+  EXPECT_NE(fcntl(pipeFds[1], F_GETFD), -1);  // still open: it is not ours
+  char buffer[16] = {};
+  EXPECT_EQ(read(pipeFds[0], buffer, sizeof buffer), 5);
+  EXPECT_STREQ(buffer, "to fd");
+  close(pipeFds[0]);
+  close(pipeFds[1]);
+
+  // A device node of our own, where the system lets us make one.
+  if (mknod(Path("null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) {
+    EXPECT_TRUE(Write(Path("null"), QByteArray(663606, 'b')).ok());
+    EXPECT_TRUE(S_ISCHR(Stat("null").st_mode));
+  }
+  std::vector<std::string> left = Entries();
+  EXPECT_TRUE(std::none_of(left.begin(), left.end(), [](const std::string& n) {
+    return n.rfind(".vorlune-", 0) == 0;
+  }));
+}
+
+TEST_F(SaveFileTest, ResolvedPathFollowsLinksAndMakesAbsolute) {
+  ASSERT_TRUE(QDir(dir.path()).mkdir("sub"));
+  ASSERT_EQ(symlink("sub/file", Path("link").c_str()), 0);
+  const std::string real = ResolvedPath(Std(QFileInfo(dir.path()).canonicalFilePath()));
+  EXPECT_EQ(ResolvedPath(Path("link")), real + "/sub/file");
+  EXPECT_EQ(ResolvedPath(Path("sub/../new")), real + "/new");
+  EXPECT_EQ(ResolvedPath("/dev/stdout"), "/dev/stdout");
+  EXPECT_EQ(ResolvedPath(Path("missing/x")), "");
 }

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "SeedSearch.h"
+#include "core/SeedSearch.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "SeedText.h"
+#include "core/SeedText.h"
 
 namespace {
 

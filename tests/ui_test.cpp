@@ -12,13 +12,13 @@
 #include <functional>
 #include <memory>
 
-#include "Application.h"
-#include "Bmp.h"
-#include "FrmMain.h"
-#include "ImageCanvas.h"
-#include "MapStats.h"
-#include "SeedText.h"
-#include "TestFiles.h"
+#include "ui/Application.h"
+#include "picture/Bmp.h"
+#include "ui/FrmMain.h"
+#include "ui/ImageCanvas.h"
+#include "core/MapStats.h"
+#include "core/SeedText.h"
+#include "tests/TestFiles.h"
 
 namespace {
 

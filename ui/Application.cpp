@@ -1,4 +1,4 @@
-#include "Application.h"
+#include "ui/Application.h"
 
 #include <QFileInfo>
 #include <QMessageBox>
@@ -30,7 +30,18 @@ QString ApplicationTitle() {
 void ShowException(const QString& message) {
   QString text = message;
   if (!text.isEmpty() && text.back().unicode() > u'.') text += u'.';
-  QMessageBox box(QMessageBox::Critical, ApplicationTitle(), text,
+  QMessageBox box(QMessageBox::Critical, ApplicationTitle(), {},
                   QMessageBox::Ok);
+  // The message as it is: a seed text such as "<b>1</b>" is no markup.
+  box.setTextFormat(Qt::PlainText);
+  // A label lays out a huge text for seconds; the box shows its ends and
+  // keeps the whole text, selectable, in the details.
+  constexpr qsizetype kShownEnd = 200;
+  if (text.size() > 2 * kShownEnd + 1) {
+    box.setText(text.left(kShownEnd) + u'…' + text.right(kShownEnd));
+    box.setDetailedText(text);
+  } else {
+    box.setText(text);
+  }
   box.exec();
 }

@@ -1,4 +1,4 @@
-#include "FrmMain.h"
+#include "ui/FrmMain.h"
 
 #include <QFileInfo>
 #include <QMessageBox>
@@ -6,12 +6,12 @@
 #include <QTime>
 #include <limits>
 
-#include "Bmp.h"
-#include "ClockSeed.h"
-#include "ImageCanvas.h"
-#include "MapIcon.h"
-#include "SaveFile.h"
-#include "SeedText.h"
+#include "picture/Bmp.h"
+#include "core/ClockSeed.h"
+#include "ui/ImageCanvas.h"
+#include "ui/MapIcon.h"
+#include "io/SaveFile.h"
+#include "core/SeedText.h"
 
 namespace {
 
@@ -28,7 +28,9 @@ W* Place(QWidget* parent, const char* name, int left, int top, int width,
 QPushButton* PlaceButton(QWidget* parent, const char* name, int left,
                          int width, const QString& text) {
   auto* button = Place<QPushButton>(parent, name, left, 8, width, 25, text);
-  button->setAutoDefault(false);  // Enter in the seed box does nothing
+  // Enter presses the focused button; in a window that is no dialog this
+  // makes no button the default, so Enter in the seed box does nothing.
+  button->setAutoDefault(true);
   return button;
 }
 
@@ -183,10 +185,12 @@ bool TForm1::ConfirmOverwrite() {
 
 void TForm1::SavePicture(const QString& path) const {
   const std::vector<uint8_t> bmp = EncodeBmp(RasterOf(ImgResult->Picture));
-  const TWriteResult result = WriteFileAtomically(path, bmp);
+  const TWriteResult result =
+      WriteFileAtomically(QFile::encodeName(path).toStdString(), bmp);
   const QString fullPath = QFileInfo(path).absoluteFilePath();
-  const QString reason = CleanReason(result.Reason);
-  if (result.Status == TWriteResult::CannotCreate)
+  const QString reason = CleanReason(QString::fromLocal8Bit(result.Reason));
+  if (result.Status == TWriteResult::CannotCreate ||
+      result.Status == TWriteResult::CannotReplace)
     throw EFCreateError(
         QString("ファイル \"%1\" を作成できません。%2").arg(fullPath, reason)
             .toStdString());

@@ -8,7 +8,7 @@
 #include <QWidget>
 #include <stdexcept>
 
-#include "GenMap.h"
+#include "core/GenMap.h"
 
 // Raised when the chosen file cannot be created, or written once created.
 class EFCreateError : public std::runtime_error {

@@ -2,8 +2,8 @@
 
 #include <QImage>
 
-#include "MapPicture.h"
-#include "RgbRaster.h"
+#include "picture/MapPicture.h"
+#include "picture/RgbRaster.h"
 
 // DrawMap's canvas on a QImage of format RGB32.
 class TImageCanvas {

@@ -1,8 +1,8 @@
-#include "MapIcon.h"
+#include "ui/MapIcon.h"
 
 #include <memory>
 
-#include "ImageCanvas.h"
+#include "ui/ImageCanvas.h"
 
 QImage MapIcon(int size) {
   // A seed whose left part holds land of every kind around an inland sea.

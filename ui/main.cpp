@@ -1,7 +1,7 @@
 #include <exception>
 
-#include "Application.h"
-#include "FrmMain.h"
+#include "ui/Application.h"
+#include "ui/FrmMain.h"
 
 int main(int argc, char** argv) {
   try {

@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "MapIcon.h"
+#include "ui/MapIcon.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {

@@ -1,0 +1,298 @@
+#include "cli/Checkpoint.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <vector>
+
+#include "cli/Errors.h"
+#include "io/SaveFile.h"
+
+namespace {
+
+constexpr char kMagic[] = "vorlune-find-checkpoint 2";
+constexpr size_t kMaxCheckpointBytes = 64 * 1024;
+
+std::string Escape(const std::string& bytes) {
+  std::string text;
+  for (unsigned char c : bytes) {
+    if (c < 0x20 || c == '%' || c == 0x7f) {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", c);
+      text += hex;
+    } else {
+      text += static_cast<char>(c);
+    }
+  }
+  return text;
+}
+
+std::optional<std::string> Unescape(std::string_view text) {
+  std::string bytes;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '%') {
+      bytes += text[i];
+      continue;
+    }
+    unsigned value = 0;
+    if (i + 2 >= text.size()) return std::nullopt;
+    const auto [end, error] =
+        std::from_chars(text.data() + i + 1, text.data() + i + 3, value, 16);
+    if (error != std::errc() || end != text.data() + i + 3) return std::nullopt;
+    bytes += static_cast<char>(value);
+    i += 2;
+  }
+  return bytes;
+}
+
+template <class T>
+bool Number(std::string_view text, T& value, int base = 10) {
+  const auto [end, error] =
+      std::from_chars(text.data(), text.data() + text.size(), value, base);
+  return error == std::errc() && end == text.data() + text.size();
+}
+
+std::string Quoted(const std::string& path) { return "'" + path + "'"; }
+
+}  // namespace
+
+std::string FormatCheckpoint(const TCheckpoint& c) {
+  char crc[16];
+  std::snprintf(crc, sizeof crc, "%08x", c.State.Crc);
+  return std::string(kMagic) + "\nsearch " + c.Signature + "\noutput " +
+         Escape(c.Output) + "\nnext " + std::to_string(c.State.Next) +
+         "\nmatches " + std::to_string(c.State.Matches) + "\nbytes " +
+         std::to_string(c.State.Bytes) + "\ncrc " + crc + "\ndone " +
+         (c.State.Done ? "1" : "0") + "\n";
+}
+
+std::optional<TCheckpoint> ParseCheckpoint(std::string_view text) {
+  // Exactly these lines in this order: anything else is damage.
+  static constexpr const char* kKeys[] = {"search", "output", "next", "matches",
+                                          "bytes",  "crc",    "done"};
+  std::vector<std::string_view> values;
+  size_t at = 0;
+  for (int line = -1; line < 7; ++line) {
+    const size_t end = text.find('\n', at);
+    if (end == std::string_view::npos) return std::nullopt;
+    const std::string_view content = text.substr(at, end - at);
+    at = end + 1;
+    if (line < 0) {
+      if (content != kMagic) return std::nullopt;
+      continue;
+    }
+    const std::string key = std::string(kKeys[line]) + " ";
+    if (content.substr(0, key.size()) != key) return std::nullopt;
+    values.push_back(content.substr(key.size()));
+  }
+  if (at != text.size()) return std::nullopt;
+
+  TCheckpoint c;
+  c.Signature = values[0];
+  const auto output = Unescape(values[1]);
+  int done = 0;
+  if (!output || output->empty() || !Number(values[2], c.State.Next) ||
+      !Number(values[3], c.State.Matches) || !Number(values[4], c.State.Bytes) ||
+      values[5].size() != 8 || !Number(values[5], c.State.Crc, 16) ||
+      !Number(values[6], done) || done < 0 || done > 1 || c.State.Matches < 0 ||
+      c.State.Bytes < 0)
+    return std::nullopt;
+  c.Output = *output;
+  c.State.Done = done == 1;
+  return c;
+}
+
+std::optional<std::string> ReadCheckpointFile(const std::string& path) {
+  const auto damaged = [&](const std::string& why) {
+    return TCliError(ExitUsage, "cannot resume from " + Quoted(path) + ": " +
+                                    why + "; delete it to start the search afresh");
+  };
+  // Non-blocking, so that a FIFO cannot hold the tool up.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return std::nullopt;
+    ThrowSystemError("cannot read " + Quoted(path), errno);
+  }
+  struct stat st;
+  std::string text;
+  const bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (regular && static_cast<uint64_t>(st.st_size) <= kMaxCheckpointBytes) {
+    text.resize(kMaxCheckpointBytes + 1);
+    size_t got = 0;
+    for (ssize_t n; got < text.size() &&
+                    (n = ::read(fd, text.data() + got, text.size() - got)) != 0;) {
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        const int error = errno;
+        ::close(fd);
+        ThrowSystemError("cannot read " + Quoted(path), error);
+      }
+      got += static_cast<size_t>(n);
+    }
+    text.resize(got);
+  }
+  ::close(fd);
+  if (!regular) throw damaged("it is not a regular file");
+  if (text.size() > kMaxCheckpointBytes || static_cast<uint64_t>(st.st_size) > kMaxCheckpointBytes)
+    throw damaged("it is too large to be a checkpoint");
+  return text;
+}
+
+TCheckpointedOutput::TCheckpointedOutput(const TFindJob& job,
+                                         const std::string& header)
+    : job_(job) {
+  output_ = ResolvedPath(job.Output);
+  const std::string checkpointPath = ResolvedPath(job.Checkpoint);
+  if (output_.empty()) ThrowSystemError("cannot write " + Quoted(job.Output), errno);
+  if (checkpointPath.empty())
+    ThrowSystemError("cannot write " + Quoted(job.Checkpoint), errno);
+  // The same file under two names (a link, or a hard link) would have the
+  // checkpoint overwrite the results.
+  struct stat a, b;
+  if (output_ == checkpointPath ||
+      (stat(output_.c_str(), &a) == 0 && stat(checkpointPath.c_str(), &b) == 0 &&
+       a.st_dev == b.st_dev && a.st_ino == b.st_ino))
+    throw TCliError(ExitUsage, "--checkpoint and -o must be two different "
+                               "files, but " + Quoted(job.Checkpoint) +
+                                   " and " + Quoted(job.Output) + " are one");
+
+  const auto text = ReadCheckpointFile(job.Checkpoint);
+  if (!text) {
+    Start(header);
+    return;
+  }
+  const auto refuse = [&](const std::string& why) {
+    return TCliError(ExitUsage, "cannot resume from " + Quoted(job.Checkpoint) +
+                                    ": " + why);
+  };
+  const auto checkpoint = ParseCheckpoint(*text);
+  if (!checkpoint)
+    throw refuse("it is damaged or not a checkpoint of this vorlune-cli find; "
+                 "delete it to start the search afresh");
+  if (checkpoint->Signature != job.Signature())
+    throw refuse("it was made by a different search (" + checkpoint->Signature + ")");
+  if (checkpoint->Output != output_)
+    throw refuse("it records the output " + Quoted(checkpoint->Output) +
+                 ", not " + Quoted(output_) + "; give that -o to resume");
+  const TFindState& s = checkpoint->State;
+  if (s.Next < job.Range.First || s.Next > job.Range.Last + 1 ||
+      (!s.Done && s.Next > job.Range.Last))
+    throw refuse("it is damaged (its position lies outside the search); "
+                 "delete it to start the search afresh");
+  Resume(*checkpoint);
+}
+
+TCheckpointedOutput::~TCheckpointedOutput() {
+  if (fd_ >= 0) ::close(fd_);  // also lets go of the lock
+}
+
+void TCheckpointedOutput::Lock() {
+  // A record lock, not flock: the kernel tells who holds it.
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  if (fcntl(fd_, F_SETLK, &lock) == 0) return;
+  const int error = errno;
+  if (error != EACCES && error != EAGAIN)
+    ThrowSystemError("cannot lock " + Quoted(job_.Output), error);
+  struct flock holder = lock;
+  const bool known = fcntl(fd_, F_GETLK, &holder) == 0 && holder.l_type != F_UNLCK;
+  throw TCliError(ExitUsage,
+                  Quoted(job_.Output) + " is in use by another run" +
+                      (known ? " (process " + std::to_string(holder.l_pid) + ")" : "") +
+                      "; wait for it to end or stop it first");
+}
+
+void TCheckpointedOutput::Start(const std::string& header) {
+  fd_ = ::open(output_.c_str(), O_WRONLY | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666);
+  if (fd_ < 0) ThrowSystemError("cannot write " + Quoted(job_.Output), errno);
+  struct stat st;
+  if (fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode))
+    throw TCliError(ExitUsage, "with --checkpoint, -o must be a regular file, "
+                               "which " + Quoted(job_.Output) + " is not");
+  Lock();
+  // Emptied only once it is ours.
+  if (ftruncate(fd_, 0) != 0)
+    ThrowSystemError("cannot write " + Quoted(job_.Output), errno);
+  state_ = {job_.Range.First, 0, 0, static_cast<uint32_t>(crc32(0, nullptr, 0)), false};
+  Append(header, job_.Range.First, 0);
+  Save();
+}
+
+void TCheckpointedOutput::Resume(const TCheckpoint& checkpoint) {
+  const auto refuse = [&](const std::string& why) {
+    return TCliError(ExitUsage, "cannot resume: the output " + Quoted(job_.Output) +
+                                    " " + why + " than " + Quoted(job_.Checkpoint) +
+                                    " records; delete the checkpoint to start "
+                                    "the search afresh");
+  };
+  fd_ = ::open(output_.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (fd_ < 0 && errno == ENOENT)
+    throw TCliError(ExitUsage, "cannot resume: the output " + Quoted(job_.Output) +
+                                   " that " + Quoted(job_.Checkpoint) +
+                                   " records is missing; delete the checkpoint "
+                                   "to start the search afresh");
+  if (fd_ < 0) ThrowSystemError("cannot write " + Quoted(job_.Output), errno);
+  Lock();
+  struct stat st;
+  if (fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode))
+    throw TCliError(ExitUsage, "cannot resume: the output " + Quoted(job_.Output) +
+                                   " is not a regular file");
+  const TFindState& s = checkpoint.State;
+  if (st.st_size < s.Bytes) throw refuse("holds less");
+  // The bytes the checkpoint vouches for must be those it saw.
+  uLong crc = crc32(0, nullptr, 0);
+  std::vector<char> buffer(1 << 20);
+  for (int64_t at = 0; at < s.Bytes;) {
+    const size_t want = static_cast<size_t>(
+        std::min<int64_t>(s.Bytes - at, static_cast<int64_t>(buffer.size())));
+    const ssize_t n = pread(fd_, buffer.data(), want, at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) ThrowSystemError("cannot read " + Quoted(job_.Output), errno);
+    if (n == 0) throw refuse("holds less");
+    crc = crc32(crc, reinterpret_cast<const Bytef*>(buffer.data()), static_cast<uInt>(n));
+    at += n;
+  }
+  if (static_cast<uint32_t>(crc) != s.Crc)
+    throw TCliError(ExitUsage, "cannot resume: the output " + Quoted(job_.Output) +
+                                   " was changed after " + Quoted(job_.Checkpoint) +
+                                   " recorded it; delete the checkpoint to start "
+                                   "the search afresh");
+  state_ = s;
+  if (s.Done) return;
+  // Drop what was written after the last record.
+  if (ftruncate(fd_, s.Bytes) != 0 || lseek(fd_, s.Bytes, SEEK_SET) < 0)
+    ThrowSystemError("cannot write " + Quoted(job_.Output), errno);
+}
+
+void TCheckpointedOutput::Append(std::string_view rows, int64_t next,
+                                 int64_t matches) {
+  const char* data = rows.data();
+  for (size_t left = rows.size(); left > 0;) {
+    const ssize_t n = ::write(fd_, data, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) ThrowSystemError("cannot write " + Quoted(job_.Output), n < 0 ? errno : ENOSPC);
+    data += n;
+    left -= static_cast<size_t>(n);
+  }
+  state_.Crc = static_cast<uint32_t>(
+      crc32(state_.Crc, reinterpret_cast<const Bytef*>(rows.data()),
+            static_cast<uInt>(rows.size())));
+  state_.Bytes += static_cast<int64_t>(rows.size());
+  state_.Next = next;
+  state_.Matches += matches;
+}
+
+void TCheckpointedOutput::Save() {
+  // The record may only promise what the disk already holds.
+  if (fsync(fd_) != 0) ThrowSystemError("cannot write " + Quoted(job_.Output), errno);
+  const std::string text = FormatCheckpoint({job_.Signature(), output_, state_});
+  const TWriteResult result = WriteFileAtomically(
+      job_.Checkpoint, {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+  if (!result.ok()) throw TCliError(ExitFailure, Describe(result, job_.Checkpoint));
+}

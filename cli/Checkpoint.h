@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "cli/FindJob.h"
+
+// Where a search stands: every seed before Next is decided and its rows
+// written; the output holds exactly Bytes bytes for it, whose CRC-32 is
+// Crc (kept up to date block by block, so it costs no reading).
+struct TFindState {
+  int64_t Next = 0;
+  int64_t Matches = 0;
+  int64_t Bytes = 0;
+  uint32_t Crc = 0;
+  bool Done = false;
+};
+
+// What a checkpoint file holds: the search it is of, the output file it
+// vouches for (its resolved path) and the state.
+struct TCheckpoint {
+  std::string Signature;
+  std::string Output;
+  TFindState State;
+};
+
+// The text of a checkpoint, and back; nothing when the text is damaged.
+// Paths are bytes: those that could break a line are escaped.
+std::string FormatCheckpoint(const TCheckpoint& checkpoint);
+std::optional<TCheckpoint> ParseCheckpoint(std::string_view text);
+
+// The output of a resumable search, bound to its checkpoint: opened,
+// locked against other runs for as long as this lives, checked against
+// what the checkpoint records before anything is written. All failures are
+// TCliErrors: ExitUsage when a resume is refused (nothing was touched),
+// ExitFailure when a file cannot be written.
+class TCheckpointedOutput {
+ public:
+  // Resumes the search the checkpoint records, or starts it afresh (the
+  // output emptied and given `header`) when there is no checkpoint.
+  TCheckpointedOutput(const TFindJob& job, const std::string& header);
+  ~TCheckpointedOutput();
+  TCheckpointedOutput(const TCheckpointedOutput&) = delete;
+  TCheckpointedOutput& operator=(const TCheckpointedOutput&) = delete;
+
+  // The state to go on from (Done: nothing is left to do).
+  const TFindState& State() const { return state_; }
+
+  // Appends rows and accounts for them in the state.
+  void Append(std::string_view rows, int64_t next, int64_t matches);
+  void MarkDone() { state_.Done = true; }
+  // Flushes the output to disk, then records the state.
+  void Save();
+
+ private:
+  void Start(const std::string& header);
+  void Resume(const TCheckpoint& checkpoint);
+  void Lock();
+
+  const TFindJob& job_;
+  std::string output_;  // resolved
+  int fd_ = -1;
+  TFindState state_;
+};
+
+// The checkpoint file's text: nothing when there is none; an ExitUsage
+// TCliError when it is not a regular file of checkpoint size.
+std::optional<std::string> ReadCheckpointFile(const std::string& path);

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <CLI/CLI.hpp>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/SeedRange.h"
+#include "cli/StatsFormat.h"
+
+// The parser of one command, with the tool's conventions: "-12" is a seed
+// (no option is named by a digit), "--" ends the options, --help prints to
+// standard output and every mistake is an ExitUsage TCliError.
+class TCommand {
+ public:
+  TCommand(const std::string& name, const std::string& description,
+           const std::string& examples);
+
+  CLI::App App;
+
+  // args[0] is the command's name. False when the help was asked for
+  // (and printed); throws TCliError on a bad argument.
+  bool Parse(const std::vector<std::string>& args);
+
+ private:
+  std::string name_;
+};
+
+// Seed texts as ranges ("12", "A..B"); throws TCliError with the reason.
+std::vector<TSeedRange> SeedRangesOf(const std::vector<std::string>& texts);
+
+// The seeds a command was given: at least one, and how many in all.
+struct TSeedList {
+  std::vector<TSeedRange> Ranges;
+  int64_t Total = 0;
+};
+TSeedList RequiredSeeds(const std::vector<std::string>& texts,
+                        const std::string& command);
+
+// --format csv|json.
+void AddFormatOption(CLI::App& app, std::string& value);
+TOutputFormat FormatOf(const std::string& value);
+
+// A count in plain decimal digits (at most 18), or nothing.
+std::optional<int64_t> ParseCount(const std::string& text);

@@ -1,0 +1,185 @@
+#include "cli/FindJob.h"
+
+#include <sched.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <sstream>
+#include <thread>
+
+#include "cli/Command.h"
+#include "cli/Errors.h"
+
+namespace {
+
+int ClassIndex(const std::string& name) {
+  for (int c = 0; c < TerrainClassCount; ++c)
+    if (name == TerrainClassNames[c]) return c;
+  return -1;
+}
+
+// "CLASS=N" into bounds.
+void ApplyBound(const std::string& option, const std::string& value,
+                std::array<int, TerrainClassCount>& bounds) {
+  const size_t equals = value.find('=');
+  const int cls = ClassIndex(value.substr(0, equals));
+  const auto count = equals == std::string::npos
+                         ? std::nullopt
+                         : ParseCount(value.substr(equals + 1));
+  if (cls < 0 || !count || *count > 1'000'000)
+    throw TCliError(ExitUsage,
+                    "--" + option + " takes CLASS=N with CLASS one of sea, "
+                    "plain, forest, mountain, ice, desert and N a count from "
+                    "0, not '" + value + "'");
+  bounds[cls] = static_cast<int>(*count);
+}
+
+int64_t CountOption(const std::string& option, const std::string& value,
+                    int64_t low, int64_t high) {
+  const auto n = ParseCount(value);
+  if (!n || *n < low || *n > high)
+    throw TCliError(ExitUsage, "--" + option + " takes a number from " +
+                                   std::to_string(low) + " to " +
+                                   std::to_string(high) + ", not '" + value + "'");
+  return *n;
+}
+
+}  // namespace
+
+void AddFindOptions(CLI::App& app, TFindOptions& o) {
+  app.add_option("RANGE", o.Range,
+                 "Seeds A..B to search, both ends included (seed text as in "
+                 "the window: 12, -5, $1F, 0x1f). Default: all 2^32.")
+      ->type_name("");
+  app.add_option("--min", o.Min,
+                 "At least N cells of CLASS (sea, plain, forest, mountain, "
+                 "ice, desert). Repeatable.")
+      ->type_name("CLASS=N");
+  app.add_option("--max", o.Max, "At most N cells of CLASS. Repeatable.")
+      ->type_name("CLASS=N");
+  app.add_option("--like", o.Like, "Maps like the map of SEED ...")->type_name("SEED");
+  app.add_option("--within", o.Within, "... differing from it in at most N cells.")
+      ->type_name("N");
+  app.add_option("--limit", o.Limit, "Stop after the K smallest matching seeds.")
+      ->type_name("K");
+  app.add_option("--threads", o.Threads,
+                 "Worker threads (default: the processors this process may "
+                 "use); the output is the same for any number.")
+      ->type_name("N");
+  app.add_option("--shard", o.Shard,
+                 "Search only the I-th (from 0) of N contiguous slices of the "
+                 "range; the outputs of shards 0 ... N-1, concatenated, are "
+                 "the output of the whole search (with --limit: its first K "
+                 "rows).")
+      ->type_name("I/N");
+  app.add_option("-o,--output", o.Output,
+                 "Write to FILE instead of standard output; it is replaced "
+                 "only when the search ends (or, with --checkpoint, written "
+                 "as the search goes).")
+      ->type_name("FILE");
+  app.add_option("--checkpoint", o.Checkpoint,
+                 "With -o: record progress in FILE regularly and on Ctrl-C or "
+                 "SIGTERM; the same command run again resumes where it "
+                 "stopped, once it has checked that the output still holds "
+                 "what FILE records. One run at a time may use the output.")
+      ->type_name("FILE");
+  app.add_flag("--quiet", o.Quiet, "No progress line.");
+  AddFormatOption(app, o.Format);
+  // For tests: no group, so not in the help.
+  app.add_option("--checkpoint-ms", o.CheckpointMilliseconds)->group("");
+  app.add_option("--block-seeds", o.BlockSeeds)->group("");
+  app.add_option("--signal-after", o.SignalAfter)->group("");
+}
+
+TFindJob FindJobOf(const TFindOptions& o) {
+  TFindJob job;
+  if (o.Range.size() > 1) {
+    std::string all;
+    for (const std::string& r : o.Range) all += " " + r;
+    throw TCliError(ExitUsage, "find takes one RANGE, not" + all);
+  }
+  if (!o.Range.empty()) job.Whole = SeedRangesOf(o.Range).front();
+  for (const std::string& v : o.Min) ApplyBound("min", v, job.Filter.Min);
+  for (const std::string& v : o.Max) ApplyBound("max", v, job.Filter.Max);
+  if (o.Like.empty() != o.Within.empty())
+    throw TCliError(ExitUsage, "--like SEED and --within N go together");
+  if (!o.Like.empty()) {
+    const TSeedRange like = SeedRangesOf({o.Like}).front();
+    const auto n = ParseCount(o.Within);
+    if (like.Count() != 1 || !n)
+      throw TCliError(ExitUsage, "--like takes one seed and --within a count from 0");
+    job.Filter.LikeSeed = static_cast<int32_t>(like.First);
+    job.Filter.Within = static_cast<int>(std::min<int64_t>(*n, 6144));
+  }
+  if (!o.Limit.empty()) {
+    job.Limit = ParseCount(o.Limit);
+    if (!job.Limit)
+      throw TCliError(ExitUsage, "--limit takes a count from 0, not '" + o.Limit + "'");
+  }
+  job.Threads = o.Threads.empty()
+                    ? UsableProcessors()
+                    : static_cast<unsigned>(CountOption("threads", o.Threads, 1, 1024));
+  if (!o.Shard.empty()) {
+    const size_t slash = o.Shard.find('/');
+    const auto i = ParseCount(o.Shard.substr(0, slash));
+    const auto n = slash == std::string::npos ? std::nullopt
+                                              : ParseCount(o.Shard.substr(slash + 1));
+    if (!i || !n || *n < 1 || *i >= *n || *n > (int64_t{1} << 32))
+      throw TCliError(ExitUsage, "--shard takes I/N with 0 <= I < N, not '" + o.Shard + "'");
+    job.ShardIndex = static_cast<uint64_t>(*i);
+    job.ShardCount = static_cast<uint64_t>(*n);
+  }
+  job.Format = FormatOf(o.Format);
+  job.Output = o.Output;
+  job.Checkpoint = o.Checkpoint;
+  if (!job.Checkpoint.empty() && job.ToStdout())
+    throw TCliError(ExitUsage, "--checkpoint needs -o FILE: the output it records");
+  // Rows on a terminal and the progress line would overwrite each other.
+  job.Quiet = o.Quiet || (job.ToStdout() && isatty(STDOUT_FILENO));
+  if (!o.CheckpointMilliseconds.empty())
+    job.CheckpointMilliseconds =
+        CountOption("checkpoint-ms", o.CheckpointMilliseconds, 0, 86'400'000);
+  if (!o.BlockSeeds.empty())
+    job.BlockSeeds = CountOption("block-seeds", o.BlockSeeds, 1, 1 << 20);
+  if (!o.SignalAfter.empty()) {  // BLOCKS:SIGNAL
+    const size_t colon = o.SignalAfter.find(':');
+    job.SignalAfterBlocks =
+        CountOption("signal-after", o.SignalAfter.substr(0, colon), 0, 1 << 30);
+    job.SignalToSend = static_cast<int>(CountOption(
+        "signal-after",
+        colon == std::string::npos ? "" : o.SignalAfter.substr(colon + 1), 1, 64));
+  }
+  job.Range = ShardOf(job.Whole, job.ShardIndex, job.ShardCount);
+  return job;
+}
+
+std::string TFindJob::Signature() const {
+  std::ostringstream s;
+  s << "range=" << Whole.First << ".." << Whole.Last << " shard=" << ShardIndex
+    << "/" << ShardCount
+    << " format=" << (Format == TOutputFormat::Json ? "json" : "csv");
+  for (int c = 0; c < TerrainClassCount; ++c)
+    s << " " << TerrainClassNames[c] << "=" << Filter.Min[c] << ".."
+      << Filter.Max[c];
+  s << " like=" << (Filter.LikeSeed ? std::to_string(*Filter.LikeSeed) : "-")
+    << " within=" << Filter.Within
+    << " limit=" << (Limit ? std::to_string(*Limit) : "-");
+  return s.str();
+}
+
+TSeedRange ShardOf(const TSeedRange& range, uint64_t index, uint64_t count) {
+  // floor(seeds * i / count) without the product, which can reach 2^64.
+  const uint64_t seeds = static_cast<uint64_t>(range.Count());  // <= 2^32
+  const auto start = [&](uint64_t i) {
+    return range.First + static_cast<int64_t>(seeds / count * i +
+                                              seeds % count * i / count);
+  };
+  return {start(index), start(index + 1) - 1};
+}
+
+unsigned UsableProcessors() {
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+    return static_cast<unsigned>(CPU_COUNT(&set));
+  return std::max(1u, std::thread::hardware_concurrency());
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <CLI/CLI.hpp>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/SeedRange.h"
+#include "cli/StatsFormat.h"
+#include "core/SeedSearch.h"
+
+// Everything a run of `find` was asked to do.
+struct TFindJob {
+  TSeedRange Whole;  // the searched range
+  TSeedRange Range;  // this shard's slice of it
+  uint64_t ShardIndex = 0, ShardCount = 1;
+  TSearchFilter Filter;
+  TOutputFormat Format = TOutputFormat::Csv;
+  std::optional<int64_t> Limit;
+  unsigned Threads = 1;
+  std::string Output;      // bytes as given; empty or "-": standard output
+  std::string Checkpoint;  // empty: none
+  bool Quiet = false;
+  // Hidden settings for tests: how often the checkpoint is written (0:
+  // after every block), how many seeds a block has, and a signal the
+  // process sends itself once that many blocks are written.
+  int64_t CheckpointMilliseconds = 1000;
+  int64_t BlockSeeds = 4096;
+  int64_t SignalAfterBlocks = -1;
+  int SignalToSend = 0;
+
+  bool ToStdout() const { return Output.empty() || Output == "-"; }
+  // Shard 0 carries the header, so that the shards' outputs concatenate.
+  bool Header() const { return ShardIndex == 0; }
+  // Everything that decides the output, and nothing else (not the thread
+  // count): what a checkpoint must have been made for.
+  std::string Signature() const;
+};
+
+// The options of `find` as the command line gives them.
+struct TFindOptions {
+  std::vector<std::string> Range, Min, Max;
+  std::string Like, Within, Limit, Threads, Shard, Output, Checkpoint, Format;
+  std::string CheckpointMilliseconds, BlockSeeds, SignalAfter;
+  bool Quiet = false;
+};
+void AddFindOptions(CLI::App& app, TFindOptions& options);
+
+// The job the options describe; throws an ExitUsage TCliError naming the
+// first bad one.
+TFindJob FindJobOf(const TFindOptions& options);
+
+// The slice of `range` that shard `index` of `count` searches: contiguous
+// slices, in order, that together cover the range exactly.
+TSeedRange ShardOf(const TSeedRange& range, uint64_t index, uint64_t count);
+
+// The processors this process may run on (its affinity, which taskset and
+// Slurm set), at least 1.
+unsigned UsableProcessors();

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "cli/SeedRange.h"
+#include "cli/StatsFormat.h"
+#include "core/SeedSearch.h"
+
+// The rows a block of seeds gave.
+struct TBlockResult {
+  int64_t Next = 0;  // the first seed after the block
+  std::string Rows;
+  int64_t Matches = 0;
+};
+
+struct TOrderedSearch {
+  TSeedRange Range;
+  TSearchFilter Filter;
+  TOutputFormat Format = TOutputFormat::Csv;
+  unsigned Threads = 1;
+  int64_t BlockSeeds = 4096;
+};
+
+// Searches the range in blocks of seeds on several threads and hands each
+// block's result to `take` strictly in ascending order, on the calling
+// thread, so the output is the same for any number of threads. `take`
+// returns false to stop; `idle` is called about five times a second while
+// the next block is awaited and returns false to stop. Workers run at
+// most a few blocks ahead of `take`. Exceptions from either pass through,
+// once the workers have ended.
+void SearchInOrder(const TOrderedSearch& search,
+                   const std::function<bool(TBlockResult&&)>& take,
+                   const std::function<bool()>& idle);
