@@ -54,9 +54,11 @@ void AddFindOptions(CLI::App& app, TFindOptions& o) {
   app.add_option("--min", o.Min,
                  "At least N cells of CLASS (sea, plain, forest, mountain, "
                  "ice, desert). Repeatable.")
-      ->type_name("CLASS=N");
+      ->type_name("CLASS=N")
+      ->allow_extra_args(false);  // one value each time, not the range after it
   app.add_option("--max", o.Max, "At most N cells of CLASS. Repeatable.")
-      ->type_name("CLASS=N");
+      ->type_name("CLASS=N")
+      ->allow_extra_args(false);
   app.add_option("--like", o.Like, "Maps like the map of SEED ...")->type_name("SEED");
   app.add_option("--within", o.Within, "... differing from it in at most N cells.")
       ->type_name("N");
@@ -76,7 +78,8 @@ void AddFindOptions(CLI::App& app, TFindOptions& o) {
                  "Write to FILE instead of standard output; it is replaced "
                  "only when the search ends (or, with --checkpoint, written "
                  "as the search goes).")
-      ->type_name("FILE");
+      ->type_name("FILE")
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   app.add_option("--checkpoint", o.Checkpoint,
                  "With -o: record progress in FILE regularly and on Ctrl-C or "
                  "SIGTERM; the same command run again resumes where it "

@@ -1,6 +1,7 @@
 #include "core/GenMap.h"
 
 #include "core/PyramidSum.h"
+#include "core/TerrainRules.h"
 
 #include <algorithm>
 #include <bit>
@@ -189,11 +190,12 @@ constexpr uint32_t StateBelow(double p) {
 // For each kind of draw cell (low, middle, high): the bound of the first
 // draw, the class when it passes, and the class when it and (for middle and
 // high land) the second draw, with bound 0.5, both fail.
-constexpr uint32_t kFirstBound[3] = {StateBelow(0.8), StateBelow(0.7),
-                                     StateBelow(0.4)};
+constexpr uint32_t kFirstBound[3] = {StateBelow(kLowPlainChance),
+                                     StateBelow(kMiddleForestChance),
+                                     StateBelow(kHighMountainChance)};
 constexpr uint8_t kFirstClass[3] = {tcPlain, tcForest, tcMountain};
 constexpr uint8_t kLastClass[3] = {tcForest, tcMountain, tcForest};
-constexpr uint32_t kSecondBound = StateBelow(0.5);
+constexpr uint32_t kSecondBound = StateBelow(kSecondPlainChance);
 
 namespace {
 
@@ -237,6 +239,8 @@ void TransposeBits(uint64_t (&a)[64]) {
 
 }  // namespace
 
+// Equals ClassifyPlain (the rules cell by cell) bit for bit, draws
+// included; GenMap.ClassifyEqualsTheRulesCellByCell holds it to that.
 VORLUNE_VECTOR_CLONES void TGenMap::Classify() {
   // First every class that needs no draw, column by column, many cells at
   // a time.
@@ -244,11 +248,11 @@ VORLUNE_VECTOR_CLONES void TGenMap::Classify() {
     for (int y = 0; y < MapHeight; ++y) {
       const int32_t h = Height[x][y];
       const int32_t a = Aridity[x][y];
-      const bool polar = y < 8 || y > 56;
-      int32_t c = kDrawLow + (h >= 12) + (h >= 20);
-      c = Select(h < 20 && a > 1, polar ? tcIce : tcDesert, c);
-      c = Select(h < 4, tcSea, c);
-      c = Select(h >= 32, tcMountain, c);
+      int32_t c = kDrawLow + (h >= kMiddleLandFrom) + (h >= kHighLandFrom);
+      c = Select(h < kHighLandFrom && a > kAridAbove,
+                 IsPolarRow(y) ? tcIce : tcDesert, c);
+      c = Select(h < kLowLandFrom, tcSea, c);
+      c = Select(h >= kMountainFrom, tcMountain, c);
       Terrain[x][y] = static_cast<uint8_t>(c);
     }
   }
@@ -286,4 +290,31 @@ VORLUNE_VECTOR_CLONES void TGenMap::Classify() {
     }
   }
   Random.Seed = state;
+}
+
+void ClassifyPlain(TGenMap& map) {
+  for (int y = 0; y < MapHeight; ++y) {
+    for (int x = 0; x < MapWidth; ++x) {
+      const int32_t h = map.Height[x][y];
+      const bool arid = map.Aridity[x][y] > kAridAbove;
+      const TerrainClass dry = IsPolarRow(y) ? tcIce : tcDesert;
+      TerrainClass c;
+      if (h < kLowLandFrom) {
+        c = tcSea;
+      } else if (h < kMiddleLandFrom) {
+        if (arid) c = dry;
+        else c = map.Random.Next() < kLowPlainChance ? tcPlain : tcForest;
+      } else if (h < kHighLandFrom) {
+        if (arid) c = dry;
+        else if (map.Random.Next() < kMiddleForestChance) c = tcForest;
+        else c = map.Random.Next() < kSecondPlainChance ? tcPlain : tcMountain;
+      } else if (h < kMountainFrom) {
+        if (map.Random.Next() < kHighMountainChance) c = tcMountain;
+        else c = map.Random.Next() < kSecondPlainChance ? tcPlain : tcForest;
+      } else {
+        c = tcMountain;
+      }
+      map.Terrain[x][y] = c;
+    }
+  }
 }

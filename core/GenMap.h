@@ -50,3 +50,7 @@ class TGenMap {
   void StampAridities();            // 800 draws
   void Classify();                  // 0 to 2 draws a cell
 };
+
+// The classification rules cell by cell, row by row, in the plainest form:
+// the reference that Classify must equal, draws and all. Slow; for tests.
+void ClassifyPlain(TGenMap& map);

@@ -1,5 +1,7 @@
 #include "core/SeedSearch.h"
 
+#include "core/TerrainRules.h"
+
 #include <algorithm>
 #include <functional>
 #include <numeric>
@@ -26,27 +28,28 @@ TSeedMatcher::TSeedMatcher(const TSearchFilter& filter)
   checkFields_ = Bounded(filter_, tcIce) || Bounded(filter_, tcDesert);
 }
 
-// Sea is h < 4 with no draw. A cell whose sea-ness differs from the
+// Sea is h < kLowLandFrom with no draw. A cell whose sea-ness differs from the
 // reference map's differs in class whatever the draws do.
 bool TSeedMatcher::SeaDecides() const {
   int sea = 0, differs = 0;
   for (int x = 0; x < MapWidth; ++x)
     for (int y = 0; y < MapHeight; ++y) {
-      const bool isSea = map_->Height[x][y] < 4;
+      const bool isSea = map_->Height[x][y] < kLowLandFrom;
       sea += isSea;
       if (like_) differs += isSea != (like_->Terrain[x][y] == tcSea);
     }
   return !InBounds(filter_, tcSea, sea) || (like_ && differs > filter_.Within);
 }
 
-// Ice and desert are exactly the low and middle land with aridity above 1.
+// Ice and desert are exactly the low and middle land that is arid (as in
+// ClassifyPlain); no draw decides them.
 bool TSeedMatcher::FieldsDecide() const {
   int ice = 0, desert = 0;
   for (int x = 0; x < MapWidth; ++x)
     for (int y = 0; y < MapHeight; ++y) {
       const int32_t h = map_->Height[x][y];
-      if (h >= 4 && h < 20 && map_->Aridity[x][y] > 1)
-        ++(y < 8 || y > 56 ? ice : desert);
+      if (h >= kLowLandFrom && h < kHighLandFrom && map_->Aridity[x][y] > kAridAbove)
+        ++(IsPolarRow(y) ? ice : desert);
     }
   return !InBounds(filter_, tcIce, ice) || !InBounds(filter_, tcDesert, desert);
 }

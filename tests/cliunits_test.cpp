@@ -1,1 +1,104 @@
 #include <gtest/gtest.h>
+#include <sched.h>
+
+#include "cli/Checkpoint.h"
+#include "cli/FindJob.h"
+#include "cli/Progress.h"
+
+TEST(ShardOf, SlicesCoverTheRangeInOrder) {
+  const struct {
+    TSeedRange range;
+    uint64_t count;
+  } kCases[] = {
+      {{INT32_MIN, INT32_MAX}, 1},
+      {{INT32_MIN, INT32_MAX}, 3},
+      {{INT32_MIN, INT32_MAX}, uint64_t{1} << 32},
+      {{0, 2}, 5},
+      {{-7, 7}, 4},
+  };
+  for (const auto& c : kCases) {
+    int64_t next = c.range.First;
+    for (uint64_t i : {uint64_t{0}, uint64_t{1}}) {
+      if (i >= c.count) continue;
+      const TSeedRange shard = ShardOf(c.range, i, c.count);
+      EXPECT_GE(shard.Count(), c.range.Count() / static_cast<int64_t>(c.count));
+      EXPECT_LE(shard.Count(), c.range.Count() / static_cast<int64_t>(c.count) + 1);
+      if (i == 0) {
+        EXPECT_EQ(shard.First, c.range.First);
+      }
+      if (i == 1) {
+        EXPECT_EQ(shard.First, next);
+      }
+      next = shard.Last + 1;
+    }
+    EXPECT_EQ(ShardOf(c.range, c.count - 1, c.count).Last, c.range.Last);
+  }
+}
+
+TEST(UsableProcessors, FollowsTheAffinity) {
+  cpu_set_t all, one;
+  ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+  CPU_ZERO(&one);
+  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+    if (CPU_ISSET(cpu, &all)) {
+      CPU_SET(cpu, &one);
+      break;
+    }
+  ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+  EXPECT_EQ(UsableProcessors(), 1u);
+  ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
+  EXPECT_EQ(UsableProcessors(), static_cast<unsigned>(CPU_COUNT(&all)));
+}
+
+TEST(Checkpoint, TextRoundTripsAndDamageIsFound) {
+  TCheckpoint c{"range=0..9 shard=0/1", "/tmp/a\nb%c\x01\xff.csv", {5, 2, 120, 0xdeadbeef, true}};
+  const std::string text = FormatCheckpoint(c);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 8);
+  const auto back = ParseCheckpoint(text);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->Signature, c.Signature);
+  EXPECT_EQ(back->Output, c.Output);
+  EXPECT_EQ(back->State.Next, 5);
+  EXPECT_EQ(back->State.Matches, 2);
+  EXPECT_EQ(back->State.Bytes, 120);
+  EXPECT_EQ(back->State.Crc, 0xdeadbeefu);
+  EXPECT_TRUE(back->State.Done);
+
+  const auto replaced = [&](const std::string& from, const std::string& to) {
+    std::string damaged = text;
+    damaged.replace(damaged.find(from), from.size(), to);
+    return damaged;
+  };
+  const std::string kDamaged[] = {
+      text.substr(0, text.size() - 1),  // cut short
+      text + "more\n",
+      replaced("checkpoint 2", "checkpoint 1"),
+      replaced("next 5", "next five"),
+      replaced("next 5", "next 5 "),
+      replaced("bytes 120", "bytes -1"),
+      replaced("crc deadbeef", "crc beef"),
+      replaced("done 1", "done 2"),
+      replaced("matches", "match"),
+      replaced("%0A", "%Z"),
+      replaced("%0A", "%G1"),
+      "",
+  };
+  for (const std::string& damaged : kDamaged)
+    EXPECT_FALSE(ParseCheckpoint(damaged)) << &damaged - kDamaged;
+}
+
+TEST(Progress, LineFitsAnyWidth) {
+  for (int width : {200, 80, 60, 40, 20, 6, 3}) {
+    const std::string line = TProgress::Line("searched", 1'234'567, 4'294'967'296,
+                                             250'000, "12 matches", width);
+    EXPECT_LE(static_cast<int>(line.size()), width);
+    if (width >= 20) {
+      EXPECT_NE(line.find("left"), std::string::npos) << line;
+    }
+    if (width >= 6) {
+      EXPECT_NE(line.find("0.0%"), std::string::npos) << line;
+    }
+  }
+  EXPECT_EQ(TProgress::Line("searched", 50, 100, 10, "", 200),
+            "searched 50.0% (50 of 100), 10 seeds/s, 0:00:05 left");
+}

@@ -1,1 +1,332 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <QByteArray>
+#include <QFile>
+#include <QList>
+#include <QTemporaryDir>
+#include <filesystem>
+#include <fstream>
+
+#include "tests/CliRun.h"
+#include "tests/TestFiles.h"
+
+namespace {
+
+std::string Read(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return "<none>";
+  return {std::istreambuf_iterator<char>(file), {}};
+}
+
+void Put(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// The CSV rows of `stats` over a range whose counts pass a test.
+template <class Pass>
+std::string FilteredStats(const std::string& range, Pass pass) {
+  const CliRun run = Cli({"stats", "--", range});
+  std::string kept;
+  for (const QByteArray& line : QByteArray::fromStdString(run.out).split('\n')) {
+    if (line.isEmpty()) continue;
+    const QList<QByteArray> cells = line.split(',');
+    int counts[6];
+    for (int c = 0; c < 6; ++c) counts[c] = cells[c + 1].toInt();
+    if (cells[0] == "seed" || pass(counts)) kept += line.toStdString() + '\n';
+  }
+  return kept;
+}
+
+struct FindTest : ::testing::Test {
+  QTemporaryDir dir;
+  std::string Path(const std::string& name) const { return Std(dir.path()) + "/" + name; }
+};
+
+}  // namespace
+
+TEST_F(FindTest, EqualsFilteringTheStatsOfEverySeed) {
+  const struct {
+    std::vector<std::string> filters;
+    bool (*pass)(const int*);
+  } kCases[] = {
+      {{"--max", "sea=3850"}, [](const int* n) { return n[0] <= 3850; }},
+      {{"--min", "plain=1000", "--max", "forest=700"},
+       [](const int* n) { return n[1] >= 1000 && n[2] <= 700; }},
+      {{"--min", "mountain=450", "--min", "ice=60"},
+       [](const int* n) { return n[3] >= 450 && n[4] >= 60; }},
+      {{"--min", "desert=140", "--max", "ice=70"},
+       [](const int* n) { return n[5] >= 140 && n[4] <= 70; }},
+  };
+  for (const auto& c : kCases) {
+    std::vector<std::string> args{"find", "--quiet", "-500..500"};
+    args.insert(args.end(), c.filters.begin(), c.filters.end());
+    const CliRun run = Cli(args);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    const std::string expected = FilteredStats("-500..500", c.pass);
+    EXPECT_EQ(run.out, expected) << c.filters[1];
+    EXPECT_GT(std::count(expected.begin(), expected.end(), '\n'), 2);
+  }
+}
+
+TEST_F(FindTest, LikeAndLimit) {
+  // Seed 3's own row comes first among the maps like it.
+  const CliRun run = Cli({"find", "0..400", "--like", "3", "--within", "0"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, Cli({"stats", "3"}).out);
+
+  const CliRun limited =
+      Cli({"find", "0..400", "--max", "sea=3900", "--limit", "2", "--format", "json"});
+  EXPECT_EQ(std::count(limited.out.begin(), limited.out.end(), '\n'), 2);
+  EXPECT_EQ(limited.out.rfind("{\"seed\":", 0), 0u);
+}
+
+TEST_F(FindTest, SameOutputForAnyThreadCountAndForConcatenatedShards) {
+  const std::vector<std::string> search{"find", "--quiet", "--max", "sea=3900",
+                                        "-5000..5000"};  // three blocks and more
+  const auto with = [&](std::vector<std::string> more) {
+    std::vector<std::string> args = search;
+    args.insert(args.end(), more.begin(), more.end());
+    return Cli(args).out;
+  };
+  const std::string one = with({"--threads", "1"});
+  EXPECT_GT(std::count(one.begin(), one.end(), '\n'), 10);
+  EXPECT_EQ(with({"--threads", "2"}), one);
+  EXPECT_EQ(with({"--threads", "5", "--block-seeds", "7"}), one);
+  std::string shards;
+  for (int i = 0; i < 3; ++i) shards += with({"--shard", std::to_string(i) + "/3"});
+  EXPECT_EQ(shards, one);
+}
+
+TEST_F(FindTest, ShardsAtTheEndsOfTheWholeRange) {
+  // 2^32 shards of one seed each: the first and the last.
+  EXPECT_EQ(Cli({"find", "--shard", "0/4294967296"}).out, Cli({"stats", "-2147483648"}).out);
+  EXPECT_EQ("seed,sea,plain,forest,mountain,ice,desert,checksum\n" +
+                Cli({"find", "--shard", "4294967295/4294967296"}).out,
+            Cli({"stats", "2147483647"}).out);
+  const CliRun empty = Cli({"find", "0..2", "--shard", "2/5"});  // no seeds
+  EXPECT_EQ(empty.exitCode, 0);
+  EXPECT_EQ(empty.out, "");
+}
+
+// A row is written as soon as its block is done, not when the search ends.
+TEST_F(FindTest, RowsComeAsTheyAreFound) {
+  CliProcess endless({"find", "--quiet", "--threads", "1"});  // all 2^32 seeds
+  ASSERT_TRUE(endless.ReadLines(2)) << "no row before the end";
+  EXPECT_EQ(kill(endless.Pid(), SIGTERM), 0);
+  const CliRun run = endless.Wait();
+  EXPECT_EQ(run.exitCode, 128 + SIGTERM);
+  EXPECT_EQ(run.out.rfind("seed,sea,", 0), 0u);
+}
+
+// Stopped at a chosen point (the tool signals itself after N blocks, so
+// the point does not depend on the machine's speed) and run again: the
+// finished file is that of a run never interrupted.
+TEST_F(FindTest, ResumesAfterAnyInterruption) {
+  const std::string out = Path("found.csv"), checkpoint = Path("found.ckpt");
+  const std::vector<std::string> search{
+      "find", "--quiet", "--threads", "2", "--max", "sea=3900", "0..30000",
+      "--block-seeds", "1000", "-o", out, "--checkpoint", checkpoint};
+  const std::string reference =
+      Cli({"find", "--quiet", "--max", "sea=3900", "0..30000"}).out;
+  const struct {
+    std::vector<std::string> stops;  // one run each, in turn
+    const char* name;
+  } kCases[] = {
+      {{"3:9"}, "killed between two records"},
+      {{"1:2"}, "interrupted"},
+      {{"2:15", "4:9", "1:2", "5:9"}, "stopped again and again"},
+  };
+  for (const auto& c : kCases) {
+    std::filesystem::remove(out);
+    std::filesystem::remove(checkpoint);
+    for (const std::string& stop : c.stops) {
+      std::vector<std::string> args = search;
+      args.insert(args.end(), {"--checkpoint-ms", stop == "3:9" ? "100000" : "0",
+                               "--signal-after", stop});
+      const CliRun run = Cli(args);
+      const int signal = std::stoi(stop.substr(stop.find(':') + 1));
+      EXPECT_EQ(run.exitCode, 128 + signal) << c.name << run.err;
+      if (signal != SIGKILL) {
+        EXPECT_NE(run.err.find("run the same command again to resume"), std::string::npos);
+      }
+      EXPECT_NE(Read(checkpoint).find("\ndone 0\n"), std::string::npos) << c.name;
+    }
+    const CliRun resumed = Cli(search);
+    EXPECT_EQ(resumed.exitCode, 0) << c.name << resumed.err;
+    EXPECT_EQ(Read(out), reference) << c.name;
+    EXPECT_NE(Read(checkpoint).find("\ndone 1\n"), std::string::npos);
+  }
+  // Once done, the same command changes nothing.
+  const CliRun again = Cli(search);
+  EXPECT_EQ(again.exitCode, 0);
+  EXPECT_NE(again.err.find("complete"), std::string::npos);
+  EXPECT_EQ(Read(out), reference);
+}
+
+// A checkpoint vouches only for the output it was made with, as it was.
+TEST_F(FindTest, ResumeIsRefusedWhenTheOutputIsNotWhatTheCheckpointRecords) {
+  const std::string out = Path("found.csv"), checkpoint = Path("found.ckpt");
+  const auto search = [&](const std::string& output, std::vector<std::string> more = {}) {
+    std::vector<std::string> args{"find", "--quiet", "--max", "sea=3900", "0..20000",
+                                  "--block-seeds", "1000", "--checkpoint-ms", "0",
+                                  "-o", output, "--checkpoint", checkpoint};
+    args.insert(args.end(), more.begin(), more.end());
+    return Cli(args);
+  };
+  const struct {
+    std::function<void(const std::string& partial)> change;
+    std::string otherOutput;
+    const char* message;
+  } kCases[] = {
+      {[&](const std::string&) { std::filesystem::remove(out); }, "", "is missing"},
+      {[&](const std::string& p) { Put(out, p.substr(0, p.size() / 2)); }, "", "holds less"},
+      {[&](const std::string& p) { Put(out, "X" + p.substr(1)); }, "", "was changed"},
+      {[&](const std::string&) { Put(Path("other.csv"), std::string(100000, 'k')); },
+       Path("other.csv"), "records the output"},
+  };
+  for (const auto& c : kCases) {
+    std::filesystem::remove(checkpoint);
+    ASSERT_EQ(search(out, {"--signal-after", "4:9"}).exitCode, 128 + 9);
+    const std::string partial = Read(out);
+    c.change(partial);
+    const std::string target = c.otherOutput.empty() ? out : c.otherOutput;
+    const std::string before = Read(target);
+    const std::string ckptBefore = Read(checkpoint);
+    const CliRun run = search(target);
+    EXPECT_EQ(run.exitCode, 2) << c.message << run.err;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_EQ(Read(target), before) << c.message;  // nothing touched
+    EXPECT_EQ(Read(checkpoint), ckptBefore);
+  }
+  // A finished search whose output is gone is not reported complete.
+  std::filesystem::remove(checkpoint);
+  ASSERT_EQ(search(out).exitCode, 0);
+  std::filesystem::remove(out);
+  const CliRun gone = search(out);
+  EXPECT_EQ(gone.exitCode, 2);
+  EXPECT_NE(gone.err.find("is missing"), std::string::npos) << gone.err;
+}
+
+TEST_F(FindTest, CheckpointAndOutputMustBeTwoFiles) {
+  const std::string out = Path("out.csv");
+  Put(out, "precious\n");
+  ASSERT_EQ(symlink(out.c_str(), Path("link.ckpt").c_str()), 0);
+  ASSERT_EQ(link(out.c_str(), Path("hard.ckpt").c_str()), 0);
+  ASSERT_EQ(symlink(Path("c.ckpt").c_str(), Path("link.csv").c_str()), 0);
+  const struct {
+    std::string output, checkpoint;
+  } kCases[] = {
+      {out, out},
+      {out, Path("link.ckpt")},
+      {out, Path("hard.ckpt")},
+      {Path("link.csv"), Path("c.ckpt")},
+  };
+  for (const auto& c : kCases) {
+    const CliRun run = Cli({"find", "0..100", "-o", c.output, "--checkpoint", c.checkpoint});
+    EXPECT_EQ(run.exitCode, 2) << c.checkpoint;
+    EXPECT_NE(run.err.find("must be two different files"), std::string::npos) << run.err;
+    EXPECT_EQ(Read(out), "precious\n");
+    EXPECT_FALSE(std::filesystem::exists(Path("c.ckpt")));
+  }
+}
+
+// While a search runs, no second run may use its output or checkpoint.
+TEST_F(FindTest, OneRunAtATime) {
+  const std::string out = Path("out.csv"), checkpoint = Path("c.ckpt");
+  CliProcess first({"find", "--quiet", "--threads", "1", "--checkpoint-ms", "0",
+                    "-o", out, "--checkpoint", checkpoint});
+  // The first record means the output is locked.
+  for (int i = 0; i < 6000 && Read(checkpoint) == "<none>"; ++i) usleep(10000);
+  ASSERT_NE(Read(checkpoint), "<none>");
+  const struct {
+    std::vector<std::string> args;
+    std::string message;
+  } kCases[] = {
+      {{"find", "--quiet", "-o", out, "--checkpoint", checkpoint},
+       "is in use by another run (process " + std::to_string(first.Pid()) + ")"},
+      {{"find", "--quiet", "--format", "json", "-o", out, "--checkpoint", checkpoint},
+       "different search"},
+      {{"find", "--quiet", "-o", Path("other.csv"), "--checkpoint", checkpoint},
+       "records the output"},
+      {{"find", "--quiet", "-o", out, "--checkpoint", Path("d.ckpt")},
+       "is in use by another run"},
+  };
+  for (const auto& c : kCases) {
+    const CliRun run = Cli(c.args);
+    EXPECT_EQ(run.exitCode, 2) << c.message;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+  }
+  EXPECT_EQ(kill(first.Pid(), SIGINT), 0);
+  const CliRun run = first.Wait();
+  EXPECT_EQ(run.exitCode, 128 + SIGINT) << run.err;
+  // Every row in the output is the search's own, in CSV.
+  EXPECT_EQ(Read(out).find('{'), std::string::npos);
+}
+
+TEST_F(FindTest, ACheckpointThatIsNoFileIsRefusedAtOnce) {
+  ASSERT_EQ(mkfifo(Path("fifo.ckpt").c_str(), 0600), 0);
+  ASSERT_EQ(symlink("/dev/zero", Path("zero.ckpt").c_str()), 0);
+  Put(Path("huge.ckpt"), std::string(1 << 20, 'x'));
+  Put(Path("junk.ckpt"), "vorlune-find-checkpoint 2\nsearch x\n");
+  Put(Path("old.ckpt"), "vorlune-find-checkpoint 1\nsearch x\nnext 1\n");
+  const struct {
+    const char* name;
+    const char* message;
+  } kCases[] = {
+      {"fifo.ckpt", "it is not a regular file"},
+      {"zero.ckpt", "it is not a regular file"},
+      {"huge.ckpt", "it is too large to be a checkpoint"},
+      {"junk.ckpt", "it is damaged"},
+      {"old.ckpt", "it is damaged"},
+  };
+  for (const auto& c : kCases) {
+    const CliRun run = Cli({"find", "0..10", "-o", Path("out.csv"), "--checkpoint", Path(c.name)});
+    EXPECT_EQ(run.exitCode, 2) << c.name;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(Path("out.csv")));
+  }
+}
+
+TEST_F(FindTest, FailedWritesNameTheFileAndTheReason) {
+  TFileSizeLimit limit(1000);  // the child inherits it: a disk full at 1000 bytes
+  for (const bool checkpointed : {false, true}) {
+    std::vector<std::string> args{"find", "--quiet", "0..3000", "-o", Path("out.csv")};
+    if (checkpointed) args.insert(args.end(), {"--checkpoint", Path("c.ckpt")});
+    const CliRun run = Cli(args);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "vorlune-cli: cannot write '" + Path("out.csv") + "': File too large\n");
+  }
+}
+
+TEST_F(FindTest, BadArgumentsFailBeforeAnyWork) {
+  const std::string out = Path("out.csv");
+  const struct {
+    std::vector<std::string> args;
+    const char* message;
+  } kCases[] = {
+      {{"--min", "lava=3"}, "CLASS one of sea"},
+      {{"--max", "sea"}, "CLASS=N"},
+      {{"--min", "sea=-1"}, "N a count from 0"},
+      {{"--shard", "3/2"}, "0 <= I < N"},
+      {{"--shard", "1/0"}, "0 <= I < N"},
+      {{"--threads", "0"}, "--threads takes a number from 1 to 1024"},
+      {{"--limit", "-1"}, "--limit"},
+      {{"5..1"}, "is empty"},
+      {{"1..x"}, "''x'' は整数ではありません"},
+      {{"--like", "3"}, "go together"},
+      {{"--like", "1..2", "--within", "4"}, "one seed"},
+      {{"--checkpoint", "c.ckpt", "-o", "-"}, "needs -o FILE"},
+      {{"--format", "xml"}, "unknown format"},
+      {{"0..5", "9..10"}, "one RANGE"},
+  };
+  for (const auto& c : kCases) {
+    std::vector<std::string> args{"find", "-o", out};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const CliRun run = Cli(args);
+    EXPECT_EQ(run.exitCode, 2) << c.message;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(out)) << c.message;
+  }
+}

@@ -27,35 +27,6 @@ struct StampFixture : ::testing::Test {
   }
 };
 
-// The classification rules cell by cell, in the plainest form, as the
-// reference for the fast classifier.
-void ReferenceClassify(TGenMap& map) {
-  for (int y = 0; y < MapHeight; ++y) {
-    const bool polar = y < 8 || y > 56;
-    for (int x = 0; x < MapWidth; ++x) {
-      const int32_t h = map.Height[x][y];
-      const int32_t a = map.Aridity[x][y];
-      TerrainClass c;
-      if (h < 4) {
-        c = tcSea;
-      } else if (h <= 11) {
-        if (a > 1) c = polar ? tcIce : tcDesert;
-        else c = map.Random.Next() < 0.8 ? tcPlain : tcForest;
-      } else if (h <= 19) {
-        if (a > 1) c = polar ? tcIce : tcDesert;
-        else if (map.Random.Next() < 0.7) c = tcForest;
-        else c = map.Random.Next() < 0.5 ? tcPlain : tcMountain;
-      } else if (h <= 31) {
-        if (map.Random.Next() < 0.4) c = tcMountain;
-        else c = map.Random.Next() < 0.5 ? tcPlain : tcForest;
-      } else {
-        c = tcMountain;
-      }
-      map.Terrain[x][y] = c;
-    }
-  }
-}
-
 }  // namespace
 
 TEST(GenMap, ClassifyEqualsTheRulesCellByCell) {
@@ -68,7 +39,7 @@ TEST(GenMap, ClassifyEqualsTheRulesCellByCell) {
     if (seed % 2) fast->Generate(seed);  // doubled fields: other heights
     *plain = *fast;
     fast->Classify();
-    ReferenceClassify(*plain);
+    ClassifyPlain(*plain);
     ASSERT_EQ(TerrainChecksum(*fast), TerrainChecksum(*plain)) << seed;
     ASSERT_EQ(fast->Random.Seed, plain->Random.Seed) << seed;
   }

@@ -59,7 +59,8 @@ class TModalAnswer {
 };
 
 struct TShownBox {
-  QString title, text;
+  QString title, text, details;
+  Qt::TextFormat format = Qt::AutoText;
   QMessageBox::Icon icon = QMessageBox::NoIcon;
   QMessageBox::StandardButtons buttons;
   QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
@@ -71,7 +72,8 @@ std::unique_ptr<TModalAnswer<QMessageBox>> AnswerBox(
     TShownBox& shown, QMessageBox::StandardButton press = QMessageBox::Ok) {
   return std::make_unique<TModalAnswer<QMessageBox>>([&shown, press](
                                                          QMessageBox* box) {
-    shown = {box->windowTitle(), box->text(), box->icon(),
+    shown = {box->windowTitle(), box->text(), box->detailedText(),
+             box->textFormat(), box->icon(),
              box->standardButtons(),
              box->defaultButton() ? box->standardButton(box->defaultButton())
                                   : QMessageBox::NoButton};
@@ -197,7 +199,7 @@ class TForm1Test : public QObject {
     if (!text.isEmpty()) QCOMPARE(widget->property("text").toString(), text);
     if (auto* button = qobject_cast<QPushButton*>(widget)) {
       QVERIFY(!button->isDefault());
-      QVERIFY(!button->autoDefault());
+      QVERIFY(button->autoDefault());  // Enter presses it when it has focus
     }
   }
 
@@ -300,6 +302,9 @@ class TForm1Test : public QObject {
     QTest::newRow("too large") << "2147483648" << "BtnUp";
     QTest::newRow("prefix after zero") << "00x10" << "BtnDown";
     QTest::newRow("nine hex digits") << "$100000000" << "BtnUp";
+    QTest::newRow("bold markup") << "<b>1</b>" << "BtnGenerate";
+    QTest::newRow("line break markup") << "1<br>2" << "BtnGenerate";
+    QTest::newRow("blanks before markup") << "  <i>7</i>" << "BtnGenerate";
   }
   void rejectedTexts() {
     QFETCH(QString, text);
@@ -313,6 +318,7 @@ class TForm1Test : public QObject {
     Click(Button(button));
     QVERIFY(answer->Answered());
     QCOMPARE(shown.text, "''" + text + "'' は整数ではありません.");
+    QCOMPARE(shown.format, Qt::PlainText);
     QCOMPARE(shown.title, ApplicationTitle());
     QCOMPARE(shown.icon, QMessageBox::Critical);
     QCOMPARE(shown.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
@@ -367,6 +373,34 @@ class TForm1Test : public QObject {
     QTest::keyClick(form->EdtSeed, Qt::Key_Enter);
     QCOMPARE(form->ImgResult->Picture, PictureOf(3));
     QCOMPARE(form->EdtSeed->text(), QString("4"));
+  }
+
+  void enterPressesTheFocusedButton_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("Enter") << int(Qt::Key_Enter);
+  }
+  void enterPressesTheFocusedButton() {
+    QFETCH(int, key);
+    ShowSeed("3");
+    form->BtnUp->setFocus();
+    QTest::keyClick(form->BtnUp, Qt::Key(key));
+    QCOMPARE(form->EdtSeed->text(), QString("4"));
+    QCOMPARE(form->ImgResult->Picture, PictureOf(4));
+  }
+
+  // A huge text is shown by its ends, and kept whole in the details.
+  void hugeSeedTextKeepsTheWholeMessage() {
+    const QString text = QString(1 << 20, u'9') + u'x';
+    form->EdtSeed->setText(text);
+    TShownBox shown;
+    auto answer = AnswerBox(shown);
+    Click(form->BtnGenerate);
+    QVERIFY(answer->Answered());
+    QVERIFY(shown.text.size() < 1000);
+    QVERIFY(shown.text.startsWith("''999"));
+    QVERIFY(shown.text.endsWith("9x'' は整数ではありません."));
+    QCOMPARE(shown.details, "''" + text + "'' は整数ではありません.");
   }
 
   void saveDialogSettings() {

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+
+// The thresholds of the classification, named once: the generator, the
+// search's early decisions and the plain reference all read them here.
+//
+// By height h: sea below kLowLandFrom; low land up to kMiddleLandFrom - 1,
+// middle land up to kHighLandFrom - 1, high land up to kMountainFrom - 1,
+// mountain from kMountainFrom. Low and middle land whose aridity is above
+// kAridAbove is ice on the polar rows and desert elsewhere; other land
+// below kMountainFrom takes one or two draws.
+constexpr int32_t kLowLandFrom = 4;
+constexpr int32_t kMiddleLandFrom = 12;
+constexpr int32_t kHighLandFrom = 20;
+constexpr int32_t kMountainFrom = 32;
+constexpr int32_t kAridAbove = 1;
+
+// Rows 0 ... 7 and 57 ... 63.
+constexpr int kPolarRowsBelow = 8;
+constexpr int kPolarRowsAbove = 56;
+constexpr bool IsPolarRow(int y) {
+  return y < kPolarRowsBelow || y > kPolarRowsAbove;
+}
+
+// The chance that a draw keeps the first class of low, middle and high
+// land, and the chance of plain when it does not (middle and high land).
+constexpr double kLowPlainChance = 0.8;
+constexpr double kMiddleForestChance = 0.7;
+constexpr double kHighMountainChance = 0.4;
+constexpr double kSecondPlainChance = 0.5;
