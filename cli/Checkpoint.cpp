@@ -97,10 +97,10 @@ std::optional<TCheckpoint> ParseCheckpoint(std::string_view text) {
   const auto output = Unescape(values[1]);
   int done = 0;
   if (!output || output->empty() || !Number(values[2], c.State.Next) ||
-      !Number(values[3], c.State.Matches) || !Number(values[4], c.State.Bytes) ||
-      values[5].size() != 8 || !Number(values[5], c.State.Crc, 16) ||
-      !Number(values[6], done) || done < 0 || done > 1 || c.State.Matches < 0 ||
-      c.State.Bytes < 0)
+      !Number(values[3], c.State.Matches) ||
+      !Number(values[4], c.State.Bytes) || values[5].size() != 8 ||
+      !Number(values[5], c.State.Crc, 16) || !Number(values[6], done) ||
+      done < 0 || done > 1 || c.State.Matches < 0 || c.State.Bytes < 0)
     return std::nullopt;
   c.Output = *output;
   c.State.Done = done == 1;
@@ -110,10 +110,12 @@ std::optional<TCheckpoint> ParseCheckpoint(std::string_view text) {
 std::optional<std::string> ReadCheckpointFile(const std::string& path) {
   const auto damaged = [&](const std::string& why) {
     return TCliError(ExitUsage, "cannot resume from " + Quoted(path) + ": " +
-                                    why + "; delete it to start the search afresh");
+                                    why +
+                                    "; delete it to start the search afresh");
   };
   // Non-blocking, so that a FIFO cannot hold the tool up.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  const int fd =
+      ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     if (errno == ENOENT) return std::nullopt;
     ThrowSystemError("cannot read " + Quoted(path), errno);
@@ -124,8 +126,9 @@ std::optional<std::string> ReadCheckpointFile(const std::string& path) {
   if (regular && static_cast<uint64_t>(st.st_size) <= kMaxCheckpointBytes) {
     text.resize(kMaxCheckpointBytes + 1);
     size_t got = 0;
-    for (ssize_t n; got < text.size() &&
-                    (n = ::read(fd, text.data() + got, text.size() - got)) != 0;) {
+    for (ssize_t n;
+         got < text.size() &&
+         (n = ::read(fd, text.data() + got, text.size() - got)) != 0;) {
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) {
         const int error = errno;
@@ -138,7 +141,8 @@ std::optional<std::string> ReadCheckpointFile(const std::string& path) {
   }
   ::close(fd);
   if (!regular) throw damaged("it is not a regular file");
-  if (text.size() > kMaxCheckpointBytes || static_cast<uint64_t>(st.st_size) > kMaxCheckpointBytes)
+  if (text.size() > kMaxCheckpointBytes ||
+      static_cast<uint64_t>(st.st_size) > kMaxCheckpointBytes)
     throw damaged("it is too large to be a checkpoint");
   return text;
 }
@@ -148,18 +152,22 @@ TCheckpointedOutput::TCheckpointedOutput(const TFindJob& job,
     : job_(job) {
   output_ = ResolvedPath(job.Output);
   const std::string checkpointPath = ResolvedPath(job.Checkpoint);
-  if (output_.empty()) ThrowSystemError("cannot write " + Quoted(job.Output), errno);
+  if (output_.empty())
+    ThrowSystemError("cannot write " + Quoted(job.Output), errno);
   if (checkpointPath.empty())
     ThrowSystemError("cannot write " + Quoted(job.Checkpoint), errno);
   // The same file under two names (a link, or a hard link) would have the
   // checkpoint overwrite the results.
   struct stat a, b;
   if (output_ == checkpointPath ||
-      (stat(output_.c_str(), &a) == 0 && stat(checkpointPath.c_str(), &b) == 0 &&
-       a.st_dev == b.st_dev && a.st_ino == b.st_ino))
-    throw TCliError(ExitUsage, "--checkpoint and -o must be two different "
-                               "files, but " + Quoted(job.Checkpoint) +
-                                   " and " + Quoted(job.Output) + " are one");
+      (stat(output_.c_str(), &a) == 0 &&
+       stat(checkpointPath.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
+       a.st_ino == b.st_ino))
+    throw TCliError(ExitUsage,
+                    "--checkpoint and -o must be two different "
+                    "files, but " +
+                        Quoted(job.Checkpoint) + " and " + Quoted(job.Output) +
+                        " are one");
 
   const auto text = ReadCheckpointFile(job.Checkpoint);
   if (!text) {
@@ -167,23 +175,26 @@ TCheckpointedOutput::TCheckpointedOutput(const TFindJob& job,
     return;
   }
   const auto refuse = [&](const std::string& why) {
-    return TCliError(ExitUsage, "cannot resume from " + Quoted(job.Checkpoint) +
-                                    ": " + why);
+    return TCliError(
+        ExitUsage, "cannot resume from " + Quoted(job.Checkpoint) + ": " + why);
   };
   const auto checkpoint = ParseCheckpoint(*text);
   if (!checkpoint)
-    throw refuse("it is damaged or not a checkpoint of this vorlune-cli find; "
-                 "delete it to start the search afresh");
+    throw refuse(
+        "it is damaged or not a checkpoint of this vorlune-cli find; "
+        "delete it to start the search afresh");
   if (checkpoint->Signature != job.Signature())
-    throw refuse("it was made by a different search (" + checkpoint->Signature + ")");
+    throw refuse("it was made by a different search (" + checkpoint->Signature +
+                 ")");
   if (checkpoint->Output != output_)
     throw refuse("it records the output " + Quoted(checkpoint->Output) +
                  ", not " + Quoted(output_) + "; give that -o to resume");
   const TFindState& s = checkpoint->State;
   if (s.Next < job.Range.First || s.Next > job.Range.Last + 1 ||
       (!s.Done && s.Next > job.Range.Last))
-    throw refuse("it is damaged (its position lies outside the search); "
-                 "delete it to start the search afresh");
+    throw refuse(
+        "it is damaged (its position lies outside the search); "
+        "delete it to start the search afresh");
   Resume(*checkpoint);
 }
 
@@ -201,48 +212,65 @@ void TCheckpointedOutput::Lock() {
   if (error != EACCES && error != EAGAIN)
     ThrowSystemError("cannot lock " + Quoted(job_.Output), error);
   struct flock holder = lock;
-  const bool known = fcntl(fd_, F_GETLK, &holder) == 0 && holder.l_type != F_UNLCK;
-  throw TCliError(ExitUsage,
-                  Quoted(job_.Output) + " is in use by another run" +
-                      (known ? " (process " + std::to_string(holder.l_pid) + ")" : "") +
-                      "; wait for it to end or stop it first");
+  const bool known =
+      fcntl(fd_, F_GETLK, &holder) == 0 && holder.l_type != F_UNLCK;
+  throw TCliError(
+      ExitUsage,
+      Quoted(job_.Output) + " is in use by another run" +
+          (known ? " (process " + std::to_string(holder.l_pid) + ")" : "") +
+          "; wait for it to end or stop it first");
 }
 
 void TCheckpointedOutput::Start(const std::string& header) {
-  fd_ = ::open(output_.c_str(), O_WRONLY | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666);
-  if (fd_ < 0) ThrowSystemError("cannot write " + Quoted(job_.Output), errno);
+  // Checked before opening: opening a FIFO would wait for a reader.
   struct stat st;
+  if (stat(output_.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+    throw TCliError(ExitUsage,
+                    "with --checkpoint, -o must be a regular file, "
+                    "which " +
+                        Quoted(job_.Output) + " is not");
+  fd_ =
+      ::open(output_.c_str(), O_WRONLY | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666);
+  if (fd_ < 0) ThrowSystemError("cannot write " + Quoted(job_.Output), errno);
   if (fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode))
-    throw TCliError(ExitUsage, "with --checkpoint, -o must be a regular file, "
-                               "which " + Quoted(job_.Output) + " is not");
+    throw TCliError(ExitUsage,
+                    "with --checkpoint, -o must be a regular file, "
+                    "which " +
+                        Quoted(job_.Output) + " is not");
   Lock();
   // Emptied only once it is ours.
   if (ftruncate(fd_, 0) != 0)
     ThrowSystemError("cannot write " + Quoted(job_.Output), errno);
-  state_ = {job_.Range.First, 0, 0, static_cast<uint32_t>(crc32(0, nullptr, 0)), false};
+  state_ = {job_.Range.First, 0, 0, static_cast<uint32_t>(crc32(0, nullptr, 0)),
+            false};
   Append(header, job_.Range.First, 0);
   Save();
 }
 
 void TCheckpointedOutput::Resume(const TCheckpoint& checkpoint) {
   const auto refuse = [&](const std::string& why) {
-    return TCliError(ExitUsage, "cannot resume: the output " + Quoted(job_.Output) +
-                                    " " + why + " than " + Quoted(job_.Checkpoint) +
+    return TCliError(ExitUsage, "cannot resume: the output " +
+                                    Quoted(job_.Output) + " " + why + " than " +
+                                    Quoted(job_.Checkpoint) +
                                     " records; delete the checkpoint to start "
                                     "the search afresh");
   };
+  struct stat st;
+  if (stat(output_.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+    throw TCliError(ExitUsage, "cannot resume: the output " +
+                                   Quoted(job_.Output) +
+                                   " is not a regular file");
   fd_ = ::open(output_.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (fd_ < 0 && errno == ENOENT)
-    throw TCliError(ExitUsage, "cannot resume: the output " + Quoted(job_.Output) +
-                                   " that " + Quoted(job_.Checkpoint) +
+    throw TCliError(ExitUsage, "cannot resume: the output " +
+                                   Quoted(job_.Output) + " that " +
+                                   Quoted(job_.Checkpoint) +
                                    " records is missing; delete the checkpoint "
                                    "to start the search afresh");
   if (fd_ < 0) ThrowSystemError("cannot write " + Quoted(job_.Output), errno);
   Lock();
-  struct stat st;
-  if (fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode))
-    throw TCliError(ExitUsage, "cannot resume: the output " + Quoted(job_.Output) +
-                                   " is not a regular file");
+  if (fstat(fd_, &st) != 0)
+    ThrowSystemError("cannot read " + Quoted(job_.Output), errno);
   const TFindState& s = checkpoint.State;
   if (st.st_size < s.Bytes) throw refuse("holds less");
   // The bytes the checkpoint vouches for must be those it saw.
@@ -255,14 +283,16 @@ void TCheckpointedOutput::Resume(const TCheckpoint& checkpoint) {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) ThrowSystemError("cannot read " + Quoted(job_.Output), errno);
     if (n == 0) throw refuse("holds less");
-    crc = crc32(crc, reinterpret_cast<const Bytef*>(buffer.data()), static_cast<uInt>(n));
+    crc = crc32(crc, reinterpret_cast<const Bytef*>(buffer.data()),
+                static_cast<uInt>(n));
     at += n;
   }
   if (static_cast<uint32_t>(crc) != s.Crc)
-    throw TCliError(ExitUsage, "cannot resume: the output " + Quoted(job_.Output) +
-                                   " was changed after " + Quoted(job_.Checkpoint) +
-                                   " recorded it; delete the checkpoint to start "
-                                   "the search afresh");
+    throw TCliError(ExitUsage,
+                    "cannot resume: the output " + Quoted(job_.Output) +
+                        " was changed after " + Quoted(job_.Checkpoint) +
+                        " recorded it; delete the checkpoint to start "
+                        "the search afresh");
   state_ = s;
   if (s.Done) return;
   // Drop what was written after the last record.
@@ -276,7 +306,9 @@ void TCheckpointedOutput::Append(std::string_view rows, int64_t next,
   for (size_t left = rows.size(); left > 0;) {
     const ssize_t n = ::write(fd_, data, left);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) ThrowSystemError("cannot write " + Quoted(job_.Output), n < 0 ? errno : ENOSPC);
+    if (n <= 0)
+      ThrowSystemError("cannot write " + Quoted(job_.Output),
+                       n < 0 ? errno : ENOSPC);
     data += n;
     left -= static_cast<size_t>(n);
   }
@@ -290,9 +322,13 @@ void TCheckpointedOutput::Append(std::string_view rows, int64_t next,
 
 void TCheckpointedOutput::Save() {
   // The record may only promise what the disk already holds.
-  if (fsync(fd_) != 0) ThrowSystemError("cannot write " + Quoted(job_.Output), errno);
-  const std::string text = FormatCheckpoint({job_.Signature(), output_, state_});
+  if (fsync(fd_) != 0)
+    ThrowSystemError("cannot write " + Quoted(job_.Output), errno);
+  const std::string text =
+      FormatCheckpoint({job_.Signature(), output_, state_});
   const TWriteResult result = WriteFileAtomically(
-      job_.Checkpoint, {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
-  if (!result.ok()) throw TCliError(ExitFailure, Describe(result, job_.Checkpoint));
+      job_.Checkpoint,
+      {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+  if (!result.ok())
+    throw TCliError(ExitFailure, Describe(result, job_.Checkpoint));
 }

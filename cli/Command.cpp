@@ -36,8 +36,10 @@ bool TCommand::Parse(const std::vector<std::string>& args) {
     for (const std::string& arg : args) {
       if (arg == "--") break;
       if (LooksLikeNegativeSeed(arg)) {
-        message += "\nnegative seeds in hexadecimal go after '--', as in: "
-                   "vorlune-cli " + name_ + " [options] -- " + arg;
+        message +=
+            "\nnegative seeds in hexadecimal go after '--', as in: "
+            "vorlune-cli " +
+            name_ + " [options] -- " + arg;
         break;
       }
     }
@@ -58,8 +60,10 @@ std::vector<TSeedRange> SeedRangesOf(const std::vector<std::string>& texts) {
 TSeedList RequiredSeeds(const std::vector<std::string>& texts,
                         const std::string& command) {
   if (texts.empty())
-    throw TCliError(ExitUsage, command + " needs at least one seed; see "
-                               "'vorlune-cli " + command + " --help'");
+    throw TCliError(ExitUsage, command +
+                                   " needs at least one seed; see "
+                                   "'vorlune-cli " +
+                                   command + " --help'");
   TSeedList seeds{SeedRangesOf(texts), 0};
   for (const TSeedRange& range : seeds.Ranges) seeds.Total += range.Count();
   return seeds;

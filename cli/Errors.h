@@ -6,7 +6,7 @@
 // Exit codes of vorlune-cli.
 constexpr int ExitOk = 0;
 constexpr int ExitFailure = 1;  // the work failed: a file could not be written
-constexpr int ExitUsage = 2;    // bad arguments or a refused resume: nothing done
+constexpr int ExitUsage = 2;  // bad arguments or a refused resume: nothing done
 
 // The one way a command fails: thrown anywhere, printed once by main as
 // "vorlune-cli: <message>", and the process ends with Exit.

@@ -68,7 +68,8 @@ int RunFind(const std::vector<std::string>& args) {
       resumable->Append(rows, next, matches);
     } else if (job.ToStdout()) {
       WriteOut(rows);
-    } else if (const TWriteResult r = file.Write(rows.data(), rows.size()); !r.ok()) {
+    } else if (const TWriteResult r = file.Write(rows.data(), rows.size());
+               !r.ok()) {
       throw TCliError(ExitFailure, Describe(r, job.Output));
     }
     state.Next = next;
@@ -78,7 +79,8 @@ int RunFind(const std::vector<std::string>& args) {
     resumable = std::make_unique<TCheckpointedOutput>(job, header);
     state = resumable->State();
     if (state.Done) {
-      std::fprintf(stderr, "vorlune-cli: this search is complete in %s "
+      std::fprintf(stderr,
+                   "vorlune-cli: this search is complete in %s "
                    "(%lld matches); delete %s to run it again\n",
                    job.Output.c_str(), static_cast<long long>(state.Matches),
                    job.Checkpoint.c_str());
@@ -91,8 +93,8 @@ int RunFind(const std::vector<std::string>& args) {
     write(header, job.Range.First, 0);
   }
 
-  bool done = state.Next > job.Range.Last ||
-              (job.Limit && state.Matches >= *job.Limit);
+  bool done =
+      state.Next > job.Range.Last || (job.Limit && state.Matches >= *job.Limit);
   CatchInterrupts();
   TProgress progress("searched", job.Range.Count(), !job.Quiet,
                      state.Next - job.Range.First);
@@ -117,7 +119,8 @@ int RunFind(const std::vector<std::string>& args) {
     if (gSignal.load() != 0) return false;
     const auto now = std::chrono::steady_clock::now();
     if (resumable && !done &&
-        now - lastSave >= std::chrono::milliseconds(job.CheckpointMilliseconds)) {
+        now - lastSave >=
+            std::chrono::milliseconds(job.CheckpointMilliseconds)) {
       resumable->Save();
       lastSave = now;
     }
@@ -128,15 +131,19 @@ int RunFind(const std::vector<std::string>& args) {
     return gSignal.load() == 0;
   };
   if (!done)
-    SearchInOrder({{state.Next, job.Range.Last}, job.Filter, job.Format,
-                   job.Threads, job.BlockSeeds},
+    SearchInOrder({{state.Next, job.Range.Last},
+                   job.Filter,
+                   job.Format,
+                   job.Threads,
+                   job.BlockSeeds},
                   take, idle);
   progress.Finish();
 
   if (!done) {  // stopped by a signal
     if (resumable) {
       resumable->Save();
-      std::fprintf(stderr, "vorlune-cli: interrupted; run the same command "
+      std::fprintf(stderr,
+                   "vorlune-cli: interrupted; run the same command "
                    "again to resume\n");
     }
     file.Cancel();

@@ -27,10 +27,13 @@ void ApplyBound(const std::string& option, const std::string& value,
                          ? std::nullopt
                          : ParseCount(value.substr(equals + 1));
   if (cls < 0 || !count || *count > 1'000'000)
-    throw TCliError(ExitUsage,
-                    "--" + option + " takes CLASS=N with CLASS one of sea, "
-                    "plain, forest, mountain, ice, desert and N a count from "
-                    "0, not '" + value + "'");
+    throw TCliError(
+        ExitUsage,
+        "--" + option +
+            " takes CLASS=N with CLASS one of sea, "
+            "plain, forest, mountain, ice, desert and N a count from "
+            "0, not '" +
+            value + "'");
   bounds[cls] = static_cast<int>(*count);
 }
 
@@ -40,7 +43,8 @@ int64_t CountOption(const std::string& option, const std::string& value,
   if (!n || *n < low || *n > high)
     throw TCliError(ExitUsage, "--" + option + " takes a number from " +
                                    std::to_string(low) + " to " +
-                                   std::to_string(high) + ", not '" + value + "'");
+                                   std::to_string(high) + ", not '" + value +
+                                   "'");
   return *n;
 }
 
@@ -59,10 +63,13 @@ void AddFindOptions(CLI::App& app, TFindOptions& o) {
   app.add_option("--max", o.Max, "At most N cells of CLASS. Repeatable.")
       ->type_name("CLASS=N")
       ->allow_extra_args(false);
-  app.add_option("--like", o.Like, "Maps like the map of SEED ...")->type_name("SEED");
-  app.add_option("--within", o.Within, "... differing from it in at most N cells.")
+  app.add_option("--like", o.Like, "Maps like the map of SEED ...")
+      ->type_name("SEED");
+  app.add_option("--within", o.Within,
+                 "... differing from it in at most N cells.")
       ->type_name("N");
-  app.add_option("--limit", o.Limit, "Stop after the K smallest matching seeds.")
+  app.add_option("--limit", o.Limit,
+                 "Stop after the K smallest matching seeds.")
       ->type_name("K");
   app.add_option("--threads", o.Threads,
                  "Worker threads (default: the processors this process may "
@@ -110,25 +117,30 @@ TFindJob FindJobOf(const TFindOptions& o) {
     const TSeedRange like = SeedRangesOf({o.Like}).front();
     const auto n = ParseCount(o.Within);
     if (like.Count() != 1 || !n)
-      throw TCliError(ExitUsage, "--like takes one seed and --within a count from 0");
+      throw TCliError(ExitUsage,
+                      "--like takes one seed and --within a count from 0");
     job.Filter.LikeSeed = static_cast<int32_t>(like.First);
     job.Filter.Within = static_cast<int>(std::min<int64_t>(*n, 6144));
   }
   if (!o.Limit.empty()) {
     job.Limit = ParseCount(o.Limit);
     if (!job.Limit)
-      throw TCliError(ExitUsage, "--limit takes a count from 0, not '" + o.Limit + "'");
+      throw TCliError(ExitUsage,
+                      "--limit takes a count from 0, not '" + o.Limit + "'");
   }
-  job.Threads = o.Threads.empty()
-                    ? UsableProcessors()
-                    : static_cast<unsigned>(CountOption("threads", o.Threads, 1, 1024));
+  job.Threads =
+      o.Threads.empty()
+          ? UsableProcessors()
+          : static_cast<unsigned>(CountOption("threads", o.Threads, 1, 1024));
   if (!o.Shard.empty()) {
     const size_t slash = o.Shard.find('/');
     const auto i = ParseCount(o.Shard.substr(0, slash));
-    const auto n = slash == std::string::npos ? std::nullopt
-                                              : ParseCount(o.Shard.substr(slash + 1));
+    const auto n = slash == std::string::npos
+                       ? std::nullopt
+                       : ParseCount(o.Shard.substr(slash + 1));
     if (!i || !n || *n < 1 || *i >= *n || *n > (int64_t{1} << 32))
-      throw TCliError(ExitUsage, "--shard takes I/N with 0 <= I < N, not '" + o.Shard + "'");
+      throw TCliError(ExitUsage, "--shard takes I/N with 0 <= I < N, not '" +
+                                     o.Shard + "'");
     job.ShardIndex = static_cast<uint64_t>(*i);
     job.ShardCount = static_cast<uint64_t>(*n);
   }
@@ -136,7 +148,8 @@ TFindJob FindJobOf(const TFindOptions& o) {
   job.Output = o.Output;
   job.Checkpoint = o.Checkpoint;
   if (!job.Checkpoint.empty() && job.ToStdout())
-    throw TCliError(ExitUsage, "--checkpoint needs -o FILE: the output it records");
+    throw TCliError(ExitUsage,
+                    "--checkpoint needs -o FILE: the output it records");
   // Rows on a terminal and the progress line would overwrite each other.
   job.Quiet = o.Quiet || (job.ToStdout() && isatty(STDOUT_FILENO));
   if (!o.CheckpointMilliseconds.empty())
@@ -150,7 +163,8 @@ TFindJob FindJobOf(const TFindOptions& o) {
         CountOption("signal-after", o.SignalAfter.substr(0, colon), 0, 1 << 30);
     job.SignalToSend = static_cast<int>(CountOption(
         "signal-after",
-        colon == std::string::npos ? "" : o.SignalAfter.substr(colon + 1), 1, 64));
+        colon == std::string::npos ? "" : o.SignalAfter.substr(colon + 1), 1,
+        64));
   }
   job.Range = ShardOf(job.Whole, job.ShardIndex, job.ShardCount);
   return job;
@@ -174,8 +188,8 @@ TSeedRange ShardOf(const TSeedRange& range, uint64_t index, uint64_t count) {
   // floor(seeds * i / count) without the product, which can reach 2^64.
   const uint64_t seeds = static_cast<uint64_t>(range.Count());  // <= 2^32
   const auto start = [&](uint64_t i) {
-    return range.First + static_cast<int64_t>(seeds / count * i +
-                                              seeds % count * i / count);
+    return range.First +
+           static_cast<int64_t>(seeds / count * i + seeds % count * i / count);
   };
   return {start(index), start(index + 1) - 1};
 }

@@ -36,7 +36,8 @@ void SearchInOrder(const TOrderedSearch& search,
         block = nextBlock++;
       }
       const int64_t from = first + block * search.BlockSeeds;
-      const int64_t to = std::min(from + search.BlockSeeds - 1, search.Range.Last);
+      const int64_t to =
+          std::min(from + search.BlockSeeds - 1, search.Range.Last);
       TBlockResult result{to + 1, {}, 0};
       for (int64_t seed = from; seed <= to; ++seed) {
         if ((seed & 255) == 0 && stop) return;  // the block is dropped

@@ -16,7 +16,8 @@ void WriteOut(std::string_view bytes) {
     const ssize_t n = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0)
-      ThrowSystemError("cannot write to standard output", n < 0 ? errno : ENOSPC);
+      ThrowSystemError("cannot write to standard output",
+                       n < 0 ? errno : ENOSPC);
     bytes.remove_prefix(static_cast<size_t>(n));
   }
 }

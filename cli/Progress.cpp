@@ -30,8 +30,8 @@ std::string Duration(double seconds) {
   if (s >= 86400)
     std::snprintf(text, sizeof text, "%lldd %02lldh", s / 86400, s / 3600 % 24);
   else
-    std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", s / 3600, s / 60 % 60,
-                  s % 60);
+    std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", s / 3600,
+                  s / 60 % 60, s % 60);
   return text;
 }
 
@@ -58,14 +58,18 @@ std::string TProgress::Line(const std::string& verb, int64_t done,
                             int64_t total, double seedsPerSecond,
                             const std::string& extra, int width) {
   char fraction[32], counts[64], speed[32];
-  std::snprintf(fraction, sizeof fraction, "%.1f%%",
-                total > 0 ? 100.0 * static_cast<double>(done) / static_cast<double>(total) : 100.0);
+  std::snprintf(
+      fraction, sizeof fraction, "%.1f%%",
+      total > 0 ? 100.0 * static_cast<double>(done) / static_cast<double>(total)
+                : 100.0);
   std::snprintf(counts, sizeof counts, " (%lld of %lld)",
                 static_cast<long long>(done), static_cast<long long>(total));
   std::snprintf(speed, sizeof speed, ", %.0f seeds/s", seedsPerSecond);
   const std::string left =
       seedsPerSecond > 0
-          ? ", " + Duration(static_cast<double>(total - done) / seedsPerSecond) + " left"
+          ? ", " +
+                Duration(static_cast<double>(total - done) / seedsPerSecond) +
+                " left"
           : "";
   const std::string more = extra.empty() ? "" : ", " + extra;
   // From the fullest form to the barest.

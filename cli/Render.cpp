@@ -43,12 +43,14 @@ int RunRender(const std::vector<std::string>& args) {
       "  vorlune-cli render 7 -o - | display\n");
   std::vector<std::string> texts;
   std::string path;
-  command.App.add_option("SEED", texts,
-                         "Seeds (12, -5, $1F, 0x1f) or ranges A..B, both "
-                         "ends included.")
+  command.App
+      .add_option("SEED", texts,
+                  "Seeds (12, -5, $1F, 0x1f) or ranges A..B, both "
+                  "ends included.")
       ->type_name("");
-  command.App.add_option("-o,--output", path,
-                         "The file or folder to write; see below.")
+  command.App
+      .add_option("-o,--output", path,
+                  "The file or folder to write; see below.")
       ->type_name("PATH");
   if (!command.Parse(args)) return ExitOk;
 
@@ -56,12 +58,14 @@ int RunRender(const std::vector<std::string>& args) {
   const bool single = seeds.Total == 1;
   if (path == "-") {
     if (!single)
-      throw TCliError(ExitUsage, "-o - writes one picture to standard output; "
-                                 "for several seeds name a folder");
+      throw TCliError(ExitUsage,
+                      "-o - writes one picture to standard output; "
+                      "for several seeds name a folder");
     if (OutIsTerminal())
-      throw TCliError(ExitUsage, "will not write a BMP picture to a terminal; "
-                                 "redirect standard output (> map.bmp) or "
-                                 "name a file with -o");
+      throw TCliError(ExitUsage,
+                      "will not write a BMP picture to a terminal; "
+                      "redirect standard output (> map.bmp) or "
+                      "name a file with -o");
     const auto bmp = MapBmp(static_cast<int32_t>(seeds.Ranges.front().First));
     WriteOut({reinterpret_cast<const char*>(bmp.data()), bmp.size()});
     return ExitOk;
@@ -73,8 +77,8 @@ int RunRender(const std::vector<std::string>& args) {
     std::error_code error;
     std::filesystem::create_directories(path, error);
     if (error)
-      throw TCliError(ExitFailure,
-                      "cannot make the folder '" + path + "': " + error.message());
+      throw TCliError(ExitFailure, "cannot make the folder '" + path +
+                                       "': " + error.message());
   }
 
   auto map = std::make_unique<TGenMap>();

@@ -17,9 +17,10 @@ int RunStats(const std::vector<std::string>& args) {
       "  vorlune-cli stats -1 -10..-5\n");
   std::vector<std::string> texts;
   std::string formatText;
-  command.App.add_option("SEED", texts,
-                         "Seeds (12, -5, $1F, 0x1f) or ranges A..B, both "
-                         "ends included.")
+  command.App
+      .add_option("SEED", texts,
+                  "Seeds (12, -5, $1F, 0x1f) or ranges A..B, both "
+                  "ends included.")
       ->type_name("");
   AddFormatOption(command.App, formatText);
   if (!command.Parse(args)) return ExitOk;

@@ -44,9 +44,10 @@ int Run(const std::vector<std::string>& args) {
   if (command == "render") return RunRender(args);
   if (command == "stats") return RunStats(args);
   if (command == "find") return RunFind(args);
-  throw TCliError(ExitUsage, (command.empty() ? std::string("no command given")
-                                              : "unknown command '" + command + "'") +
-                                 "\n" + kUsage);
+  throw TCliError(ExitUsage,
+                  (command.empty() ? std::string("no command given")
+                                   : "unknown command '" + command + "'") +
+                      "\n" + kUsage);
 }
 
 }  // namespace

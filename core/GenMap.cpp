@@ -1,18 +1,19 @@
 #include "core/GenMap.h"
 
-#include "core/PyramidSum.h"
-#include "core/TerrainRules.h"
-
 #include <algorithm>
 #include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <type_traits>
 
+#include "core/PyramidSum.h"
+#include "core/TerrainRules.h"
+
 // The stamping and classification loops also in an AVX2 version, chosen at
 // run time where the processor has it; the results are the same bits.
 #if defined(__GNUC__) && defined(__x86_64__) && defined(__ELF__)
-#define VORLUNE_VECTOR_CLONES __attribute__((target_clones("avx2", "default"), flatten))
+#define VORLUNE_VECTOR_CLONES \
+  __attribute__((target_clones("avx2", "default"), flatten))
 #else
 #define VORLUNE_VECTOR_CLONES
 #endif
@@ -60,11 +61,20 @@ template <class Step>
 void AddPyramid(Field& field, int left, int top, int r, Step step) {
   // The radii and steps of Generate as constants; anything else as it is.
   switch (r) {
-    case 3: return AddPyramid(field, left, top, 3, std::integral_constant<int, 5>{}, step);
-    case 4: return AddPyramid(field, left, top, 4, std::integral_constant<int, 7>{}, step);
-    case 5: return AddPyramid(field, left, top, 5, std::integral_constant<int, 9>{}, step);
-    case 10: return AddPyramid(field, left, top, 10, std::integral_constant<int, 19>{}, step);
-    default: return AddPyramid(field, left, top, r, 2 * r - 1, step);
+    case 3:
+      return AddPyramid(field, left, top, 3, std::integral_constant<int, 5>{},
+                        step);
+    case 4:
+      return AddPyramid(field, left, top, 4, std::integral_constant<int, 7>{},
+                        step);
+    case 5:
+      return AddPyramid(field, left, top, 5, std::integral_constant<int, 9>{},
+                        step);
+    case 10:
+      return AddPyramid(field, left, top, 10, std::integral_constant<int, 19>{},
+                        step);
+    default:
+      return AddPyramid(field, left, top, r, 2 * r - 1, step);
   }
 }
 
@@ -77,11 +87,20 @@ bool StampInside(Field& field, int32_t x, int32_t y, int32_t r,
     return false;
   const int left = x - r + 1, top = y - r + 1;
   switch (amount) {
-    case 1: AddPyramid(field, left, top, r, std::integral_constant<uint32_t, 1u>{}); break;
-    case -1: AddPyramid(field, left, top, r, std::integral_constant<uint32_t, ~0u>{}); break;
-    case 4: AddPyramid(field, left, top, r, std::integral_constant<uint32_t, 4u>{}); break;
-    case -4: AddPyramid(field, left, top, r, std::integral_constant<uint32_t, ~3u>{}); break;
-    default: AddPyramid(field, left, top, r, static_cast<uint32_t>(amount));
+    case 1:
+      AddPyramid(field, left, top, r, std::integral_constant<uint32_t, 1u>{});
+      break;
+    case -1:
+      AddPyramid(field, left, top, r, std::integral_constant<uint32_t, ~0u>{});
+      break;
+    case 4:
+      AddPyramid(field, left, top, r, std::integral_constant<uint32_t, 4u>{});
+      break;
+    case -4:
+      AddPyramid(field, left, top, r, std::integral_constant<uint32_t, ~3u>{});
+      break;
+    default:
+      AddPyramid(field, left, top, r, static_cast<uint32_t>(amount));
   }
   return true;
 }
@@ -259,7 +278,8 @@ VORLUNE_VECTOR_CLONES void TGenMap::Classify() {
   // The cells that take draws as one bit mask per row: by columns first,
   // then turned. Columns 96 ... 127 stay empty.
   uint64_t pending[2][64] = {};
-  for (int x = 0; x < MapWidth; ++x) pending[x / 64][x % 64] = DrawMask(Terrain[x]);
+  for (int x = 0; x < MapWidth; ++x)
+    pending[x / 64][x % 64] = DrawMask(Terrain[x]);
   TransposeBits(pending[0]);
   TransposeBits(pending[1]);
 
@@ -276,7 +296,8 @@ VORLUNE_VECTOR_CLONES void TGenMap::Classify() {
         const int kind = Terrain[x][y] - kDrawLow;
         const uint32_t first = state * a + c;
         if (kind == 0) {  // low land: always one draw
-          Terrain[x][y] = static_cast<uint8_t>(Select(first < kFirstBound[0], tcPlain, tcForest));
+          Terrain[x][y] = static_cast<uint8_t>(
+              Select(first < kFirstBound[0], tcPlain, tcForest));
           state = first;
           continue;
         }
@@ -302,15 +323,22 @@ void ClassifyPlain(TGenMap& map) {
       if (h < kLowLandFrom) {
         c = tcSea;
       } else if (h < kMiddleLandFrom) {
-        if (arid) c = dry;
-        else c = map.Random.Next() < kLowPlainChance ? tcPlain : tcForest;
+        if (arid)
+          c = dry;
+        else
+          c = map.Random.Next() < kLowPlainChance ? tcPlain : tcForest;
       } else if (h < kHighLandFrom) {
-        if (arid) c = dry;
-        else if (map.Random.Next() < kMiddleForestChance) c = tcForest;
-        else c = map.Random.Next() < kSecondPlainChance ? tcPlain : tcMountain;
+        if (arid)
+          c = dry;
+        else if (map.Random.Next() < kMiddleForestChance)
+          c = tcForest;
+        else
+          c = map.Random.Next() < kSecondPlainChance ? tcPlain : tcMountain;
       } else if (h < kMountainFrom) {
-        if (map.Random.Next() < kHighMountainChance) c = tcMountain;
-        else c = map.Random.Next() < kSecondPlainChance ? tcPlain : tcForest;
+        if (map.Random.Next() < kHighMountainChance)
+          c = tcMountain;
+        else
+          c = map.Random.Next() < kSecondPlainChance ? tcPlain : tcForest;
       } else {
         c = tcMountain;
       }

@@ -1,10 +1,10 @@
 #include "core/SeedSearch.h"
 
-#include "core/TerrainRules.h"
-
 #include <algorithm>
 #include <functional>
 #include <numeric>
+
+#include "core/TerrainRules.h"
 
 namespace {
 
@@ -48,7 +48,8 @@ bool TSeedMatcher::FieldsDecide() const {
   for (int x = 0; x < MapWidth; ++x)
     for (int y = 0; y < MapHeight; ++y) {
       const int32_t h = map_->Height[x][y];
-      if (h >= kLowLandFrom && h < kHighLandFrom && map_->Aridity[x][y] > kAridAbove)
+      if (h >= kLowLandFrom && h < kHighLandFrom &&
+          map_->Aridity[x][y] > kAridAbove)
         ++(IsPolarRow(y) ? ice : desert);
     }
   return !InBounds(filter_, tcIce, ice) || !InBounds(filter_, tcDesert, desert);
@@ -59,7 +60,8 @@ std::optional<TMapStats> TSeedMatcher::Match(int32_t seed) {
   std::fill(&map_->Height[0][0], &map_->Height[0][0] + MapWidth * MapHeight, 0);
   map_->StampHeights(seed);
   if (checkSea_ && SeaDecides()) return std::nullopt;
-  std::fill(&map_->Aridity[0][0], &map_->Aridity[0][0] + MapWidth * MapHeight, 0);
+  std::fill(&map_->Aridity[0][0], &map_->Aridity[0][0] + MapWidth * MapHeight,
+            0);
   map_->StampAridities();
   if (checkFields_ && FieldsDecide()) return std::nullopt;
   map_->Classify();
@@ -67,14 +69,15 @@ std::optional<TMapStats> TSeedMatcher::Match(int32_t seed) {
   if (like_) {
     const uint8_t* a = &map_->Terrain[0][0];
     const uint8_t* b = &like_->Terrain[0][0];
-    const auto differs = std::inner_product(
-        a, a + MapWidth * MapHeight, b, 0L, std::plus<>(),
-        std::not_equal_to<>());
+    const auto differs =
+        std::inner_product(a, a + MapWidth * MapHeight, b, 0L, std::plus<>(),
+                           std::not_equal_to<>());
     if (differs > filter_.Within) return std::nullopt;
   }
   for (int c = 0; c < TerrainClassCount; ++c)
     if (Bounded(filter_, c) &&
-        !InBounds(filter_, c, TerrainCount(*map_, static_cast<TerrainClass>(c))))
+        !InBounds(filter_, c,
+                  TerrainCount(*map_, static_cast<TerrainClass>(c))))
       return std::nullopt;
   return MapStatsOf(*map_, seed);
 }

@@ -92,7 +92,8 @@ bool WriteAll(int fd, const char* data, size_t size, int& error) {
 
 std::string Describe(const TWriteResult& result, const std::string& path) {
   switch (result.Status) {
-    case TWriteResult::Ok: return {};
+    case TWriteResult::Ok:
+      return {};
     case TWriteResult::CannotCreate:
       return "cannot create '" + path + "': " + result.Reason;
     case TWriteResult::CannotReplace:
@@ -132,7 +133,8 @@ TWriteResult TFileWriter::Open(const std::string& path) {
   int named = -1;
   const std::string followed = FollowLinks(path, named);
   if (named >= 0) {
-    if (fcntl(named, F_GETFD) < 0) return Failure(TWriteResult::CannotCreate, errno);
+    if (fcntl(named, F_GETFD) < 0)
+      return Failure(TWriteResult::CannotCreate, errno);
     fd_ = named;
     return {};
   }
@@ -141,7 +143,8 @@ TWriteResult TFileWriter::Open(const std::string& path) {
 
   struct stat old;
   const bool exists = stat(target_.c_str(), &old) == 0;
-  if (!exists && errno != ENOENT) return Failure(TWriteResult::CannotCreate, errno);
+  if (!exists && errno != ENOENT)
+    return Failure(TWriteResult::CannotCreate, errno);
   if (exists && S_ISDIR(old.st_mode))
     return Failure(TWriteResult::CannotCreate, EISDIR);
   if (exists && !S_ISREG(old.st_mode)) {
@@ -165,7 +168,8 @@ TWriteResult TFileWriter::Open(const std::string& path) {
   if (fd_ < 0) {
     const int error = errno;
     if (!exists) return Failure(TWriteResult::CannotCreate, error);
-    const bool folderLocked = error == EACCES || error == EPERM || error == EROFS;
+    const bool folderLocked =
+        error == EACCES || error == EPERM || error == EROFS;
     return Failure(TWriteResult::CannotReplace, error,
                    folderLocked ? " (folder not writable)" : "");
   }
@@ -196,7 +200,8 @@ TWriteResult TFileWriter::Commit() {
     const int closed = ::close(fd_);
     fd_ = -1;
     ownFd_ = false;
-    return closed == 0 ? TWriteResult{} : Failure(TWriteResult::WriteFailed, errno);
+    return closed == 0 ? TWriteResult{}
+                       : Failure(TWriteResult::WriteFailed, errno);
   }
   // On disk before the name points at it, so a crash leaves old or new.
   if (fsync(fd_) != 0 || ::close(fd_) != 0) {
@@ -212,7 +217,8 @@ TWriteResult TFileWriter::Commit() {
   }
   replacing_ = ownFd_ = false;
   // The rename itself reaches the disk with the folder.
-  const int folder = ::open(FolderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int folder =
+      ::open(FolderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (folder >= 0) {
     (void)!fsync(folder);
     ::close(folder);

@@ -51,8 +51,8 @@ class TFileWriter {
 
  private:
   int fd_ = -1;
-  bool ownFd_ = false;     // fd_ is ours to close (not a descriptor named by path)
-  bool replacing_ = false; // writing a temporary file for target_
+  bool ownFd_ = false;  // fd_ is ours to close (not a descriptor named by path)
+  bool replacing_ = false;  // writing a temporary file for target_
   std::string target_, temp_;
 };
 

@@ -6,7 +6,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libgl-dev zlib1g-dev
   libgtest-dev libbenchmark-dev libcli11-dev
-  fonts-ipafont-gothic xvfb xauth
+  fonts-ipafont-gothic xvfb xauth desktop-file-utils
 )
 missing=()
 for p in "${packages[@]}"; do

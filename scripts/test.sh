@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: in the
 # debug build, in the release build (what users build and run), and the
-# headless code again under AddressSanitizer and UBSan.
+# headless code again under AddressSanitizer and UBSan; then installs the
+# release build into a temporary prefix and checks what was installed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -11,3 +12,23 @@ for preset in default release sanitize; do
   cmake --build --preset "$preset"
   ctest --preset "$preset" -j "$(nproc)"
 done
+
+echo "== install"
+prefix="$(mktemp -d)"
+trap 'rm -rf "$prefix"' EXIT
+cmake --install build/release --prefix "$prefix" >/dev/null
+desktop-file-validate "$prefix/share/applications/vorlune.desktop"
+for size in 32 64 128 256; do
+  test -s "$prefix/share/icons/hicolor/${size}x${size}/apps/vorlune.png"
+done
+"$prefix/bin/vorlune-cli" --help >/dev/null
+# The window comes up and stays until it is closed.
+set +e
+QT_QPA_PLATFORM=offscreen timeout 3 "$prefix/bin/vorlune"
+status=$?
+set -e
+if [ "$status" -ne 124 ]; then
+  echo "the installed vorlune ended by itself (exit $status)" >&2
+  exit 1
+fi
+echo "installed and started from $prefix"

@@ -36,14 +36,16 @@ class CliProcess {
       winsize size{};
       size.ws_col = static_cast<unsigned short>(setup.errColumns);
       size.ws_row = 24;
-      if (openpty(&errMaster_, &terminal, nullptr, nullptr, &size) != 0) std::abort();
+      if (openpty(&errMaster_, &terminal, nullptr, nullptr, &size) != 0)
+        std::abort();
     }
     if (setup.stdoutTerminal &&
         openpty(&outMaster_, &outTerminal, nullptr, nullptr, nullptr) != 0)
       std::abort();
     pid_ = fork();
     if (pid_ == 0) {
-      if (!setup.workDir.empty() && chdir(setup.workDir.c_str()) != 0) _exit(126);
+      if (!setup.workDir.empty() && chdir(setup.workDir.c_str()) != 0)
+        _exit(126);
       if (!setup.stdoutPath.empty()) {
         const int fd = open(setup.stdoutPath.c_str(), O_WRONLY);
         dup2(fd, 1);
@@ -52,7 +54,8 @@ class CliProcess {
       }
       dup2(terminal >= 0 ? terminal : err[1], 2);
       std::vector<char*> argv{const_cast<char*>(VORLUNE_CLI)};
-      for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+      for (const std::string& arg : args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
       argv.push_back(nullptr);
       for (int fd = 3; fd < 1024; ++fd) close(fd);
       execv(VORLUNE_CLI, argv.data());
@@ -110,7 +113,8 @@ class CliProcess {
         }
         if (n > 0) {
           const bool isOut = fds[i].fd == out_ || fds[i].fd == outMaster_;
-          (isOut ? result_.out : result_.err).append(buffer, static_cast<size_t>(n));
+          (isOut ? result_.out : result_.err)
+              .append(buffer, static_cast<size_t>(n));
         }
         ++i;
       }
@@ -119,7 +123,8 @@ class CliProcess {
     int status = 0;
     waitpid(pid_, &status, 0);
     pid_ = -1;
-    result_.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    result_.exitCode =
+        WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return result_;
   }
 
@@ -129,6 +134,7 @@ class CliProcess {
   CliRun result_;
 };
 
-inline CliRun Cli(const std::vector<std::string>& args, const CliSetup& setup = {}) {
+inline CliRun Cli(const std::vector<std::string>& args,
+                  const CliSetup& setup = {}) {
   return CliProcess(args, setup).Wait();
 }

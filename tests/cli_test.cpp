@@ -28,7 +28,9 @@ std::string BmpOf(int32_t seed) {
 
 struct CliTest : ::testing::Test {
   QTemporaryDir dir;
-  std::string Path(const std::string& name) const { return Std(dir.path()) + "/" + name; }
+  std::string Path(const std::string& name) const {
+    return Std(dir.path()) + "/" + name;
+  }
   bool Empty() const { return std::filesystem::is_empty(Std(dir.path())); }
   ~CliTest() override {
     std::error_code ignored;
@@ -53,7 +55,8 @@ TEST_F(CliTest, StatsAsJsonLinesWithSeedTextsAndRanges) {
   const CliRun run = Cli({"stats", "--format", "json", "$10", "-1", " 12",
                           "-2147483648..-2147483647", "--", "-$1"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  const QList<QByteArray> lines = QByteArray::fromStdString(run.out).trimmed().split('\n');
+  const QList<QByteArray> lines =
+      QByteArray::fromStdString(run.out).trimmed().split('\n');
   ASSERT_EQ(lines.size(), 6);
   EXPECT_TRUE(lines[0].startsWith("{\"seed\":16,\"sea\":"));
   EXPECT_EQ(lines[1],
@@ -89,28 +92,35 @@ TEST_F(CliTest, WhereRenderWrites) {
   EXPECT_EQ(Cli({"render", "0..1", "-o", Path("maps")}).exitCode, 0);
   EXPECT_TRUE(Read(Path("maps/1.bmp")) == BmpOf(1));
 
-  const CliRun made = Cli({"render", "-o", Path("new/deep"), "-2..0", "2147483647"});
+  const CliRun made =
+      Cli({"render", "-o", Path("new/deep"), "-2..0", "2147483647"});
   EXPECT_EQ(made.exitCode, 0) << made.err;
-  EXPECT_EQ(QDir(QString::fromStdString(Path("new/deep"))).entryList(QDir::Files, QDir::Name),
+  EXPECT_EQ(QDir(QString::fromStdString(Path("new/deep")))
+                .entryList(QDir::Files, QDir::Name),
             (QStringList{"-1.bmp", "-2.bmp", "0.bmp", "2147483647.bmp"}));
   EXPECT_TRUE(Read(Path("new/deep/-2.bmp")) == BmpOf(-2));
 
-  const CliRun dash = Cli({"render", "0..1", "-o", "-"}, {.workDir = Path("maps")});
+  const CliRun dash =
+      Cli({"render", "0..1", "-o", "-"}, {.workDir = Path("maps")});
   EXPECT_EQ(dash.exitCode, 2);
-  EXPECT_NE(dash.err.find("one picture to standard output"), std::string::npos) << dash.err;
+  EXPECT_NE(dash.err.find("one picture to standard output"), std::string::npos)
+      << dash.err;
   EXPECT_FALSE(QFile::exists(QString::fromStdString(Path("maps/-"))));
 
-  const CliRun terminal = Cli({"render", "3", "-o", "-"}, {.stdoutTerminal = true});
+  const CliRun terminal =
+      Cli({"render", "3", "-o", "-"}, {.stdoutTerminal = true});
   EXPECT_EQ(terminal.exitCode, 2);
   EXPECT_NE(terminal.err.find("will not write a BMP picture to a terminal"),
-            std::string::npos) << terminal.err;
+            std::string::npos)
+      << terminal.err;
   EXPECT_EQ(terminal.out, "");
 
   ASSERT_TRUE(WriteRaw(QString::fromStdString(Path("file")), "x"));
   const CliRun blocked = Cli({"render", "0..1", "-o", Path("file")});
   EXPECT_EQ(blocked.exitCode, 1);
   EXPECT_NE(blocked.err.find("cannot make the folder '" + Path("file") + "': "),
-            std::string::npos) << blocked.err;
+            std::string::npos)
+      << blocked.err;
 }
 
 // Paths are the argument's bytes; a seed text is judged as the page box
@@ -126,9 +136,13 @@ TEST_F(CliTest, ArgumentsAreBytes) {
   }
   EXPECT_TRUE(Read(longName) == BmpOf(2));
 
-  const CliRun bom = Cli({"stats", "\xef\xbb\xbf" "12"});
+  const CliRun bom = Cli({"stats",
+                          "\xef\xbb\xbf"
+                          "12"});
   EXPECT_EQ(bom.exitCode, 2);
-  EXPECT_NE(bom.err.find("''\xef\xbb\xbf" "12'' は整数ではありません"), std::string::npos);
+  EXPECT_NE(bom.err.find("''\xef\xbb\xbf"
+                         "12'' は整数ではありません"),
+            std::string::npos);
 }
 
 TEST_F(CliTest, BadArgumentsFailWithAClearMessageAndWriteNothing) {
@@ -137,7 +151,8 @@ TEST_F(CliTest, BadArgumentsFailWithAClearMessageAndWriteNothing) {
     const char* message;
   } kCases[] = {
       {{"render", "1", "12 ", "-o", "out"}, "''12 '' は整数ではありません"},
-      {{"render", "1", "2147483648", "-o", "out"}, "''2147483648'' は整数ではありません"},
+      {{"render", "1", "2147483648", "-o", "out"},
+       "''2147483648'' は整数ではありません"},
       {{"render", "5..1", "-o", "out"}, "is empty"},
       {{"render", "-o", "out"}, "at least one seed"},
       {{"stats", "-$1F"}, "negative seeds in hexadecimal go after '--'"},
@@ -164,12 +179,21 @@ TEST_F(CliTest, FailuresNameTheFileAndTheReason) {
     std::string stdoutPath;
     std::string message;
   } kCases[] = {
-      {{"render", "1", "-o", Path("plain/map.bmp")}, "",
+      {{"render", "1", "-o", Path("plain/map.bmp")},
+       "",
        "cannot create '" + Path("plain/map.bmp") + "': Not a directory"},
-      {{"render", "12", "-o", "/dev/full"}, "", "cannot write '/dev/full': No space left on device"},
-      {{"stats", "12"}, "/dev/full", "cannot write to standard output: No space left on device"},
-      {{"render", "--help"}, "/dev/full", "cannot write to standard output: No space left on device"},
-      {{"find", "0..10"}, "/dev/full", "cannot write to standard output: No space left on device"},
+      {{"render", "12", "-o", "/dev/full"},
+       "",
+       "cannot write '/dev/full': No space left on device"},
+      {{"stats", "12"},
+       "/dev/full",
+       "cannot write to standard output: No space left on device"},
+      {{"render", "--help"},
+       "/dev/full",
+       "cannot write to standard output: No space left on device"},
+      {{"find", "0..10"},
+       "/dev/full",
+       "cannot write to standard output: No space left on device"},
   };
   for (const auto& c : kCases) {
     const CliRun run = Cli(c.args, {.stdoutPath = c.stdoutPath});
@@ -198,7 +222,8 @@ TEST_F(CliTest, HelpExplainsEveryCommand) {
   for (const std::string command : {"render", "stats", "find"}) {
     const CliRun run = Cli({command, "--help"});
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_NE(run.out.find("Usage: vorlune-cli " + command), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Usage: vorlune-cli " + command), std::string::npos)
+        << run.out;
     EXPECT_NE(run.out.find("Examples:"), std::string::npos);
     EXPECT_EQ(run.out.find("--signal-after"), std::string::npos);  // hidden
   }
@@ -215,9 +240,12 @@ TEST_F(CliTest, LinksNoQt) {
   ASSERT_TRUE(ldd);
   std::string libraries;
   char buffer[4096];
-  while (size_t n = fread(buffer, 1, sizeof buffer, ldd)) libraries.append(buffer, n);
+  while (size_t n = fread(buffer, 1, sizeof buffer, ldd))
+    libraries.append(buffer, n);
   pclose(ldd);
-  EXPECT_EQ(QString::fromStdString(libraries).indexOf("qt", 0, Qt::CaseInsensitive), -1)
+  EXPECT_EQ(
+      QString::fromStdString(libraries).indexOf("qt", 0, Qt::CaseInsensitive),
+      -1)
       << libraries;
 }
 

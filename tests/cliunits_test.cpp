@@ -22,7 +22,8 @@ TEST(ShardOf, SlicesCoverTheRangeInOrder) {
       if (i >= c.count) continue;
       const TSeedRange shard = ShardOf(c.range, i, c.count);
       EXPECT_GE(shard.Count(), c.range.Count() / static_cast<int64_t>(c.count));
-      EXPECT_LE(shard.Count(), c.range.Count() / static_cast<int64_t>(c.count) + 1);
+      EXPECT_LE(shard.Count(),
+                c.range.Count() / static_cast<int64_t>(c.count) + 1);
       if (i == 0) {
         EXPECT_EQ(shard.First, c.range.First);
       }
@@ -51,7 +52,9 @@ TEST(UsableProcessors, FollowsTheAffinity) {
 }
 
 TEST(Checkpoint, TextRoundTripsAndDamageIsFound) {
-  TCheckpoint c{"range=0..9 shard=0/1", "/tmp/a\nb%c\x01\xff.csv", {5, 2, 120, 0xdeadbeef, true}};
+  TCheckpoint c{"range=0..9 shard=0/1",
+                "/tmp/a\nb%c\x01\xff.csv",
+                {5, 2, 120, 0xdeadbeef, true}};
   const std::string text = FormatCheckpoint(c);
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 8);
   const auto back = ParseCheckpoint(text);
@@ -89,8 +92,8 @@ TEST(Checkpoint, TextRoundTripsAndDamageIsFound) {
 
 TEST(Progress, LineFitsAnyWidth) {
   for (int width : {200, 80, 60, 40, 20, 6, 3}) {
-    const std::string line = TProgress::Line("searched", 1'234'567, 4'294'967'296,
-                                             250'000, "12 matches", width);
+    const std::string line = TProgress::Line(
+        "searched", 1'234'567, 4'294'967'296, 250'000, "12 matches", width);
     EXPECT_LE(static_cast<int>(line.size()), width);
     if (width >= 20) {
       EXPECT_NE(line.find("left"), std::string::npos) << line;

@@ -29,7 +29,8 @@ template <class Pass>
 std::string FilteredStats(const std::string& range, Pass pass) {
   const CliRun run = Cli({"stats", "--", range});
   std::string kept;
-  for (const QByteArray& line : QByteArray::fromStdString(run.out).split('\n')) {
+  for (const QByteArray& line :
+       QByteArray::fromStdString(run.out).split('\n')) {
     if (line.isEmpty()) continue;
     const QList<QByteArray> cells = line.split(',');
     int counts[6];
@@ -41,7 +42,9 @@ std::string FilteredStats(const std::string& range, Pass pass) {
 
 struct FindTest : ::testing::Test {
   QTemporaryDir dir;
-  std::string Path(const std::string& name) const { return Std(dir.path()) + "/" + name; }
+  std::string Path(const std::string& name) const {
+    return Std(dir.path()) + "/" + name;
+  }
 };
 
 }  // namespace
@@ -76,15 +79,16 @@ TEST_F(FindTest, LikeAndLimit) {
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out, Cli({"stats", "3"}).out);
 
-  const CliRun limited =
-      Cli({"find", "0..400", "--max", "sea=3900", "--limit", "2", "--format", "json"});
+  const CliRun limited = Cli({"find", "0..400", "--max", "sea=3900", "--limit",
+                              "2", "--format", "json"});
   EXPECT_EQ(std::count(limited.out.begin(), limited.out.end(), '\n'), 2);
   EXPECT_EQ(limited.out.rfind("{\"seed\":", 0), 0u);
 }
 
 TEST_F(FindTest, SameOutputForAnyThreadCountAndForConcatenatedShards) {
-  const std::vector<std::string> search{"find", "--quiet", "--max", "sea=3900",
-                                        "-5000..5000"};  // three blocks and more
+  const std::vector<std::string> search{
+      "find", "--quiet", "--max", "sea=3900",
+      "-5000..5000"};  // three blocks and more
   const auto with = [&](std::vector<std::string> more) {
     std::vector<std::string> args = search;
     args.insert(args.end(), more.begin(), more.end());
@@ -95,13 +99,15 @@ TEST_F(FindTest, SameOutputForAnyThreadCountAndForConcatenatedShards) {
   EXPECT_EQ(with({"--threads", "2"}), one);
   EXPECT_EQ(with({"--threads", "5", "--block-seeds", "7"}), one);
   std::string shards;
-  for (int i = 0; i < 3; ++i) shards += with({"--shard", std::to_string(i) + "/3"});
+  for (int i = 0; i < 3; ++i)
+    shards += with({"--shard", std::to_string(i) + "/3"});
   EXPECT_EQ(shards, one);
 }
 
 TEST_F(FindTest, ShardsAtTheEndsOfTheWholeRange) {
   // 2^32 shards of one seed each: the first and the last.
-  EXPECT_EQ(Cli({"find", "--shard", "0/4294967296"}).out, Cli({"stats", "-2147483648"}).out);
+  EXPECT_EQ(Cli({"find", "--shard", "0/4294967296"}).out,
+            Cli({"stats", "-2147483648"}).out);
   EXPECT_EQ("seed,sea,plain,forest,mountain,ice,desert,checksum\n" +
                 Cli({"find", "--shard", "4294967295/4294967296"}).out,
             Cli({"stats", "2147483647"}).out);
@@ -126,8 +132,9 @@ TEST_F(FindTest, RowsComeAsTheyAreFound) {
 TEST_F(FindTest, ResumesAfterAnyInterruption) {
   const std::string out = Path("found.csv"), checkpoint = Path("found.ckpt");
   const std::vector<std::string> search{
-      "find", "--quiet", "--threads", "2", "--max", "sea=3900", "0..30000",
-      "--block-seeds", "1000", "-o", out, "--checkpoint", checkpoint};
+      "find",     "--quiet",      "--threads",     "2",    "--max",
+      "sea=3900", "0..30000",     "--block-seeds", "1000", "-o",
+      out,        "--checkpoint", checkpoint};
   const std::string reference =
       Cli({"find", "--quiet", "--max", "sea=3900", "0..30000"}).out;
   const struct {
@@ -143,15 +150,18 @@ TEST_F(FindTest, ResumesAfterAnyInterruption) {
     std::filesystem::remove(checkpoint);
     for (const std::string& stop : c.stops) {
       std::vector<std::string> args = search;
-      args.insert(args.end(), {"--checkpoint-ms", stop == "3:9" ? "100000" : "0",
-                               "--signal-after", stop});
+      args.insert(args.end(),
+                  {"--checkpoint-ms", stop == "3:9" ? "100000" : "0",
+                   "--signal-after", stop});
       const CliRun run = Cli(args);
       const int signal = std::stoi(stop.substr(stop.find(':') + 1));
       EXPECT_EQ(run.exitCode, 128 + signal) << c.name << run.err;
       if (signal != SIGKILL) {
-        EXPECT_NE(run.err.find("run the same command again to resume"), std::string::npos);
+        EXPECT_NE(run.err.find("run the same command again to resume"),
+                  std::string::npos);
       }
-      EXPECT_NE(Read(checkpoint).find("\ndone 0\n"), std::string::npos) << c.name;
+      EXPECT_NE(Read(checkpoint).find("\ndone 0\n"), std::string::npos)
+          << c.name;
     }
     const CliRun resumed = Cli(search);
     EXPECT_EQ(resumed.exitCode, 0) << c.name << resumed.err;
@@ -168,10 +178,15 @@ TEST_F(FindTest, ResumesAfterAnyInterruption) {
 // A checkpoint vouches only for the output it was made with, as it was.
 TEST_F(FindTest, ResumeIsRefusedWhenTheOutputIsNotWhatTheCheckpointRecords) {
   const std::string out = Path("found.csv"), checkpoint = Path("found.ckpt");
-  const auto search = [&](const std::string& output, std::vector<std::string> more = {}) {
-    std::vector<std::string> args{"find", "--quiet", "--max", "sea=3900", "0..20000",
-                                  "--block-seeds", "1000", "--checkpoint-ms", "0",
-                                  "-o", output, "--checkpoint", checkpoint};
+  const auto search = [&](const std::string& output,
+                          std::vector<std::string> more = {}) {
+    std::vector<std::string> args{"find",     "--quiet",
+                                  "--max",    "sea=3900",
+                                  "0..20000", "--block-seeds",
+                                  "1000",     "--checkpoint-ms",
+                                  "0",        "-o",
+                                  output,     "--checkpoint",
+                                  checkpoint};
     args.insert(args.end(), more.begin(), more.end());
     return Cli(args);
   };
@@ -180,10 +195,15 @@ TEST_F(FindTest, ResumeIsRefusedWhenTheOutputIsNotWhatTheCheckpointRecords) {
     std::string otherOutput;
     const char* message;
   } kCases[] = {
-      {[&](const std::string&) { std::filesystem::remove(out); }, "", "is missing"},
-      {[&](const std::string& p) { Put(out, p.substr(0, p.size() / 2)); }, "", "holds less"},
-      {[&](const std::string& p) { Put(out, "X" + p.substr(1)); }, "", "was changed"},
-      {[&](const std::string&) { Put(Path("other.csv"), std::string(100000, 'k')); },
+      {[&](const std::string&) { std::filesystem::remove(out); }, "",
+       "is missing"},
+      {[&](const std::string& p) { Put(out, p.substr(0, p.size() / 2)); }, "",
+       "holds less"},
+      {[&](const std::string& p) { Put(out, "X" + p.substr(1)); }, "",
+       "was changed"},
+      {[&](const std::string&) {
+         Put(Path("other.csv"), std::string(100000, 'k'));
+       },
        Path("other.csv"), "records the output"},
   };
   for (const auto& c : kCases) {
@@ -224,9 +244,11 @@ TEST_F(FindTest, CheckpointAndOutputMustBeTwoFiles) {
       {Path("link.csv"), Path("c.ckpt")},
   };
   for (const auto& c : kCases) {
-    const CliRun run = Cli({"find", "0..100", "-o", c.output, "--checkpoint", c.checkpoint});
+    const CliRun run =
+        Cli({"find", "0..100", "-o", c.output, "--checkpoint", c.checkpoint});
     EXPECT_EQ(run.exitCode, 2) << c.checkpoint;
-    EXPECT_NE(run.err.find("must be two different files"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("must be two different files"), std::string::npos)
+        << run.err;
     EXPECT_EQ(Read(out), "precious\n");
     EXPECT_FALSE(std::filesystem::exists(Path("c.ckpt")));
   }
@@ -245,8 +267,10 @@ TEST_F(FindTest, OneRunAtATime) {
     std::string message;
   } kCases[] = {
       {{"find", "--quiet", "-o", out, "--checkpoint", checkpoint},
-       "is in use by another run (process " + std::to_string(first.Pid()) + ")"},
-      {{"find", "--quiet", "--format", "json", "-o", out, "--checkpoint", checkpoint},
+       "is in use by another run (process " + std::to_string(first.Pid()) +
+           ")"},
+      {{"find", "--quiet", "--format", "json", "-o", out, "--checkpoint",
+        checkpoint},
        "different search"},
       {{"find", "--quiet", "-o", Path("other.csv"), "--checkpoint", checkpoint},
        "records the output"},
@@ -282,21 +306,31 @@ TEST_F(FindTest, ACheckpointThatIsNoFileIsRefusedAtOnce) {
       {"old.ckpt", "it is damaged"},
   };
   for (const auto& c : kCases) {
-    const CliRun run = Cli({"find", "0..10", "-o", Path("out.csv"), "--checkpoint", Path(c.name)});
+    const CliRun run = Cli(
+        {"find", "0..10", "-o", Path("out.csv"), "--checkpoint", Path(c.name)});
     EXPECT_EQ(run.exitCode, 2) << c.name;
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     EXPECT_FALSE(std::filesystem::exists(Path("out.csv")));
   }
+  // Nor is an output that could not be resumed: a FIFO.
+  const CliRun fifo = Cli({"find", "0..10", "-o", Path("fifo.ckpt"),
+                           "--checkpoint", Path("new.ckpt")});
+  EXPECT_EQ(fifo.exitCode, 2);
+  EXPECT_NE(fifo.err.find("-o must be a regular file"), std::string::npos)
+      << fifo.err;
 }
 
 TEST_F(FindTest, FailedWritesNameTheFileAndTheReason) {
-  TFileSizeLimit limit(1000);  // the child inherits it: a disk full at 1000 bytes
+  TFileSizeLimit limit(
+      1000);  // the child inherits it: a disk full at 1000 bytes
   for (const bool checkpointed : {false, true}) {
-    std::vector<std::string> args{"find", "--quiet", "0..3000", "-o", Path("out.csv")};
+    std::vector<std::string> args{"find", "--quiet", "0..3000", "-o",
+                                  Path("out.csv")};
     if (checkpointed) args.insert(args.end(), {"--checkpoint", Path("c.ckpt")});
     const CliRun run = Cli(args);
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err, "vorlune-cli: cannot write '" + Path("out.csv") + "': File too large\n");
+    EXPECT_EQ(run.err, "vorlune-cli: cannot write '" + Path("out.csv") +
+                           "': File too large\n");
   }
 }
 

@@ -1,3 +1,5 @@
+#include "io/SaveFile.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -12,7 +14,6 @@
 #include <filesystem>
 #include <thread>
 
-#include "io/SaveFile.h"
 #include "tests/TestFiles.h"
 
 namespace {
@@ -35,7 +36,8 @@ struct SaveFileTest : ::testing::Test {
     std::vector<std::string> names;
     DIR* folder = opendir(Std(dir.path()).c_str());
     while (dirent* entry = readdir(folder))
-      if (std::string(entry->d_name) != "." && std::string(entry->d_name) != "..")
+      if (std::string(entry->d_name) != "." &&
+          std::string(entry->d_name) != "..")
         names.push_back(entry->d_name);
     closedir(folder);
     std::sort(names.begin(), names.end());
@@ -73,7 +75,8 @@ TEST_F(SaveFileTest, WritesANewFileAndReplacesAnOldOne) {
 // temporary name beside them still fitting.
 TEST_F(SaveFileTest, NamesAreUsedByteForByte) {
   const std::string kNames[] = {"lat\xe9.bmp", std::string(255, 'n'),
-                                "\xef\xbb\xbf" "bom.bmp"};
+                                "\xef\xbb\xbf"
+                                "bom.bmp"};
   for (const std::string& name : kNames) {
     ASSERT_TRUE(Write(Path(name), "old").ok());
     const TWriteResult result = Write(Path(name), "new");
@@ -140,13 +143,17 @@ TEST_F(SaveFileTest, FullDiskKeepsTheOldFile) {
     if (!MountSmallTmpfs(folder, 64 * 1024)) return kChildCannot;
     const QByteArray old(40 * 1024, 'o');
     if (!Write(folder + "a.bmp", old).ok()) return 2;
-    const TWriteResult result = Write(folder + "a.bmp", QByteArray(40 * 1024, 'n'));
+    const TWriteResult result =
+        Write(folder + "a.bmp", QByteArray(40 * 1024, 'n'));
     if (result.Status != TWriteResult::WriteFailed ||
         result.Reason != "No space left on device")
       return 3;
     if (ReadAll(QString::fromStdString(folder + "a.bmp")) != old) return 4;
-    return QDir(QString::fromStdString(folder)).entryList(QDir::Files | QDir::Hidden).size() == 1
-               ? 0 : 5;
+    return QDir(QString::fromStdString(folder))
+                       .entryList(QDir::Files | QDir::Hidden)
+                       .size() == 1
+               ? 0
+               : 5;
   });
   if (code == kChildCannot) GTEST_SKIP() << "no tmpfs can be mounted here";
   EXPECT_EQ(code, 0);
@@ -165,9 +172,11 @@ TEST_F(SaveFileTest, UnwritableFolderIsRefusedNotWrittenInPlace) {
     if (replaced.Status != TWriteResult::CannotReplace ||
         replaced.Reason != "Permission denied (folder not writable)" ||
         Describe(replaced, "a.bmp") !=
-            "cannot replace 'a.bmp' safely: Permission denied (folder not writable)")
+            "cannot replace 'a.bmp' safely: Permission denied (folder not "
+            "writable)")
       return 2;
-    if (fresh.Status != TWriteResult::CannotCreate || fresh.Reason != "Permission denied")
+    if (fresh.Status != TWriteResult::CannotCreate ||
+        fresh.Reason != "Permission denied")
       return 3;
     return ReadAll(QPath("a.bmp")) == "old" ? 0 : 4;
   });
@@ -185,7 +194,8 @@ TEST_F(SaveFileTest, ReadOnlyFileIsRefusedToAnOrdinaryUser) {
   const int code = InChild([&] {
     BecomeNobody();
     const TWriteResult result = Write(Path("a.bmp"), "new");
-    if (result.Status != TWriteResult::CannotCreate || result.Reason != "Permission denied")
+    if (result.Status != TWriteResult::CannotCreate ||
+        result.Reason != "Permission denied")
       return 2;
     return ReadAll(QPath("a.bmp")) == "old" ? 0 : 3;
   });
@@ -261,7 +271,8 @@ TEST_F(SaveFileTest, NonRegularFilesAreWrittenInPlace) {
 TEST_F(SaveFileTest, ResolvedPathFollowsLinksAndMakesAbsolute) {
   ASSERT_TRUE(QDir(dir.path()).mkdir("sub"));
   ASSERT_EQ(symlink("sub/file", Path("link").c_str()), 0);
-  const std::string real = ResolvedPath(Std(QFileInfo(dir.path()).canonicalFilePath()));
+  const std::string real =
+      ResolvedPath(Std(QFileInfo(dir.path()).canonicalFilePath()));
   EXPECT_EQ(ResolvedPath(Path("link")), real + "/sub/file");
   EXPECT_EQ(ResolvedPath(Path("sub/../new")), real + "/new");
   EXPECT_EQ(ResolvedPath("/dev/stdout"), "/dev/stdout");

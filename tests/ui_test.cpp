@@ -408,6 +408,7 @@ class TForm1Test : public QObject {
     QCOMPARE(form->DlgSavePicture->nameFilters(), QStringList{"ビットマップ (*.bmp)"});
     QCOMPARE(form->DlgSavePicture->defaultSuffix(), QString("bmp"));
     QVERIFY(form->DlgSavePicture->testOption(QFileDialog::DontConfirmOverwrite));
+    QVERIFY(form->DlgSavePicture->testOption(QFileDialog::HideNameFilterDetails));
   }
 
   void saveNewFileAndDefaultSuffix() {
@@ -510,6 +511,29 @@ class TForm1Test : public QObject {
                         "\" に書き込めません。File too large");
     QCOMPARE(ReadAll(Path("old.bmp")), QByteArray("old contents"));
     QCOMPARE(Entries(), QStringList{"old.bmp"});
+  }
+
+  // A file the user may not write, in a folder that would let a new file
+  // replace it: refused with the system's reason. In a child process that
+  // is an ordinary user through and through (real and effective ids).
+  void saveOverAReadOnlyFile() {
+    QVERIFY(WriteRaw(Path("ro.bmp"), "old"));
+    QVERIFY(chmod(Std(Path("ro.bmp")).c_str(), 0444) == 0);
+    QVERIFY(chmod(Std(dir.path()).c_str(), 0777) == 0);
+    const QString expected =
+        "ファイル \"" + Path("ro.bmp") + "\" を作成できません。Permission denied";
+    const int code = InChild([&] {
+      BecomeNobody();
+      try {
+        form->SavePicture(Path("ro.bmp"));
+        return 1;
+      } catch (const EFCreateError& e) {
+        return QString::fromUtf8(e.what()) == expected ? 0 : 2;
+      }
+    });
+    QVERIFY(chmod(Std(dir.path()).c_str(), 0700) == 0);
+    QCOMPARE(code, 0);
+    QCOMPARE(ReadAll(Path("ro.bmp")), QByteArray("old"));
   }
 
   void saveTwiceGivesIdenticalFiles() {

@@ -6,12 +6,12 @@
 #include <QTime>
 #include <limits>
 
-#include "picture/Bmp.h"
 #include "core/ClockSeed.h"
+#include "core/SeedText.h"
+#include "io/SaveFile.h"
+#include "picture/Bmp.h"
 #include "ui/ImageCanvas.h"
 #include "ui/MapIcon.h"
-#include "io/SaveFile.h"
-#include "core/SeedText.h"
 
 namespace {
 
@@ -25,8 +25,8 @@ W* Place(QWidget* parent, const char* name, int left, int top, int width,
   return widget;
 }
 
-QPushButton* PlaceButton(QWidget* parent, const char* name, int left,
-                         int width, const QString& text) {
+QPushButton* PlaceButton(QWidget* parent, const char* name, int left, int width,
+                         const QString& text) {
   auto* button = Place<QPushButton>(parent, name, left, 8, width, 25, text);
   // Enter presses the focused button; in a window that is no dialog this
   // makes no button the default, so Enter in the seed box does nothing.
@@ -46,6 +46,18 @@ QString CleanReason(QString reason) {
           reason.back().category() == QChar::Other_Control))
     reason.chop(1);
   return reason;
+}
+
+QFileDialog* NewSaveDialog(QWidget* parent) {
+  auto* dialog = new QFileDialog(parent);
+  dialog->setObjectName("DlgSavePicture");
+  dialog->setAcceptMode(QFileDialog::AcceptSave);
+  dialog->setNameFilter("ビットマップ (*.bmp)");
+  // The entry reads "ビットマップ", without the pattern.
+  dialog->setOption(QFileDialog::HideNameFilterDetails);
+  dialog->setDefaultSuffix("bmp");
+  dialog->setOption(QFileDialog::DontConfirmOverwrite);
+  return dialog;
 }
 
 }  // namespace
@@ -78,8 +90,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   BtnUp = PlaceButton(this, "BtnUp", 283, 33, "↑");
   BtnDown = PlaceButton(this, "BtnDown", 322, 33, "↓");
   BtnSave = PlaceButton(this, "BtnSave", 360, 57, "保存...");
-  Label2 = Place<QLabel>(this, "Label2", 440, 16, 128, 13,
-                         "© 2026 Vorlune");
+  Label2 = Place<QLabel>(this, "Label2", 440, 16, 128, 13, "© 2026 Vorlune");
   // Labels grow to fit their text, as auto-sized labels do: the fallback
   // font for the Japanese glyphs is wider than the designed 30 pixels.
   for (QLabel* label : {Label1, Label2})
@@ -92,12 +103,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   setTabOrder(BtnUp, BtnDown);
   setTabOrder(BtnDown, BtnSave);
 
-  DlgSavePicture = new QFileDialog(this);
-  DlgSavePicture->setObjectName("DlgSavePicture");
-  DlgSavePicture->setAcceptMode(QFileDialog::AcceptSave);
-  DlgSavePicture->setNameFilter("ビットマップ (*.bmp)");
-  DlgSavePicture->setDefaultSuffix("bmp");
-  DlgSavePicture->setOption(QFileDialog::DontConfirmOverwrite);
+  DlgSavePicture = NewSaveDialog(this);
 
   connect(BtnGenerate, &QPushButton::clicked, this, &TForm1::BtnGenerateClick);
   connect(BtnRandomize, &QPushButton::clicked, this,
@@ -155,10 +161,14 @@ void TForm1::StepSeed(uint32_t delta) {
 }
 
 void TForm1::BtnSaveClick() {
-  // selectFile() ignores an empty name, so the name field is cleared itself.
-  if (auto* name = DlgSavePicture->findChild<QLineEdit*>("fileNameEdit"))
-    name->clear();
-  DlgSavePicture->selectFile(QString());
+  // The name must be empty at every showing. A dialog keeps the last name
+  // (a native one in its own state, out of reach, and selectFile() ignores
+  // an empty name), so every showing gets a fresh dialog in the folder the
+  // last one ended in.
+  const QUrl folder = DlgSavePicture->directoryUrl();
+  delete DlgSavePicture;
+  DlgSavePicture = NewSaveDialog(this);
+  DlgSavePicture->setDirectoryUrl(folder);
   if (DlgSavePicture->exec() == QDialog::Accepted &&
       !SaveTo(DlgSavePicture->selectedFiles().value(0)))
     return;
@@ -178,6 +188,7 @@ bool TForm1::ConfirmOverwrite() {
   QMessageBox box(QMessageBox::NoIcon, "上書き確認",
                   "同名のファイルが存在しますが、上書きしてよろしいですか？",
                   QMessageBox::Ok | QMessageBox::Cancel, this);
+  box.setTextFormat(Qt::PlainText);
   box.setDefaultButton(QMessageBox::Cancel);
   box.setEscapeButton(QMessageBox::Cancel);
   return box.exec() == QMessageBox::Ok;
@@ -191,11 +202,11 @@ void TForm1::SavePicture(const QString& path) const {
   const QString reason = CleanReason(QString::fromLocal8Bit(result.Reason));
   if (result.Status == TWriteResult::CannotCreate ||
       result.Status == TWriteResult::CannotReplace)
-    throw EFCreateError(
-        QString("ファイル \"%1\" を作成できません。%2").arg(fullPath, reason)
-            .toStdString());
+    throw EFCreateError(QString("ファイル \"%1\" を作成できません。%2")
+                            .arg(fullPath, reason)
+                            .toStdString());
   if (result.Status == TWriteResult::WriteFailed)
-    throw EWriteError(
-        QString("ファイル \"%1\" に書き込めません。%2").arg(fullPath, reason)
-            .toStdString());
+    throw EWriteError(QString("ファイル \"%1\" に書き込めません。%2")
+                          .arg(fullPath, reason)
+                          .toStdString());
 }

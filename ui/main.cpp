@@ -3,7 +3,10 @@
 #include "ui/Application.h"
 #include "ui/FrmMain.h"
 
-int main(int argc, char** argv) {
+int main(int, char** argv) {
+  // The program reads no arguments, and hands none to Qt either, whose own
+  // options (-reverse, -style ...) would change the window.
+  int argc = 1;
   try {
     TApplication application(argc, argv);
     try {
