@@ -169,6 +169,14 @@ TCheckpointedOutput::TCheckpointedOutput(const TFindJob& job,
                         Quoted(job.Checkpoint) + " and " + Quoted(job.Output) +
                         " are one");
 
+  // Checked before opening: opening a FIFO would wait for a reader, and a
+  // device cannot be resumed.
+  if (stat(output_.c_str(), &a) == 0 && !S_ISREG(a.st_mode))
+    throw TCliError(ExitUsage,
+                    "with --checkpoint, -o must be a regular file, "
+                    "which " +
+                        Quoted(job.Output) + " is not");
+
   const auto text = ReadCheckpointFile(job.Checkpoint);
   if (!text) {
     Start(header);
@@ -222,21 +230,9 @@ void TCheckpointedOutput::Lock() {
 }
 
 void TCheckpointedOutput::Start(const std::string& header) {
-  // Checked before opening: opening a FIFO would wait for a reader.
-  struct stat st;
-  if (stat(output_.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
-    throw TCliError(ExitUsage,
-                    "with --checkpoint, -o must be a regular file, "
-                    "which " +
-                        Quoted(job_.Output) + " is not");
   fd_ =
       ::open(output_.c_str(), O_WRONLY | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666);
   if (fd_ < 0) ThrowSystemError("cannot write " + Quoted(job_.Output), errno);
-  if (fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode))
-    throw TCliError(ExitUsage,
-                    "with --checkpoint, -o must be a regular file, "
-                    "which " +
-                        Quoted(job_.Output) + " is not");
   Lock();
   // Emptied only once it is ours.
   if (ftruncate(fd_, 0) != 0)
@@ -255,11 +251,6 @@ void TCheckpointedOutput::Resume(const TCheckpoint& checkpoint) {
                                     " records; delete the checkpoint to start "
                                     "the search afresh");
   };
-  struct stat st;
-  if (stat(output_.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
-    throw TCliError(ExitUsage, "cannot resume: the output " +
-                                   Quoted(job_.Output) +
-                                   " is not a regular file");
   fd_ = ::open(output_.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (fd_ < 0 && errno == ENOENT)
     throw TCliError(ExitUsage, "cannot resume: the output " +
@@ -269,6 +260,7 @@ void TCheckpointedOutput::Resume(const TCheckpoint& checkpoint) {
                                    "to start the search afresh");
   if (fd_ < 0) ThrowSystemError("cannot write " + Quoted(job_.Output), errno);
   Lock();
+  struct stat st;
   if (fstat(fd_, &st) != 0)
     ThrowSystemError("cannot read " + Quoted(job_.Output), errno);
   const TFindState& s = checkpoint.State;
@@ -302,16 +294,8 @@ void TCheckpointedOutput::Resume(const TCheckpoint& checkpoint) {
 
 void TCheckpointedOutput::Append(std::string_view rows, int64_t next,
                                  int64_t matches) {
-  const char* data = rows.data();
-  for (size_t left = rows.size(); left > 0;) {
-    const ssize_t n = ::write(fd_, data, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0)
-      ThrowSystemError("cannot write " + Quoted(job_.Output),
-                       n < 0 ? errno : ENOSPC);
-    data += n;
-    left -= static_cast<size_t>(n);
-  }
+  if (const int error = WriteAll(fd_, rows.data(), rows.size()))
+    ThrowSystemError("cannot write " + Quoted(job_.Output), error);
   state_.Crc = static_cast<uint32_t>(
       crc32(state_.Crc, reinterpret_cast<const Bytef*>(rows.data()),
             static_cast<uInt>(rows.size())));

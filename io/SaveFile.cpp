@@ -74,21 +74,19 @@ std::string RandomName() {
   return name;
 }
 
-bool WriteAll(int fd, const char* data, size_t size, int& error) {
+}  // namespace
+
+int WriteAll(int fd, const void* data, std::size_t size) {
+  const char* bytes = static_cast<const char*>(data);
   while (size > 0) {
-    const ssize_t n = ::write(fd, data, size);
+    const ssize_t n = ::write(fd, bytes, size);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      error = n < 0 ? errno : ENOSPC;
-      return false;
-    }
-    data += n;
+    if (n <= 0) return n < 0 ? errno : ENOSPC;
+    bytes += n;
     size -= static_cast<size_t>(n);
   }
-  return true;
+  return 0;
 }
-
-}  // namespace
 
 std::string Describe(const TWriteResult& result, const std::string& path) {
   switch (result.Status) {
@@ -185,8 +183,7 @@ TWriteResult TFileWriter::Open(const std::string& path) {
 }
 
 TWriteResult TFileWriter::Write(const void* data, std::size_t size) {
-  int error = 0;
-  if (!WriteAll(fd_, static_cast<const char*>(data), size, error))
+  if (const int error = WriteAll(fd_, data, size); error != 0)
     return Failure(TWriteResult::WriteFailed, error);
   return {};
 }

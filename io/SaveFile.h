@@ -60,6 +60,10 @@ class TFileWriter {
 TWriteResult WriteFileAtomically(const std::string& path,
                                  std::span<const uint8_t> data);
 
+// Writes all of `data` to `fd`, again after short writes and interrupts;
+// 0, or the errno of the failure.
+int WriteAll(int fd, const void* data, std::size_t size);
+
 // The path that `path` leads to once every symbolic link along it and at
 // its end is followed, made absolute; its last part need not exist. Empty
 // (with errno set) when a folder on the way cannot be resolved.
