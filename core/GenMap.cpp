@@ -11,7 +11,10 @@
 
 // The stamping and classification loops also in an AVX2 version, chosen at
 // run time where the processor has it; the results are the same bits.
-#if defined(__GNUC__) && defined(__x86_64__) && defined(__ELF__)
+#if defined(__clang__) && defined(__x86_64__) && defined(__ELF__)
+// Clang takes no `flatten` beside it: its clones call the plain helpers.
+#define VORLUNE_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#elif defined(__GNUC__) && defined(__x86_64__) && defined(__ELF__)
 #define VORLUNE_VECTOR_CLONES \
   __attribute__((target_clones("avx2", "default"), flatten))
 #else
@@ -144,22 +147,16 @@ void TGenMap::StampAridity(int32_t x, int32_t y, int32_t r, int32_t amount) {
   Stamp(Aridity, x, y, r, amount);
 }
 
-void TGenMap::Generate(int32_t seed) {
-  StampHeights(seed);
-  StampAridities();
-  Classify();
-}
-
-VORLUNE_VECTOR_CLONES void TGenMap::StampHeights(int32_t seed) {
-  Random.SetSeed(static_cast<uint32_t>(seed));
+static VORLUNE_VECTOR_CLONES void StampHeightsOf(TGenMap& map, int32_t seed) {
+  map.Random.SetSeed(static_cast<uint32_t>(seed));
   // A local copy of the source: the fields could alias the member, which
   // would send every draw through memory.
-  TMyRandom random = Random;
+  TMyRandom random = map.Random;
   // No height stamp leaves the grid, so all are summed at once; a stamp
   // that did would simply be stamped on its own.
   TPyramidSum sum;
   const auto stamp = [&](int x, int y, int r, int amount) {
-    if (!sum.Add(x, y, r, amount)) StampHeight(x, y, r, amount);
+    if (!sum.Add(x, y, r, amount)) map.StampHeight(x, y, r, amount);
   };
   // Every batch starts with a negative stamp and then alternates.
   for (int i = 0; i < 100; ++i) {
@@ -173,25 +170,25 @@ VORLUNE_VECTOR_CLONES void TGenMap::StampHeights(int32_t seed) {
     const int x = 4 + static_cast<int>(random.NextBelow(88));
     stamp(x, y, r, i % 2 ? 4 : -4);
   }
-  sum.AddTo(Height);
-  Random = random;
+  sum.AddTo(map.Height);
+  map.Random = random;
 }
 
-VORLUNE_VECTOR_CLONES void TGenMap::StampAridities() {
+static VORLUNE_VECTOR_CLONES void StampAriditiesOf(TGenMap& map) {
   // Two polar belts, then two belts around the desert latitudes.
   static constexpr struct {
     uint32_t span;
     int base;
   } kBelts[] = {{2, 3}, {2, 59}, {4, 24}, {4, 45}};
-  TMyRandom random = Random;  // as in StampHeights
+  TMyRandom random = map.Random;  // as in StampHeights
   for (const auto& belt : kBelts) {
     for (int i = 0; i < 100; ++i) {
       const int y = belt.base + static_cast<int>(random.NextBelow(belt.span));
       const int x = static_cast<int>(random.NextBelow(96));
-      StampAridity(x, y, 3, i % 2 ? 1 : -1);
+      map.StampAridity(x, y, 3, i % 2 ? 1 : -1);
     }
   }
-  Random = random;
+  map.Random = random;
 }
 
 // Land that takes draws, by height: low (4 ... 11) and middle (12 ... 19)
@@ -260,26 +257,26 @@ void TransposeBits(uint64_t (&a)[64]) {
 
 // Equals ClassifyPlain (the rules cell by cell) bit for bit, draws
 // included; GenMap.ClassifyEqualsTheRulesCellByCell holds it to that.
-VORLUNE_VECTOR_CLONES void TGenMap::Classify() {
+static VORLUNE_VECTOR_CLONES void ClassifyOf(TGenMap& map) {
   // First every class that needs no draw, column by column, many cells at
   // a time.
   for (int x = 0; x < MapWidth; ++x) {
     for (int y = 0; y < MapHeight; ++y) {
-      const int32_t h = Height[x][y];
-      const int32_t a = Aridity[x][y];
+      const int32_t h = map.Height[x][y];
+      const int32_t a = map.Aridity[x][y];
       int32_t c = kDrawLow + (h >= kMiddleLandFrom) + (h >= kHighLandFrom);
       c = Select(h < kHighLandFrom && a > kAridAbove,
                  IsPolarRow(y) ? tcIce : tcDesert, c);
       c = Select(h < kLowLandFrom, tcSea, c);
       c = Select(h >= kMountainFrom, tcMountain, c);
-      Terrain[x][y] = static_cast<uint8_t>(c);
+      map.Terrain[x][y] = static_cast<uint8_t>(c);
     }
   }
   // The cells that take draws as one bit mask per row: by columns first,
   // then turned. Columns 96 ... 127 stay empty.
   uint64_t pending[2][64] = {};
   for (int x = 0; x < MapWidth; ++x)
-    pending[x / 64][x % 64] = DrawMask(Terrain[x]);
+    pending[x / 64][x % 64] = DrawMask(map.Terrain[x]);
   TransposeBits(pending[0]);
   TransposeBits(pending[1]);
 
@@ -287,30 +284,30 @@ VORLUNE_VECTOR_CLONES void TGenMap::Classify() {
   // sequence for every cell after it, so this order is part of what a seed
   // means. Both possible draws are computed and the right ones kept without
   // a branch, because which it is cannot be predicted.
-  uint32_t state = Random.Seed;
+  uint32_t state = map.Random.Seed;
   constexpr uint32_t a = TMyRandom::Multiplier, c = TMyRandom::Increment;
   for (int y = 0; y < MapHeight; ++y) {
     for (int word = 0; word < 2; ++word) {
       for (uint64_t m = pending[word][y]; m != 0; m &= m - 1) {
         const int x = word * 64 + std::countr_zero(m);
-        const int kind = Terrain[x][y] - kDrawLow;
+        const int kind = map.Terrain[x][y] - kDrawLow;
         const uint32_t first = state * a + c;
         if (kind == 0) {  // low land: always one draw
-          Terrain[x][y] = static_cast<uint8_t>(
+          map.Terrain[x][y] = static_cast<uint8_t>(
               Select(first < kFirstBound[0], tcPlain, tcForest));
           state = first;
           continue;
         }
         const uint32_t second = state * (a * a) + (a * c + c);
         const bool firstPasses = first < kFirstBound[kind];
-        Terrain[x][y] = static_cast<uint8_t>(
+        map.Terrain[x][y] = static_cast<uint8_t>(
             Select(firstPasses, kFirstClass[kind],
                    Select(second < kSecondBound, tcPlain, kLastClass[kind])));
         state = firstPasses ? first : second;
       }
     }
   }
-  Random.Seed = state;
+  map.Random.Seed = state;
 }
 
 void ClassifyPlain(TGenMap& map) {
@@ -345,4 +342,17 @@ void ClassifyPlain(TGenMap& map) {
       map.Terrain[x][y] = c;
     }
   }
+}
+
+// The phases are free functions because Clang makes a function
+// multi-versioned only where it is defined before its first use, and emits
+// no plain symbol for the other files that call it.
+void TGenMap::StampHeights(int32_t seed) { StampHeightsOf(*this, seed); }
+void TGenMap::StampAridities() { StampAriditiesOf(*this); }
+void TGenMap::Classify() { ClassifyOf(*this); }
+
+void TGenMap::Generate(int32_t seed) {
+  StampHeights(seed);
+  StampAridities();
+  Classify();
 }

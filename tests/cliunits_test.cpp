@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 #include <sched.h>
 
+#include <fstream>
+#include <memory>
+#include <string>
+
 #include "cli/Checkpoint.h"
 #include "cli/FindJob.h"
 #include "cli/Progress.h"
+#include "cli/StatsFormat.h"
 
 TEST(ShardOf, SlicesCoverTheRangeInOrder) {
   const struct {
@@ -104,4 +109,29 @@ TEST(Progress, LineFitsAnyWidth) {
   }
   EXPECT_EQ(TProgress::Line("searched", 50, 100, 10, "", 200),
             "searched 50.0% (50 of 100), 10 seeds/s, 0:00:05 left");
+}
+
+// The stats rows of 4099 seeds spread over the whole range, made once by
+// the engine and never to change: a seed names the same world forever.
+// scripts/cross-check.sh holds every other target to the same file.
+TEST(GoldenCatalogue, EveryRowIsReproduced) {
+  std::ifstream file(VORLUNE_CATALOGUE);
+  ASSERT_TRUE(file) << VORLUNE_CATALOGUE;
+  std::string line;
+  std::getline(file, line);
+  EXPECT_EQ(line + "\n", StatsHeader(TOutputFormat::Csv));
+  auto map = std::make_unique<TGenMap>();
+  int rows = 0, wrong = 0;
+  while (std::getline(file, line)) {
+    const auto seed = static_cast<int32_t>(std::stoll(line));
+    map->Clear();
+    map->Generate(seed);
+    const std::string row =
+        StatsRow(MapStatsOf(*map, seed), TOutputFormat::Csv);
+    if (row != line + "\n" && ++wrong <= 5)
+      ADD_FAILURE() << "seed " << seed << ": " << row << " vs " << line;
+    ++rows;
+  }
+  EXPECT_EQ(rows, 4099);
+  EXPECT_EQ(wrong, 0);
 }

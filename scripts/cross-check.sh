@@ -1,0 +1,217 @@
+#!/usr/bin/env bash
+# Proves that a seed names the same world on every target. Builds
+# vorlune-cli with Clang, statically for x86-64, and for aarch64, i686 (x87
+# arithmetic) and s390x (big-endian) with Debian's cross compilers; runs
+# each (the foreign ones and x86-64 without AVX2 under qemu-user) and
+# compares its output with the native build's:
+#   - the stats rows of 100,000 seeds spread over the whole range, with
+#     -2^31, -1, 0 and 2^31-1 among them;
+#   - the golden catalogue tests/golden/catalogue.csv, row for row;
+#   - the BMP bytes of 192 seeds;
+#   - find with every kind of filter on small ranges;
+#   - the clock seed of every millisecond of a day.
+# Prints one line per target and exits 1 on the first difference, naming
+# the seed (or the time of day).
+#   scripts/cross-check.sh              every target
+#   scripts/cross-check.sh s390x i686   only these (after the native checks)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+
+# tool TARGET ARGS...: runs the vorlune-cli of TARGET.
+tool() {
+  local target=$1
+  shift
+  case $target in
+    native) "$root/build/release/cli/vorlune-cli" "$@" ;;
+    x86-64-clang) "$root/build/clang/cli/vorlune-cli" "$@" ;;
+    x86-64-qemu64) qemu-x86_64 -cpu qemu64 "$root/build/static/cli/vorlune-cli" "$@" ;;
+    aarch64) qemu-aarch64 "$root/build/cross-aarch64/cli/vorlune-cli" "$@" ;;
+    i686) qemu-i386 "$root/build/cross-i686/cli/vorlune-cli" "$@" ;;
+    s390x) qemu-s390x "$root/build/cross-s390x/cli/vorlune-cli" "$@" ;;
+  esac
+}
+targets=(x86-64-clang x86-64-qemu64 aarch64 i686 s390x)
+if [ $# -gt 0 ]; then
+  for name in "$@"; do
+    [[ " ${targets[*]} " == *" $name "* ]] || { echo "no target '$name' (${targets[*]})" >&2; exit 2; }
+  done
+  targets=("$@")
+fi
+
+# --- What it needs ----------------------------------------------------------
+
+scripts/install-deps.sh
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo=sudo
+need=(qemu-user g++-aarch64-linux-gnu g++-i686-linux-gnu g++-s390x-linux-gnu clang)
+missing=()
+for p in "${need[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  $sudo apt-get update -q
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# The target's zlib (a static libz.a) and CLI11 come from Debian's own
+# packages for that architecture, downloaded by apt (which checks them
+# against the signed archive) and unpacked into build/cross/deps-<triplet>,
+# where the toolchain files look. Installing them as multiarch packages
+# would pull in the foreign libc and lock the host's versions to the
+# foreign archive's.
+for pair in aarch64-linux-gnu:arm64 i386-linux-gnu:i386 s390x-linux-gnu:s390x; do
+  multiarch=${pair%%:*} arch=${pair##*:}
+  deps=build/cross/deps-$multiarch
+  [ -f "$deps/usr/lib/$multiarch/libz.a" ] && [ -d "$deps/usr/share/cmake/CLI11" ] && continue
+  if ! dpkg --print-foreign-architectures | grep -qx "$arch"; then
+    $sudo dpkg --add-architecture "$arch"
+    $sudo apt-get update -q
+  fi
+  download=$(mktemp -d)
+  chmod 755 "$download"
+  [ "$(id -u)" -ne 0 ] || chown _apt "$download" 2>/dev/null || true
+  (cd "$download" && apt-get download -q "zlib1g-dev:$arch" libcli11-dev >/dev/null)
+  rm -rf "$deps" && mkdir -p "$deps"
+  for deb in "$download"/*.deb; do dpkg-deb -x "$deb" "$deps"; done
+  rm -rf "$download"
+done
+
+# --- Builds -----------------------------------------------------------------
+
+quiet() {  # runs a command, showing what it printed only when it fails
+  local log
+  log=$(mktemp)
+  if ! "$@" >"$log" 2>&1; then
+    cat "$log" >&2
+    rm -f "$log"
+    return 1
+  fi
+  rm -f "$log"
+}
+
+for preset in release clang static cross-aarch64 cross-i686 cross-s390x; do
+  echo "building $preset"
+  quiet cmake --preset "$preset"
+  quiet cmake --build "build/$preset" --target vorlune-cli
+done
+
+# --- What is compared -------------------------------------------------------
+
+work=$(mktemp -d)
+trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
+
+# 50 runs of 2000 seeds: both ends of the range, around zero, and 47 more
+# evenly spread.
+sample=(-2147483648..-2147481649 -1000..999 2147481648..2147483647)
+for k in $(seq 1 47); do
+  first=$((-2147483648 + k * 89478485))
+  sample+=("$first..$((first + 1999))")
+done
+mapfile -t catalogue_seeds < <(tail -n +2 tests/golden/catalogue.csv | cut -d, -f1)
+bmp_seeds=(-2147483648..-2147483585 -32..31 2147483584..2147483647)
+searches=(
+  "-100000..99999 --max sea=3500"                      # decided by the heights
+  "-20000..19999 --min desert=180"                     # by both fields
+  "-20000..19999 --min ice=150"
+  "-20000..19999 --min plain=1080 --max mountain=300"  # whole maps
+  "-20000..19999 --min forest=800"
+  "-20000..19999 --like 12 --within 2500"
+  "--min mountain=700 --limit 3"                       # over all 2^32
+)
+
+# The first differing line of two files, as "line N: 'expected' / 'got'".
+first_difference() {
+  local line
+  line=$(cmp "$1" "$2" 2>&1 | sed -n 's/.*line \([0-9]*\).*/\1/p' | head -1)
+  [ -n "$line" ] || line=1
+  echo "line $line: expected '$(sed -n "${line}p" "$1")', got '$(sed -n "${line}p" "$2")'"
+}
+
+# Everything a target is compared on, into the folder $1; the rest of the
+# arguments run its tool.
+produce() {
+  local out=$1
+  shift
+  mkdir -p "$out/bmp"
+  "$@" stats -- "${sample[@]}" >"$out/sample.csv" || return 1
+  "$@" stats -- "${catalogue_seeds[@]}" >"$out/catalogue.csv" || return 1
+  (cd "$out/bmp" && "$@" render -o . -- "${bmp_seeds[@]}") || return 1
+  local i=0 s
+  for s in "${searches[@]}"; do
+    # shellcheck disable=SC2086  # the search's words
+    "$@" find --quiet --threads 2 $s >"$out/find-$i.csv" || return 1
+    i=$((i + 1))
+  done
+}
+
+fail() {
+  echo "$1: DIFFERS: $2" >&2
+  exit 1
+}
+
+check_target() {
+  local name=$1 start=$SECONDS out="$work/$1"
+  produce "$out" tool "$name" || fail "$name" "the tool failed (above)"
+
+  cmp -s "$work/native/sample.csv" "$out/sample.csv" ||
+    fail "$name" "stats of the sample, $(first_difference "$work/native/sample.csv" "$out/sample.csv")"
+  cmp -s tests/golden/catalogue.csv "$out/catalogue.csv" ||
+    fail "$name" "golden catalogue, $(first_difference tests/golden/catalogue.csv "$out/catalogue.csv")"
+  local bmp
+  for bmp in "$work/native/bmp"/*.bmp; do
+    cmp -s "$bmp" "$out/bmp/${bmp##*/}" ||
+      fail "$name" "BMP bytes of seed $(basename "$bmp" .bmp)"
+  done
+  [ "$(find "$out/bmp" -name '*.bmp' | wc -l)" -eq "$bmp_files" ] ||
+    fail "$name" "a different number of BMP files"
+  local i
+  for i in "${!searches[@]}"; do
+    cmp -s "$work/native/find-$i.csv" "$out/find-$i.csv" ||
+      fail "$name" "find ${searches[$i]}, $(first_difference "$work/native/find-$i.csv" "$out/find-$i.csv")"
+  done
+  rm -rf "$out"
+
+  # 345,600,000 bytes from each side, compared as they stream.
+  local verdict at
+  if ! verdict=$(cmp <(tool native clock --whole-day) <(tool "$name" clock --whole-day) 2>&1); then
+    at=$(sed -n 's/.*differ: byte \([0-9]*\).*/\1/p' <<<"$verdict")
+    [ -n "$at" ] || fail "$name" "clock seeds: $verdict"
+    local ms=$(((at - 1) / 4)) time
+    time=$(printf '%02d:%02d:%02d.%03d' $((ms / 3600000)) $((ms / 60000 % 60)) $((ms / 1000 % 60)) $((ms % 1000)))
+    fail "$name" "clock seed at $time: expected $(tool native clock "$time" | cut -f2), got $(tool "$name" clock "$time" | cut -f2)"
+  fi
+
+  echo "$name: equal: ${#sample[@]}x2000 stats rows, ${#catalogue_seeds[@]} catalogue rows," \
+    "$bmp_files BMP files, ${#searches[@]} searches ($find_rows rows)," \
+    "86,400,000 clock seeds ($((SECONDS - start)) s)"
+}
+
+start=$SECONDS
+produce "$work/native" tool native
+cmp -s tests/golden/catalogue.csv "$work/native/catalogue.csv" ||
+  fail native "golden catalogue, $(first_difference tests/golden/catalogue.csv "$work/native/catalogue.csv")"
+bmp_files=$(find "$work/native/bmp" -name '*.bmp' | wc -l)
+find_rows=$(cat "$work/native"/find-*.csv | grep -vc '^seed,')
+for i in "${!searches[@]}"; do
+  [ "$(wc -l <"$work/native/find-$i.csv")" -gt 1 ] ||
+    { echo "find ${searches[$i]} finds nothing: compare something" >&2; exit 1; }
+done
+echo "native: golden catalogue equal ($((SECONDS - start)) s)"
+
+# Two targets at a time, one per core; the first difference ends it all.
+running=0
+for name in "${targets[@]}"; do
+  if [ "$running" -ge 2 ]; then
+    wait -n || exit 1
+    running=$((running - 1))
+  fi
+  check_target "$name" &
+  running=$((running + 1))
+done
+while [ "$running" -gt 0 ]; do
+  wait -n || exit 1
+  running=$((running - 1))
+done
+echo "every target gives every seed the same world ($SECONDS s in all)"
