@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 
+#include "core/ClockSeed.h"
 #include "picture/Bmp.h"
 #include "tests/CliRun.h"
 #include "tests/TestFiles.h"
@@ -160,6 +162,9 @@ TEST_F(CliTest, BadArgumentsFailWithAClearMessageAndWriteNothing) {
       {{"stats", "1..x"}, "''x'' は整数ではありません"},
       {{"stats", "--colour", "1"}, "--colour"},
       {{"paint", "1"}, "unknown command 'paint'"},
+      {{"clock", "24:00"}, "'24:00' is not a time of day"},
+      {{"clock", "6:00"}, "'6:00' is not a time of day"},
+      {{"clock", "12:00:00.5"}, "'12:00:00.5' is not a time of day"},
       {{}, "no command given"},
   };
   for (const auto& c : kCases) {
@@ -169,6 +174,25 @@ TEST_F(CliTest, BadArgumentsFailWithAClearMessageAndWriteNothing) {
     EXPECT_EQ(run.out, "") << c.message;
     EXPECT_TRUE(Empty()) << c.message;
   }
+}
+
+// The clock seeds the window takes, at times given in every form.
+TEST_F(CliTest, ClockPrintsTheWindowsSeed) {
+  const CliRun run = Cli({"clock", "00:00", "06:00:00", "23:59:59.999"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "00:00:00.000\t1\n"
+            "06:00:00.000\t" +
+                std::to_string(ClockSeed(21600000)) + "\n23:59:59.999\t" +
+                std::to_string(ClockSeed(86399999)) + "\n");
+  EXPECT_TRUE(
+      std::regex_match(Cli({"clock"}).out,
+                       std::regex("\\d\\d:\\d\\d:\\d\\d\\.\\d{3}\t-?\\d+\n")));
+  // The binary day for comparing builds is not for a terminal.
+  const CliRun terminal =
+      Cli({"clock", "--whole-day"}, {.stdoutTerminal = true});
+  EXPECT_EQ(terminal.exitCode, 2);
+  EXPECT_NE(terminal.err.find("redirect it"), std::string::npos);
 }
 
 // Every failure says which file and why, once, with the system's reason.
@@ -219,7 +243,7 @@ TEST_F(CliTest, RenderIntoDevicesAndDescriptors) {
 }
 
 TEST_F(CliTest, HelpExplainsEveryCommand) {
-  for (const std::string command : {"render", "stats", "find"}) {
+  for (const std::string command : {"render", "stats", "find", "clock"}) {
     const CliRun run = Cli({command, "--help"});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_NE(run.out.find("Usage: vorlune-cli " + command), std::string::npos)
@@ -229,7 +253,8 @@ TEST_F(CliTest, HelpExplainsEveryCommand) {
   }
   const CliRun run = Cli({"--help"});
   EXPECT_EQ(run.exitCode, 0);
-  for (const char* word : {"render", "stats", "find", "--", "Exit status"})
+  for (const char* word :
+       {"render", "stats", "find", "clock", "--", "Exit status"})
     EXPECT_NE(run.out.find(word), std::string::npos) << word;
   EXPECT_EQ(Cli({"--version"}).out, "vorlune-cli 1.00\n");
 }
