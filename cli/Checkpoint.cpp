@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -107,11 +108,12 @@ std::optional<TCheckpoint> ParseCheckpoint(std::string_view text) {
   return c;
 }
 
-std::optional<std::string> ReadCheckpointFile(const std::string& path) {
+std::optional<std::string> ReadCheckpointFile(const std::string& path,
+                                              const std::string& doing,
+                                              const std::string& advice) {
   const auto damaged = [&](const std::string& why) {
-    return TCliError(ExitUsage, "cannot resume from " + Quoted(path) + ": " +
-                                    why +
-                                    "; delete it to start the search afresh");
+    return TCliError(ExitUsage, "cannot " + doing + " " + Quoted(path) + ": " +
+                                    why + advice);
   };
   // Non-blocking, so that a FIFO cannot hold the tool up.
   const int fd =
@@ -145,6 +147,25 @@ std::optional<std::string> ReadCheckpointFile(const std::string& path) {
       static_cast<uint64_t>(st.st_size) > kMaxCheckpointBytes)
     throw damaged("it is too large to be a checkpoint");
   return text;
+}
+
+std::optional<TShardOfSearch> ShardOfSignature(const std::string& signature) {
+  constexpr std::string_view kKey = " shard=";
+  const size_t at = signature.find(kKey);
+  if (at == std::string::npos) return std::nullopt;
+  const size_t start = at + kKey.size();
+  const size_t slash = signature.find('/', start);
+  const size_t end = std::min(signature.find(' ', start), signature.size());
+  TShardOfSearch shard;
+  if (slash > end ||
+      !Number(std::string_view(signature).substr(start, slash - start),
+              shard.Index) ||
+      !Number(std::string_view(signature).substr(slash + 1, end - slash - 1),
+              shard.Count) ||
+      shard.Count == 0 || shard.Index >= shard.Count)
+    return std::nullopt;
+  shard.Search = signature.substr(0, at) + signature.substr(end);
+  return shard;
 }
 
 TCheckpointedOutput::TCheckpointedOutput(const TFindJob& job,

@@ -66,5 +66,15 @@ class TCheckpointedOutput {
 };
 
 // The checkpoint file's text: nothing when there is none; an ExitUsage
-// TCliError when it is not a regular file of checkpoint size.
-std::optional<std::string> ReadCheckpointFile(const std::string& path);
+// TCliError "cannot DOING 'PATH': WHY ADVICE" when it is not a regular file
+// of checkpoint size.
+std::optional<std::string> ReadCheckpointFile(
+    const std::string& path, const std::string& doing = "resume from",
+    const std::string& advice = "; delete it to start the search afresh");
+
+// A checkpoint's search without its shard, and the shard ("shard=I/N").
+struct TShardOfSearch {
+  std::string Search;
+  uint64_t Index = 0, Count = 1;
+};
+std::optional<TShardOfSearch> ShardOfSignature(const std::string& signature);

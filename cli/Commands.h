@@ -9,3 +9,4 @@ int RunRender(const std::vector<std::string>& args);
 int RunStats(const std::vector<std::string>& args);
 int RunFind(const std::vector<std::string>& args);
 int RunClock(const std::vector<std::string>& args);
+int RunMerge(const std::vector<std::string>& args);

@@ -19,6 +19,7 @@ const char kUsage[] =
     "  stats    print the terrain counts and checksum of each seed's map\n"
     "  find     search seeds (all 2^32 if need be) for maps that pass\n"
     "           filters on the terrain counts or likeness to a map\n"
+    "  merge    join the outputs of a search's shards, once all are done\n"
     "  clock    print the seed the window takes from the clock at a time\n"
     "\n"
     "A seed is written as in the window's page box: 12, -12, +12, $1F,\n"
@@ -45,6 +46,7 @@ int Run(const std::vector<std::string>& args) {
   if (command == "render") return RunRender(args);
   if (command == "stats") return RunStats(args);
   if (command == "find") return RunFind(args);
+  if (command == "merge") return RunMerge(args);
   if (command == "clock") return RunClock(args);
   throw TCliError(ExitUsage,
                   (command.empty() ? std::string("no command given")

@@ -364,3 +364,109 @@ TEST_F(FindTest, BadArgumentsFailBeforeAnyWork) {
     EXPECT_FALSE(std::filesystem::exists(out)) << c.message;
   }
 }
+
+// The shards of one search, each with its own output and checkpoint, as
+// a cluster runs them.
+struct MergeTest : FindTest {
+  std::vector<std::string> search{"find", "--quiet", "--max", "sea=3900",
+                                  "-6000..6000"};
+  std::string Shard(int i, int n, std::vector<std::string> more = {}) {
+    std::vector<std::string> args = search;
+    args.insert(args.end(), more.begin(), more.end());
+    const std::string name = "part-" + std::to_string(i);
+    args.insert(args.end(),
+                {"--shard", std::to_string(i) + "/" + std::to_string(n), "-o",
+                 Path(name + ".csv"), "--checkpoint", Path(name + ".ckpt")});
+    const CliRun run = Cli(args);
+    return Path(name + ".ckpt");
+  }
+  std::string Whole(std::vector<std::string> more = {}) {
+    std::vector<std::string> args = search;
+    args.insert(args.end(), more.begin(), more.end());
+    return Cli(args).out;
+  }
+};
+
+TEST_F(MergeTest, FinishedShardsMergeIntoTheWholeSearch) {
+  const struct {
+    std::vector<std::string> options;
+    int shards;
+  } kCases[] = {
+      {{}, 3},
+      {{"--format", "json"}, 4},
+      {{"--limit", "7"}, 3},  // the 7 smallest lie in the first shards
+      {{"--limit", "1000"}, 2},
+      {{"--limit", "0"}, 2},
+  };
+  for (const auto& c : kCases) {
+    std::filesystem::remove_all(Std(dir.path()));
+    std::filesystem::create_directories(Std(dir.path()));
+    std::vector<std::string> merge{"merge"};
+    for (int i = c.shards - 1; i >= 0; --i)  // any order
+      merge.push_back(Shard(i, c.shards, c.options));
+    const std::string whole = Whole(c.options);
+    const CliRun toStdout = Cli(merge);
+    EXPECT_EQ(toStdout.exitCode, 0) << toStdout.err;
+    EXPECT_EQ(toStdout.out, whole) << c.options.size();
+    merge.insert(merge.end(), {"-o", Path("result")});
+    EXPECT_EQ(Cli(merge).exitCode, 0);
+    EXPECT_EQ(Read(Path("result")), whole);
+  }
+}
+
+// Nothing is merged until every shard is there, finished and intact; the
+// refusal names every shard that is not ready and leaves -o as it was.
+TEST_F(MergeTest, RefusesUntilEveryShardIsReady) {
+  const std::string s0 = Shard(0, 3), s1 = Shard(1, 3), s2 = Shard(2, 3);
+  const std::string other = Path("other.ckpt");
+  {
+    std::vector<std::string> args = search;
+    args[3] = "sea=3800";
+    args.insert(args.end(), {"--shard", "1/3", "-o", Path("other.csv"),
+                             "--checkpoint", other});
+    ASSERT_EQ(Cli(args).exitCode, 0);
+  }
+  Put(Path("result"), "old");
+  const auto refused = [&](std::vector<std::string> checkpoints,
+                           const std::vector<std::string>& messages) {
+    checkpoints.insert(checkpoints.begin(), "merge");
+    checkpoints.insert(checkpoints.end(), {"-o", Path("result")});
+    const CliRun run = Cli(checkpoints);
+    EXPECT_EQ(run.exitCode, 2) << run.err;
+    for (const std::string& m : messages)
+      EXPECT_NE(run.err.find(m), std::string::npos) << run.err;
+    EXPECT_EQ(Read(Path("result")), "old");
+  };
+  refused({s0, s2}, {"shard 1/3 is missing"});
+  refused({s0, s1, other}, {"of another search", "sea=0..3800"});
+  refused({s0, s1, s2, s1}, {"shard 1/3 ('" + s1 + "') is given twice"});
+  refused({Path("nothing.ckpt")}, {"no such checkpoint"});
+
+  // A shard stopped half-way; then one whose output was changed since.
+  ASSERT_EQ(std::filesystem::remove(s1), true);
+  ASSERT_EQ(
+      Cli({"find", "--quiet", "--max", "sea=3900", "-6000..6000", "--shard",
+           "1/3", "-o", Path("part-1.csv"), "--checkpoint", s1, "--block-seeds",
+           "500", "--checkpoint-ms", "0", "--signal-after", "2:15"})
+          .exitCode,
+      128 + 15);
+  refused({s0, s1},
+          {"2 of 3 shards are not ready",
+           "shard 1/3 ('" + s1 + "') is not finished", "shard 2/3 is missing"});
+  Shard(1, 3);  // resumed to the end
+  EXPECT_EQ(Cli({"merge", s0, s1, s2}).out, Whole());
+  for (const char* damage : {"append", "change"}) {
+    const std::string output = Path("part-2.csv"), kept = Read(output);
+    std::string bytes = kept;
+    if (damage == std::string("append"))
+      bytes += "1,2\n";
+    else
+      bytes[bytes.size() - 2] ^= 1;
+    Put(output, bytes);
+    refused({s0, s1, s2}, {"shard 2/3 ('" + s2 + "'): its output",
+                           "is not what the checkpoint records"});
+    Put(output, kept);
+  }
+  Put(s2, "vorlune-find-checkpoint 2\nsearch shard=x\n");
+  refused({s0, s1, s2}, {"damaged or not a checkpoint"});
+}

@@ -1,0 +1,227 @@
+#include <fcntl.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/Checkpoint.h"
+#include "cli/Command.h"
+#include "cli/Commands.h"
+#include "cli/Errors.h"
+#include "cli/Output.h"
+#include "io/SaveFile.h"
+
+namespace {
+
+std::string Quoted(const std::string& path) { return "'" + path + "'"; }
+
+struct TShard {
+  std::string CheckpointPath;
+  TCheckpoint Checkpoint;
+  TShardOfSearch Of;
+  std::string Output;  // where its output was found
+};
+
+// Each given checkpoint, read and parsed; a file that is no checkpoint
+// ends the merge at once.
+std::vector<TShard> ReadShards(const std::vector<std::string>& paths) {
+  std::vector<TShard> shards;
+  for (const std::string& path : paths) {
+    const auto text = ReadCheckpointFile(path, "merge", "");
+    if (!text)
+      throw TCliError(ExitUsage, "cannot merge " + Quoted(path) +
+                                     ": there is no such checkpoint");
+    const auto checkpoint = ParseCheckpoint(*text);
+    const auto of =
+        checkpoint ? ShardOfSignature(checkpoint->Signature) : std::nullopt;
+    if (!of)
+      throw TCliError(ExitUsage, "cannot merge " + Quoted(path) +
+                                     ": it is damaged or not a checkpoint of "
+                                     "vorlune-cli find");
+    shards.push_back({path, *checkpoint, *of, ""});
+  }
+  return shards;
+}
+
+std::string Name(const TShard& s) {
+  return "shard " + std::to_string(s.Of.Index) + "/" +
+         std::to_string(s.Of.Count) + " (" + Quoted(s.CheckpointPath) + ")";
+}
+
+// The output a checkpoint vouches for: where it recorded it or, for files
+// fetched from the machine that ran the shard, the file of that name beside
+// the checkpoint. Either way its length and CRC are checked when it is read.
+std::string OutputOf(const TShard& s) {
+  const std::string& recorded = s.Checkpoint.Output;
+  if (access(recorded.c_str(), F_OK) == 0) return recorded;
+  const size_t slash = s.CheckpointPath.rfind('/');
+  const std::string folder =
+      slash == std::string::npos ? "" : s.CheckpointPath.substr(0, slash + 1);
+  const std::string beside = folder + recorded.substr(recorded.rfind('/') + 1);
+  return access(beside.c_str(), F_OK) == 0 ? beside : recorded;
+}
+
+// Reads the shard's output in blocks into `take`, and checks it against
+// what its checkpoint records; an ExitUsage TCliError names the shard when
+// it does not match.
+void ReadOutput(const TShard& s,
+                const std::function<void(const char*, size_t)>& take) {
+  const int fd = ::open(s.Output.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0)
+    throw TCliError(ExitUsage, Name(s) + ": cannot read its output " +
+                                   Quoted(s.Output) + ": " + strerror(errno));
+  std::vector<char> buffer(1 << 16);
+  uLong crc = crc32(0, nullptr, 0);
+  int64_t bytes = 0;
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int error = errno;
+      ::close(fd);
+      throw TCliError(ExitUsage, Name(s) + ": cannot read its output " +
+                                     Quoted(s.Output) + ": " + strerror(error));
+    }
+    if (n == 0) break;
+    crc = crc32(crc, reinterpret_cast<const Bytef*>(buffer.data()),
+                static_cast<uInt>(n));
+    bytes += n;
+    take(buffer.data(), static_cast<size_t>(n));
+  }
+  ::close(fd);
+  const TFindState& state = s.Checkpoint.State;
+  if (bytes != state.Bytes || static_cast<uint32_t>(crc) != state.Crc)
+    throw TCliError(ExitUsage,
+                    Name(s) + ": its output " + Quoted(s.Output) +
+                        " is not what the checkpoint records (" +
+                        std::to_string(bytes) + " bytes, recorded " +
+                        std::to_string(state.Bytes) +
+                        (bytes == state.Bytes ? ", other contents" : "") +
+                        "); delete its checkpoint and run the shard again");
+}
+
+// The limit of the search, from its signature ("limit=K" or "limit=-").
+std::optional<int64_t> LimitOf(const std::string& search) {
+  const size_t at = search.rfind(" limit=");
+  if (at == std::string::npos) return std::nullopt;
+  const auto n = ParseCount(search.substr(at + 7));
+  return n;
+}
+
+}  // namespace
+
+int RunMerge(const std::vector<std::string>& args) {
+  TCommand command(
+      "merge",
+      "Joins the outputs of the shards of one search (find --shard I/N "
+      "with -o and --checkpoint) into the output of the whole search, once "
+      "every shard is finished and every output is intact. Refuses, naming "
+      "each shard that is missing, unfinished, damaged or of another "
+      "search, and writes nothing then: finish those shards and merge "
+      "again. With --limit K, the result is the K smallest matches of the "
+      "whole search.",
+      "\nExamples:\n"
+      "  vorlune-cli merge -o result.csv out/part-*.ckpt\n"
+      "  vorlune-cli merge part-0.ckpt part-1.ckpt part-2.ckpt > result.csv\n");
+  std::vector<std::string> paths;
+  std::string output;
+  command.App
+      .add_option("CHECKPOINT", paths,
+                  "The checkpoints of the shards, in any order.")
+      ->type_name("");
+  command.App
+      .add_option("-o,--output", output,
+                  "Write the result to FILE (replaced only when all is "
+                  "written) instead of standard output.")
+      ->type_name("FILE");
+  if (!command.Parse(args)) return ExitOk;
+  if (paths.empty())
+    throw TCliError(ExitUsage,
+                    "merge needs the checkpoints of the shards; see "
+                    "'vorlune-cli merge --help'");
+
+  std::vector<TShard> shards = ReadShards(paths);
+  const TShard& first = shards.front();
+  std::map<uint64_t, TShard*> byIndex;
+  std::vector<std::string> problems;
+  for (TShard& s : shards) {
+    if (s.Of.Search != first.Of.Search || s.Of.Count != first.Of.Count)
+      throw TCliError(ExitUsage, Name(s) + " is of another search than " +
+                                     Name(first) + ":\n  " +
+                                     s.Checkpoint.Signature + "\n  " +
+                                     first.Checkpoint.Signature);
+    if (!byIndex.emplace(s.Of.Index, &s).second)
+      throw TCliError(ExitUsage,
+                      Name(s) + " is given twice (also as " +
+                          Quoted(byIndex[s.Of.Index]->CheckpointPath) + ")");
+    if (!s.Checkpoint.State.Done)
+      problems.push_back(Name(s) + " is not finished (searched up to seed " +
+                         std::to_string(s.Checkpoint.State.Next) +
+                         "); run it again to resume it");
+  }
+  for (uint64_t i = 0; i < first.Of.Count; ++i)
+    if (!byIndex.count(i))
+      problems.push_back("shard " + std::to_string(i) + "/" +
+                         std::to_string(first.Of.Count) +
+                         " is missing: no checkpoint of it was given");
+  if (!problems.empty()) {
+    std::string all = "not merged, " + std::to_string(problems.size()) +
+                      " of " + std::to_string(first.Of.Count) +
+                      " shards are not ready:";
+    for (const std::string& p : problems) all += "\n  " + p;
+    throw TCliError(ExitUsage, all);
+  }
+
+  // Every output is read twice: checked first, so that nothing is written
+  // from a damaged set, then copied (and checked again).
+  for (auto& [index, s] : byIndex) {
+    s->Output = OutputOf(*s);
+    ReadOutput(*s, [](const char*, size_t) {});
+  }
+
+  // Shard 0 carries the header; the rest are rows, and with a limit the
+  // first K rows of all are the answer.
+  const bool header = first.Of.Search.find(" format=csv") != std::string::npos;
+  const std::optional<int64_t> limit = LimitOf(first.Of.Search);
+  int64_t lines = 0;
+  const int64_t maxLines =
+      limit ? *limit + (header ? 1 : 0) : INT64_MAX;  // header is a line
+  TFileWriter file;
+  const bool toStdout = output.empty() || output == "-";
+  if (!toStdout) {
+    if (const TWriteResult r = file.Open(output); !r.ok())
+      throw TCliError(ExitFailure, Describe(r, output));
+  }
+  const auto write = [&](const char* data, size_t size) {
+    size_t keep = 0;
+    while (keep < size && lines < maxLines) {
+      const char* newline =
+          static_cast<const char*>(memchr(data + keep, '\n', size - keep));
+      if (!newline) {
+        keep = size;
+        break;
+      }
+      keep = static_cast<size_t>(newline - data) + 1;
+      ++lines;
+    }
+    if (keep == 0) return;
+    if (toStdout) {
+      WriteOut({data, keep});
+    } else if (const TWriteResult r = file.Write(data, keep); !r.ok()) {
+      throw TCliError(ExitFailure, Describe(r, output));
+    }
+  };
+  for (auto& [index, s] : byIndex) ReadOutput(*s, write);
+  if (!toStdout) {
+    if (const TWriteResult r = file.Commit(); !r.ok())
+      throw TCliError(ExitFailure, Describe(r, output));
+  }
+  return ExitOk;
+}
