@@ -2,6 +2,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -29,15 +30,19 @@ struct TShard {
   std::string Output;  // where its output was found
 };
 
-// Each given checkpoint, read and parsed; a file that is no checkpoint
-// ends the merge at once.
-std::vector<TShard> ReadShards(const std::vector<std::string>& paths) {
+// Each given checkpoint, read and parsed. A file that is not there yet
+// (its shard has not started) is one more problem to report; one that is
+// no checkpoint ends the merge at once.
+std::vector<TShard> ReadShards(const std::vector<std::string>& paths,
+                               std::vector<std::string>& problems) {
   std::vector<TShard> shards;
   for (const std::string& path : paths) {
     const auto text = ReadCheckpointFile(path, "merge", "");
-    if (!text)
-      throw TCliError(ExitUsage, "cannot merge " + Quoted(path) +
-                                     ": there is no such checkpoint");
+    if (!text) {
+      problems.push_back(Quoted(path) +
+                         " does not exist: its shard has not started");
+      continue;
+    }
     const auto checkpoint = ParseCheckpoint(*text);
     const auto of =
         checkpoint ? ShardOfSignature(checkpoint->Signature) : std::nullopt;
@@ -147,16 +152,16 @@ int RunMerge(const std::vector<std::string>& args) {
                     "merge needs the checkpoints of the shards; see "
                     "'vorlune-cli merge --help'");
 
-  std::vector<TShard> shards = ReadShards(paths);
-  const TShard& first = shards.front();
-  std::map<uint64_t, TShard*> byIndex;
   std::vector<std::string> problems;
+  std::vector<TShard> shards = ReadShards(paths, problems);
+  std::map<uint64_t, TShard*> byIndex;
+  const TShard* first = shards.empty() ? nullptr : &shards.front();
   for (TShard& s : shards) {
-    if (s.Of.Search != first.Of.Search || s.Of.Count != first.Of.Count)
+    if (s.Of.Search != first->Of.Search || s.Of.Count != first->Of.Count)
       throw TCliError(ExitUsage, Name(s) + " is of another search than " +
-                                     Name(first) + ":\n  " +
+                                     Name(*first) + ":\n  " +
                                      s.Checkpoint.Signature + "\n  " +
-                                     first.Checkpoint.Signature);
+                                     first->Checkpoint.Signature);
     if (!byIndex.emplace(s.Of.Index, &s).second)
       throw TCliError(ExitUsage,
                       Name(s) + " is given twice (also as " +
@@ -166,14 +171,16 @@ int RunMerge(const std::vector<std::string>& args) {
                          std::to_string(s.Checkpoint.State.Next) +
                          "); run it again to resume it");
   }
-  for (uint64_t i = 0; i < first.Of.Count; ++i)
+  const uint64_t count = first ? first->Of.Count : 0;
+  for (uint64_t i = 0; i < count; ++i)
     if (!byIndex.count(i))
       problems.push_back("shard " + std::to_string(i) + "/" +
-                         std::to_string(first.Of.Count) +
+                         std::to_string(count) +
                          " is missing: no checkpoint of it was given");
   if (!problems.empty()) {
     std::string all = "not merged, " + std::to_string(problems.size()) +
-                      " of " + std::to_string(first.Of.Count) +
+                      " of " +
+                      std::to_string(std::max<size_t>(count, paths.size())) +
                       " shards are not ready:";
     for (const std::string& p : problems) all += "\n  " + p;
     throw TCliError(ExitUsage, all);
@@ -188,8 +195,8 @@ int RunMerge(const std::vector<std::string>& args) {
 
   // Shard 0 carries the header; the rest are rows, and with a limit the
   // first K rows of all are the answer.
-  const bool header = first.Of.Search.find(" format=csv") != std::string::npos;
-  const std::optional<int64_t> limit = LimitOf(first.Of.Search);
+  const bool header = first->Of.Search.find(" format=csv") != std::string::npos;
+  const std::optional<int64_t> limit = LimitOf(first->Of.Search);
   int64_t lines = 0;
   const int64_t maxLines =
       limit ? *limit + (header ? 1 : 0) : INT64_MAX;  // header is a line

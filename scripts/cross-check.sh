@@ -100,7 +100,17 @@ done
 # --- What is compared -------------------------------------------------------
 
 work=$(mktemp -d)
-trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
+kill_tree() {  # a process and everything it started
+  local child
+  for child in $(pgrep -P "$1"); do kill_tree "$child"; done
+  kill "$1" 2>/dev/null || true
+}
+stop_all() {
+  local job
+  for job in $(jobs -p); do kill_tree "$job"; done
+  rm -rf "$work"
+}
+trap stop_all EXIT
 
 # 50 runs of 2000 seeds: both ends of the range, around zero, and 47 more
 # evenly spread.
@@ -118,7 +128,7 @@ searches=(
   "-20000..19999 --min plain=1080 --max mountain=300"  # whole maps
   "-20000..19999 --min forest=800"
   "-20000..19999 --like 12 --within 2500"
-  "--min mountain=700 --limit 3"                       # over all 2^32
+  "-2147483648..-2147383649 --min mountain=700 --limit 3"  # stops early
 )
 
 # The first differing line of two files, as "line N: 'expected' / 'got'".
@@ -129,47 +139,56 @@ first_difference() {
   echo "line $line: expected '$(sed -n "${line}p" "$1")', got '$(sed -n "${line}p" "$2")'"
 }
 
-# Everything a target is compared on, into the folder $1; the rest of the
-# arguments run its tool.
+# Runs one part of the comparison with the tool of target $1 into the file
+# $3 of its folder; $2 names the part: sample, catalogue, bmp, find-I.
 produce() {
-  local out=$1
-  shift
-  mkdir -p "$out/bmp"
-  "$@" stats -- "${sample[@]}" >"$out/sample.csv" || return 1
-  "$@" stats -- "${catalogue_seeds[@]}" >"$out/catalogue.csv" || return 1
-  (cd "$out/bmp" && "$@" render -o . -- "${bmp_seeds[@]}") || return 1
-  local i=0 s
-  for s in "${searches[@]}"; do
-    # shellcheck disable=SC2086  # the search's words
-    "$@" find --quiet --threads 2 $s >"$out/find-$i.csv" || return 1
-    i=$((i + 1))
-  done
+  local target=$1 part=$2 file=$3
+  case $part in
+    sample) tool "$target" stats -- "${sample[@]}" >"$file" ;;
+    catalogue) tool "$target" stats -- "${catalogue_seeds[@]}" >"$file" ;;
+    bmp) mkdir -p "$file" && (cd "$file" && tool "$target" render -o . -- "${bmp_seeds[@]}") ;;
+    find-*)
+      # shellcheck disable=SC2086  # the search's words
+      tool "$target" find --quiet --threads 2 ${searches[${part#find-}]} >"$file"
+      ;;
+  esac
 }
+
+parts=(sample catalogue bmp)
+for i in "${!searches[@]}"; do parts+=("find-$i"); done
 
 fail() {
   echo "$1: DIFFERS: $2" >&2
   exit 1
 }
 
+# Each part is compared as soon as it is made, so that a target that went
+# wrong stops at its first difference.
 check_target() {
-  local name=$1 start=$SECONDS out="$work/$1"
-  produce "$out" tool "$name" || fail "$name" "the tool failed (above)"
-
-  cmp -s "$work/native/sample.csv" "$out/sample.csv" ||
-    fail "$name" "stats of the sample, $(first_difference "$work/native/sample.csv" "$out/sample.csv")"
-  cmp -s tests/golden/catalogue.csv "$out/catalogue.csv" ||
-    fail "$name" "golden catalogue, $(first_difference tests/golden/catalogue.csv "$out/catalogue.csv")"
-  local bmp
-  for bmp in "$work/native/bmp"/*.bmp; do
-    cmp -s "$bmp" "$out/bmp/${bmp##*/}" ||
-      fail "$name" "BMP bytes of seed $(basename "$bmp" .bmp)"
-  done
-  [ "$(find "$out/bmp" -name '*.bmp' | wc -l)" -eq "$bmp_files" ] ||
-    fail "$name" "a different number of BMP files"
-  local i
-  for i in "${!searches[@]}"; do
-    cmp -s "$work/native/find-$i.csv" "$out/find-$i.csv" ||
-      fail "$name" "find ${searches[$i]}, $(first_difference "$work/native/find-$i.csv" "$out/find-$i.csv")"
+  local name=$1 start=$SECONDS out="$work/$1" part
+  mkdir -p "$out"
+  for part in "${parts[@]}"; do
+    produce "$name" "$part" "$out/$part" || fail "$name" "the tool failed on $part (above)"
+    case $part in
+      bmp)
+        local bmp
+        for bmp in "$work/native/bmp"/*.bmp; do
+          cmp -s "$bmp" "$out/bmp/${bmp##*/}" ||
+            fail "$name" "BMP bytes of seed $(basename "$bmp" .bmp)"
+        done
+        [ "$(find "$out/bmp" -name '*.bmp' | wc -l)" -eq "$bmp_files" ] ||
+          fail "$name" "a different number of BMP files"
+        rm -rf "$out/bmp"
+        ;;
+      catalogue)
+        cmp -s tests/golden/catalogue.csv "$out/$part" ||
+          fail "$name" "golden catalogue, $(first_difference tests/golden/catalogue.csv "$out/$part")"
+        ;;
+      *)
+        cmp -s "$work/native/$part" "$out/$part" ||
+          fail "$name" "$part, $(first_difference "$work/native/$part" "$out/$part")"
+        ;;
+    esac
   done
   rm -rf "$out"
 
@@ -189,13 +208,14 @@ check_target() {
 }
 
 start=$SECONDS
-produce "$work/native" tool native
-cmp -s tests/golden/catalogue.csv "$work/native/catalogue.csv" ||
-  fail native "golden catalogue, $(first_difference tests/golden/catalogue.csv "$work/native/catalogue.csv")"
+mkdir -p "$work/native"
+for part in "${parts[@]}"; do produce native "$part" "$work/native/$part"; done
+cmp -s tests/golden/catalogue.csv "$work/native/catalogue" ||
+  fail native "golden catalogue, $(first_difference tests/golden/catalogue.csv "$work/native/catalogue")"
 bmp_files=$(find "$work/native/bmp" -name '*.bmp' | wc -l)
-find_rows=$(cat "$work/native"/find-*.csv | grep -vc '^seed,')
+find_rows=$(cat "$work/native"/find-* | grep -vc '^seed,')
 for i in "${!searches[@]}"; do
-  [ "$(wc -l <"$work/native/find-$i.csv")" -gt 1 ] ||
+  [ "$(wc -l <"$work/native/find-$i")" -gt 1 ] ||
     { echo "find ${searches[$i]} finds nothing: compare something" >&2; exit 1; }
 done
 echo "native: golden catalogue equal ($((SECONDS - start)) s)"

@@ -440,7 +440,9 @@ TEST_F(MergeTest, RefusesUntilEveryShardIsReady) {
   refused({s0, s2}, {"shard 1/3 is missing"});
   refused({s0, s1, other}, {"of another search", "sea=0..3800"});
   refused({s0, s1, s2, s1}, {"shard 1/3 ('" + s1 + "') is given twice"});
-  refused({Path("nothing.ckpt")}, {"no such checkpoint"});
+  refused({s0, s1, Path("part-2.ckpt.new")},
+          {"part-2.ckpt.new' does not exist: its shard has not started",
+           "shard 2/3 is missing"});
 
   // A shard stopped half-way; then one whose output was changed since.
   ASSERT_EQ(std::filesystem::remove(s1), true);

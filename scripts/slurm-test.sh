@@ -1,0 +1,230 @@
+#!/usr/bin/env bash
+# Runs the shipped cluster recipes for real and checks that they give
+# exactly the answer of one plain `vorlune-cli find`:
+#   - scripts/slurm/ on a private single-node Slurm cluster started here
+#     (munge and Slurm from Debian, no systemd, everything under a
+#     temporary folder, on 127.0.0.1 and free ports): once undisturbed, once
+#     with shards stopped by scancel --signal=TERM, scancel --signal=KILL
+#     and scontrol requeue, merged (which must refuse while shards are
+#     unfinished), resubmitted and merged again;
+#   - the GNU parallel recipe on this machine, with a timeout that kills
+#     the shards mid-way, then --resume-failed.
+# The cluster is torn down on every way out. Needs root (it runs the Slurm
+# daemons).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+
+scripts/install-deps.sh
+need=(slurm-wlm munge parallel)
+missing=()
+for p in "${need[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  apt-get update -q
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+[ "$(id -u)" -eq 0 ] || { echo "slurm-test.sh runs the Slurm daemons: run it as root" >&2; exit 2; }
+
+cmake --preset release >/dev/null
+cmake --build build/release --target vorlune-cli >/dev/null
+export VORLUNE_CLI=$root/build/release/cli/vorlune-cli
+
+# A few million seeds that need whole maps, so that every shard runs for
+# some seconds and can be stopped half-way.
+range=0..2999999
+filter=(--min desert=200)
+shards=4
+
+work=$(mktemp -d /tmp/vorlune-slurm.XXXXXX)
+chmod 755 "$work"
+started=$SECONDS
+
+stop_daemons() {
+  set +e
+  if [ -n "${SLURM_CONF:-}" ] && [ -f "$SLURM_CONF" ]; then
+    scancel --full --quiet --user=root 2>/dev/null
+  fi
+  local daemon pid
+  for daemon in slurmd slurmctld munged; do
+    [ -f "$work/$daemon.pid" ] || continue
+    pid=$(cat "$work/$daemon.pid")
+    kill "$pid" 2>/dev/null
+    for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -9 "$pid" 2>/dev/null
+  done
+  # Job steps that outlived their slurmd.
+  pkill -9 -f "^slurmstepd: \[.*\]" 2>/dev/null
+  rm -rf "$work"
+}
+trap stop_daemons EXIT
+trap 'exit 130' INT TERM
+
+free_port() {
+  local port
+  while :; do
+    port=$((20000 + RANDOM % 20000))
+    ss -Htln "sport = :$port" | grep -q . || { echo "$port"; return; }
+  done
+}
+
+# --- munge: a fresh key, a private socket ----------------------------------
+mkdir -m 711 "$work/munge"
+mungekey --create --keyfile="$work/munge/munge.key"
+munged --key-file="$work/munge/munge.key" --socket="$work/munge/munge.socket.2" \
+  --pid-file="$work/munged.pid" --log-file="$work/munged.log" \
+  --seed-file="$work/munge/munged.seed"
+
+# --- Slurm: one node, this machine's processors -----------------------------
+node=$(hostname -s)
+cpus=$(nproc)
+mkdir -p "$work/state" "$work/spool"
+export SLURM_CONF=$work/slurm.conf
+cat >"$SLURM_CONF" <<EOF
+ClusterName=vorlune-test
+SlurmctldHost=$node(127.0.0.1)
+SlurmctldPort=$(free_port)
+SlurmdPort=$(free_port)
+SlurmUser=root
+AuthType=auth/munge
+AuthInfo=socket=$work/munge/munge.socket.2
+CryptoType=crypto/munge
+ProctrackType=proctrack/linuxproc
+TaskPlugin=task/affinity
+SelectType=select/cons_tres
+SelectTypeParameters=CR_CPU
+SchedulerParameters=bf_interval=1
+StateSaveLocation=$work/state
+SlurmdSpoolDir=$work/spool
+SlurmctldPidFile=$work/slurmctld.pid
+SlurmdPidFile=$work/slurmd.pid
+SlurmctldLogFile=$work/slurmctld.log
+SlurmdLogFile=$work/slurmd.log
+ReturnToService=2
+MinJobAge=600
+KillWait=5
+JobAcctGatherType=jobacct_gather/none
+AccountingStorageType=accounting_storage/none
+JobCompType=jobcomp/none
+MpiDefault=none
+NodeName=$node NodeAddr=127.0.0.1 CPUs=$cpus RealMemory=1000 State=UNKNOWN
+PartitionName=test Nodes=$node Default=YES MaxTime=INFINITE State=UP
+EOF
+slurmctld -i
+slurmd -N "$node"
+for _ in $(seq 100); do
+  [ "$(sinfo -h -n "$node" -o %t 2>/dev/null)" = idle ] && break
+  sleep 0.2
+done
+[ "$(sinfo -h -n "$node" -o %t)" = idle ] || { tail "$work"/slurm*.log >&2; echo "the node did not come up" >&2; exit 1; }
+echo "cluster up: $node, $cpus CPUs ($((SECONDS - started)) s)"
+
+# --- Helpers ----------------------------------------------------------------
+
+job_state() {  # the state of a job or array task, or nothing once it is gone
+  scontrol show job "$1" 2>/dev/null | sed -n 's/.*JobState=\([A-Z_]*\).*/\1/p' | head -1
+}
+
+wait_gone() {  # waits until none of the jobs is pending or running
+  local job
+  for job in "$@"; do
+    for _ in $(seq 1200); do
+      case $(job_state "$job") in PENDING | RUNNING | REQUEUED | COMPLETING | CONFIGURING) sleep 0.2 ;; *) break ;; esac
+    done
+  done
+}
+
+wait_progress() {  # waits until shard $2 of the run in $1 has moved on
+  local ckpt="$1/part-$2.ckpt" first=""
+  for _ in $(seq 600); do
+    if [ -f "$ckpt" ]; then
+      local next
+      next=$(sed -n 's/^next //p' "$ckpt")
+      if [ -z "$first" ]; then first=$next; elif [ "$next" != "$first" ]; then return; fi
+    fi
+    sleep 0.1
+  done
+  echo "shard $2 made no progress" >&2
+  exit 1
+}
+
+submit() {  # submit OUTDIR: the recipe; prints the search and merge job ids
+  local out=$1
+  scripts/slurm/submit.sh "$shards" "$out" "$out/result.csv" --cpus-per-task=1 \
+    -- "$range" "${filter[@]}" | tee "$out.submitted" >&2
+  sed -n 's/^search: job \([0-9]*\).*/\1/p; s/^merge: job \([0-9]*\).*/\1/p' "$out.submitted"
+}
+
+same_as_reference() {
+  if cmp -s "$work/reference.csv" "$1/result.csv"; then
+    echo "$2: the merge equals one plain find ($(($(wc -l <"$1/result.csv") - 1)) rows)"
+  else
+    echo "$2: the merge DIFFERS from one plain find" >&2
+    diff "$work/reference.csv" "$1/result.csv" | head >&2 || true
+    exit 1
+  fi
+}
+
+# --- One plain run ----------------------------------------------------------
+t=$SECONDS
+"$VORLUNE_CLI" find --quiet "$range" "${filter[@]}" >"$work/reference.csv"
+echo "one plain find: $(($(wc -l <"$work/reference.csv") - 1)) rows ($((SECONDS - t)) s)"
+
+# --- Slurm, undisturbed -----------------------------------------------------
+t=$SECONDS
+mapfile -t jobs < <(submit "$work/calm")
+wait_gone "${jobs[@]}"
+same_as_reference "$work/calm" "slurm, $shards shards ($((SECONDS - t)) s)"
+
+# --- Slurm, shards stopped three ways --------------------------------------
+t=$SECONDS
+run=$work/stopped
+mapfile -t jobs < <(submit "$run")
+array=${jobs[0]}
+wait_progress "$run" 0
+wait_progress "$run" 1
+scancel --signal=TERM "${array}_0"  # the tool checkpoints and stops
+scancel --signal=KILL "${array}_1"  # no time for anything
+wait_progress "$run" 2
+# A requeued task starts again only after Slurm's delay (120 s); let it
+# start at once.
+scontrol requeue "${array}_2"
+for _ in $(seq 100); do
+  [ "$(job_state "${array}_2")" = PENDING ] && break
+  sleep 0.1
+done
+scontrol update JobId="${array}_2" StartTime=now
+wait_gone "${jobs[@]}"
+if "$VORLUNE_CLI" merge "$run"/part-{0..3}.ckpt >/dev/null 2>"$run.refusal"; then
+  echo "the merge accepted unfinished shards" >&2
+  exit 1
+fi
+grep -q "shard 0/4 .* is not finished" "$run.refusal" && grep -q "shard 1/4 .* is not finished" "$run.refusal" ||
+  { cat "$run.refusal" >&2; echo "the merge did not name the unfinished shards" >&2; exit 1; }
+[ ! -e "$run/result.csv" ] || { echo "the refused merge job wrote a result" >&2; exit 1; }
+grep -q "is not finished" "$run"/logs/merge-*.log ||
+  { echo "the merge job did not report the unfinished shards" >&2; exit 1; }
+echo "slurm: shards 0, 1 stopped (TERM, KILL), shard 2 requeued; the merge refused: $(head -1 "$run.refusal" | sed 's/^vorlune-cli: //')"
+mapfile -t jobs < <(submit "$run")  # only the unfinished shards again
+wait_gone "${jobs[@]}"
+same_as_reference "$run" "slurm, stopped and resumed ($((SECONDS - t)) s)"
+
+# --- GNU parallel, killed by a timeout, then --resume-failed ----------------
+t=$SECONDS
+run=$work/parallel
+mkdir -p "$run"
+recipe=(parallel --joblog "$run/joblog" --jobs "$cpus"
+  "$VORLUNE_CLI" find --quiet "$range" "${filter[@]}" --threads 1
+  --shard "{}/$shards" -o "$run/part-{}.csv" --checkpoint "$run/part-{}.ckpt" ::: $(seq 0 $((shards - 1))))
+if "${recipe[0]}" --timeout 2 "${recipe[@]:1}" 2>/dev/null; then
+  echo "the timeout killed no shard: make the range larger" >&2
+  exit 1
+fi
+killed=$(awk 'NR > 1 && $7 != 0' "$run/joblog" | wc -l)
+"${recipe[0]}" --resume-failed "${recipe[@]:1}"
+"$VORLUNE_CLI" merge -o "$run/result.csv" "$run"/part-{0..3}.ckpt
+same_as_reference "$run" "parallel, $killed shards killed by --timeout, resumed ($((SECONDS - t)) s)"
+
+echo "all recipes give the plain answer ($((SECONDS - started)) s in all)"
