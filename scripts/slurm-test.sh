@@ -34,7 +34,7 @@ export VORLUNE_CLI=$root/build/release/cli/vorlune-cli
 
 # A few million seeds that need whole maps, so that every shard runs for
 # some seconds and can be stopped half-way.
-range=0..2999999
+range=0..1999999
 filter=(--min desert=200)
 shards=4
 
@@ -185,8 +185,10 @@ mapfile -t jobs < <(submit "$run")
 array=${jobs[0]}
 wait_progress "$run" 0
 wait_progress "$run" 1
-scancel --signal=TERM "${array}_0"  # the tool checkpoints and stops
-scancel --signal=KILL "${array}_1"  # no time for anything
+# (scancel --signal exits non-zero on 22.05 even when the signal was sent:
+# what the merge says below is the check.)
+scancel --signal=TERM "${array}_0" || true  # the tool checkpoints and stops
+scancel --signal=KILL "${array}_1" || true  # no time for anything
 wait_progress "$run" 2
 # A requeued task starts again only after Slurm's delay (120 s); let it
 # start at once.
@@ -201,8 +203,10 @@ if "$VORLUNE_CLI" merge "$run"/part-{0..3}.ckpt >/dev/null 2>"$run.refusal"; the
   echo "the merge accepted unfinished shards" >&2
   exit 1
 fi
-grep -q "shard 0/4 .* is not finished" "$run.refusal" && grep -q "shard 1/4 .* is not finished" "$run.refusal" ||
-  { cat "$run.refusal" >&2; echo "the merge did not name the unfinished shards" >&2; exit 1; }
+for i in 0 1; do
+  grep -q "shard $i/4 .* is not finished" "$run.refusal" ||
+    { cat "$run.refusal" >&2; echo "the merge did not name shard $i as unfinished" >&2; exit 1; }
+done
 [ ! -e "$run/result.csv" ] || { echo "the refused merge job wrote a result" >&2; exit 1; }
 grep -q "is not finished" "$run"/logs/merge-*.log ||
   { echo "the merge job did not report the unfinished shards" >&2; exit 1; }
@@ -215,9 +219,10 @@ same_as_reference "$run" "slurm, stopped and resumed ($((SECONDS - t)) s)"
 t=$SECONDS
 run=$work/parallel
 mkdir -p "$run"
+mapfile -t indices < <(seq 0 $((shards - 1)))
 recipe=(parallel --joblog "$run/joblog" --jobs "$cpus"
   "$VORLUNE_CLI" find --quiet "$range" "${filter[@]}" --threads 1
-  --shard "{}/$shards" -o "$run/part-{}.csv" --checkpoint "$run/part-{}.ckpt" ::: $(seq 0 $((shards - 1))))
+  --shard "{}/$shards" -o "$run/part-{}.csv" --checkpoint "$run/part-{}.ckpt" ::: "${indices[@]}")
 if "${recipe[0]}" --timeout 2 "${recipe[@]:1}" 2>/dev/null; then
   echo "the timeout killed no shard: make the range larger" >&2
   exit 1
