@@ -1,17 +1,67 @@
+// The engine's speed on fresh maps: every iteration generates the map of
+// the next seed, as a search or `stats` does, so that neither the caches
+// nor the branch predictor see the same map twice. BM_Reference times the
+// rules written out plainly (GeneratePlain) on the same seeds; every figure
+// is read as a ratio to it (scripts/bench.sh prints them).
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
-#include "picture/Bmp.h"
+#include "cli/StatsFormat.h"
 #include "core/GenMap.h"
-#include "picture/RgbRaster.h"
+#include "core/MapStats.h"
 #include "core/SeedSearch.h"
+#include "picture/Bmp.h"
+#include "picture/RgbRaster.h"
 
 namespace {
 
+// Each thread walks its own run of seeds.
+int32_t FirstSeed(const benchmark::State& state) {
+  return 1'000'000 * state.thread_index();
+}
+
+void BM_Reference(benchmark::State& state) {
+  auto map = std::make_unique<TGenMap>();
+  int32_t seed = FirstSeed(state);
+  for (auto _ : state) {
+    GeneratePlain(*map, seed++);
+    benchmark::DoNotOptimize(map->Terrain);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_Reference);
+
+// The phases, cumulatively: heights; heights and aridity; the whole map.
+// Classification is the difference of the last two.
+void BM_Heights(benchmark::State& state) {
+  auto map = std::make_unique<TGenMap>();
+  int32_t seed = FirstSeed(state);
+  for (auto _ : state) {
+    map->Clear();
+    map->StampHeights(seed++);
+    benchmark::DoNotOptimize(map->Height);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_Heights);
+
+void BM_BothFields(benchmark::State& state) {
+  auto map = std::make_unique<TGenMap>();
+  int32_t seed = FirstSeed(state);
+  for (auto _ : state) {
+    map->Clear();
+    map->StampHeights(seed++);
+    map->StampAridities();
+    benchmark::DoNotOptimize(map->Aridity);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_BothFields);
+
 void BM_ClearGenerate(benchmark::State& state) {
   auto map = std::make_unique<TGenMap>();
-  int32_t seed = 0;
+  int32_t seed = FirstSeed(state);
   for (auto _ : state) {
     map->Clear();
     map->Generate(seed++);
@@ -21,65 +71,64 @@ void BM_ClearGenerate(benchmark::State& state) {
 }
 BENCHMARK(BM_ClearGenerate);
 
-// The phases on their own: what a search pays to decide on the sea alone,
-// and on the two fields (ice, desert) before any classification.
-void BM_HeightsOnly(benchmark::State& state) {
+// What `vorlune-cli stats` does for a seed: the map, its counts and CRC,
+// and the CSV row.
+void BM_StatsRow(benchmark::State& state) {
   auto map = std::make_unique<TGenMap>();
-  int32_t seed = 0;
+  int32_t seed = FirstSeed(state);
   for (auto _ : state) {
     map->Clear();
-    map->StampHeights(seed++);
-    benchmark::DoNotOptimize(map->Height);
+    map->Generate(seed);
+    benchmark::DoNotOptimize(
+        StatsRow(MapStatsOf(*map, seed), TOutputFormat::Csv));
+    ++seed;
   }
-}
-BENCHMARK(BM_HeightsOnly);
-
-void BM_BothFields(benchmark::State& state) {
-  auto map = std::make_unique<TGenMap>();
-  int32_t seed = 0;
-  for (auto _ : state) {
-    map->Clear();
-    map->StampHeights(seed++);
-    map->StampAridities();
-    benchmark::DoNotOptimize(map->Aridity);
-  }
-}
-BENCHMARK(BM_BothFields);
-
-void BM_Classify(benchmark::State& state) {
-  auto map = std::make_unique<TGenMap>();
-  map->StampHeights(0);
-  map->StampAridities();
-  const uint32_t afterStamps = map->Random.Seed;
-  for (auto _ : state) {
-    map->Random.Seed = afterStamps;
-    map->Classify();
-    benchmark::DoNotOptimize(map->Terrain);
-  }
-}
-BENCHMARK(BM_Classify);
-
-// What a search pays a seed: rejected on the sea count alone, and after the
-// full classification; the latter also on two threads.
-void BM_SeaDecision(benchmark::State& state) {
-  TSearchFilter filter;
-  filter.Max[tcSea] = 0;
-  TSeedMatcher matcher(filter);
-  int32_t seed = 0;
-  for (auto _ : state) benchmark::DoNotOptimize(matcher.Match(seed++));
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_SeaDecision);
+BENCHMARK(BM_StatsRow);
 
-void BM_FullDecision(benchmark::State& state) {
-  TSearchFilter filter;
-  filter.Min[tcPlain] = 6144;
-  TSeedMatcher matcher(filter);
-  int32_t seed = state.thread_index() * 1'000'000;
-  for (auto _ : state) benchmark::DoNotOptimize(matcher.Match(seed++));
-  state.SetItemsProcessed(state.iterations());
+// A search, one filter kind each, with thresholds that about 1 to 3 in a
+// hundred maps pass (so the work of passing maps counts too), on one and
+// two threads.
+TSearchFilter FilterOf(int kind) {
+  TSearchFilter f;
+  switch (kind) {
+    case 0:  // decided by the heights
+      f.Max[tcSea] = 3720;
+      break;
+    case 1:  // decided by both fields
+      f.Min[tcDesert] = 165;
+      break;
+    case 2:
+      f.Min[tcIce] = 125;
+      break;
+    case 3:  // needs whole maps
+      f.Min[tcPlain] = 1080;
+      break;
+    case 4:  // likeness, rejected on the sea mask first
+      f.LikeSeed = 12;
+      f.Within = 2600;
+      break;
+  }
+  return f;
 }
-BENCHMARK(BM_FullDecision)->Threads(1)->Threads(2)->UseRealTime();
+
+void BM_Find(benchmark::State& state) {
+  TSeedMatcher matcher(FilterOf(static_cast<int>(state.range(0))));
+  int32_t seed = FirstSeed(state);
+  int64_t found = 0;
+  for (auto _ : state) found += matcher.Match(seed++).has_value();
+  state.SetItemsProcessed(state.iterations());
+  state.counters["passing"] = benchmark::Counter(
+      static_cast<double>(found) / static_cast<double>(state.iterations()),
+      benchmark::Counter::kAvgThreads);
+}
+BENCHMARK(BM_Find)
+    ->ArgName("sea0_desert1_ice2_whole3_like4")
+    ->DenseRange(0, 4)
+    ->Threads(1)
+    ->Threads(2)
+    ->UseRealTime();
 
 void BM_DrawMap(benchmark::State& state) {
   auto map = std::make_unique<TGenMap>();

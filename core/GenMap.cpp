@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 
 #include "core/PyramidSum.h"
 #include "core/TerrainRules.h"
@@ -342,6 +343,53 @@ void ClassifyPlain(TGenMap& map) {
       map.Terrain[x][y] = c;
     }
   }
+}
+
+namespace {
+
+// A square pyramid as the rule states it: each row of the square, then
+// each column, skipping those off the grid; (r - d) * amount where d is the
+// cell's ring.
+void StampPlain(Field& field, int x, int y, int r, int amount) {
+  for (int yy = y - r + 1; yy <= y + r - 1; ++yy) {
+    if (yy < 0 || yy >= MapHeight) continue;
+    for (int xx = x - r + 1; xx <= x + r - 1; ++xx) {
+      if (xx < 0 || xx >= MapWidth) continue;
+      const int d = std::max(std::abs(xx - x), std::abs(yy - y));
+      AddWrapping(field[xx][yy], static_cast<uint32_t>((r - d) * amount));
+    }
+  }
+}
+
+}  // namespace
+
+void GeneratePlain(TGenMap& map, int32_t seed) {
+  map.Clear();
+  TMyRandom& random = map.Random;
+  random.SetSeed(static_cast<uint32_t>(seed));
+  const auto draw = [&](int span, int base) {
+    return static_cast<int>(random.Next() * span + base);
+  };
+  for (int i = 0; i < 100; ++i) {
+    const int y = draw(38, 13);
+    const int x = draw(68, 14);
+    StampPlain(map.Height, x, y, 10, i % 2 ? 1 : -1);
+  }
+  for (int i = 0; i < 200; ++i) {
+    const int r = draw(3, 3);
+    const int y = draw(54, 5);
+    const int x = draw(88, 4);
+    StampPlain(map.Height, x, y, r, i % 2 ? 4 : -4);
+  }
+  for (const auto& [span, base] :
+       {std::pair{2, 3}, {2, 59}, {4, 24}, {4, 45}}) {
+    for (int i = 0; i < 100; ++i) {
+      const int y = draw(span, base);
+      const int x = draw(96, 0);
+      StampPlain(map.Aridity, x, y, 3, i % 2 ? 1 : -1);
+    }
+  }
+  ClassifyPlain(map);
 }
 
 // The phases are free functions because Clang makes a function

@@ -54,3 +54,8 @@ class TGenMap {
 // The classification rules cell by cell, row by row, in the plainest form:
 // the reference that Classify must equal, draws and all. Slow; for tests.
 void ClassifyPlain(TGenMap& map);
+
+// Clear and Generate written straight from the rules: every stamp added
+// cell by cell over the whole grid, draws as doubles, ClassifyPlain. The
+// reference for tests and the yardstick of the benchmarks.
+void GeneratePlain(TGenMap& map, int32_t seed);

@@ -34,24 +34,28 @@ bool TSeedMatcher::SeaDecides() const {
   int sea = 0, differs = 0;
   for (int x = 0; x < MapWidth; ++x)
     for (int y = 0; y < MapHeight; ++y) {
-      const bool isSea = map_->Height[x][y] < kLowLandFrom;
+      const int isSea = map_->Height[x][y] < kLowLandFrom;
       sea += isSea;
-      if (like_) differs += isSea != (like_->Terrain[x][y] == tcSea);
+      if (like_) differs += isSea ^ (like_->Terrain[x][y] == tcSea);
     }
   return !InBounds(filter_, tcSea, sea) || (like_ && differs > filter_.Within);
 }
 
 // Ice and desert are exactly the low and middle land that is arid (as in
-// ClassifyPlain); no draw decides them.
+// ClassifyPlain); no draw decides them. Counted without a branch on the
+// cells, which no predictor can guess: a column at a time, many cells at
+// once.
 bool TSeedMatcher::FieldsDecide() const {
-  int ice = 0, desert = 0;
+  int ice = 0, arid = 0;
   for (int x = 0; x < MapWidth; ++x)
     for (int y = 0; y < MapHeight; ++y) {
       const int32_t h = map_->Height[x][y];
-      if (h >= kLowLandFrom && h < kHighLandFrom &&
-          map_->Aridity[x][y] > kAridAbove)
-        ++(IsPolarRow(y) ? ice : desert);
+      const int dry = (h >= kLowLandFrom) & (h < kHighLandFrom) &
+                      (map_->Aridity[x][y] > kAridAbove);
+      arid += dry;
+      ice += dry & IsPolarRow(y);
     }
+  const int desert = arid - ice;
   return !InBounds(filter_, tcIce, ice) || !InBounds(filter_, tcDesert, desert);
 }
 

@@ -32,10 +32,10 @@ cmake --preset release >/dev/null
 cmake --build build/release --target vorlune-cli >/dev/null
 export VORLUNE_CLI=$root/build/release/cli/vorlune-cli
 
-# A few million seeds that need whole maps, so that every shard runs for
+# Two million seeds that need whole maps, so that every shard runs for
 # some seconds and can be stopped half-way.
 range=0..1999999
-filter=(--min desert=200)
+filter=(--min plain=1150)
 shards=4
 
 work=$(mktemp -d /tmp/vorlune-slurm.XXXXXX)
@@ -123,15 +123,16 @@ echo "cluster up: $node, $cpus CPUs ($((SECONDS - started)) s)"
 
 # --- Helpers ----------------------------------------------------------------
 
-job_state() {  # the state of a job or array task, or nothing once it is gone
+job_state() {  # the state of an array task, or nothing once it is gone
   scontrol show job "$1" 2>/dev/null | sed -n 's/.*JobState=\([A-Z_]*\).*/\1/p' | head -1
 }
 
-wait_gone() {  # waits until none of the jobs is pending or running
+wait_gone() {  # waits until none of the jobs (or their tasks) is queued
   local job
   for job in "$@"; do
     for _ in $(seq 1200); do
-      case $(job_state "$job") in PENDING | RUNNING | REQUEUED | COMPLETING | CONFIGURING) sleep 0.2 ;; *) break ;; esac
+      [ -n "$(squeue -h -j "$job" 2>/dev/null)" ] || break
+      sleep 0.2
     done
   done
 }
@@ -183,11 +184,12 @@ t=$SECONDS
 run=$work/stopped
 mapfile -t jobs < <(submit "$run")
 array=${jobs[0]}
+# Each stopped as soon as it has made progress. (scancel --signal exits
+# non-zero on 22.05 even when the signal was sent: what the merge says
+# below is the check.)
 wait_progress "$run" 0
-wait_progress "$run" 1
-# (scancel --signal exits non-zero on 22.05 even when the signal was sent:
-# what the merge says below is the check.)
 scancel --signal=TERM "${array}_0" || true  # the tool checkpoints and stops
+wait_progress "$run" 1
 scancel --signal=KILL "${array}_1" || true  # no time for anything
 wait_progress "$run" 2
 # A requeued task starts again only after Slurm's delay (120 s); let it
@@ -203,6 +205,8 @@ if "$VORLUNE_CLI" merge "$run"/part-{0..3}.ckpt >/dev/null 2>"$run.refusal"; the
   echo "the merge accepted unfinished shards" >&2
   exit 1
 fi
+! grep -q "shard 2/4" "$run.refusal" ||
+  { cat "$run.refusal" >&2; echo "the requeued shard 2 did not finish" >&2; exit 1; }
 for i in 0 1; do
   grep -q "shard $i/4 .* is not finished" "$run.refusal" ||
     { cat "$run.refusal" >&2; echo "the merge did not name shard $i as unfinished" >&2; exit 1; }

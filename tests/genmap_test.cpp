@@ -1,10 +1,12 @@
+#include "core/GenMap.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <memory>
 
-#include "core/GenMap.h"
 #include "core/MapStats.h"
 
 namespace {
@@ -41,6 +43,28 @@ TEST(GenMap, ClassifyEqualsTheRulesCellByCell) {
     fast->Classify();
     ClassifyPlain(*plain);
     ASSERT_EQ(TerrainChecksum(*fast), TerrainChecksum(*plain)) << seed;
+    ASSERT_EQ(fast->Random.Seed, plain->Random.Seed) << seed;
+  }
+}
+
+// The whole map, fields, terrain and the generator's state after it, as
+// the rules written out plainly give it, for seeds across the range.
+TEST(GenMap, GenerateEqualsThePlainRules) {
+  auto fast = std::make_unique<TGenMap>();
+  auto plain = std::make_unique<TGenMap>();
+  for (int64_t s = INT32_MIN; s <= INT32_MAX; s += 33'554'431) {
+    const auto seed = static_cast<int32_t>(s);
+    fast->Clear();
+    fast->Generate(seed);
+    GeneratePlain(*plain, seed);
+    ASSERT_EQ(0, std::memcmp(fast->Height, plain->Height, sizeof fast->Height))
+        << seed;
+    ASSERT_EQ(0,
+              std::memcmp(fast->Aridity, plain->Aridity, sizeof fast->Aridity))
+        << seed;
+    ASSERT_EQ(0,
+              std::memcmp(fast->Terrain, plain->Terrain, sizeof fast->Terrain))
+        << seed;
     ASSERT_EQ(fast->Random.Seed, plain->Random.Seed) << seed;
   }
 }
@@ -93,12 +117,12 @@ TEST(GenMap, GoldenChecksums) {
     int32_t seed;
     uint32_t crc;
   } kGolden[] = {
-      {0, 0xd4c28e92u},           {1, 0x07774248u},
-      {-1, 0x9586c488u},          {2, 0x377a0dd9u},
-      {12, 0x52f11ce9u},          {42, 0x4745ec88u},
-      {12345, 0x0316a93bu},       {-12345, 0x4abd99aau},
-      {123456789, 0x42e276dfu},   {-987654321, 0xaed8c332u},
-      {INT32_MAX, 0x923868d1u},   {INT32_MIN, 0x20d32d0eu},
+      {0, 0xd4c28e92u},         {1, 0x07774248u},
+      {-1, 0x9586c488u},        {2, 0x377a0dd9u},
+      {12, 0x52f11ce9u},        {42, 0x4745ec88u},
+      {12345, 0x0316a93bu},     {-12345, 0x4abd99aau},
+      {123456789, 0x42e276dfu}, {-987654321, 0xaed8c332u},
+      {INT32_MAX, 0x923868d1u}, {INT32_MIN, 0x20d32d0eu},
   };
   auto map = std::make_unique<TGenMap>();
   for (const auto& g : kGolden) {
@@ -171,12 +195,12 @@ TEST(GenMap, ClassifiesByTheBoundaries) {
   };
   // After SetSeed(0) the first draw is 1/2^32: below every bound.
   static constexpr Case kCases[] = {
-      {3, 9, 30, tcSea},        {4, 2, 30, tcDesert},
-      {4, 1, 30, tcPlain},      {11, 2, 7, tcIce},
-      {11, 2, 8, tcDesert},     {12, 2, 57, tcIce},
-      {12, 2, 56, tcDesert},    {12, 1, 30, tcForest},
-      {19, 5, 30, tcDesert},    {20, 5, 30, tcMountain},
-      {31, 5, 30, tcMountain},  {32, 5, 30, tcMountain},
+      {3, 9, 30, tcSea},         {4, 2, 30, tcDesert},
+      {4, 1, 30, tcPlain},       {11, 2, 7, tcIce},
+      {11, 2, 8, tcDesert},      {12, 2, 57, tcIce},
+      {12, 2, 56, tcDesert},     {12, 1, 30, tcForest},
+      {19, 5, 30, tcDesert},     {20, 5, 30, tcMountain},
+      {31, 5, 30, tcMountain},   {32, 5, 30, tcMountain},
       {INT32_MIN, 0, 30, tcSea}, {INT32_MAX, 0, 30, tcMountain},
   };
   auto map = std::make_unique<TGenMap>();
@@ -203,10 +227,10 @@ TEST_F(StampFixture, CornerStampIsClipped) {
 
 TEST_F(StampFixture, StampsThatChangeNothing) {
   static constexpr int32_t kCases[][4] = {
-      {10, 10, 0, 1},          {10, 10, -5, 1},
-      {3 + 95, 10, 3, 1},      {1 - 3 - 1, 10, 3, 1},
-      {10, 3 + 63, 3, 1},      {10, -3, 3, 1},
-      {INT32_MAX, 0, 5, 1},     {INT32_MIN, INT32_MIN, INT32_MAX, 1},
+      {10, 10, 0, 1},       {10, 10, -5, 1},
+      {3 + 95, 10, 3, 1},   {1 - 3 - 1, 10, 3, 1},
+      {10, 3 + 63, 3, 1},   {10, -3, 3, 1},
+      {INT32_MAX, 0, 5, 1}, {INT32_MIN, INT32_MIN, INT32_MAX, 1},
       {0, 0, INT32_MIN, 7},
   };
   for (const auto& c : kCases) {
@@ -220,7 +244,8 @@ TEST_F(StampFixture, ExtremeArgumentsWrapWithoutOverflow) {
   // taken modulo 2^32.
   map->StampHeight(0, 0, INT32_MAX, INT32_MAX);
   const int64_t exact = int64_t{INT32_MAX} * INT32_MAX;
-  EXPECT_EQ(map->Height[0][0], static_cast<int32_t>(static_cast<uint32_t>(exact)));
+  EXPECT_EQ(map->Height[0][0],
+            static_cast<int32_t>(static_cast<uint32_t>(exact)));
   map->StampAridity(INT32_MIN + 1, 5, INT32_MAX, INT32_MIN);
   map->StampAridity(95, 63, 200, -4);
   EXPECT_EQ(map->Aridity[95][63], -800);
