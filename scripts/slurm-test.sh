@@ -200,6 +200,11 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 scontrol update JobId="${array}_2" StartTime=now
+# The requeue ends the task as far as "afterany" is concerned, so the merge
+# job may already run (and refuse); wait for the task itself.
+for _ in $(seq 1200); do
+  case $(job_state "${array}_2") in PENDING | RUNNING | REQUEUED | COMPLETING | CONFIGURING) sleep 0.2 ;; *) break ;; esac
+done
 wait_gone "${jobs[@]}"
 if "$VORLUNE_CLI" merge "$run"/part-{0..3}.ckpt >/dev/null 2>"$run.refusal"; then
   echo "the merge accepted unfinished shards" >&2
