@@ -55,7 +55,9 @@ stop_daemons() {
     for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
     kill -9 "$pid" 2>/dev/null
   done
-  # Job steps that outlived their slurmd.
+  # Whatever else names the folder (a daemon whose pid file was not yet
+  # written), and job steps that outlived their slurmd.
+  pkill -9 -f -- "$work" 2>/dev/null
   pkill -9 -f "^slurmstepd: \[.*\]" 2>/dev/null
   rm -rf "$work"
 }
@@ -112,8 +114,8 @@ MpiDefault=none
 NodeName=$node NodeAddr=127.0.0.1 CPUs=$cpus RealMemory=1000 State=UNKNOWN
 PartitionName=test Nodes=$node Default=YES MaxTime=INFINITE State=UP
 EOF
-slurmctld -i
-slurmd -N "$node"
+slurmctld -i -f "$SLURM_CONF"
+slurmd -N "$node" -f "$SLURM_CONF"
 for _ in $(seq 100); do
   [ "$(sinfo -h -n "$node" -o %t 2>/dev/null)" = idle ] && break
   sleep 0.2
