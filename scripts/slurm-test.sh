@@ -196,16 +196,17 @@ scancel --signal=KILL "${array}_1" || true  # no time for anything
 wait_progress "$run" 2
 # A requeued task starts again only after Slurm's delay (120 s); let it
 # start at once.
-scontrol requeue "${array}_2"
+scontrol requeue "${array}_2" || true  # checked below: the shard ends done
 for _ in $(seq 100); do
   [ "$(job_state "${array}_2")" = PENDING ] && break
   sleep 0.1
 done
 scontrol update JobId="${array}_2" StartTime=now
 # The requeue ends the task as far as "afterany" is concerned, so the merge
-# job may already run (and refuse); wait for the task itself.
+# job may already run (and refuse); wait for the shard itself to finish.
 for _ in $(seq 1200); do
-  case $(job_state "${array}_2") in PENDING | RUNNING | REQUEUED | COMPLETING | CONFIGURING) sleep 0.2 ;; *) break ;; esac
+  grep -qx 'done 1' "$run/part-2.ckpt" && break
+  sleep 0.2
 done
 wait_gone "${jobs[@]}"
 if "$VORLUNE_CLI" merge "$run"/part-{0..3}.ckpt >/dev/null 2>"$run.refusal"; then
