@@ -9,7 +9,7 @@
 #include "cli/Output.h"
 #include "cli/Progress.h"
 #include "io/SaveFile.h"
-#include "picture/Bmp.h"
+#include "picture/Formats.h"
 
 namespace {
 
@@ -18,9 +18,50 @@ bool IsFolder(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-std::string FileIn(const std::string& folder, int64_t seed) {
+std::string FileIn(const std::string& folder, int64_t seed,
+                   TPictureFormat format) {
   return (folder.empty() ? "" : folder + (folder.back() == '/' ? "" : "/")) +
-         std::to_string(seed) + ".bmp";
+         std::to_string(seed) + "." + PictureFormatName(format);
+}
+
+// The suffix of a file name ("png" of "a/b.PNG"), lower case; empty when
+// it has none.
+std::string SuffixOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  const size_t dot = path.rfind('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash) ||
+      dot == path.size() - 1 ||
+      dot == (slash == std::string::npos ? 0 : slash + 1))
+    return "";
+  std::string suffix = path.substr(dot + 1);
+  for (char& c : suffix)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return suffix;
+}
+
+// --format when given (and not contradicted by the file's suffix), else
+// the format the file's suffix names; BMP for a folder, standard output or
+// a name without a suffix.
+TPictureFormat FormatFor(const std::string& given, const std::string& file) {
+  const std::string suffix = file.empty() ? "" : SuffixOf(file);
+  const auto bySuffix = PictureFormatNamed(suffix);
+  if (!given.empty()) {
+    const auto format = PictureFormatNamed(given);
+    if (!format)
+      throw TCliError(ExitUsage,
+                      "unknown --format '" + given + "': use bmp, png or ppm");
+    if (bySuffix && *bySuffix != *format)
+      throw TCliError(ExitUsage, "--format " + given + " does not match '" +
+                                     file + "'; name the file ." + given);
+    return *format;
+  }
+  if (suffix.empty()) return TPictureFormat::Bmp;
+  if (!bySuffix)
+    throw TCliError(ExitUsage,
+                    "'" + file + "' ends in '." + suffix +
+                        "', which is no picture format this tool writes: "
+                        "name it .bmp, .png or .ppm, or give --format");
+  return *bySuffix;
 }
 
 }  // namespace
@@ -28,21 +69,25 @@ std::string FileIn(const std::string& folder, int64_t seed) {
 int RunRender(const std::vector<std::string>& args) {
   TCommand command(
       "render",
-      "Writes the map of each seed as a BMP file, byte for byte the file "
-      "that the window saves for that seed.",
+      "Writes the map of each seed as a picture: BMP (byte for byte the file "
+      "that the window saves for that seed), PNG or PPM.",
       "Where the files go:\n"
       "  no -o              <seed>.bmp in the current folder\n"
       "  -o FOLDER          <seed>.bmp in FOLDER, when FOLDER exists, or\n"
       "                     when several seeds are given (it is made)\n"
       "  -o FILE            one seed: that file\n"
       "  -o -               one seed: standard output (not a terminal)\n"
+      "The format is --format, else the file's suffix (.bmp, .png, .ppm),\n"
+      "else BMP; in a folder the files are named <seed>.<format>.\n"
       "\nExamples:\n"
-      "  vorlune-cli render 12 -o map.bmp\n"
-      "  vorlune-cli render 0..99 -o maps\n"
+      "  vorlune-cli render 12 -o map.png\n"
+      "  vorlune-cli render 0..99 --format png -o maps\n"
+      "  vorlune-cli render 12 --scale 4 --no-grid -o poster.png\n"
       "  vorlune-cli render -12 -o minus-twelve.bmp\n"
       "  vorlune-cli render 7 -o - | display\n");
   std::vector<std::string> texts;
-  std::string path;
+  std::string path, formatText, scaleText = "1";
+  bool noGrid = false;
   command.App
       .add_option("SEED", texts,
                   "Seeds (12, -5, $1F, 0x1f) or ranges A..B, both "
@@ -52,27 +97,51 @@ int RunRender(const std::vector<std::string>& args) {
       .add_option("-o,--output", path,
                   "The file or folder to write; see below.")
       ->type_name("PATH");
+  command.App
+      .add_option("--format", formatText,
+                  "bmp, png (small: a map is a few KB) or ppm; default: from "
+                  "the file's suffix, else bmp.")
+      ->type_name("FORMAT");
+  command.App
+      .add_option("--scale", scaleText,
+                  "Every pixel N x N (1 to 16; cells stay crisp). Default 1.")
+      ->type_name("N");
+  command.App.add_flag("--no-grid", noGrid,
+                       "No black lines: each cell a solid square.");
   if (!command.Parse(args)) return ExitOk;
 
+  const auto scale = ParseCount(scaleText);
+  if (!scale || *scale < 1 || *scale > kMaxPictureScale)
+    throw TCliError(
+        ExitUsage,
+        "--scale takes a whole number from 1 to 16, not '" + scaleText + "'");
   const TSeedList seeds = RequiredSeeds(texts, "render");
   const bool single = seeds.Total == 1;
+  const auto picture = [&](const TGenMap& map, TPictureFormat format) {
+    return EncodePicture(MapPicture(map, static_cast<int>(*scale), !noGrid),
+                         format);
+  };
   if (path == "-") {
     if (!single)
       throw TCliError(ExitUsage,
                       "-o - writes one picture to standard output; "
                       "for several seeds name a folder");
+    const TPictureFormat format = FormatFor(formatText, "");
     if (OutIsTerminal())
       throw TCliError(ExitUsage,
-                      "will not write a BMP picture to a terminal; "
+                      "will not write a picture to a terminal; "
                       "redirect standard output (> map.bmp) or "
                       "name a file with -o");
-    const auto bmp = MapBmp(static_cast<int32_t>(seeds.Ranges.front().First));
-    WriteOut({reinterpret_cast<const char*>(bmp.data()), bmp.size()});
+    auto map = std::make_unique<TGenMap>();
+    map->Generate(static_cast<int32_t>(seeds.Ranges.front().First));
+    const auto bytes = picture(*map, format);
+    WriteOut({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
     return ExitOk;
   }
   // A folder that exists always takes the files; a new one is made for
   // several seeds, while one seed names the file itself.
   const bool intoFolder = path.empty() || !single || IsFolder(path);
+  const TPictureFormat format = FormatFor(formatText, intoFolder ? "" : path);
   if (intoFolder && !path.empty() && !IsFolder(path)) {
     std::error_code error;
     std::filesystem::create_directories(path, error);
@@ -86,11 +155,11 @@ int RunRender(const std::vector<std::string>& args) {
   int64_t done = 0;
   for (const TSeedRange& range : seeds.Ranges) {
     for (int64_t seed = range.First; seed <= range.Last; ++seed) {
-      const std::string file = intoFolder ? FileIn(path, seed) : path;
+      const std::string file = intoFolder ? FileIn(path, seed, format) : path;
       map->Clear();
       map->Generate(static_cast<int32_t>(seed));
       const TWriteResult result =
-          WriteFileAtomically(file, EncodeBmp(MapPicture(*map)));
+          WriteFileAtomically(file, picture(*map, format));
       if (!result.ok()) {
         progress.Finish();
         throw TCliError(ExitFailure, Describe(result, file));

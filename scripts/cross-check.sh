@@ -7,7 +7,7 @@
 #   - the stats rows of 100,000 seeds spread over the whole range, with
 #     -2^31, -1, 0 and 2^31-1 among them;
 #   - the golden catalogue tests/golden/catalogue.csv, row for row;
-#   - the BMP bytes of 192 seeds;
+#   - the BMP bytes of 192 seeds, the PNG bytes of 16;
 #   - find with every kind of filter on small ranges;
 #   - the clock seed of every millisecond of a day.
 # Prints one line per target and exits 1 on the first difference, naming
@@ -55,7 +55,7 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
-# The target's zlib (a static libz.a) and CLI11 come from Debian's own
+# The target's zlib and libpng (static libraries) and CLI11 come from Debian's own
 # packages for that architecture, downloaded by apt (which checks them
 # against the signed archive) and unpacked into build/cross/deps-<triplet>,
 # where the toolchain files look. Installing them as multiarch packages
@@ -64,7 +64,8 @@ fi
 for pair in aarch64-linux-gnu:arm64 i386-linux-gnu:i386 s390x-linux-gnu:s390x; do
   multiarch=${pair%%:*} arch=${pair##*:}
   deps=build/cross/deps-$multiarch
-  [ -f "$deps/usr/lib/$multiarch/libz.a" ] && [ -d "$deps/usr/share/cmake/CLI11" ] && continue
+  [ -f "$deps/usr/lib/$multiarch/libz.a" ] && [ -f "$deps/usr/lib/$multiarch/libpng16.a" ] &&
+    [ -d "$deps/usr/share/cmake/CLI11" ] && continue
   if ! dpkg --print-foreign-architectures | grep -qx "$arch"; then
     $sudo dpkg --add-architecture "$arch"
     $sudo apt-get update -q
@@ -72,7 +73,7 @@ for pair in aarch64-linux-gnu:arm64 i386-linux-gnu:i386 s390x-linux-gnu:s390x; d
   download=$(mktemp -d)
   chmod 755 "$download"
   [ "$(id -u)" -ne 0 ] || chown _apt "$download" 2>/dev/null || true
-  (cd "$download" && apt-get download -q "zlib1g-dev:$arch" libcli11-dev >/dev/null)
+  (cd "$download" && apt-get download -q "zlib1g-dev:$arch" "libpng-dev:$arch" libcli11-dev >/dev/null)
   rm -rf "$deps" && mkdir -p "$deps"
   for deb in "$download"/*.deb; do dpkg-deb -x "$deb" "$deps"; done
   rm -rf "$download"
@@ -147,6 +148,7 @@ produce() {
     sample) tool "$target" stats -- "${sample[@]}" >"$file" ;;
     catalogue) tool "$target" stats -- "${catalogue_seeds[@]}" >"$file" ;;
     bmp) mkdir -p "$file" && (cd "$file" && tool "$target" render -o . -- "${bmp_seeds[@]}") ;;
+    png) mkdir -p "$file" && (cd "$file" && tool "$target" render -o . --format png --scale 2 --no-grid -- -8..7) ;;
     find-*)
       # shellcheck disable=SC2086  # the search's words
       tool "$target" find --quiet --threads 2 ${searches[${part#find-}]} >"$file"
@@ -154,7 +156,7 @@ produce() {
   esac
 }
 
-parts=(sample catalogue bmp)
+parts=(sample catalogue bmp png)
 for i in "${!searches[@]}"; do parts+=("find-$i"); done
 
 fail() {
@@ -170,15 +172,15 @@ check_target() {
   for part in "${parts[@]}"; do
     produce "$name" "$part" "$out/$part" || fail "$name" "the tool failed on $part (above)"
     case $part in
-      bmp)
-        local bmp
-        for bmp in "$work/native/bmp"/*.bmp; do
-          cmp -s "$bmp" "$out/bmp/${bmp##*/}" ||
-            fail "$name" "BMP bytes of seed $(basename "$bmp" .bmp)"
+      bmp | png)
+        local picture
+        for picture in "$work/native/$part"/*; do
+          cmp -s "$picture" "$out/$part/${picture##*/}" ||
+            fail "$name" "${part^^} bytes of seed $(basename "$picture" ".$part")"
         done
-        [ "$(find "$out/bmp" -name '*.bmp' | wc -l)" -eq "$bmp_files" ] ||
-          fail "$name" "a different number of BMP files"
-        rm -rf "$out/bmp"
+        [ "$(find "$out/$part" -type f | wc -l)" -eq "$(find "$work/native/$part" -type f | wc -l)" ] ||
+          fail "$name" "a different number of ${part^^} files"
+        rm -rf "${out:?}/$part"
         ;;
       catalogue)
         cmp -s tests/golden/catalogue.csv "$out/$part" ||
@@ -203,7 +205,7 @@ check_target() {
   fi
 
   echo "$name: equal: ${#sample[@]}x2000 stats rows, ${#catalogue_seeds[@]} catalogue rows," \
-    "$bmp_files BMP files, ${#searches[@]} searches ($find_rows rows)," \
+    "$bmp_files BMP and 16 PNG files, ${#searches[@]} searches ($find_rows rows)," \
     "86,400,000 clock seeds ($((SECONDS - start)) s)"
 }
 

@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev libgl-dev zlib1g-dev
+  qt6-base-dev libgl-dev zlib1g-dev libpng-dev
   libgtest-dev libbenchmark-dev libcli11-dev
   fonts-ipafont-gothic xvfb xauth desktop-file-utils
 )

@@ -8,10 +8,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <regex>
 
 #include "core/ClockSeed.h"
 #include "picture/Bmp.h"
+#include "picture/Formats.h"
 #include "tests/CliRun.h"
 #include "tests/TestFiles.h"
 
@@ -85,6 +87,56 @@ TEST_F(CliTest, RenderOneSeedIsTheEnginesBmp) {
   EXPECT_TRUE(Read(Path("7.bmp")) == BmpOf(7));
 }
 
+// The format follows --format, else the file's suffix, else BMP; the file
+// is what the picture encoder makes of the map drawn in that style.
+TEST_F(CliTest, RenderPicksTheFormatAndStyle) {
+  const auto picture = [](int32_t seed, TPictureFormat format, int scale,
+                          bool grid) {
+    auto map = std::make_unique<TGenMap>();
+    map->Generate(seed);
+    const auto bytes = EncodePicture(MapPicture(*map, scale, grid), format);
+    return std::string(bytes.begin(), bytes.end());
+  };
+  const struct {
+    std::vector<std::string> args;
+    std::string file;
+    TPictureFormat format;
+    int scale;
+    bool grid;
+  } kCases[] = {
+      {{"-o", "a.png"}, "a.png", TPictureFormat::Png, 1, true},
+      {{"-o", "B.PNG"}, "B.PNG", TPictureFormat::Png, 1, true},
+      {{"-o", "c.ppm", "--scale", "2"}, "c.ppm", TPictureFormat::Ppm, 2, true},
+      {{"-o", "d.bmp", "--no-grid"}, "d.bmp", TPictureFormat::Bmp, 1, false},
+      {{"-o", "noext"}, "noext", TPictureFormat::Bmp, 1, true},
+      {{"-o", "e.img", "--format", "png"},
+       "e.img",
+       TPictureFormat::Png,
+       1,
+       true},
+      {{"--format", "png", "--scale", "16", "--no-grid"},
+       "9.png",
+       TPictureFormat::Png,
+       16,
+       false},
+  };
+  for (const auto& c : kCases) {
+    std::vector<std::string> args{"render", "9"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const CliRun run = Cli(args, {.workDir = Std(dir.path())});
+    EXPECT_EQ(run.exitCode, 0) << c.file << run.err;
+    EXPECT_TRUE(Read(Path(c.file)) == picture(9, c.format, c.scale, c.grid))
+        << c.file;
+  }
+  const CliRun piped = Cli({"render", "-o", "-", "--format", "png", "3"});
+  EXPECT_TRUE(piped.out == picture(3, TPictureFormat::Png, 1, true));
+  EXPECT_EQ(
+      Cli({"render", "0..1", "--format", "ppm", "-o", Path("maps")}).exitCode,
+      0);
+  EXPECT_TRUE(Read(Path("maps/1.ppm")) ==
+              picture(1, TPictureFormat::Ppm, 1, true));
+}
+
 // One rule: an existing folder takes <seed>.bmp files, for one seed or
 // many; several seeds make the folder; "-" is standard output, one seed.
 TEST_F(CliTest, WhereRenderWrites) {
@@ -112,7 +164,7 @@ TEST_F(CliTest, WhereRenderWrites) {
   const CliRun terminal =
       Cli({"render", "3", "-o", "-"}, {.stdoutTerminal = true});
   EXPECT_EQ(terminal.exitCode, 2);
-  EXPECT_NE(terminal.err.find("will not write a BMP picture to a terminal"),
+  EXPECT_NE(terminal.err.find("will not write a picture to a terminal"),
             std::string::npos)
       << terminal.err;
   EXPECT_EQ(terminal.out, "");
@@ -163,6 +215,15 @@ TEST_F(CliTest, BadArgumentsFailWithAClearMessageAndWriteNothing) {
       {{"stats", "--colour", "1"}, "--colour"},
       {{"paint", "1"}, "unknown command 'paint'"},
       {{"clock", "24:00"}, "'24:00' is not a time of day"},
+      {{"render", "1", "-o", "out.jpg"},
+       "'out.jpg' ends in '.jpg', which is no picture format"},
+      {{"render", "1", "-o", "out.png", "--format", "bmp"},
+       "--format bmp does not match 'out.png'"},
+      {{"render", "1", "--format", "gif"}, "unknown --format 'gif'"},
+      {{"render", "1", "--scale", "0"},
+       "--scale takes a whole number from 1 to 16"},
+      {{"render", "1", "--scale", "17"}, "not '17'"},
+      {{"render", "1", "--scale", "2x"}, "not '2x'"},
       {{"clock", "6:00"}, "'6:00' is not a time of day"},
       {{"clock", "12:00:00.5"}, "'12:00:00.5' is not a time of day"},
       {{}, "no command given"},

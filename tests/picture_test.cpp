@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "picture/Bmp.h"
+#include "picture/Formats.h"
 #include "picture/MapPicture.h"
 #include "picture/RgbRaster.h"
 
@@ -97,10 +98,10 @@ TEST(Bmp, DecodesToThePicture) {
   const TRgbRaster map = MapPicture(*Generated(-1));
   for (const TRgbRaster* raster : {&std::as_const(small), &map}) {
     const std::vector<uint8_t> bmp = EncodeBmp(*raster);
-    const QImage image = QImage::fromData(
-        QByteArray(reinterpret_cast<const char*>(bmp.data()),
-                   static_cast<qsizetype>(bmp.size())),
-        "BMP");
+    const QImage image =
+        QImage::fromData(QByteArray(reinterpret_cast<const char*>(bmp.data()),
+                                    static_cast<qsizetype>(bmp.size())),
+                         "BMP");
     ASSERT_FALSE(image.isNull());
     ASSERT_EQ(image.width(), raster->Width());
     ASSERT_EQ(image.height(), raster->Height());
@@ -113,4 +114,67 @@ TEST(Bmp, DecodesToThePicture) {
         ASSERT_EQ(qBlue(rgb), c.B);
       }
   }
+}
+
+// Every style, read back by an independent decoder (Qt's), pixel by pixel
+// against the cell each pixel belongs to.
+TEST(PictureFormats, DecodeToTheMapAtEveryScaleWithAndWithoutGrid) {
+  const auto map = Generated(12);
+  const struct {
+    int scale;
+    bool grid;
+  } kStyles[] = {{1, true}, {1, false}, {2, true}, {3, false}, {7, true}};
+  for (const auto& style : kStyles) {
+    const TRgbRaster raster = MapPicture(*map, style.scale, style.grid);
+    for (const TPictureFormat format :
+         {TPictureFormat::Png, TPictureFormat::Ppm, TPictureFormat::Bmp}) {
+      const std::vector<uint8_t> bytes = EncodePicture(raster, format);
+      QImage image;
+      ASSERT_TRUE(image.loadFromData(bytes.data(),
+                                     static_cast<int>(bytes.size()),
+                                     PictureFormatName(format)))
+          << PictureFormatName(format) << " scale " << style.scale;
+      ASSERT_EQ(image.width(), 576 * style.scale);
+      ASSERT_EQ(image.height(), 384 * style.scale);
+      const int pitch = 6 * style.scale;
+      for (int py = 0; py < image.height(); ++py)
+        for (int px = 0; px < image.width(); ++px) {
+          const bool line = style.grid && (px % pitch >= 5 * style.scale ||
+                                           py % pitch >= 5 * style.scale);
+          const TColor c =
+              line ? clBlack
+                   : TerrainColors[map->GetTerrain(px / pitch, py / pitch)];
+          ASSERT_EQ(image.pixel(px, py), qRgb(c.R, c.G, c.B))
+              << PictureFormatName(format) << " scale " << style.scale << " at "
+              << px << "," << py;
+        }
+    }
+  }
+}
+
+TEST(PictureFormats, BmpAtScaleOneWithTheGridIsTheWindowsFile) {
+  const auto map = Generated(-7);
+  EXPECT_EQ(EncodePicture(MapPicture(*map, 1, true), TPictureFormat::Bmp),
+            MapBmp(-7));
+}
+
+TEST(PictureFormats, PngIsIndexedAndSmall) {
+  const auto png = EncodePng(MapPicture(*Generated(0)));
+  EXPECT_LT(png.size(), 4000u);
+  ASSERT_GT(png.size(), 26u);
+  EXPECT_EQ(png[25], 3);  // IHDR colour type: palette
+  QImage image;
+  ASSERT_TRUE(
+      image.loadFromData(png.data(), static_cast<int>(png.size()), "PNG"));
+  EXPECT_EQ(image.format(), QImage::Format_Indexed8);
+
+  // The largest scale: 9216 x 6144 in the header, still small.
+  const auto big = EncodePng(MapPicture(*Generated(0), 16, false));
+  const auto be32 = [&](size_t at) {
+    return uint32_t{big[at]} << 24 | big[at + 1] << 16 | big[at + 2] << 8 |
+           big[at + 3];
+  };
+  EXPECT_EQ(be32(16), 9216u);
+  EXPECT_EQ(be32(20), 6144u);
+  EXPECT_LT(big.size(), 200'000u);
 }

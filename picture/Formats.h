@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "picture/RgbRaster.h"
+
+// The files a map picture can be written as.
+enum class TPictureFormat { Bmp, Png, Ppm };
+
+// "bmp", "png" or "ppm" (lower case, as in a file name suffix).
+std::optional<TPictureFormat> PictureFormatNamed(std::string_view name);
+const char* PictureFormatName(TPictureFormat format);
+
+// A PNG file: indexed colour (a map has seven colours), best compression.
+std::vector<uint8_t> EncodePng(const TRgbRaster& raster);
+// A binary PPM (P6) file.
+std::vector<uint8_t> EncodePpm(const TRgbRaster& raster);
+std::vector<uint8_t> EncodePicture(const TRgbRaster& raster,
+                                   TPictureFormat format);
+
+// The map drawn with every pixel scaled up `scale` times (1 to 16), with
+// the black grid between the cells or, without it, each cell a solid
+// square. Scale 1 with the grid is exactly MapPicture(map).
+constexpr int kMaxPictureScale = 16;
+TRgbRaster MapPicture(const TGenMap& map, int scale, bool grid);
