@@ -114,10 +114,10 @@ TEST_F(CliTest, RenderPicksTheFormatAndStyle) {
        TPictureFormat::Png,
        1,
        true},
-      {{"--format", "png", "--scale", "16", "--no-grid"},
+      {{"--format", "png", "--scale", "4", "--no-grid"},
        "9.png",
        TPictureFormat::Png,
-       16,
+       4,
        false},
   };
   for (const auto& c : kCases) {
