@@ -51,7 +51,8 @@ int RunFind(const std::vector<std::string>& args) {
       "  vorlune-cli find --max sea=3500 --min mountain=600 -o big.csv "
       "--checkpoint big.ckpt\n"
       "  vorlune-cli find --like 12 --within 2000 --shard 3/10 -o part3.csv\n"
-      "  vorlune-cli find --format json -1000..1000 --min ice=100\n");
+      "  vorlune-cli find --format json -1000..1000 --min ice=100\n"
+      "  vorlune-cli find --seeds-from candidates.txt --max sea=3700\n");
   TFindOptions options;
   AddFindOptions(command.App, options);
   if (!command.Parse(args)) return ExitOk;
@@ -132,6 +133,7 @@ int RunFind(const std::vector<std::string>& args) {
   };
   if (!done)
     SearchInOrder({{state.Next, job.Range.Last},
+                   job.List.get(),
                    job.Filter,
                    job.Format,
                    job.Threads,

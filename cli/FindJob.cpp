@@ -2,6 +2,7 @@
 
 #include <sched.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <csignal>
 #include <sstream>
@@ -9,6 +10,7 @@
 
 #include "cli/Command.h"
 #include "cli/Errors.h"
+#include "cli/SeedList.h"
 
 namespace {
 
@@ -55,6 +57,11 @@ void AddFindOptions(CLI::App& app, TFindOptions& o) {
                  "Seeds A..B to search, both ends included (seed text as in "
                  "the window: 12, -5, $1F, 0x1f). Default: all 2^32.")
       ->type_name("");
+  app.add_option("--seeds-from", o.SeedsFrom,
+                 "Search the seeds listed in FILE (- for standard input) "
+                 "instead of a RANGE, in its order: one seed a line; blank "
+                 "lines and lines starting with # are skipped.")
+      ->type_name("FILE");
   app.add_option("--min", o.Min,
                  "At least N cells of CLASS (sea, plain, forest, mountain, "
                  "ice, desert). Repeatable.")
@@ -108,6 +115,8 @@ TFindJob FindJobOf(const TFindOptions& o) {
     for (const std::string& r : o.Range) all += " " + r;
     throw TCliError(ExitUsage, "find takes one RANGE, not" + all);
   }
+  if (!o.Range.empty() && !o.SeedsFrom.empty())
+    throw TCliError(ExitUsage, "find takes a RANGE or --seeds-from, not both");
   if (!o.Range.empty()) job.Whole = SeedRangesOf(o.Range).front();
   for (const std::string& v : o.Min) ApplyBound("min", v, job.Filter.Min);
   for (const std::string& v : o.Max) ApplyBound("max", v, job.Filter.Max);
@@ -166,14 +175,32 @@ TFindJob FindJobOf(const TFindOptions& o) {
         colon == std::string::npos ? "" : o.SignalAfter.substr(colon + 1), 1,
         64));
   }
+  if (!o.SeedsFrom.empty()) {  // read last: every other mistake comes first
+    job.List =
+        std::make_shared<const std::vector<int32_t>>(ReadSeedList(o.SeedsFrom));
+    job.Whole = {0, static_cast<int64_t>(job.List->size()) - 1};
+  }
   job.Range = ShardOf(job.Whole, job.ShardIndex, job.ShardCount);
   return job;
 }
 
 std::string TFindJob::Signature() const {
   std::ostringstream s;
-  s << "range=" << Whole.First << ".." << Whole.Last << " shard=" << ShardIndex
-    << "/" << ShardCount
+  if (List) {  // the list itself: its length and the CRC-32 of its seeds,
+               // each as four bytes little-endian on every machine
+    uLong crc = crc32(0, nullptr, 0);
+    for (const int32_t seed : *List) {
+      const auto v = static_cast<uint32_t>(seed);
+      const Bytef bytes[4] = {static_cast<Bytef>(v), static_cast<Bytef>(v >> 8),
+                              static_cast<Bytef>(v >> 16),
+                              static_cast<Bytef>(v >> 24)};
+      crc = crc32(crc, bytes, 4);
+    }
+    s << "seeds-from=" << List->size() << ":" << std::hex << crc << std::dec;
+  } else {
+    s << "range=" << Whole.First << ".." << Whole.Last;
+  }
+  s << " shard=" << ShardIndex << "/" << ShardCount
     << " format=" << (Format == TOutputFormat::Json ? "json" : "csv");
   for (int c = 0; c < TerrainClassCount; ++c)
     s << " " << TerrainClassNames[c] << "=" << Filter.Min[c] << ".."

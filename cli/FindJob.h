@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,9 @@
 
 // Everything a run of `find` was asked to do.
 struct TFindJob {
+  // With a seed list, positions in it (0 ... N - 1) take the place of the
+  // seeds in Whole and Range, and in the state of a checkpoint.
+  std::shared_ptr<const std::vector<int32_t>> List;
   TSeedRange Whole;  // the searched range
   TSeedRange Range;  // this shard's slice of it
   uint64_t ShardIndex = 0, ShardCount = 1;
@@ -42,6 +46,7 @@ struct TFindJob {
 struct TFindOptions {
   std::vector<std::string> Range, Min, Max;
   std::string Like, Within, Limit, Threads, Shard, Output, Checkpoint, Format;
+  std::string SeedsFrom;
   std::string CheckpointMilliseconds, BlockSeeds, SignalAfter;
   bool Quiet = false;
 };

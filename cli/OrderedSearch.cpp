@@ -39,9 +39,12 @@ void SearchInOrder(const TOrderedSearch& search,
       const int64_t to =
           std::min(from + search.BlockSeeds - 1, search.Range.Last);
       TBlockResult result{to + 1, {}, 0};
-      for (int64_t seed = from; seed <= to; ++seed) {
-        if ((seed & 255) == 0 && stop) return;  // the block is dropped
-        if (auto stats = matcher.Match(static_cast<int32_t>(seed))) {
+      for (int64_t at = from; at <= to; ++at) {
+        if ((at & 255) == 0 && stop) return;  // the block is dropped
+        const int32_t seed = search.List
+                                 ? (*search.List)[static_cast<size_t>(at)]
+                                 : static_cast<int32_t>(at);
+        if (auto stats = matcher.Match(seed)) {
           result.Rows += StatsRow(*stats, search.Format);
           ++result.Matches;
         }

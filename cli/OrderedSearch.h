@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "cli/SeedRange.h"
 #include "cli/StatsFormat.h"
@@ -10,13 +11,14 @@
 
 // The rows a block of seeds gave.
 struct TBlockResult {
-  int64_t Next = 0;  // the first seed after the block
+  int64_t Next = 0;  // the first seed (or list position) after the block
   std::string Rows;
   int64_t Matches = 0;
 };
 
 struct TOrderedSearch {
-  TSeedRange Range;
+  TSeedRange Range;  // seeds, or positions in List when there is one
+  const std::vector<int32_t>* List = nullptr;
   TSearchFilter Filter;
   TOutputFormat Format = TOutputFormat::Csv;
   unsigned Threads = 1;

@@ -5,6 +5,7 @@
 #include "cli/Errors.h"
 #include "cli/Output.h"
 #include "cli/Progress.h"
+#include "cli/SeedList.h"
 
 int RunStats(const std::vector<std::string>& args) {
   TCommand command(
@@ -14,7 +15,8 @@ int RunStats(const std::vector<std::string>& args) {
       "\nExamples:\n"
       "  vorlune-cli stats 0 1\n"
       "  vorlune-cli stats --format json 0..9\n"
-      "  vorlune-cli stats -1 -10..-5\n");
+      "  vorlune-cli stats -1 -10..-5\n"
+      "  vorlune-cli stats --seeds-from favourites.txt\n");
   std::vector<std::string> texts;
   std::string formatText;
   command.App
@@ -22,11 +24,24 @@ int RunStats(const std::vector<std::string>& args) {
                   "Seeds (12, -5, $1F, 0x1f) or ranges A..B, both "
                   "ends included.")
       ->type_name("");
+  std::string listPath;
+  command.App
+      .add_option("--seeds-from", listPath,
+                  "Also the seeds listed in FILE (- for standard input), in "
+                  "its order: one seed a line; blank lines and lines "
+                  "starting with # are skipped.")
+      ->type_name("FILE");
   AddFormatOption(command.App, formatText);
   if (!command.Parse(args)) return ExitOk;
 
   const TOutputFormat format = FormatOf(formatText);
-  const TSeedList seeds = RequiredSeeds(texts, "stats");
+  TSeedList seeds;
+  if (listPath.empty() || !texts.empty()) seeds = RequiredSeeds(texts, "stats");
+  if (!listPath.empty())
+    for (const int32_t seed : ReadSeedList(listPath)) {
+      seeds.Ranges.push_back({seed, seed});
+      ++seeds.Total;
+    }
 
   std::string out = StatsHeader(format);
   auto map = std::make_unique<TGenMap>();

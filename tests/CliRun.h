@@ -22,6 +22,7 @@ struct CliRun {
 struct CliSetup {
   std::string workDir;
   std::string stdoutPath;       // opened for writing instead of a pipe
+  std::string stdinPath;        // standard input read from this file
   bool stdoutTerminal = false;  // a pseudo-terminal instead of a pipe
   int errColumns = 0;           // > 0: standard error a terminal this wide
 };
@@ -46,6 +47,10 @@ class CliProcess {
     if (pid_ == 0) {
       if (!setup.workDir.empty() && chdir(setup.workDir.c_str()) != 0)
         _exit(126);
+      if (!setup.stdinPath.empty()) {
+        const int fd = open(setup.stdinPath.c_str(), O_RDONLY);
+        dup2(fd, 0);
+      }
       if (!setup.stdoutPath.empty()) {
         const int fd = open(setup.stdoutPath.c_str(), O_WRONLY);
         dup2(fd, 1);

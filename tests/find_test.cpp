@@ -472,3 +472,97 @@ TEST_F(MergeTest, RefusesUntilEveryShardIsReady) {
   Put(s2, "vorlune-find-checkpoint 2\nsearch shard=x\n");
   refused({s0, s1, s2}, {"damaged or not a checkpoint"});
 }
+
+// A list of seeds, as a user keeps one: comments, blank lines, CR LF.
+TEST_F(FindTest, SeedListsAreSearchedInTheirOrder) {
+  std::string list = "# candidates\r\n\n";
+  std::vector<std::string> seeds;
+  for (int i = 0; i < 3000; ++i) {  // not in order, some twice
+    const int64_t seed = (i * 2654435761LL) % 4294967296LL - 2147483648LL;
+    seeds.push_back(std::to_string(i % 7 == 3 ? 5 : seed));
+    list += (i % 2 ? "  " : "") + seeds.back() + (i % 5 ? "\n" : "\r\n");
+  }
+  Put(Path("list.txt"), list);
+  // What the filter keeps of the stats of every listed seed.
+  std::string expected;
+  {
+    std::vector<std::string> args{"stats", "--"};
+    args.insert(args.end(), seeds.begin(), seeds.end());
+    for (const QByteArray& line :
+         QByteArray::fromStdString(Cli(args).out).split('\n'))
+      if (!line.isEmpty() &&
+          (line.startsWith("seed") || line.split(',')[1].toInt() <= 3900))
+        expected += line.toStdString() + "\n";
+  }
+  const std::vector<std::string> search{
+      "find", "--quiet", "--max", "sea=3900", "--seeds-from", Path("list.txt")};
+  const auto with = [&](std::vector<std::string> more) {
+    std::vector<std::string> args = search;
+    args.insert(args.end(), more.begin(), more.end());
+    return Cli(args).out;
+  };
+  EXPECT_EQ(with({"--threads", "1"}), expected);
+  EXPECT_EQ(with({"--threads", "3", "--block-seeds", "50"}), expected);
+  std::string shards;
+  for (int i = 0; i < 3; ++i)
+    shards += with({"--shard", std::to_string(i) + "/3"});
+  EXPECT_EQ(shards, expected);
+  EXPECT_EQ(
+      Cli({"stats", "--seeds-from", Path("list.txt")}).out,
+      Cli({"stats", "--seeds-from", "-"}, {.stdinPath = Path("list.txt")}).out);
+
+  // Resumed from its checkpoint; refused once the list has changed.
+  const std::vector<std::string> resumable{"find",
+                                           "--quiet",
+                                           "--max",
+                                           "sea=3900",
+                                           "--seeds-from",
+                                           Path("list.txt"),
+                                           "-o",
+                                           Path("out.csv"),
+                                           "--checkpoint",
+                                           Path("out.ckpt"),
+                                           "--block-seeds",
+                                           "200",
+                                           "--checkpoint-ms",
+                                           "0"};
+  std::vector<std::string> stopped = resumable;
+  stopped.insert(stopped.end(), {"--signal-after", "3:15"});
+  EXPECT_EQ(Cli(stopped).exitCode, 128 + 15);
+  EXPECT_EQ(Cli(resumable).exitCode, 0);
+  EXPECT_EQ(Read(Path("out.csv")), expected);
+  Put(Path("list.txt"), list + "12\n");
+  std::filesystem::remove(Path("out.ckpt"));
+  EXPECT_EQ(Cli(stopped).exitCode, 128 + 15);
+  Put(Path("list.txt"), list);
+  const CliRun changed = Cli(resumable);
+  EXPECT_EQ(changed.exitCode, 2);
+  EXPECT_NE(changed.err.find("different search"), std::string::npos)
+      << changed.err;
+}
+
+TEST_F(FindTest, ABadSeedListFailsBeforeAnyOutput) {
+  Put(Path("bad.txt"), "1\n# fine\n2\n  3 \n4\n");
+  Put(Path("tab.txt"), "\t5\n");
+  const struct {
+    std::vector<std::string> args;
+    std::string message;
+  } kCases[] = {
+      {{"stats", "--seeds-from", Path("bad.txt")},
+       "line 4: ''  3 '' は整数ではありません"},
+      {{"find", "--seeds-from", Path("bad.txt"), "-o", Path("out.csv")},
+       "line 4: ''  3 ''"},
+      {{"stats", "--seeds-from", Path("tab.txt")}, "line 1: ''\t5''"},
+      {{"stats", "--seeds-from", Path("none.txt")},
+       "cannot read the seed list '" + Path("none.txt") + "': No such file"},
+      {{"find", "0..9", "--seeds-from", Path("bad.txt")},
+       "a RANGE or --seeds-from, not both"},
+  };
+  for (const auto& c : kCases) {
+    const CliRun run = Cli(c.args);
+    EXPECT_EQ(run.exitCode, 2) << c.message;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_FALSE(std::filesystem::exists(Path("out.csv")));
+  }
+}
