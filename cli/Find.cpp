@@ -57,7 +57,8 @@ int RunFind(const std::vector<std::string>& args) {
   AddFindOptions(command.App, options);
   if (!command.Parse(args)) return ExitOk;
   const TFindJob job = FindJobOf(options);
-  const std::string header = job.Header() ? StatsHeader(job.Format) : "";
+  const std::string header =
+      job.Header() ? StatsHeader(job.Format, job.Shape) : "";
 
   // Where the rows go: standard output as they come; a file replaced when
   // the search ends; or, with a checkpoint, a file written as they come.
@@ -136,6 +137,7 @@ int RunFind(const std::vector<std::string>& args) {
                    job.List.get(),
                    job.Filter,
                    job.Format,
+                   job.Shape,
                    job.Threads,
                    job.BlockSeeds},
                   take, idle);

@@ -14,29 +14,64 @@
 
 namespace {
 
-int ClassIndex(const std::string& name) {
-  for (int c = 0; c < TerrainClassCount; ++c)
-    if (name == TerrainClassNames[c]) return c;
+int MeasureIndex(const std::string& name) {
+  for (int m = 0; m < MeasureCount; ++m)
+    if (name == MeasureNames[m]) return m;
   return -1;
 }
 
-// "CLASS=N" into bounds.
+// "A..B" of cells within 0 ... limit - 1, A <= B.
+bool CellSpan(const std::string& text, int limit, int& a, int& b) {
+  const size_t dots = text.find("..");
+  if (dots == std::string::npos) return false;
+  const auto first = ParseCount(text.substr(0, dots));
+  const auto last = ParseCount(text.substr(dots + 2));
+  if (!first || !last || *first > *last || *last >= limit) return false;
+  a = static_cast<int>(*first);
+  b = static_cast<int>(*last);
+  return true;
+}
+
+// "NAME=N" or "NAME@X0..X1,Y0..Y1=N" into the filter: a class's count over
+// the whole map into Min or Max, anything else as a bound of its own.
 void ApplyBound(const std::string& option, const std::string& value,
-                std::array<int, TerrainClassCount>& bounds) {
+                TSearchFilter& filter) {
   const size_t equals = value.find('=');
-  const int cls = ClassIndex(value.substr(0, equals));
+  const std::string what = value.substr(0, equals);
+  const size_t at = what.find('@');
+  const int measure = MeasureIndex(what.substr(0, at));
   const auto count = equals == std::string::npos
                          ? std::nullopt
                          : ParseCount(value.substr(equals + 1));
-  if (cls < 0 || !count || *count > 1'000'000)
+  if (measure < 0 || !count || *count > 1'000'000)
     throw TCliError(
         ExitUsage,
         "--" + option +
-            " takes CLASS=N with CLASS one of sea, "
-            "plain, forest, mountain, ice, desert and N a count from "
-            "0, not '" +
+            " takes NAME=N or NAME@X0..X1,Y0..Y1=N, with NAME one of sea, "
+            "plain, forest, mountain, ice, desert, islands, largest_land, "
+            "lakes, coast and N a count from 0, not '" +
             value + "'");
-  bounds[cls] = static_cast<int>(*count);
+  TBound bound{measure, {}, 0, INT_MAX};
+  if (at != std::string::npos) {
+    const std::string region = what.substr(at + 1);
+    const size_t comma = region.find(',');
+    TRegion& r = bound.Region;
+    if (comma == std::string::npos ||
+        !CellSpan(region.substr(0, comma), MapWidth, r.X0, r.X1) ||
+        !CellSpan(region.substr(comma + 1), MapHeight, r.Y0, r.Y1))
+      throw TCliError(ExitUsage,
+                      "--" + option + " " + value + ": the region '" + region +
+                          "' is not X0..X1,Y0..Y1 with 0 <= X0 <= X1 <= 95 "
+                          "and 0 <= Y0 <= Y1 <= 63 (cells, both ends "
+                          "included)");
+  }
+  const int n = static_cast<int>(*count);
+  if (measure < TerrainClassCount && bound.Region.Whole()) {
+    (option == "min" ? filter.Min : filter.Max)[measure] = n;
+    return;
+  }
+  (option == "min" ? bound.Min : bound.Max) = n;
+  filter.Bounds.push_back(bound);
 }
 
 int64_t CountOption(const std::string& option, const std::string& value,
@@ -63,12 +98,15 @@ void AddFindOptions(CLI::App& app, TFindOptions& o) {
                  "lines and lines starting with # are skipped.")
       ->type_name("FILE");
   app.add_option("--min", o.Min,
-                 "At least N cells of CLASS (sea, plain, forest, mountain, "
-                 "ice, desert). Repeatable.")
-      ->type_name("CLASS=N")
+                 "At least N of NAME: the cells of a class (sea, plain, "
+                 "forest, mountain, ice, desert) or a shape measure "
+                 "(islands, largest_land, lakes, coast; see below); "
+                 "NAME@X0..X1,Y0..Y1 counts within those cells only. "
+                 "Repeatable.")
+      ->type_name("NAME=N")
       ->allow_extra_args(false);  // one value each time, not the range after it
-  app.add_option("--max", o.Max, "At most N cells of CLASS. Repeatable.")
-      ->type_name("CLASS=N")
+  app.add_option("--max", o.Max, "At most N of NAME. Repeatable.")
+      ->type_name("NAME=N")
       ->allow_extra_args(false);
   app.add_option("--like", o.Like, "Maps like the map of SEED ...")
       ->type_name("SEED");
@@ -101,6 +139,9 @@ void AddFindOptions(CLI::App& app, TFindOptions& o) {
                  "what FILE records. One run at a time may use the output.")
       ->type_name("FILE");
   app.add_flag("--quiet", o.Quiet, "No progress line.");
+  app.add_flag("--shape", o.Shape,
+               "Print the shape measures as four more columns: islands, "
+               "largest_land, lakes, coast.");
   AddFormatOption(app, o.Format);
   // For tests: no group, so not in the help.
   app.add_option("--checkpoint-ms", o.CheckpointMilliseconds)->group("");
@@ -118,8 +159,9 @@ TFindJob FindJobOf(const TFindOptions& o) {
   if (!o.Range.empty() && !o.SeedsFrom.empty())
     throw TCliError(ExitUsage, "find takes a RANGE or --seeds-from, not both");
   if (!o.Range.empty()) job.Whole = SeedRangesOf(o.Range).front();
-  for (const std::string& v : o.Min) ApplyBound("min", v, job.Filter.Min);
-  for (const std::string& v : o.Max) ApplyBound("max", v, job.Filter.Max);
+  for (const std::string& v : o.Min) ApplyBound("min", v, job.Filter);
+  for (const std::string& v : o.Max) ApplyBound("max", v, job.Filter);
+  job.Shape = o.Shape;
   if (o.Like.empty() != o.Within.empty())
     throw TCliError(ExitUsage, "--like SEED and --within N go together");
   if (!o.Like.empty()) {
@@ -208,6 +250,12 @@ std::string TFindJob::Signature() const {
   s << " like=" << (Filter.LikeSeed ? std::to_string(*Filter.LikeSeed) : "-")
     << " within=" << Filter.Within
     << " limit=" << (Limit ? std::to_string(*Limit) : "-");
+  for (const TBound& b : Filter.Bounds) {
+    const TRegion& r = b.Region;
+    s << " " << MeasureNames[b.Measure] << "@" << r.X0 << ".." << r.X1 << ","
+      << r.Y0 << ".." << r.Y1 << "=" << b.Min << ".." << b.Max;
+  }
+  if (Shape) s << " shape";
   return s.str();
 }
 

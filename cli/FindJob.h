@@ -26,6 +26,7 @@ struct TFindJob {
   std::string Output;      // bytes as given; empty or "-": standard output
   std::string Checkpoint;  // empty: none
   bool Quiet = false;
+  bool Shape = false;  // the shape columns in every row
   // Hidden settings for tests: how often the checkpoint is written (0:
   // after every block), how many seeds a block has, and a signal the
   // process sends itself once that many blocks are written.
@@ -48,7 +49,7 @@ struct TFindOptions {
   std::string Like, Within, Limit, Threads, Shard, Output, Checkpoint, Format;
   std::string SeedsFrom;
   std::string CheckpointMilliseconds, BlockSeeds, SignalAfter;
-  bool Quiet = false;
+  bool Quiet = false, Shape = false;
 };
 void AddFindOptions(CLI::App& app, TFindOptions& options);
 

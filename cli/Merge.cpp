@@ -114,10 +114,12 @@ void ReadOutput(const TShard& s,
 
 // The limit of the search, from its signature ("limit=K" or "limit=-").
 std::optional<int64_t> LimitOf(const std::string& search) {
-  const size_t at = search.rfind(" limit=");
+  const size_t at = search.find(" limit=");
   if (at == std::string::npos) return std::nullopt;
-  const auto n = ParseCount(search.substr(at + 7));
-  return n;
+  const size_t end = search.find(' ', at + 1);
+  return ParseCount(search.substr(at + 7, end == std::string::npos
+                                              ? std::string::npos
+                                              : end - at - 7));
 }
 
 }  // namespace

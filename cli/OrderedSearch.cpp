@@ -24,7 +24,7 @@ void SearchInOrder(const TOrderedSearch& search,
   std::atomic<bool> stop{false};
 
   const auto work = [&] {
-    TSeedMatcher matcher(search.Filter);
+    TSeedMatcher matcher(search.Filter, search.Shape);
     for (;;) {
       int64_t block;
       {

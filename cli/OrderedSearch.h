@@ -21,6 +21,7 @@ struct TOrderedSearch {
   const std::vector<int32_t>* List = nullptr;
   TSearchFilter Filter;
   TOutputFormat Format = TOutputFormat::Csv;
+  bool Shape = false;  // the shape columns in every row
   unsigned Threads = 1;
   int64_t BlockSeeds = 4096;
 };

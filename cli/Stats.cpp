@@ -16,7 +16,8 @@ int RunStats(const std::vector<std::string>& args) {
       "  vorlune-cli stats 0 1\n"
       "  vorlune-cli stats --format json 0..9\n"
       "  vorlune-cli stats -1 -10..-5\n"
-      "  vorlune-cli stats --seeds-from favourites.txt\n");
+      "  vorlune-cli stats --seeds-from favourites.txt\n"
+      "  vorlune-cli stats --shape 0..9\n");
   std::vector<std::string> texts;
   std::string formatText;
   command.App
@@ -31,6 +32,14 @@ int RunStats(const std::vector<std::string>& args) {
                   "its order: one seed a line; blank lines and lines "
                   "starting with # are skipped.")
       ->type_name("FILE");
+  bool shape = false;
+  command.App.add_flag("--shape", shape,
+                       "Four more columns, the shape of the land (land being "
+                       "every class but sea): islands (4-connected pieces of "
+                       "land), largest_land (cells of the largest), lakes "
+                       "(4-connected pieces of sea touching no edge of the "
+                       "map), coast (land cells with sea among their 4 "
+                       "neighbours).");
   AddFormatOption(command.App, formatText);
   if (!command.Parse(args)) return ExitOk;
 
@@ -43,7 +52,7 @@ int RunStats(const std::vector<std::string>& args) {
       ++seeds.Total;
     }
 
-  std::string out = StatsHeader(format);
+  std::string out = StatsHeader(format, shape);
   auto map = std::make_unique<TGenMap>();
   TProgress progress("measured", seeds.Total);
   int64_t done = 0;
@@ -51,7 +60,13 @@ int RunStats(const std::vector<std::string>& args) {
     for (int64_t seed = range.First; seed <= range.Last; ++seed) {
       map->Clear();
       map->Generate(static_cast<int32_t>(seed));
-      out += StatsRow(MapStatsOf(*map, static_cast<int32_t>(seed)), format);
+      TMapStats stats = MapStatsOf(*map, static_cast<int32_t>(seed));
+      if (shape) {
+        TSeaMask isSea;
+        SeaMaskOfTerrain(*map, isSea);
+        stats.Shape = ShapeOf(isSea);
+      }
+      out += StatsRow(stats, format);
       if (out.size() > 1 << 16) {
         WriteOut(out);
         out.clear();

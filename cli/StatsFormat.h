@@ -6,6 +6,8 @@
 
 enum class TOutputFormat { Csv, Json };
 
-// The header line (empty for JSON lines) and one row, each with its "\n".
-std::string StatsHeader(TOutputFormat format);
+// The header line (empty for JSON lines) and one row, each with its "\n";
+// with `shape`, and a row whose stats carry a shape, four more columns:
+// islands, largest_land, lakes, coast.
+std::string StatsHeader(TOutputFormat format, bool shape = false);
 std::string StatsRow(const TMapStats& stats, TOutputFormat format);

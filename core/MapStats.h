@@ -3,13 +3,17 @@
 #include <array>
 #include <cstdint>
 
+#include <optional>
+
 #include "core/GenMap.h"
+#include "core/Shape.h"
 
 // What `vorlune-cli stats` reports of one map.
 struct TMapStats {
   int32_t Seed = 0;
   std::array<int, TerrainClassCount> Counts{};  // indexed by TerrainClass
   uint32_t Checksum = 0;  // CRC-32 of Terrain in storage order
+  std::optional<TShape> Shape;  // of the whole map, when asked for
 };
 
 constexpr const char* TerrainClassNames[TerrainClassCount] = {

@@ -16,10 +16,31 @@ bool Bounded(const TSearchFilter& f, int cls) {
   return f.Min[cls] > 0 || f.Max[cls] < MapWidth * MapHeight;
 }
 
+// The stage at which a bound is known: sea and shape from the heights, ice
+// and desert from both fields, the rest from the classes.
+int StageOf(int measure) {
+  if (measure == tcSea || measure >= msIslands) return 0;
+  return measure == tcIce || measure == tcDesert ? 1 : 2;
+}
+
+int MeasureOf(const TShape& shape, int measure) {
+  switch (measure) {
+    case msIslands:
+      return shape.Islands;
+    case msLargestLand:
+      return shape.LargestLand;
+    case msLakes:
+      return shape.Lakes;
+    default:
+      return shape.Coast;
+  }
+}
+
 }  // namespace
 
-TSeedMatcher::TSeedMatcher(const TSearchFilter& filter)
-    : filter_(filter), map_(std::make_unique<TGenMap>()) {
+TSeedMatcher::TSeedMatcher(const TSearchFilter& filter, bool shape)
+    : filter_(filter), shape_(shape), map_(std::make_unique<TGenMap>()) {
+  for (const TBound& b : filter_.Bounds) boundsAt_[StageOf(b.Measure)] = true;
   if (filter_.LikeSeed) {
     like_ = std::make_unique<TGenMap>();
     like_->Generate(*filter_.LikeSeed);
@@ -59,16 +80,54 @@ bool TSeedMatcher::FieldsDecide() const {
   return !InBounds(filter_, tcIce, ice) || !InBounds(filter_, tcDesert, desert);
 }
 
+bool TSeedMatcher::BoundsReject(int stage) const {
+  TSeaMask isSea;
+  bool masked = false;
+  for (const TBound& b : filter_.Bounds) {
+    if (StageOf(b.Measure) != stage) continue;
+    const TRegion& r = b.Region;
+    int value = 0;
+    if (b.Measure >= msIslands) {
+      if (!masked) SeaMaskOfHeights(*map_, isSea);
+      masked = true;
+      value = MeasureOf(ShapeOf(isSea, r), b.Measure);
+    } else {
+      for (int x = r.X0; x <= r.X1; ++x)
+        for (int y = r.Y0; y <= r.Y1; ++y) {
+          const int32_t h = map_->Height[x][y];
+          switch (stage) {
+            case 0:
+              value += h < kLowLandFrom;
+              break;
+            case 1: {  // ice and desert: arid low and middle land
+              const bool dry = h >= kLowLandFrom && h < kHighLandFrom &&
+                               map_->Aridity[x][y] > kAridAbove;
+              value += dry && IsPolarRow(y) == (b.Measure == tcIce);
+              break;
+            }
+            default:
+              value += map_->Terrain[x][y] == b.Measure;
+          }
+        }
+    }
+    if (value < b.Min || value > b.Max) return true;
+  }
+  return false;
+}
+
 std::optional<TMapStats> TSeedMatcher::Match(int32_t seed) {
   // Clear() in two halves, each just before the phase that needs it.
   std::fill(&map_->Height[0][0], &map_->Height[0][0] + MapWidth * MapHeight, 0);
   map_->StampHeights(seed);
   if (checkSea_ && SeaDecides()) return std::nullopt;
+  if (boundsAt_[0] && BoundsReject(0)) return std::nullopt;
   std::fill(&map_->Aridity[0][0], &map_->Aridity[0][0] + MapWidth * MapHeight,
             0);
   map_->StampAridities();
   if (checkFields_ && FieldsDecide()) return std::nullopt;
+  if (boundsAt_[1] && BoundsReject(1)) return std::nullopt;
   map_->Classify();
+  if (boundsAt_[2] && BoundsReject(2)) return std::nullopt;
 
   if (like_) {
     const uint8_t* a = &map_->Terrain[0][0];
@@ -83,5 +142,11 @@ std::optional<TMapStats> TSeedMatcher::Match(int32_t seed) {
         !InBounds(filter_, c,
                   TerrainCount(*map_, static_cast<TerrainClass>(c))))
       return std::nullopt;
-  return MapStatsOf(*map_, seed);
+  TMapStats stats = MapStatsOf(*map_, seed);
+  if (shape_) {
+    TSeaMask isSea;
+    SeaMaskOfTerrain(*map_, isSea);
+    stats.Shape = ShapeOf(isSea);
+  }
+  return stats;
 }

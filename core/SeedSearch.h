@@ -5,25 +5,53 @@
 #include <memory>
 #include <optional>
 
+#include <climits>
+#include <vector>
+
 #include "core/GenMap.h"
 #include "core/MapStats.h"
+#include "core/Shape.h"
+
+// What a bound measures: a class count (0 ... 5, by TerrainClass) or a
+// measure of the land's shape (TShape).
+enum TMeasure : int {
+  msIslands = TerrainClassCount,
+  msLargestLand,
+  msLakes,
+  msCoast,
+};
+constexpr int MeasureCount = TerrainClassCount + 4;
+constexpr const char* MeasureNames[MeasureCount] = {
+    "sea",     "plain",        "forest", "mountain", "ice",
+    "desert",  "islands",      "largest_land", "lakes", "coast"};
+
+// A measure of the cells of a region kept within Min ... Max.
+struct TBound {
+  int Measure = tcSea;
+  TRegion Region;
+  int Min = 0, Max = INT_MAX;
+};
 
 // What a searched map must satisfy: class counts within bounds and, with a
 // likeness, at most Within cells different from the map of LikeSeed.
 struct TSearchFilter {
   std::array<int, TerrainClassCount> Min{};
   std::array<int, TerrainClassCount> Max{6144, 6144, 6144, 6144, 6144, 6144};
+  // Counts within regions and shape measures, beyond the whole-map counts.
+  std::vector<TBound> Bounds;
   std::optional<int32_t> LikeSeed;
   int Within = 0;
 };
 
 // Decides seeds against a filter, generating no more of each map than the
-// decision needs: the sea count follows from the height field alone, the ice
-// and desert counts from the two fields, so filters on them reject before
-// the classification draws (and sea alone before the aridity stamps).
+// decision needs: the sea count and the shape of the land follow from the
+// height field alone, the ice and desert counts from the two fields, so
+// filters on them reject before the classification draws (and sea and
+// shape before the aridity stamps).
 class TSeedMatcher {
  public:
-  explicit TSeedMatcher(const TSearchFilter& filter);
+  // With `shape`, the stats of a passing map carry its TShape.
+  explicit TSeedMatcher(const TSearchFilter& filter, bool shape = false);
 
   // The stats of the seed's map when it passes, nothing otherwise.
   std::optional<TMapStats> Match(int32_t seed);
@@ -31,8 +59,13 @@ class TSeedMatcher {
  private:
   bool SeaDecides() const;
   bool FieldsDecide() const;
+  // Whether a bound of this stage rejects the map: 0 on the heights, 1 on
+  // both fields, 2 on the classes.
+  bool BoundsReject(int stage) const;
 
   TSearchFilter filter_;
+  bool shape_;
+  bool boundsAt_[3] = {};
   std::unique_ptr<TGenMap> map_;
   std::unique_ptr<TGenMap> like_;  // the map of LikeSeed
   bool checkSea_, checkFields_;

@@ -201,6 +201,12 @@ for _ in $(seq 100); do
   [ "$(job_state "${array}_2")" = PENDING ] && break
   sleep 0.1
 done
+# Only once the stopped run has let go of its output: the new one would be
+# refused (the output is locked) and fail.
+for _ in $(seq 300); do
+  pgrep -f -- "$run/part-2.ckpt" >/dev/null || break
+  sleep 0.1
+done
 scontrol update JobId="${array}_2" StartTime=now
 # The requeue ends the task as far as "afterany" is concerned, so the merge
 # job may already run (and refuse); wait for the shard itself to finish.
@@ -208,6 +214,12 @@ for _ in $(seq 1200); do
   grep -qx 'done 1' "$run/part-2.ckpt" && break
   sleep 0.2
 done
+grep -qx 'done 1' "$run/part-2.ckpt" || {
+  scontrol show job "${array}_2" >&2
+  cat "$run/logs/part-2.log" >&2
+  echo "the requeued shard 2 did not finish" >&2
+  exit 1
+}
 wait_gone "${jobs[@]}"
 if "$VORLUNE_CLI" merge "$run"/part-{0..3}.ckpt >/dev/null 2>"$run.refusal"; then
   echo "the merge accepted unfinished shards" >&2

@@ -8,7 +8,10 @@
 #include <QTemporaryDir>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
+#include "cli/StatsFormat.h"
+#include "core/Shape.h"
 #include "tests/CliRun.h"
 #include "tests/TestFiles.h"
 
@@ -340,8 +343,14 @@ TEST_F(FindTest, BadArgumentsFailBeforeAnyWork) {
     std::vector<std::string> args;
     const char* message;
   } kCases[] = {
-      {{"--min", "lava=3"}, "CLASS one of sea"},
-      {{"--max", "sea"}, "CLASS=N"},
+      {{"--min", "lava=3"}, "NAME one of sea"},
+      {{"--max", "sea"}, "NAME=N or NAME@X0..X1,Y0..Y1=N"},
+      {{"--min", "islands@0..95=3"}, "the region '0..95' is not"},
+      {{"--min", "plain@0..96,0..63=3"}, "X1 <= 95"},
+      {{"--min", "plain@5..4,0..63=3"}, "X0 <= X1"},
+      {{"--max", "coast@0..9,0..64=3"}, "Y1 <= 63"},
+      {{"--max", "coast@0..9,-1..6=3"}, "is not X0..X1,Y0..Y1"},
+      {{"--min", "Lakes=3"}, "not 'Lakes=3'"},
       {{"--min", "sea=-1"}, "N a count from 0"},
       {{"--shard", "3/2"}, "0 <= I < N"},
       {{"--shard", "1/0"}, "0 <= I < N"},
@@ -564,5 +573,72 @@ TEST_F(FindTest, ABadSeedListFailsBeforeAnyOutput) {
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     EXPECT_EQ(run.out, "");
     EXPECT_FALSE(std::filesystem::exists(Path("out.csv")));
+  }
+}
+
+// Shape measures and regions, each decided as early as it can be, equal
+// counting every cell of every map.
+TEST_F(FindTest, ShapeAndRegionFiltersEqualCountingEveryMap) {
+  const struct {
+    std::vector<std::string> filters;
+    bool (*pass)(const TGenMap&, const TShape&);
+  } kCases[] = {
+      {{"--min", "islands=24"},
+       [](const TGenMap&, const TShape& s) { return s.Islands >= 24; }},
+      {{"--min", "plain@0..47,0..63=450", "--max", "ice@0..95,0..7=0"},
+       [](const TGenMap& m, const TShape&) {
+         int plain = 0, ice = 0;
+         for (int x = 0; x < 96; ++x)
+           for (int y = 0; y < 64; ++y) {
+             plain += x < 48 && m.Terrain[x][y] == tcPlain;
+             ice += y < 8 && m.Terrain[x][y] == tcIce;
+           }
+         return plain >= 450 && ice == 0;
+       }},
+      {{"--max", "coast@48..95,0..63=300", "--min", "lakes=9"},
+       [](const TGenMap& m, const TShape& s) {
+         TSeaMask isSea;
+         SeaMaskOfTerrain(m, isSea);
+         return ShapeOf(isSea, {48, 95, 0, 63}).Coast <= 300 && s.Lakes >= 9;
+       }},
+      {{"--min", "desert@0..95,20..43=110", "--max", "largest_land=1500"},
+       [](const TGenMap& m, const TShape& s) {
+         int desert = 0;
+         for (int x = 0; x < 96; ++x)
+           for (int y = 20; y <= 43; ++y) desert += m.Terrain[x][y] == tcDesert;
+         return desert >= 110 && s.LargestLand <= 1500;
+       }},
+      {{"--max", "sea@10..20,30..40=10", "--min", "mountain@0..95,0..31=200"},
+       [](const TGenMap& m, const TShape&) {
+         int sea = 0, mountain = 0;
+         for (int x = 0; x < 96; ++x)
+           for (int y = 0; y < 64; ++y) {
+             sea += x >= 10 && x <= 20 && y >= 30 && y <= 40 &&
+                    m.Terrain[x][y] == tcSea;
+             mountain += y < 32 && m.Terrain[x][y] == tcMountain;
+           }
+         return sea <= 10 && mountain >= 200;
+       }},
+  };
+  auto map = std::make_unique<TGenMap>();
+  for (const auto& c : kCases) {
+    std::string expected = StatsHeader(TOutputFormat::Csv, true);
+    int found = 0;
+    for (int32_t seed = -1000; seed <= 1000; ++seed) {
+      map->Clear();
+      map->Generate(seed);
+      TSeaMask isSea;
+      SeaMaskOfTerrain(*map, isSea);
+      TMapStats stats = MapStatsOf(*map, seed);
+      stats.Shape = ShapeOf(isSea);
+      if (!c.pass(*map, *stats.Shape)) continue;
+      expected += StatsRow(stats, TOutputFormat::Csv);
+      ++found;
+    }
+    std::vector<std::string> args{"find", "--quiet", "--shape", "-1000..1000"};
+    args.insert(args.end(), c.filters.begin(), c.filters.end());
+    EXPECT_GT(found, 2) << c.filters[1];
+    EXPECT_LT(found, 2000) << c.filters[1];
+    EXPECT_EQ(Cli(args).out, expected) << c.filters[1];
   }
 }

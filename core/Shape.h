@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+
+#include "core/GenMap.h"
+
+// A rectangle of cells, both ends included; by default the whole grid.
+struct TRegion {
+  int X0 = 0, X1 = MapWidth - 1, Y0 = 0, Y1 = MapHeight - 1;
+  bool Whole() const {
+    return X0 == 0 && Y0 == 0 && X1 == MapWidth - 1 && Y1 == MapHeight - 1;
+  }
+  friend bool operator==(const TRegion&, const TRegion&) = default;
+};
+
+// The shape of the land within a region, land being every class but sea
+// and the region's border the edge of the world:
+//   Islands      4-connected components of land;
+//   LargestLand  the cells of the largest of them (0 without land);
+//   Lakes        4-connected components of sea that touch no edge;
+//   Coast        land cells with a sea cell among their 4 neighbours.
+struct TShape {
+  int Islands = 0, LargestLand = 0, Lakes = 0, Coast = 0;
+  friend bool operator==(const TShape&, const TShape&) = default;
+};
+
+// isSea[x][y] is 1 for a sea cell, 0 for land.
+using TSeaMask = uint8_t[MapWidth][MapHeight];
+
+TShape ShapeOf(const TSeaMask& isSea, const TRegion& region = {});
+
+// The sea mask of a classified map, and of a height field alone (the same
+// cells: sea is exactly h < 4, whatever the draws).
+void SeaMaskOfTerrain(const TGenMap& map, TSeaMask& isSea);
+void SeaMaskOfHeights(const TGenMap& map, TSeaMask& isSea);

@@ -1,0 +1,102 @@
+#include "core/Shape.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <queue>
+#include <set>
+#include <utility>
+
+namespace {
+
+// The measures counted the plainest way: a breadth-first fill from every
+// unlabelled cell with a queue, labels in a map keyed by cell.
+TShape PlainShape(const TSeaMask& isSea, const TRegion& r) {
+  std::set<std::pair<int, int>> seen;
+  TShape shape;
+  for (int x = r.X0; x <= r.X1; ++x)
+    for (int y = r.Y0; y <= r.Y1; ++y) {
+      const bool sea = isSea[x][y];
+      if (!sea) {
+        bool coast = false;
+        for (auto [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
+          const int nx = x + dx, ny = y + dy;
+          if (nx >= r.X0 && nx <= r.X1 && ny >= r.Y0 && ny <= r.Y1 &&
+              isSea[nx][ny])
+            coast = true;
+        }
+        shape.Coast += coast;
+      }
+      if (seen.count({x, y})) continue;
+      std::queue<std::pair<int, int>> queue;
+      queue.push({x, y});
+      seen.insert({x, y});
+      int size = 0;
+      bool touchesEdge = false;
+      while (!queue.empty()) {
+        const auto [cx, cy] = queue.front();
+        queue.pop();
+        ++size;
+        if (cx == r.X0 || cx == r.X1 || cy == r.Y0 || cy == r.Y1)
+          touchesEdge = true;
+        for (auto [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
+          const int nx = cx + dx, ny = cy + dy;
+          if (nx < r.X0 || nx > r.X1 || ny < r.Y0 || ny > r.Y1) continue;
+          if (bool(isSea[nx][ny]) != sea || seen.count({nx, ny})) continue;
+          seen.insert({nx, ny});
+          queue.push({nx, ny});
+        }
+      }
+      if (sea && !touchesEdge) ++shape.Lakes;
+      if (!sea) {
+        ++shape.Islands;
+        shape.LargestLand = std::max(shape.LargestLand, size);
+      }
+    }
+  return shape;
+}
+
+}  // namespace
+
+// A drawn fixture: two islands (one with a lake, one touching a diagonal
+// neighbour, which does not join them), and sea at the edge.
+TEST(Shape, ADrawnFixture) {
+  const char* rows[] = {
+      "..........",  //
+      ".####.....",  //
+      ".#..#.....",  //
+      ".####.....",  //
+      "......##..",  //
+      ".....#.#..",  //
+  };
+  TSeaMask isSea;
+  for (int x = 0; x < MapWidth; ++x)
+    for (int y = 0; y < MapHeight; ++y)
+      isSea[x][y] = !(y < 6 && x < 10 && rows[y][x] == '#');
+  const TRegion box{0, 9, 0, 5};
+  // One lake: the ring's inside. The sea cell at (6, 5) lies on the box's
+  // edge (and opens to the sea below it on the whole map): no lake.
+  EXPECT_EQ(ShapeOf(isSea, box), (TShape{3, 10, 1, 14}));
+  EXPECT_EQ(ShapeOf(isSea), (TShape{3, 10, 1, 14}));
+  // Seen through a window that cuts the ring, the lake opens to the edge
+  // and the ring is 7 cells.
+  EXPECT_EQ(ShapeOf(isSea, {2, 9, 0, 5}), (TShape{3, 7, 0, 11}));
+}
+
+TEST(Shape, EqualsAPlainFloodFillOnMapsAndRegions) {
+  auto map = std::make_unique<TGenMap>();
+  const TRegion regions[] = {
+      {}, {0, 47, 0, 63}, {10, 10, 20, 40}, {0, 95, 0, 7}, {30, 70, 10, 50}};
+  for (int32_t seed = -12; seed < 12; ++seed) {
+    map->Clear();
+    map->Generate(seed * 104729);
+    TSeaMask fromTerrain, fromHeights;
+    SeaMaskOfTerrain(*map, fromTerrain);
+    SeaMaskOfHeights(*map, fromHeights);
+    for (const TRegion& r : regions) {
+      const TShape plain = PlainShape(fromTerrain, r);
+      ASSERT_EQ(ShapeOf(fromTerrain, r), plain) << seed;
+      ASSERT_EQ(ShapeOf(fromHeights, r), plain) << seed;  // no draw decides it
+    }
+  }
+}
