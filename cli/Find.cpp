@@ -71,7 +71,7 @@ int RunFind(const std::vector<std::string>& args) {
   if (!command.Parse(args)) return ExitOk;
   const TFindJob job = FindJobOf(options);
   const std::string header =
-      job.Header() ? StatsHeader(job.Format, job.Shape) : "";
+      job.Header() ? StatsHeader(job.Format, job.Shape, job.Distance()) : "";
 
   // Where the rows go: standard output as they come; a file replaced when
   // the search ends; or, with a checkpoint, a file written as they come.

@@ -5,12 +5,14 @@
 #include <zlib.h>
 
 #include <csignal>
+#include <cstdio>
 #include <sstream>
 #include <thread>
 
 #include "cli/Command.h"
 #include "cli/Errors.h"
 #include "cli/SeedList.h"
+#include "picture/SketchFile.h"
 
 namespace {
 
@@ -108,6 +110,10 @@ void AddFindOptions(CLI::App& app, TFindOptions& o) {
   app.add_option("--max", o.Max, "At most N of NAME. Repeatable.")
       ->type_name("NAME=N")
       ->allow_extra_args(false);
+  app.add_option("--shape-of", o.ShapeOf,
+                 "Maps like the sketch in FILE (PNG, BMP or PPM; see below) "
+                 "...")
+      ->type_name("FILE");
   app.add_option("--like", o.Like, "Maps like the map of SEED ...")
       ->type_name("SEED");
   app.add_option("--within", o.Within,
@@ -162,8 +168,22 @@ TFindJob FindJobOf(const TFindOptions& o) {
   for (const std::string& v : o.Min) ApplyBound("min", v, job.Filter);
   for (const std::string& v : o.Max) ApplyBound("max", v, job.Filter);
   job.Shape = o.Shape;
-  if (o.Like.empty() != o.Within.empty())
-    throw TCliError(ExitUsage, "--like SEED and --within N go together");
+  if (!o.Like.empty() && !o.ShapeOf.empty())
+    throw TCliError(ExitUsage, "find takes --like or --shape-of, not both");
+  if ((o.Like.empty() && o.ShapeOf.empty()) != o.Within.empty())
+    throw TCliError(ExitUsage,
+                    "--like SEED (or --shape-of FILE) and --within N go "
+                    "together");
+  if (!o.ShapeOf.empty()) {
+    const auto n = ParseCount(o.Within);
+    if (!n) throw TCliError(ExitUsage, "--within takes a count from 0");
+    job.Filter.Within = static_cast<int>(std::min<int64_t>(*n, 6144));
+    try {
+      job.Filter.Sketch = std::make_shared<const TSketch>(ReadSketch(o.ShapeOf));
+    } catch (const TSketchError& e) {
+      throw TCliError(ExitUsage, e.what());
+    }
+  }
   if (!o.Like.empty()) {
     const TSeedRange like = SeedRangesOf({o.Like}).front();
     const auto n = ParseCount(o.Within);
@@ -256,6 +276,11 @@ std::string TFindJob::Signature() const {
       << r.Y0 << ".." << r.Y1 << "=" << b.Min << ".." << b.Max;
   }
   if (Shape) s << " shape";
+  if (Filter.Sketch) {
+    char crc[16];
+    std::snprintf(crc, sizeof crc, "%08x", Filter.Sketch->Checksum());
+    s << " shape-of=" << crc;
+  }
   return s.str();
 }
 

@@ -27,6 +27,7 @@ struct TFindJob {
   std::string Checkpoint;  // empty: none
   bool Quiet = false;
   bool Shape = false;  // the shape columns in every row
+  bool Distance() const { return Filter.Sketch != nullptr; }
   // Hidden settings for tests: how often the checkpoint is written (0:
   // after every block), how many seeds a block has, and a signal the
   // process sends itself once that many blocks are written.
@@ -47,7 +48,7 @@ struct TFindJob {
 struct TFindOptions {
   std::vector<std::string> Range, Min, Max;
   std::string Like, Within, Limit, Threads, Shard, Output, Checkpoint, Format;
-  std::string SeedsFrom;
+  std::string SeedsFrom, ShapeOf;
   std::string CheckpointMilliseconds, BlockSeeds, SignalAfter;
   bool Quiet = false, Shape = false;
 };

@@ -2,12 +2,13 @@
 
 #include <cstdio>
 
-std::string StatsHeader(TOutputFormat format, bool shape) {
+std::string StatsHeader(TOutputFormat format, bool shape, bool distance) {
   if (format == TOutputFormat::Json) return {};
   std::string header = "seed";
   for (const char* name : TerrainClassNames) header += std::string(",") + name;
   return header + ",checksum" +
-         (shape ? ",islands,largest_land,lakes,coast" : "") + "\n";
+         (shape ? ",islands,largest_land,lakes,coast" : "") +
+         (distance ? ",distance" : "") + "\n";
 }
 
 std::string StatsRow(const TMapStats& stats, TOutputFormat format) {
@@ -31,5 +32,8 @@ std::string StatsRow(const TMapStats& stats, TOutputFormat format) {
                              : ",%d,%d,%d,%d",
                         s.Islands, s.LargestLand, s.Lakes, s.Coast);
   }
+  if (stats.Distance)
+    at += std::snprintf(row + at, sizeof row - static_cast<size_t>(at),
+                        json ? ",\"distance\":%d" : ",%d", *stats.Distance);
   return std::string(row, static_cast<size_t>(at)) + (json ? "}\n" : "\n");
 }

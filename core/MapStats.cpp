@@ -30,5 +30,6 @@ std::array<int, TerrainClassCount> TerrainCounts(const TGenMap& map) {
 }
 
 TMapStats MapStatsOf(const TGenMap& map, int32_t seed) {
-  return {seed, TerrainCounts(map), TerrainChecksum(map), std::nullopt};
+  return {seed, TerrainCounts(map), TerrainChecksum(map), std::nullopt,
+          std::nullopt};
 }

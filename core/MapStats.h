@@ -14,6 +14,7 @@ struct TMapStats {
   std::array<int, TerrainClassCount> Counts{};  // indexed by TerrainClass
   uint32_t Checksum = 0;  // CRC-32 of Terrain in storage order
   std::optional<TShape> Shape;  // of the whole map, when asked for
+  std::optional<int> Distance;  // to the sketch of a search, when it has one
 };
 
 constexpr const char* TerrainClassNames[TerrainClassCount] = {

@@ -42,24 +42,27 @@ TSeedMatcher::TSeedMatcher(const TSearchFilter& filter, bool shape)
     : filter_(filter), shape_(shape), map_(std::make_unique<TGenMap>()) {
   for (const TBound& b : filter_.Bounds) boundsAt_[StageOf(b.Measure)] = true;
   if (filter_.LikeSeed) {
-    like_ = std::make_unique<TGenMap>();
-    like_->Generate(*filter_.LikeSeed);
+    auto like = std::make_unique<TGenMap>();
+    like->Generate(*filter_.LikeSeed);
+    sketch_ = std::make_shared<const TSketch>(TSketch::OfMap(*like));
+  } else {
+    sketch_ = filter_.Sketch;
   }
-  checkSea_ = Bounded(filter_, tcSea) || like_;
+  checkSea_ = Bounded(filter_, tcSea) || sketch_;
   checkFields_ = Bounded(filter_, tcIce) || Bounded(filter_, tcDesert);
 }
 
 // Sea is h < kLowLandFrom with no draw. A cell whose sea-ness differs from the
 // reference map's differs in class whatever the draws do.
+// Sea is h < kLowLandFrom with no draw. A cell whose sea-ness the sketch
+// refuses is refused whatever the draws do.
 bool TSeedMatcher::SeaDecides() const {
-  int sea = 0, differs = 0;
+  int sea = 0;
   for (int x = 0; x < MapWidth; ++x)
-    for (int y = 0; y < MapHeight; ++y) {
-      const int isSea = map_->Height[x][y] < kLowLandFrom;
-      sea += isSea;
-      if (like_) differs += isSea ^ (like_->Terrain[x][y] == tcSea);
-    }
-  return !InBounds(filter_, tcSea, sea) || (like_ && differs > filter_.Within);
+    for (int y = 0; y < MapHeight; ++y)
+      sea += map_->Height[x][y] < kLowLandFrom;
+  return !InBounds(filter_, tcSea, sea) ||
+         (sketch_ && SeaLandDistance(*sketch_, *map_) > filter_.Within);
 }
 
 // Ice and desert are exactly the low and middle land that is arid (as in
@@ -129,20 +132,15 @@ std::optional<TMapStats> TSeedMatcher::Match(int32_t seed) {
   map_->Classify();
   if (boundsAt_[2] && BoundsReject(2)) return std::nullopt;
 
-  if (like_) {
-    const uint8_t* a = &map_->Terrain[0][0];
-    const uint8_t* b = &like_->Terrain[0][0];
-    const auto differs =
-        std::inner_product(a, a + MapWidth * MapHeight, b, 0L, std::plus<>(),
-                           std::not_equal_to<>());
-    if (differs > filter_.Within) return std::nullopt;
-  }
+  const int distance = sketch_ ? SketchDistance(*sketch_, *map_) : 0;
+  if (distance > filter_.Within) return std::nullopt;
   for (int c = 0; c < TerrainClassCount; ++c)
     if (Bounded(filter_, c) &&
         !InBounds(filter_, c,
                   TerrainCount(*map_, static_cast<TerrainClass>(c))))
       return std::nullopt;
   TMapStats stats = MapStatsOf(*map_, seed);
+  if (filter_.Sketch) stats.Distance = distance;
   if (shape_) {
     TSeaMask isSea;
     SeaMaskOfTerrain(*map_, isSea);

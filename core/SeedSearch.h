@@ -11,6 +11,7 @@
 #include "core/GenMap.h"
 #include "core/MapStats.h"
 #include "core/Shape.h"
+#include "core/Sketch.h"
 
 // What a bound measures: a class count (0 ... 5, by TerrainClass) or a
 // measure of the land's shape (TShape).
@@ -33,13 +34,15 @@ struct TBound {
 };
 
 // What a searched map must satisfy: class counts within bounds and, with a
-// likeness, at most Within cells different from the map of LikeSeed.
+// sketch (or the map of LikeSeed as one), at most Within cells that it
+// does not accept.
 struct TSearchFilter {
   std::array<int, TerrainClassCount> Min{};
   std::array<int, TerrainClassCount> Max{6144, 6144, 6144, 6144, 6144, 6144};
   // Counts within regions and shape measures, beyond the whole-map counts.
   std::vector<TBound> Bounds;
-  std::optional<int32_t> LikeSeed;
+  std::optional<int32_t> LikeSeed;  // its map is the sketch
+  std::shared_ptr<const TSketch> Sketch;
   int Within = 0;
 };
 
@@ -67,6 +70,6 @@ class TSeedMatcher {
   bool shape_;
   bool boundsAt_[3] = {};
   std::unique_ptr<TGenMap> map_;
-  std::unique_ptr<TGenMap> like_;  // the map of LikeSeed
+  std::shared_ptr<const TSketch> sketch_;  // Sketch, or the map of LikeSeed
   bool checkSea_, checkFields_;
 };

@@ -12,6 +12,7 @@
 
 #include "cli/StatsFormat.h"
 #include "core/Shape.h"
+#include "picture/Formats.h"
 #include "tests/CliRun.h"
 #include "tests/TestFiles.h"
 
@@ -641,4 +642,66 @@ TEST_F(FindTest, ShapeAndRegionFiltersEqualCountingEveryMap) {
     EXPECT_LT(found, 2000) << c.filters[1];
     EXPECT_EQ(Cli(args).out, expected) << c.filters[1];
   }
+}
+
+// "Find the world I drew": a sketch of sea and land only (decided on the
+// heights) and one that asks for classes, against distances counted here.
+TEST_F(FindTest, ShapeOfEqualsCountingTheDistanceOfEveryMap) {
+  const auto sketchOf = [](bool classes) {
+    TRgbRaster r(96, 64);
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 96; ++x) {
+        TColor c = clBlack;  // don't care
+        if (x >= 60)
+          c = TerrainColors[tcSea];
+        else if (x >= 10 && x < 40 && y >= 15 && y < 50)
+          c = classes && y < 30 ? TerrainColors[tcMountain]
+                                : TColor{128, 128, 128};
+        r.SetPixel(x, y, c);
+      }
+    return r;
+  };
+  auto map = std::make_unique<TGenMap>();
+  for (const bool classes : {false, true}) {
+    const TRgbRaster picture = sketchOf(classes);
+    const auto png = EncodePng(picture);
+    Put(Path("sketch.png"), std::string(png.begin(), png.end()));
+    const int within = classes ? 1700 : 1300;
+    std::string expected = StatsHeader(TOutputFormat::Csv, false, true);
+    for (int32_t seed = -2000; seed <= 2000; ++seed) {
+      map->Clear();
+      map->Generate(seed);
+      int distance = 0;
+      for (int x = 0; x < 96; ++x)
+        for (int y = 0; y < 64; ++y) {
+          const TColor want = picture.Pixel(x, y);
+          const uint8_t is = map->Terrain[x][y];
+          if (want == TColor{128, 128, 128})
+            distance += is == tcSea;
+          else if (!(want == clBlack))
+            distance += !(TerrainColors[is] == want);
+        }
+      if (distance > within) continue;
+      TMapStats stats = MapStatsOf(*map, seed);
+      stats.Distance = distance;
+      expected += StatsRow(stats, TOutputFormat::Csv);
+    }
+    EXPECT_GT(std::count(expected.begin(), expected.end(), '\n'), 5);
+    const CliRun run =
+        Cli({"find", "--quiet", "-2000..2000", "--shape-of", Path("sketch.png"),
+             "--within", std::to_string(within), "--threads", "2"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, expected) << classes;
+  }
+  // Bad sketches are refused before any work, naming what was expected.
+  Put(Path("small.png"), "\x89PNG\r\n\x1a\n");
+  const CliRun bad = Cli({"find", "0..9", "--shape-of", Path("small.png"),
+                          "--within", "5", "-o", Path("out.csv")});
+  EXPECT_EQ(bad.exitCode, 2);
+  EXPECT_NE(bad.err.find("truncated or damaged"), std::string::npos) << bad.err;
+  EXPECT_FALSE(std::filesystem::exists(Path("out.csv")));
+  EXPECT_NE(Cli({"find", "0..9", "--shape-of", Path("sketch.png"), "--like",
+                 "3", "--within", "5"})
+                .err.find("--like or --shape-of, not both"),
+            std::string::npos);
 }

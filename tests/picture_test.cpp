@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QImage>
 #include <memory>
@@ -9,6 +11,7 @@
 #include "picture/Formats.h"
 #include "picture/MapPicture.h"
 #include "picture/RgbRaster.h"
+#include "picture/SketchFile.h"
 
 namespace {
 
@@ -177,4 +180,123 @@ TEST(PictureFormats, PngIsIndexedAndSmall) {
   EXPECT_EQ(be32(16), 9216u);
   EXPECT_EQ(be32(20), 6144u);
   EXPECT_LT(big.size(), 200'000u);
+}
+
+namespace {
+
+// A 96 x 64 sketch picture: class colours in bands, grey for any land,
+// black (don't care) elsewhere.
+TRgbRaster SketchPicture() {
+  TRgbRaster r(96, 64);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 96; ++x) {
+      TColor c = clBlack;
+      if (x < 6 * 6)
+        c = TerrainColors[x / 6];
+      else if (x < 50)
+        c = TColor{128, 128, 128};
+      else if (x < 52)
+        c = TColor{128, 128, 127};  // not quite grey
+      r.SetPixel(x, y, c);
+    }
+  return r;
+}
+
+uint8_t ExpectedCell(int x) {
+  if (x < 36) return static_cast<uint8_t>(x / 6);
+  return x < 50 ? TSketch::AnyLand : TSketch::DontCare;
+}
+
+std::string WriteTemp(const std::vector<uint8_t>& bytes) {
+  char name[] = "/tmp/vorlune-sketch-XXXXXX";
+  const int fd = mkstemp(name);
+  EXPECT_GE(fd, 0);
+  EXPECT_EQ(write(fd, bytes.data(), bytes.size()),
+            static_cast<ssize_t>(bytes.size()));
+  close(fd);
+  return name;
+}
+
+std::vector<uint8_t> QtFile(const QImage& image, const char* format) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  EXPECT_TRUE(image.save(&buffer, format));
+  return {bytes.begin(), bytes.end()};
+}
+
+}  // namespace
+
+TEST(SketchFile, ReadsEveryFormatAndBothSizes) {
+  const TRgbRaster sketch = SketchPicture();
+  for (const TPictureFormat format :
+       {TPictureFormat::Png, TPictureFormat::Bmp, TPictureFormat::Ppm}) {
+    const std::string path = WriteTemp(EncodePicture(sketch, format));
+    const TSketch read = ReadSketch(path);
+    unlink(path.c_str());
+    for (int x = 0; x < 96; ++x)
+      for (int y = 0; y < 64; ++y)
+        ASSERT_EQ(read.Cell[x][y], ExpectedCell(x))
+            << PictureFormatName(format) << " " << x << "," << y;
+  }
+  // A map picture as Vorlune draws it, grid and all, is that map.
+  const auto map = Generated(77);
+  const std::string path = WriteTemp(EncodePng(MapPicture(*map)));
+  const TSketch read = ReadSketch(path);
+  unlink(path.c_str());
+  EXPECT_EQ(read.Checksum(), TSketch::OfMap(*map).Checksum());
+  // From another writer: a 32-bit BMP, and an indexed PNG whose palette
+  // has a transparent entry (don't care).
+  QImage image(96, 64, QImage::Format_ARGB32);
+  image.fill(qRgb(0, 0, 255));
+  const std::string bmp = WriteTemp(QtFile(image, "BMP"));
+  EXPECT_EQ(ReadSketch(bmp).Cell[5][5], tcSea);
+  unlink(bmp.c_str());
+  QImage indexed(96, 64, QImage::Format_Indexed8);
+  indexed.setColorTable({qRgba(0, 0, 255, 255), qRgba(0, 0, 255, 0)});
+  indexed.fill(0);
+  indexed.setPixel(3, 4, 1);
+  const std::string transparent = WriteTemp(QtFile(indexed, "PNG"));
+  const TSketch withHole = ReadSketch(transparent);
+  unlink(transparent.c_str());
+  EXPECT_EQ(withHole.Cell[0][0], tcSea);
+  EXPECT_EQ(withHole.Cell[3][4], TSketch::DontCare);
+}
+
+TEST(SketchFile, BadPicturesSayWhatWasExpected) {
+  const std::vector<uint8_t> png = EncodePng(SketchPicture());
+  QImage rgb(96, 64, QImage::Format_RGB32);
+  rgb.fill(qRgb(0, 0, 255));
+  QImage deep(96, 64, QImage::Format_RGBA64);
+  deep.fill(Qt::blue);
+  const struct {
+    std::vector<uint8_t> bytes;
+    std::string message;
+  } kCases[] = {
+      {EncodePng(TRgbRaster(95, 64)), "is 95 x 64 pixels; expected 96 x 64"},
+      {EncodeBmp(TRgbRaster(576, 385)),
+       "expected 96 x 64 (a pixel a cell) or 576 x 384"},
+      {{png.begin(), png.begin() + 60}, "truncated or damaged"},
+      {QtFile(rgb, "PNG"), "expected an indexed-colour (palette) PNG"},
+      {QtFile(deep, "PNG"), "expected an indexed-colour (palette) PNG"},
+      {{'G', 'I', 'F', '8', '9', 'a'}, "expected a PNG, BMP or PPM"},
+      {{}, "expected a PNG, BMP or PPM"},
+      {{'P', '6', ' ', '9', '6', ' ', '6', '4', ' ', '2', '5', '5', '\n', 1, 2},
+       "the PPM file is truncated"},
+      {{'P', '6', ' ', '9', '6', ' ', '6', '4', ' ', '1', '5', '\n'},
+       "expected a PPM of 8 bits a channel"},
+      {{'B', 'M', 0, 0}, "truncated"},
+  };
+  for (const auto& c : kCases) {
+    const std::string path = WriteTemp(c.bytes);
+    try {
+      ReadSketch(path);
+      ADD_FAILURE() << "accepted: " << c.message;
+    } catch (const TSketchError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos)
+          << e.what();
+    }
+    unlink(path.c_str());
+  }
+  EXPECT_THROW(ReadSketch("/nonexistent/sketch.png"), TSketchError);
 }

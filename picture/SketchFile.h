@@ -1,0 +1,22 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+#include "core/Sketch.h"
+
+// A sketch read from a picture file: PNG (indexed colour, as render writes
+// it), BMP (24 or 32 bits, uncompressed) or PPM (binary P6), 96 x 64 (a
+// pixel a cell) or 576 x 384 (a map picture as Vorlune draws it, read at
+// the middle of each cell's square). A pixel in a class colour asks for
+// that class, grey (128, 128, 128) for any land; any other colour, and
+// any pixel not wholly opaque, is "don't care".
+// Throws TSketchError, whose message says what was expected.
+class TSketchError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+TSketch ReadSketch(const std::string& path);
+
+// The colour that stands for "any land" in a sketch.
+constexpr uint8_t kAnyLandGrey = 128;
