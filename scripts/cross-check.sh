@@ -31,7 +31,8 @@ tool() {
     s390x) qemu-s390x "$root/build/cross-s390x/cli/vorlune-cli" "$@" ;;
   esac
 }
-targets=(x86-64-clang x86-64-qemu64 aarch64 i686 s390x)
+# The slowest first, so that the two slots end close together.
+targets=(s390x x86-64-qemu64 i686 aarch64 x86-64-clang)
 if [ $# -gt 0 ]; then
   for name in "$@"; do
     [[ " ${targets[*]} " == *" $name "* ]] || { echo "no target '$name' (${targets[*]})" >&2; exit 2; }

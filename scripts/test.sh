@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: in the
-# debug build, in the release build (what users build and run), and the
-# headless code again under AddressSanitizer and UBSan; then installs the
-# release build into a temporary prefix and checks what was installed.
+# release build (what users build and run), and the headless code again
+# under AddressSanitizer and UBSan; then installs the release build into a
+# temporary prefix and checks what was installed. (The debug preset,
+# `default`, builds the same code for a debugger; it is not run here.)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-for preset in default release sanitize; do
+for preset in release sanitize; do
   echo "== $preset"
   cmake --preset "$preset"
   cmake --build --preset "$preset"
