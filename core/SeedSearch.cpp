@@ -1,8 +1,6 @@
 #include "core/SeedSearch.h"
 
 #include <algorithm>
-#include <functional>
-#include <numeric>
 
 #include "core/TerrainRules.h"
 

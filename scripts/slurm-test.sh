@@ -225,8 +225,8 @@ for _ in $(seq 1200); do
 done
 if grep -qx 'done 1' "$run/part-2.ckpt"; then
   requeued="and resumed"
-else  # seen once in ten runs: the restart failed at once (exit 1)
-  requeued="its restart $(job_state "${array}_2"); resubmitted below"
+else  # seen in some runs: the restart failed at once
+  requeued="its restart $(job_state "${array}_2"): $(tail -1 "$run/logs/part-2.log"); resubmitted below"
 fi
 wait_gone "${jobs[@]}"
 if "$VORLUNE_CLI" merge "$run"/part-{0..3}.ckpt >/dev/null 2>"$run.refusal"; then
