@@ -50,8 +50,6 @@ TSeedMatcher::TSeedMatcher(const TSearchFilter& filter, bool shape)
   checkFields_ = Bounded(filter_, tcIce) || Bounded(filter_, tcDesert);
 }
 
-// Sea is h < kLowLandFrom with no draw. A cell whose sea-ness differs from the
-// reference map's differs in class whatever the draws do.
 // Sea is h < kLowLandFrom with no draw. A cell whose sea-ness the sketch
 // refuses is refused whatever the draws do.
 bool TSeedMatcher::SeaDecides() const {
