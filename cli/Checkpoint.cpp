@@ -60,6 +60,27 @@ bool Number(std::string_view text, T& value, int base = 10) {
 
 std::string Quoted(const std::string& path) { return "'" + path + "'"; }
 
+// Whether `path` is a regular file of exactly these bytes.
+bool IsFile(const std::string& path, int64_t bytes, uint32_t crc) {
+  const int fd =
+      ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  uLong sum = crc32(0, nullptr, 0);
+  bool same = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == bytes;
+  std::vector<Bytef> buffer(1 << 16);
+  for (ssize_t n;
+       same && (n = ::read(fd, buffer.data(), buffer.size())) != 0;) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0)
+      same = false;
+    else
+      sum = crc32(sum, buffer.data(), static_cast<uInt>(n));
+  }
+  ::close(fd);
+  return same && static_cast<uint32_t>(sum) == crc;
+}
+
 }  // namespace
 
 std::string FormatCheckpoint(const TCheckpoint& c) {
@@ -251,8 +272,7 @@ void TCheckpointedOutput::Lock() {
 }
 
 void TCheckpointedOutput::Start(const std::string& header) {
-  fd_ =
-      ::open(output_.c_str(), O_WRONLY | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666);
+  fd_ = ::open(output_.c_str(), O_RDWR | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666);
   if (fd_ < 0) ThrowSystemError("cannot write " + Quoted(job_.Output), errno);
   Lock();
   // Emptied only once it is ours.
@@ -272,6 +292,13 @@ void TCheckpointedOutput::Resume(const TCheckpoint& checkpoint) {
                                     " records; delete the checkpoint to start "
                                     "the search afresh");
   };
+  // A result that was recorded but had not yet taken the output's place.
+  const TFindState& s = checkpoint.State;
+  if (s.Done) {
+    if (IsFile(Pending(), s.Bytes, s.Crc) &&
+        rename(Pending().c_str(), output_.c_str()) != 0)
+      ThrowSystemError("cannot write " + Quoted(job_.Output), errno);
+  }
   fd_ = ::open(output_.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (fd_ < 0 && errno == ENOENT)
     throw TCliError(ExitUsage, "cannot resume: the output " +
@@ -284,7 +311,6 @@ void TCheckpointedOutput::Resume(const TCheckpoint& checkpoint) {
   struct stat st;
   if (fstat(fd_, &st) != 0)
     ThrowSystemError("cannot read " + Quoted(job_.Output), errno);
-  const TFindState& s = checkpoint.State;
   if (st.st_size < s.Bytes) throw refuse("holds less");
   // The bytes the checkpoint vouches for must be those it saw.
   uLong crc = crc32(0, nullptr, 0);
@@ -336,4 +362,32 @@ void TCheckpointedOutput::Save() {
       {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
   if (!result.ok())
     throw TCliError(ExitFailure, Describe(result, job_.Checkpoint));
+}
+
+std::string TCheckpointedOutput::Contents() const {
+  std::string bytes(static_cast<size_t>(state_.Bytes), '\0');
+  for (size_t at = 0; at < bytes.size();) {
+    const ssize_t n = pread(fd_, bytes.data() + at, bytes.size() - at,
+                            static_cast<off_t>(at));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) ThrowSystemError("cannot read " + Quoted(job_.Output), errno);
+    at += static_cast<size_t>(n);
+  }
+  return bytes;
+}
+
+void TCheckpointedOutput::Finish(std::string_view result, int64_t matches) {
+  const TWriteResult written = WriteFileAtomically(
+      Pending(),
+      {reinterpret_cast<const uint8_t*>(result.data()), result.size()});
+  if (!written.ok()) throw TCliError(ExitFailure, Describe(written, Pending()));
+  state_.Bytes = static_cast<int64_t>(result.size());
+  state_.Crc = static_cast<uint32_t>(
+      crc32(0, reinterpret_cast<const Bytef*>(result.data()),
+            static_cast<uInt>(result.size())));
+  state_.Matches = matches;
+  state_.Done = true;
+  Save();
+  if (rename(Pending().c_str(), output_.c_str()) != 0)
+    ThrowSystemError("cannot write " + Quoted(job_.Output), errno);
 }

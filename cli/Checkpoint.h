@@ -51,6 +51,13 @@ class TCheckpointedOutput {
   // Appends rows and accounts for them in the state.
   void Append(std::string_view rows, int64_t next, int64_t matches);
   void MarkDone() { state_.Done = true; }
+  // The bytes of the output the state accounts for.
+  std::string Contents() const;
+  // Replaces the output with the search's final result and records it as
+  // done. Written first to the output's name plus ".pending", which the
+  // checkpoint then records and which then takes the output's place: a
+  // crash at any point leaves a state the next run resumes or completes.
+  void Finish(std::string_view result, int64_t matches);
   // Flushes the output to disk, then records the state.
   void Save();
 
@@ -58,6 +65,7 @@ class TCheckpointedOutput {
   void Start(const std::string& header);
   void Resume(const TCheckpoint& checkpoint);
   void Lock();
+  std::string Pending() const { return output_ + ".pending"; }
 
   const TFindJob& job_;
   std::string output_;  // resolved

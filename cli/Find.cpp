@@ -12,6 +12,7 @@
 #include "cli/OrderedSearch.h"
 #include "cli/Output.h"
 #include "cli/Progress.h"
+#include "core/Nearest.h"
 #include "io/SaveFile.h"
 
 namespace {
@@ -44,8 +45,9 @@ int RunFind(const std::vector<std::string>& args) {
   TCommand command(
       "find",
       "Prints the stats row of every seed in RANGE whose map passes all the "
-      "filters, in ascending seed order, each row as soon as it is known. "
-      "Without RANGE, all 2^32 seeds.",
+      "filters, in ascending seed order, each row as soon as it is known "
+      "(with --nearest: the K nearest maps, nearest first, once all are "
+      "searched). Without RANGE, all 2^32 seeds.",
       "\nShape measures (land is every class but sea; neighbours are the 4\n"
       "cells beside a cell, not the diagonal ones):\n"
       "  islands       pieces of land (4-connected)\n"
@@ -55,6 +57,10 @@ int RunFind(const std::vector<std::string>& args) {
       "Regions: NAME@X0..X1,Y0..Y1 measures only the cells with X0 <= x <= "
       "X1\nand Y0 <= y <= Y1 (x 0..95 from the left, y 0..63 from the top),\n"
       "their border taken as the edge of the map.\n"
+      "Sketches: a 96 x 64 picture (a pixel a cell) or a 576 x 384 map as\n"
+      "Vorlune draws it. A pixel in a class colour asks for that class, grey\n"
+      "(128,128,128) for any land, any other colour (black, transparent) for\n"
+      "nothing; a map's distance is the number of cells that disagree.\n"
       "\nExamples:\n"
       "  vorlune-cli find 0..999999 --min desert=150 --limit 10\n"
       "  vorlune-cli find 0..199999 --min plain@0..47,0..63=500 "
@@ -64,6 +70,9 @@ int RunFind(const std::vector<std::string>& args) {
       "-o big.csv --checkpoint big.ckpt\n"
       "  vorlune-cli find 0..199999 --like 12 --within 2700 --shard 1/2 "
       "-o part1.csv\n"
+      "  vorlune-cli find 0..999999 --shape-of "
+      "docs/sketches/west-continent.png "
+      "--nearest 5\n"
       "  vorlune-cli find --format json -1000..1000 --min ice=100\n"
       "  vorlune-cli find --seeds-from candidates.txt --max sea=3700\n");
   TFindOptions options;
@@ -90,6 +99,17 @@ int RunFind(const std::vector<std::string>& args) {
     state.Next = next;
     state.Matches += matches;
   };
+  // With --nearest, the K nearest so far, printed nearest first when the
+  // search ends. A resumable search keeps in its output every row that was
+  // among them when it was found, and takes those back when it resumes.
+  std::optional<TNearest<std::string>> nearest;
+  std::atomic<int> within{job.Filter.Within};
+  if (job.Nearest) nearest.emplace(static_cast<size_t>(*job.Nearest));
+  const auto offer = [&](const TRankedRow& r) {
+    if (!nearest->Offer(r.Distance, r.Seed, r.Row)) return false;
+    within.store(std::min(job.Filter.Within, nearest->Bound()));
+    return true;
+  };
   if (!job.Checkpoint.empty()) {
     resumable = std::make_unique<TCheckpointedOutput>(job, header);
     state = resumable->State();
@@ -100,6 +120,16 @@ int RunFind(const std::vector<std::string>& args) {
                    job.Output.c_str(), static_cast<long long>(state.Matches),
                    job.Checkpoint.c_str());
       return ExitOk;
+    }
+    if (nearest) {
+      const std::string kept = resumable->Contents();
+      if (const auto bad = ForEachRankedRow(
+              std::string_view(kept).substr(header.size()), job.Format,
+              [&](const TRowRank& rank, std::string_view row) {
+                offer({rank.Distance, rank.Seed, std::string(row)});
+              }))
+        throw TCliError(ExitUsage, "cannot resume: the output '" + job.Output +
+                                       "' holds no row at '" + *bad + "'");
     }
   } else {
     if (!job.ToStdout())
@@ -115,13 +145,24 @@ int RunFind(const std::vector<std::string>& args) {
                      state.Next - job.Range.First);
   const auto showProgress = [&] {
     progress.Update(state.Next - job.Range.First,
-                    std::to_string(state.Matches) + " matches");
+                    nearest ? std::to_string(nearest->Size()) + " nearest"
+                            : std::to_string(state.Matches) + " matches");
   };
   auto lastSave = std::chrono::steady_clock::now();
   int64_t blocksTaken = 0;
   const auto take = [&](TBlockResult&& block) {
     int64_t matches = block.Matches;
     std::string_view rows = block.Rows;
+    std::string kept;
+    if (nearest) {
+      matches = 0;
+      for (const TRankedRow& r : block.Ranked)
+        if (offer(r) && resumable) {
+          kept += r.Row;
+          ++matches;
+        }
+      rows = kept;
+    }
     if (job.Limit && state.Matches + matches >= *job.Limit) {
       matches = *job.Limit - state.Matches;
       rows = FirstRows(rows, matches);
@@ -151,6 +192,9 @@ int RunFind(const std::vector<std::string>& args) {
                    job.Filter,
                    job.Format,
                    job.Shape,
+                   job.Distance(),
+                   nearest.has_value(),
+                   nearest ? &within : nullptr,
                    job.Threads,
                    job.BlockSeeds},
                   take, idle);
@@ -163,8 +207,22 @@ int RunFind(const std::vector<std::string>& args) {
                    "vorlune-cli: interrupted; run the same command "
                    "again to resume\n");
     }
+    if (nearest && !resumable)
+      std::fprintf(stderr,
+                   "vorlune-cli: interrupted; the nearest maps are known "
+                   "only once the whole range is searched\n");
     file.Cancel();
     return 128 + gSignal.load();
+  }
+  if (nearest) {  // the answer, only now known
+    std::string result = resumable ? header : "";
+    for (const auto& entry : nearest->Sorted()) result += entry.Payload;
+    const auto count = static_cast<int64_t>(nearest->Size());
+    if (resumable) {
+      resumable->Finish(result, count);
+      return ExitOk;
+    }
+    write(result, state.Next, count);
   }
   if (resumable) {
     resumable->MarkDone();

@@ -119,6 +119,10 @@ void AddFindOptions(CLI::App& app, TFindOptions& o) {
   app.add_option("--within", o.Within,
                  "... differing from it in at most N cells.")
       ->type_name("N");
+  app.add_option("--nearest", o.Nearest,
+                 "... or keep the K maps nearest to it (ties: the smaller "
+                 "seed first), printed nearest first when the search ends.")
+      ->type_name("K");
   app.add_option("--limit", o.Limit,
                  "Stop after the K smallest matching seeds.")
       ->type_name("K");
@@ -170,29 +174,41 @@ TFindJob FindJobOf(const TFindOptions& o) {
   job.Shape = o.Shape;
   if (!o.Like.empty() && !o.ShapeOf.empty())
     throw TCliError(ExitUsage, "find takes --like or --shape-of, not both");
-  if ((o.Like.empty() && o.ShapeOf.empty()) != o.Within.empty())
+  const bool sketched = !o.Like.empty() || !o.ShapeOf.empty();
+  if (sketched == (o.Within.empty() && o.Nearest.empty()))
     throw TCliError(ExitUsage,
-                    "--like SEED (or --shape-of FILE) and --within N go "
-                    "together");
-  if (!o.ShapeOf.empty()) {
+                    sketched ? "--like and --shape-of need --within N, "
+                               "--nearest K or both"
+                             : "--within and --nearest need --like SEED or "
+                               "--shape-of FILE");
+  if (sketched) job.Filter.Within = 6144;  // all, unless --within says less
+  if (!o.Within.empty()) {
     const auto n = ParseCount(o.Within);
-    if (!n) throw TCliError(ExitUsage, "--within takes a count from 0");
+    if (!n)
+      throw TCliError(ExitUsage,
+                      "--within takes a count from 0, not '" + o.Within + "'");
     job.Filter.Within = static_cast<int>(std::min<int64_t>(*n, 6144));
+  }
+  if (!o.Nearest.empty())
+    job.Nearest = CountOption("nearest", o.Nearest, 1, kMaxNearest);
+  if (!o.Like.empty()) {
+    const TSeedRange like = SeedRangesOf({o.Like}).front();
+    if (like.Count() != 1)
+      throw TCliError(ExitUsage, "--like takes one seed, not '" + o.Like + "'");
+    job.Filter.LikeSeed = static_cast<int32_t>(like.First);
+  }
+  if (!o.ShapeOf.empty()) {  // read last of these: it is the slowest
     try {
-      job.Filter.Sketch = std::make_shared<const TSketch>(ReadSketch(o.ShapeOf));
+      job.Filter.Sketch =
+          std::make_shared<const TSketch>(ReadSketch(o.ShapeOf));
     } catch (const TSketchError& e) {
       throw TCliError(ExitUsage, e.what());
     }
   }
-  if (!o.Like.empty()) {
-    const TSeedRange like = SeedRangesOf({o.Like}).front();
-    const auto n = ParseCount(o.Within);
-    if (like.Count() != 1 || !n)
-      throw TCliError(ExitUsage,
-                      "--like takes one seed and --within a count from 0");
-    job.Filter.LikeSeed = static_cast<int32_t>(like.First);
-    job.Filter.Within = static_cast<int>(std::min<int64_t>(*n, 6144));
-  }
+  if (!o.Limit.empty() && job.Nearest)
+    throw TCliError(ExitUsage,
+                    "find takes --limit or --nearest, not both: --limit "
+                    "keeps the smallest seeds, --nearest the nearest maps");
   if (!o.Limit.empty()) {
     job.Limit = ParseCount(o.Limit);
     if (!job.Limit)
@@ -270,6 +286,7 @@ std::string TFindJob::Signature() const {
   s << " like=" << (Filter.LikeSeed ? std::to_string(*Filter.LikeSeed) : "-")
     << " within=" << Filter.Within
     << " limit=" << (Limit ? std::to_string(*Limit) : "-");
+  if (Nearest) s << " nearest=" << *Nearest;
   for (const TBound& b : Filter.Bounds) {
     const TRegion& r = b.Region;
     s << " " << MeasureNames[b.Measure] << "@" << r.X0 << ".." << r.X1 << ","

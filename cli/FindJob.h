@@ -22,12 +22,13 @@ struct TFindJob {
   TSearchFilter Filter;
   TOutputFormat Format = TOutputFormat::Csv;
   std::optional<int64_t> Limit;
+  std::optional<int64_t> Nearest;  // keep only the K nearest the sketch
   unsigned Threads = 1;
   std::string Output;      // bytes as given; empty or "-": standard output
   std::string Checkpoint;  // empty: none
   bool Quiet = false;
   bool Shape = false;  // the shape columns in every row
-  bool Distance() const { return Filter.Sketch != nullptr; }
+  bool Distance() const { return Filter.Sketch != nullptr || Nearest; }
   // Hidden settings for tests: how often the checkpoint is written (0:
   // after every block), how many seeds a block has, and a signal the
   // process sends itself once that many blocks are written.
@@ -44,10 +45,14 @@ struct TFindJob {
   std::string Signature() const;
 };
 
+// The most maps --nearest keeps: their rows are held in memory.
+constexpr int64_t kMaxNearest = 100'000;
+
 // The options of `find` as the command line gives them.
 struct TFindOptions {
   std::vector<std::string> Range, Min, Max;
-  std::string Like, Within, Limit, Threads, Shard, Output, Checkpoint, Format;
+  std::string Like, Within, Nearest, Limit, Threads, Shard, Output, Checkpoint,
+      Format;
   std::string SeedsFrom, ShapeOf;
   std::string CheckpointMilliseconds, BlockSeeds, SignalAfter;
   bool Quiet = false, Shape = false;

@@ -17,6 +17,8 @@
 #include "cli/Commands.h"
 #include "cli/Errors.h"
 #include "cli/Output.h"
+#include "cli/StatsFormat.h"
+#include "core/Nearest.h"
 #include "io/SaveFile.h"
 
 namespace {
@@ -112,14 +114,16 @@ void ReadOutput(const TShard& s,
                         "); delete its checkpoint and run the shard again");
 }
 
-// The limit of the search, from its signature ("limit=K" or "limit=-").
-std::optional<int64_t> LimitOf(const std::string& search) {
-  const size_t at = search.find(" limit=");
+// A count of the search from its signature: " limit=K" (or "limit=-"),
+// " nearest=K".
+std::optional<int64_t> CountOf(const std::string& search,
+                               const std::string& key) {
+  const size_t at = search.find(" " + key + "=");
   if (at == std::string::npos) return std::nullopt;
-  const size_t end = search.find(' ', at + 1);
-  return ParseCount(search.substr(at + 7, end == std::string::npos
-                                              ? std::string::npos
-                                              : end - at - 7));
+  const size_t from = at + key.size() + 2;
+  const size_t end = search.find(' ', from);
+  return ParseCount(search.substr(
+      from, end == std::string::npos ? std::string::npos : end - from));
 }
 
 }  // namespace
@@ -133,7 +137,7 @@ int RunMerge(const std::vector<std::string>& args) {
       "each shard that is missing, unfinished, damaged or of another "
       "search, and writes nothing then: finish those shards and merge "
       "again. With --limit K, the result is the K smallest matches of the "
-      "whole search.",
+      "whole search; with --nearest K, its K nearest maps.",
       "\nExamples:\n"
       "  vorlune-cli merge -o result.csv out/part-*.ckpt\n"
       "  vorlune-cli merge part-0.ckpt part-1.ckpt part-2.ckpt > result.csv\n");
@@ -198,7 +202,8 @@ int RunMerge(const std::vector<std::string>& args) {
   // Shard 0 carries the header; the rest are rows, and with a limit the
   // first K rows of all are the answer.
   const bool header = first->Of.Search.find(" format=csv") != std::string::npos;
-  const std::optional<int64_t> limit = LimitOf(first->Of.Search);
+  const std::optional<int64_t> limit = CountOf(first->Of.Search, "limit");
+  const std::optional<int64_t> nearest = CountOf(first->Of.Search, "nearest");
   int64_t lines = 0;
   const int64_t maxLines =
       limit ? *limit + (header ? 1 : 0) : INT64_MAX;  // header is a line
@@ -227,7 +232,35 @@ int RunMerge(const std::vector<std::string>& args) {
       throw TCliError(ExitFailure, Describe(r, output));
     }
   };
-  for (auto& [index, s] : byIndex) ReadOutput(*s, write);
+  if (nearest) {
+    // Each shard holds its K nearest: the K nearest of all are among them.
+    const TOutputFormat format =
+        header ? TOutputFormat::Csv : TOutputFormat::Json;
+    TNearest<std::string> all(static_cast<size_t>(*nearest));
+    std::string result;
+    for (auto& [index, s] : byIndex) {
+      std::string text;
+      ReadOutput(
+          *s, [&](const char* data, size_t size) { text.append(data, size); });
+      size_t at = 0;
+      if (index == 0 && header) {
+        at = text.find('\n') + 1;
+        result = text.substr(0, at);
+      }
+      if (const auto bad = ForEachRankedRow(
+              std::string_view(text).substr(at), format,
+              [&](const TRowRank& rank, std::string_view row) {
+                all.Offer(rank.Distance, rank.Seed, std::string(row));
+              }))
+        throw TCliError(ExitUsage, Name(*s) + ": its output " +
+                                       Quoted(s->Output) +
+                                       " holds no row at '" + *bad + "'");
+    }
+    for (const auto& entry : all.Sorted()) result += entry.Payload;
+    write(result.data(), result.size());
+  } else {
+    for (auto& [index, s] : byIndex) ReadOutput(*s, write);
+  }
   if (!toStdout) {
     if (const TWriteResult r = file.Commit(); !r.ok())
       throw TCliError(ExitFailure, Describe(r, output));

@@ -38,16 +38,25 @@ void SearchInOrder(const TOrderedSearch& search,
       const int64_t from = first + block * search.BlockSeeds;
       const int64_t to =
           std::min(from + search.BlockSeeds - 1, search.Range.Last);
-      TBlockResult result{to + 1, {}, 0};
+      TBlockResult result{to + 1, {}, 0, {}};
       for (int64_t at = from; at <= to; ++at) {
-        if ((at & 255) == 0 && stop) return;  // the block is dropped
+        if (((at - from) & 255) == 0) {
+          if (stop) return;  // the block is dropped
+          if (search.Within) matcher.SetWithin(search.Within->load());
+        }
         const int32_t seed = search.List
                                  ? (*search.List)[static_cast<size_t>(at)]
                                  : static_cast<int32_t>(at);
-        if (auto stats = matcher.Match(seed)) {
+        auto stats = matcher.Match(seed);
+        if (!stats) continue;
+        const int distance = stats->Distance.value_or(0);
+        if (!search.Distance) stats->Distance.reset();
+        ++result.Matches;
+        if (search.Ranked)
+          result.Ranked.push_back(
+              {distance, seed, StatsRow(*stats, search.Format)});
+        else
           result.Rows += StatsRow(*stats, search.Format);
-          ++result.Matches;
-        }
       }
       std::lock_guard lock(mutex);
       done[block] = std::move(result);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -9,11 +10,20 @@
 #include "cli/StatsFormat.h"
 #include "core/SeedSearch.h"
 
-// The rows a block of seeds gave.
+// A match ranked by its distance to the sketch, with its row.
+struct TRankedRow {
+  int Distance = 0;
+  int32_t Seed = 0;
+  std::string Row;
+};
+
+// The rows a block of seeds gave: all in Rows or, in a ranked search, each
+// in Ranked.
 struct TBlockResult {
   int64_t Next = 0;  // the first seed (or list position) after the block
   std::string Rows;
   int64_t Matches = 0;
+  std::vector<TRankedRow> Ranked;
 };
 
 struct TOrderedSearch {
@@ -21,7 +31,13 @@ struct TOrderedSearch {
   const std::vector<int32_t>* List = nullptr;
   TSearchFilter Filter;
   TOutputFormat Format = TOutputFormat::Csv;
-  bool Shape = false;  // the shape columns in every row
+  bool Shape = false;     // the shape columns in every row
+  bool Distance = false;  // the distance column in every row
+  // A search for the nearest maps: rows go to Ranked, and Within, when
+  // given, is the largest distance still worth a row (lowered as the
+  // search goes; the workers follow it).
+  bool Ranked = false;
+  const std::atomic<int>* Within = nullptr;
   unsigned Threads = 1;
   int64_t BlockSeeds = 4096;
 };

@@ -136,7 +136,7 @@ std::optional<TMapStats> TSeedMatcher::Match(int32_t seed) {
                   TerrainCount(*map_, static_cast<TerrainClass>(c))))
       return std::nullopt;
   TMapStats stats = MapStatsOf(*map_, seed);
-  if (filter_.Sketch) stats.Distance = distance;
+  if (sketch_) stats.Distance = distance;
   if (shape_) {
     TSeaMask isSea;
     SeaMaskOfTerrain(*map_, isSea);

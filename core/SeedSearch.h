@@ -1,11 +1,10 @@
 #pragma once
 
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <optional>
-
-#include <climits>
 #include <vector>
 
 #include "core/GenMap.h"
@@ -23,8 +22,8 @@ enum TMeasure : int {
 };
 constexpr int MeasureCount = TerrainClassCount + 4;
 constexpr const char* MeasureNames[MeasureCount] = {
-    "sea",     "plain",        "forest", "mountain", "ice",
-    "desert",  "islands",      "largest_land", "lakes", "coast"};
+    "sea",    "plain",   "forest",       "mountain", "ice",
+    "desert", "islands", "largest_land", "lakes",    "coast"};
 
 // A measure of the cells of a region kept within Min ... Max.
 struct TBound {
@@ -56,8 +55,13 @@ class TSeedMatcher {
   // With `shape`, the stats of a passing map carry its TShape.
   explicit TSeedMatcher(const TSearchFilter& filter, bool shape = false);
 
-  // The stats of the seed's map when it passes, nothing otherwise.
+  // The stats of the seed's map when it passes, nothing otherwise; with a
+  // sketch, they carry the map's distance to it.
   std::optional<TMapStats> Match(int32_t seed);
+
+  // Narrows the distance a match may have (a search for the nearest maps
+  // does, as nearer ones are found).
+  void SetWithin(int within) { filter_.Within = within; }
 
  private:
   bool SeaDecides() const;

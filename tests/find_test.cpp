@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QList>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -359,7 +360,10 @@ TEST_F(FindTest, BadArgumentsFailBeforeAnyWork) {
       {{"--limit", "-1"}, "--limit"},
       {{"5..1"}, "is empty"},
       {{"1..x"}, "''x'' は整数ではありません"},
-      {{"--like", "3"}, "go together"},
+      {{"--like", "3"}, "need --within N, --nearest K or both"},
+      {{"--nearest", "3"}, "need --like SEED or --shape-of FILE"},
+      {{"--like", "3", "--nearest", "0"}, "--nearest takes a number from 1"},
+      {{"--like", "3", "--nearest", "2", "--limit", "2"}, "not both"},
       {{"--like", "1..2", "--within", "4"}, "one seed"},
       {{"--checkpoint", "c.ckpt", "-o", "-"}, "needs -o FILE"},
       {{"--format", "xml"}, "unknown format"},
@@ -644,48 +648,70 @@ TEST_F(FindTest, ShapeAndRegionFiltersEqualCountingEveryMap) {
   }
 }
 
+namespace {
+
+// A sketch: sea in the east, a piece of land (or, with `classes`, of
+// mountain above and land below) in the west, the rest "don't care".
+TRgbRaster SketchPicture(bool classes) {
+  TRgbRaster r(96, 64);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 96; ++x) {
+      TColor c = clBlack;  // don't care
+      if (x >= 60)
+        c = TerrainColors[tcSea];
+      else if (x >= 10 && x < 40 && y >= 15 && y < 50)
+        c = classes && y < 30 ? TerrainColors[tcMountain]
+                              : TColor{128, 128, 128};
+      r.SetPixel(x, y, c);
+    }
+  return r;
+}
+
+struct TRanked {
+  int Distance;
+  int32_t Seed;
+  std::string Row;  // CSV, with the distance
+};
+
+// Every map of first ... last with its distance to the picture, counted
+// cell by cell, in seed order.
+std::vector<TRanked> RankedMaps(const TRgbRaster& picture, int32_t first,
+                                int32_t last) {
+  auto map = std::make_unique<TGenMap>();
+  std::vector<TRanked> ranked;
+  for (int32_t seed = first; seed <= last; ++seed) {
+    map->Clear();
+    map->Generate(seed);
+    int distance = 0;
+    for (int x = 0; x < 96; ++x)
+      for (int y = 0; y < 64; ++y) {
+        const TColor want = picture.Pixel(x, y);
+        const uint8_t is = map->Terrain[x][y];
+        if (want == TColor{128, 128, 128})
+          distance += is == tcSea;
+        else if (!(want == clBlack))
+          distance += !(TerrainColors[is] == want);
+      }
+    TMapStats stats = MapStatsOf(*map, seed);
+    stats.Distance = distance;
+    ranked.push_back({distance, seed, StatsRow(stats, TOutputFormat::Csv)});
+  }
+  return ranked;
+}
+
+}  // namespace
+
 // "Find the world I drew": a sketch of sea and land only (decided on the
 // heights) and one that asks for classes, against distances counted here.
 TEST_F(FindTest, ShapeOfEqualsCountingTheDistanceOfEveryMap) {
-  const auto sketchOf = [](bool classes) {
-    TRgbRaster r(96, 64);
-    for (int y = 0; y < 64; ++y)
-      for (int x = 0; x < 96; ++x) {
-        TColor c = clBlack;  // don't care
-        if (x >= 60)
-          c = TerrainColors[tcSea];
-        else if (x >= 10 && x < 40 && y >= 15 && y < 50)
-          c = classes && y < 30 ? TerrainColors[tcMountain]
-                                : TColor{128, 128, 128};
-        r.SetPixel(x, y, c);
-      }
-    return r;
-  };
-  auto map = std::make_unique<TGenMap>();
   for (const bool classes : {false, true}) {
-    const TRgbRaster picture = sketchOf(classes);
+    const TRgbRaster picture = SketchPicture(classes);
     const auto png = EncodePng(picture);
     Put(Path("sketch.png"), std::string(png.begin(), png.end()));
     const int within = classes ? 1700 : 1300;
     std::string expected = StatsHeader(TOutputFormat::Csv, false, true);
-    for (int32_t seed = -2000; seed <= 2000; ++seed) {
-      map->Clear();
-      map->Generate(seed);
-      int distance = 0;
-      for (int x = 0; x < 96; ++x)
-        for (int y = 0; y < 64; ++y) {
-          const TColor want = picture.Pixel(x, y);
-          const uint8_t is = map->Terrain[x][y];
-          if (want == TColor{128, 128, 128})
-            distance += is == tcSea;
-          else if (!(want == clBlack))
-            distance += !(TerrainColors[is] == want);
-        }
-      if (distance > within) continue;
-      TMapStats stats = MapStatsOf(*map, seed);
-      stats.Distance = distance;
-      expected += StatsRow(stats, TOutputFormat::Csv);
-    }
+    for (const TRanked& r : RankedMaps(picture, -2000, 2000))
+      if (r.Distance <= within) expected += r.Row;
     EXPECT_GT(std::count(expected.begin(), expected.end(), '\n'), 5);
     const CliRun run =
         Cli({"find", "--quiet", "-2000..2000", "--shape-of", Path("sketch.png"),
@@ -704,4 +730,85 @@ TEST_F(FindTest, ShapeOfEqualsCountingTheDistanceOfEveryMap) {
                  "3", "--within", "5"})
                 .err.find("--like or --shape-of, not both"),
             std::string::npos);
+}
+
+// --nearest K against sorting the distance of every map: the same answer
+// for any thread count, block size, limit on the distance, shard split and
+// interruption, and after a crash between recording the answer and
+// writing it.
+TEST_F(FindTest, NearestEqualsSortingEveryDistance) {
+  const TRgbRaster picture = SketchPicture(true);
+  const auto png = EncodePng(picture);
+  Put(Path("sketch.png"), std::string(png.begin(), png.end()));
+  std::vector<TRanked> ranked = RankedMaps(picture, -1500, 1500);
+  std::sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) {
+    return a.Distance != b.Distance ? a.Distance < b.Distance : a.Seed < b.Seed;
+  });
+  // K cuts between two maps at the same distance: the smaller seed stays.
+  size_t k = 1;
+  while (ranked[k - 1].Distance != ranked[k].Distance) ++k;
+  ASSERT_LT(k, 30u);
+  const std::string K = std::to_string(k);
+  const auto nearest = [&](size_t k, int within) {
+    std::string rows = StatsHeader(TOutputFormat::Csv, false, true);
+    for (size_t i = 0; i < k && ranked[i].Distance <= within; ++i)
+      rows += ranked[i].Row;
+    return rows;
+  };
+  const std::vector<std::string> search{"find", "--quiet", "-1500..1500",
+                                        "--shape-of", Path("sketch.png")};
+  const struct {
+    std::vector<std::string> more;
+    std::string expected;
+  } kCases[] = {
+      {{"--nearest", K}, nearest(k, 6144)},
+      {{"--nearest", K, "--threads", "2", "--block-seeds", "100"},
+       nearest(k, 6144)},
+      {{"--nearest", "40", "--within", std::to_string(ranked[20].Distance)},
+       nearest(40, ranked[20].Distance)},
+      {{"--nearest", "5000"}, nearest(5000, 6144)},  // more than there are
+  };
+  for (const auto& c : kCases) {
+    std::vector<std::string> args = search;
+    args.insert(args.end(), c.more.begin(), c.more.end());
+    const CliRun run = Cli(args);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, c.expected) << c.more[1];
+  }
+
+  // Shards, one of them interrupted and resumed, merge into the answer.
+  std::vector<std::string> merge{"merge"};
+  for (int i = 0; i < 3; ++i) {
+    std::vector<std::string> shard = search;
+    const std::string name = Path("part-" + std::to_string(i));
+    shard.insert(shard.end(),
+                 {"--nearest", K, "--shard", std::to_string(i) + "/3", "-o",
+                  name + ".csv", "--checkpoint", name + ".ckpt",
+                  "--block-seeds", "50", "--checkpoint-ms", "0"});
+    if (i == 1) {
+      std::vector<std::string> stopped = shard;
+      stopped.insert(stopped.end(), {"--signal-after", "6:9"});
+      EXPECT_EQ(Cli(stopped).exitCode, 128 + 9);
+    }
+    EXPECT_EQ(Cli(shard).exitCode, 0);
+    merge.push_back(name + ".ckpt");
+  }
+  const CliRun merged = Cli(merge);
+  EXPECT_EQ(merged.exitCode, 0) << merged.err;
+  EXPECT_EQ(merged.out, nearest(k, 6144));
+
+  // The answer was recorded, but the run ended before it took the output's
+  // place: the next run puts it there.
+  const std::string out = Path("part-0.csv"), pending = out + ".pending";
+  const std::string answer = Read(out);
+  std::filesystem::rename(out, pending);
+  Put(out, "seed,sea\n");
+  const CliRun completed =
+      Cli({"find", "--quiet", "-1500..1500", "--shape-of", Path("sketch.png"),
+           "--nearest", K, "--shard", "0/3", "-o", out, "--checkpoint",
+           Path("part-0.ckpt"), "--block-seeds", "50"});
+  EXPECT_EQ(completed.exitCode, 0) << completed.err;
+  EXPECT_NE(completed.err.find("complete"), std::string::npos);
+  EXPECT_EQ(Read(out), answer);
+  EXPECT_FALSE(std::filesystem::exists(pending));
 }

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <algorithm>
+#include <climits>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// The K entries nearest a sketch among those offered, ranked by distance,
+// then by seed: the same K whatever order they are offered in, so a search
+// may offer them from any thread or shard.
+template <class TPayload>
+class TNearest {
+ public:
+  struct TEntry {
+    int Distance;
+    int32_t Seed;
+    TPayload Payload;
+  };
+
+  explicit TNearest(size_t k) : k_(k) {}
+
+  // Keeps the entry if it ranks among the K nearest so far; says whether it
+  // did. Once K are kept, each new one displaces the farthest.
+  bool Offer(int distance, int32_t seed, TPayload payload) {
+    if (k_ == 0) return false;
+    if (heap_.size() == k_) {
+      const TEntry& worst = heap_.front();
+      if (!Before(distance, seed, worst.Distance, worst.Seed)) return false;
+      std::pop_heap(heap_.begin(), heap_.end(), Ranks);
+      heap_.pop_back();
+    }
+    heap_.push_back({distance, seed, std::move(payload)});
+    std::push_heap(heap_.begin(), heap_.end(), Ranks);
+    return true;
+  }
+
+  // The largest distance an entry may have and still be kept: every map
+  // farther than this can be rejected unseen.
+  int Bound() const {
+    return heap_.size() < k_ ? INT_MAX : heap_.front().Distance;
+  }
+
+  size_t Size() const { return heap_.size(); }
+
+  // The kept entries, nearest first.
+  std::vector<TEntry> Sorted() const {
+    std::vector<TEntry> sorted = heap_;
+    std::sort(sorted.begin(), sorted.end(), Ranks);
+    return sorted;
+  }
+
+ private:
+  static bool Before(int d1, int32_t s1, int d2, int32_t s2) {
+    return d1 != d2 ? d1 < d2 : s1 < s2;
+  }
+  static bool Ranks(const TEntry& a, const TEntry& b) {
+    return Before(a.Distance, a.Seed, b.Distance, b.Seed);
+  }
+
+  size_t k_;
+  std::vector<TEntry> heap_;  // a max-heap: the farthest kept at the front
+};
