@@ -34,8 +34,8 @@ bool CellSpan(const std::string& text, int limit, int& a, int& b) {
   return true;
 }
 
-// "NAME=N" or "NAME@X0..X1,Y0..Y1=N" into the filter: a class's count over
-// the whole map into Min or Max, anything else as a bound of its own.
+}  // namespace
+
 void ApplyBound(const std::string& option, const std::string& value,
                 TSearchFilter& filter) {
   const size_t equals = value.find('=');
@@ -75,6 +75,8 @@ void ApplyBound(const std::string& option, const std::string& value,
   (option == "min" ? bound.Min : bound.Max) = n;
   filter.Bounds.push_back(bound);
 }
+
+namespace {
 
 int64_t CountOption(const std::string& option, const std::string& value,
                     int64_t low, int64_t high) {

@@ -63,6 +63,12 @@ void AddFindOptions(CLI::App& app, TFindOptions& options);
 // first bad one.
 TFindJob FindJobOf(const TFindOptions& options);
 
+// "NAME=N" or "NAME@X0..X1,Y0..Y1=N" of --min or --max (`option`) into the
+// filter: a class's count over the whole map into Min or Max, anything else
+// as a bound of its own. Throws an ExitUsage TCliError saying what is wrong.
+void ApplyBound(const std::string& option, const std::string& value,
+                TSearchFilter& filter);
+
 // The slice of `range` that shard `index` of `count` searches: contiguous
 // slices, in order, that together cover the range exactly.
 TSeedRange ShardOf(const TSeedRange& range, uint64_t index, uint64_t count);

@@ -209,3 +209,17 @@ TSketch ReadSketch(const std::string& path) {
     }
   return sketch;
 }
+
+TRgbRaster SketchPicture(const TSketch& sketch) {
+  TRgbRaster picture(MapWidth, MapHeight);
+  for (int x = 0; x < MapWidth; ++x)
+    for (int y = 0; y < MapHeight; ++y) {
+      const uint8_t cell = sketch.Cell[x][y];
+      picture.SetPixel(x, y,
+                       cell == TSketch::AnyLand
+                           ? TColor{kAnyLandGrey, kAnyLandGrey, kAnyLandGrey}
+                       : cell < TerrainClassCount ? TerrainColors[cell]
+                                                  : clBlack);
+    }
+  return picture;
+}

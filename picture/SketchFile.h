@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/Sketch.h"
+#include "picture/RgbRaster.h"
 
 // A sketch read from a picture file: PNG (indexed colour, as render writes
 // it), BMP (24 or 32 bits, uncompressed) or PPM (binary P6), 96 x 64 (a
@@ -17,6 +18,10 @@ class TSketchError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 TSketch ReadSketch(const std::string& path);
+
+// The sketch as a 96 x 64 picture that ReadSketch reads back as it is:
+// class colours, grey for any land, black for "don't care".
+TRgbRaster SketchPicture(const TSketch& sketch);
 
 // The colour that stands for "any land" in a sketch.
 constexpr uint8_t kAnyLandGrey = 128;

@@ -1,7 +1,9 @@
 #include "ui/Application.h"
 
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QMessageBox>
+#include <QTranslator>
 #include <exception>
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
@@ -44,4 +46,15 @@ void ShowException(const QString& message) {
     box.setText(text);
   }
   box.exec();
+}
+
+void InstallTranslations(const QLocale& locale, const QString& catalogue) {
+  auto* qt = new QTranslator(qApp);
+  if (qt->load(locale, "qtbase", "_",
+               QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QCoreApplication::installTranslator(qt);
+  if (catalogue.isEmpty()) return;
+  auto* own = new QTranslator(qApp);
+  if (own->load(locale, catalogue, "_", ":/i18n"))
+    QCoreApplication::installTranslator(own);
 }

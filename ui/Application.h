@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QLocale>
 #include <QString>
 
 // The application object: every exception that escapes an event handler
@@ -20,3 +21,8 @@ QString ApplicationTitle();  // of the running program
 // caption. A "." is appended when the message does not end in one (or in
 // another character at or below ".").
 void ShowException(const QString& message);
+
+// Qt's own texts (dialog buttons, the file dialog) in the language of
+// `locale`, from Qt's translations; and, when `catalogue` is given, the
+// program's own texts from ":/i18n/CATALOGUE_LANG.qm" if there is one.
+void InstallTranslations(const QLocale& locale, const QString& catalogue = {});

@@ -15,3 +15,24 @@ QImage MapIcon(int size) {
   return picture.copy(0, 0, PictureHeight, PictureHeight)
       .scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
+
+QImage WallIcon(int size) {
+  constexpr int kGap = 4;
+  QImage wall(2 * MapHeight + kGap, 2 * MapHeight + kGap,
+              QImage::Format_ARGB32);
+  wall.fill(Qt::transparent);
+  auto map = std::make_unique<TGenMap>();
+  for (int i = 0; i < 4; ++i) {
+    map->Clear();
+    map->Generate(i + 1);
+    const int left = (i % 2) * (MapHeight + kGap);
+    const int top = (i / 2) * (MapHeight + kGap);
+    for (int x = 0; x < MapHeight; ++x)  // the western square of each map
+      for (int y = 0; y < MapHeight; ++y) {
+        const TColor c = TerrainColors[map->Terrain[x][y]];
+        wall.setPixel(left + x, top + y, qRgb(c.R, c.G, c.B));
+      }
+  }
+  return wall.scaled(size, size, Qt::IgnoreAspectRatio,
+                     Qt::SmoothTransformation);
+}

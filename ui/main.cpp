@@ -9,6 +9,8 @@ int main(int, char** argv) {
   int argc = 1;
   try {
     TApplication application(argc, argv);
+    // The window speaks Japanese; so do the dialogs Qt makes for it.
+    InstallTranslations(QLocale(QLocale::Japanese));
     try {
       TForm1 form;
       form.show();

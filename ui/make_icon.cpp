@@ -1,13 +1,16 @@
 // Writes the application's icon as a PNG file at build time.
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "ui/MapIcon.h"
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: make_icon SIZE FILE.png\n");
+  if (argc != 3 && !(argc == 4 && std::string(argv[3]) == "atlas")) {
+    std::fprintf(stderr, "usage: make_icon SIZE FILE.png [atlas]\n");
     return 2;
   }
-  return MapIcon(std::atoi(argv[1])).save(argv[2], "PNG") ? 0 : 1;
+  const int size = std::atoi(argv[1]);
+  return (argc == 4 ? WallIcon(size) : MapIcon(size)).save(argv[2], "PNG") ? 0
+                                                                           : 1;
 }

@@ -1,0 +1,470 @@
+#include "atlas/AtlasWindow.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QFutureWatcher>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QThread>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <climits>
+
+#include "atlas/Files.h"
+#include "cli/Errors.h"
+#include "cli/FindJob.h"
+#include "core/SeedText.h"
+#include "picture/Formats.h"
+#include "picture/SketchFile.h"
+
+namespace {
+
+int32_t SeedOf(const QString& text) {
+  return StrToSeed(text.trimmed().toStdString());  // throws EConvertError
+}
+
+}  // namespace
+
+TAtlasWindow::TAtlasWindow(TFavourites* favourites, QWidget* parent)
+    : QMainWindow(parent), favourites_(favourites) {
+  setWindowTitle(tr("Vorlune Atlas"));
+  thumbnails_ = new TThumbnailCache(this);
+  runner_ = new TSearchRunner(this);
+  wall_ = new TWorldWall(thumbnails_);
+  wall_->SetStarred(
+      [this](int32_t seed) { return favourites_->Contains(seed); });
+  setCentralWidget(wall_);
+  detail_ = new TDetailView(favourites_);
+  connect(wall_, &TWorldWall::Selected, detail_, &TDetailView::ShowSeed);
+
+  // The toolbar: what the wall shows, where it is, how large.
+  auto* bar = addToolBar(tr("表示"));
+  bar->setObjectName("view");
+  bar->setMovable(false);
+  sourceBox_ = new QComboBox;
+  sourceBox_->addItems({tr("すべての世界"), tr("シードリスト"),
+                        tr("お気に入り"), tr("検索結果")});
+  bar->addWidget(sourceBox_);
+  bar->addSeparator();
+  bar->addWidget(new QLabel(tr("ページ ")));
+  goTo_ = new QLineEdit("0");
+  goTo_->setMaximumWidth(120);
+  bar->addWidget(goTo_);
+  auto* go = bar->addAction(tr("移動"));
+  bar->addSeparator();
+  bar->addWidget(new QLabel(tr("大きさ ")));
+  auto* zoom = new QComboBox;
+  zoom->addItems({"1×", "2×", "3×"});
+  bar->addWidget(zoom);
+  connect(sourceBox_, &QComboBox::activated, this,
+          [this](int index) { ShowSource(static_cast<TSource>(index)); });
+  connect(go, &QAction::triggered, this, [this] { GoTo(goTo_->text()); });
+  connect(goTo_, &QLineEdit::returnPressed, this,
+          [this] { GoTo(goTo_->text()); });
+  connect(zoom, &QComboBox::currentIndexChanged, this,
+          [this](int index) { wall_->SetZoom(index + 1); });
+
+  // The left: the range both searches cover, then search and sketch.
+  first_ = new QLineEdit("0");
+  last_ = new QLineEdit("999999");
+  auto* range = new QFormLayout;
+  range->addRow(tr("最初のページ"), first_);
+  range->addRow(tr("最後のページ"), last_);
+  auto* tabs = new QTabWidget;
+  tabs->addTab(MakeSearchPanel(), tr("検索"));
+  tabs->addTab(MakeSketchPanel(), tr("スケッチ"));
+  auto* left = new QWidget;
+  auto* leftLayout = new QVBoxLayout(left);
+  leftLayout->addLayout(range);
+  leftLayout->addWidget(tabs);
+  auto* leftDock = new QDockWidget(tr("探す"));
+  leftDock->setObjectName("find");
+  leftDock->setWidget(left);
+  leftDock->setFeatures(QDockWidget::NoDockWidgetFeatures);
+  addDockWidget(Qt::LeftDockWidgetArea, leftDock);
+  auto* rightDock = new QDockWidget(tr("世界"));
+  rightDock->setObjectName("world");
+  rightDock->setWidget(detail_);
+  rightDock->setFeatures(QDockWidget::NoDockWidgetFeatures);
+  addDockWidget(Qt::RightDockWidgetArea, rightDock);
+
+  // The status bar: the search's progress, and its Stop.
+  progress_ = new QProgressBar;
+  progress_->setRange(0, 1000);
+  progress_->setMaximumWidth(240);
+  status_ = new QLabel;
+  stop_ = new QPushButton(tr("停止"));
+  stop_->setEnabled(false);
+  statusBar()->addWidget(progress_);
+  statusBar()->addWidget(status_, 1);
+  statusBar()->addPermanentWidget(stop_);
+  connect(stop_, &QPushButton::clicked, runner_, &TSearchRunner::Stop);
+  connect(runner_, &TSearchRunner::Progress, this, &TAtlasWindow::ShowProgress);
+  connect(runner_, &TSearchRunner::FoundChanged, this, [this] {
+    if (source_ == Results) ShowResults();
+  });
+  connect(runner_, &TSearchRunner::Finished, this, [this](bool stopped) {
+    stop_->setEnabled(false);
+    if (!runner_->Error().isEmpty()) Fail(runner_->Error());
+    status_->setText((stopped ? tr("停止しました: %1 個見つかりました")
+                              : tr("完了: %1 個見つかりました"))
+                         .arg(runner_->Found().size()));
+  });
+  connect(favourites_, &TFavourites::Changed, this, [this] {
+    if (source_ == Favourites)
+      wall_->SetList(TWorldList::Of(favourites_->Seeds()), true);
+    wall_->viewport()->update();
+  });
+  connect(favourites_, &TFavourites::SaveFailed, this, &TAtlasWindow::Fail);
+
+  // The menu.
+  QMenu* file = menuBar()->addMenu(tr("ファイル(&F)"));
+  file->addAction(tr("シードリストを開く..."), this, [this] {
+    const QString path = QFileDialog::getOpenFileName(
+        this, tr("シードリストを開く"), {},
+        tr("シードリスト (*.txt *.csv);;すべてのファイル (*)"));
+    if (!path.isEmpty()) OpenSeedList(path);
+  });
+  file->addAction(tr("お気に入りを読み込む..."), this, [this] {
+    const QString path = QFileDialog::getOpenFileName(
+        this, tr("お気に入りを読み込む"), {},
+        tr("シードリスト (*.txt);;すべてのファイル (*)"));
+    if (path.isEmpty()) return;
+    if (const QString message = favourites_->Import(path); !message.isEmpty())
+      Fail(message);
+  });
+  file->addAction(tr("お気に入りを書き出す..."), this, [this] {
+    const QString path = QFileDialog::getSaveFileName(
+        this, tr("お気に入りを書き出す"), "favourites.txt",
+        tr("シードリスト (*.txt)"));
+    if (path.isEmpty()) return;
+    auto* saving = new QFutureWatcher<QString>(this);
+    connect(saving, &QFutureWatcher<QString>::finished, this, [this, saving] {
+      if (!saving->result().isEmpty()) Fail(saving->result());
+      saving->deleteLater();
+    });
+    saving->setFuture(favourites_->Export(path));
+  });
+  file->addSeparator();
+  file->addAction(tr("終了"), this, &QWidget::close);
+
+  resize(1400, 860);
+  ShowSource(AllWorlds);
+  wall_->ShowPosition(int64_t{0} - INT32_MIN);  // page 0
+}
+
+QWidget* TAtlasWindow::MakeSearchPanel() {
+  auto* panel = new QWidget;
+  bounds_ = new QTableWidget(0, 4);
+  bounds_->setHorizontalHeaderLabels(
+      {tr("尺度"), tr("最小"), tr("最大"), tr("領域 X0..X1,Y0..Y1")});
+  bounds_->verticalHeader()->hide();
+  bounds_->horizontalHeader()->setStretchLastSection(true);
+  auto* add = new QPushButton(tr("条件を追加"));
+  auto* remove = new QPushButton(tr("条件を削除"));
+  connect(add, &QPushButton::clicked, this, &TAtlasWindow::AddBoundRow);
+  connect(remove, &QPushButton::clicked, this, [this] {
+    bounds_->removeRow(bounds_->currentRow() >= 0 ? bounds_->currentRow()
+                                                  : bounds_->rowCount() - 1);
+  });
+  like_ = new QLineEdit;
+  like_->setPlaceholderText(tr("なし"));
+  within_ = new QSpinBox;
+  within_->setRange(0, MapWidth * MapHeight);
+  within_->setValue(2700);
+  threads_ = new QSpinBox;
+  threads_->setRange(1, std::max(1, QThread::idealThreadCount()));
+  threads_->setValue(threads_->maximum());
+  auto* start = new QPushButton(tr("検索"));
+  start->setDefault(true);
+  connect(start, &QPushButton::clicked, this, [this] { StartSearch(false); });
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(add);
+  buttons->addWidget(remove);
+  auto* form = new QFormLayout;
+  form->addRow(tr("似ている世界のページ"), like_);
+  form->addRow(tr("違うセルの数の上限"), within_);
+  form->addRow(tr("スレッド数"), threads_);
+  auto* layout = new QVBoxLayout(panel);
+  layout->addWidget(new QLabel(tr("条件 (すべて満たす世界を探します)")));
+  layout->addWidget(bounds_);
+  layout->addLayout(buttons);
+  layout->addLayout(form);
+  layout->addWidget(start);
+  AddBoundRow();
+  return panel;
+}
+
+void TAtlasWindow::AddBoundRow() {
+  const int row = bounds_->rowCount();
+  bounds_->insertRow(row);
+  auto* measure = new QComboBox;
+  for (int m = 0; m < MeasureCount; ++m)
+    measure->addItem(MeasureTitle(m), MeasureNames[m]);
+  auto* low = new QSpinBox;
+  low->setRange(0, MapWidth * MapHeight);
+  auto* high = new QSpinBox;
+  high->setRange(0, MapWidth * MapHeight);
+  high->setValue(high->maximum());
+  if (row == 0) {  // an example that finds something at once
+    measure->setCurrentIndex(tcSea);
+    high->setValue(3800);
+  }
+  bounds_->setCellWidget(row, 0, measure);
+  bounds_->setCellWidget(row, 1, low);
+  bounds_->setCellWidget(row, 2, high);
+  bounds_->setItem(row, 3, new QTableWidgetItem("0..95,0..63"));
+}
+
+QWidget* TAtlasWindow::MakeSketchPanel() {
+  auto* panel = new QWidget;
+  pad_ = new TSketchPad;
+  auto* inks = new QButtonGroup(panel);
+  auto* palette = new QGridLayout;
+  const struct {
+    uint8_t ink;
+    QColor color;
+    QString name;
+  } kInks[] = {
+      {tcSea, {}, MeasureTitle(tcSea)},
+      {tcPlain, {}, MeasureTitle(tcPlain)},
+      {tcForest, {}, MeasureTitle(tcForest)},
+      {tcMountain, {}, MeasureTitle(tcMountain)},
+      {tcIce, {}, MeasureTitle(tcIce)},
+      {tcDesert, {}, MeasureTitle(tcDesert)},
+      {TSketch::AnyLand, QColor(kAnyLandGrey, kAnyLandGrey, kAnyLandGrey),
+       tr("陸地")},
+      {TSketch::DontCare, QColor(30, 30, 30), tr("問わない")},
+  };
+  int i = 0;
+  for (const auto& k : kInks) {
+    QColor color = k.color;
+    if (k.ink < TerrainClassCount) {
+      const TColor c = TerrainColors[k.ink];
+      color = QColor(c.R, c.G, c.B);
+    }
+    auto* button = new QToolButton;
+    QPixmap swatch(16, 16);
+    swatch.fill(color);
+    button->setIcon(QIcon(swatch));
+    button->setText(k.name);
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setCheckable(true);
+    button->setChecked(k.ink == tcPlain);
+    inks->addButton(button, k.ink);
+    palette->addWidget(button, i / 4, i % 4);
+    ++i;
+  }
+  pad_->SetInk(tcPlain);
+  connect(inks, &QButtonGroup::idClicked, this,
+          [this](int ink) { pad_->SetInk(static_cast<uint8_t>(ink)); });
+  auto* pen = new QComboBox;
+  for (const int size : {1, 3, 5, 9, 15})
+    pen->addItem(tr("ペン %1").arg(size), size);
+  pen->setCurrentIndex(2);
+  pad_->SetPenSize(5);
+  connect(pen, &QComboBox::currentIndexChanged, this,
+          [this, pen] { pad_->SetPenSize(pen->currentData().toInt()); });
+  auto* fill = new QPushButton(tr("塗りつぶし"));
+  fill->setCheckable(true);
+  connect(fill, &QPushButton::toggled, pad_, &TSketchPad::SetFill);
+  auto* clear = new QPushButton(tr("消去"));
+  connect(clear, &QPushButton::clicked, pad_, &TSketchPad::Clear);
+  auto* load = new QPushButton(tr("読み込む..."));
+  connect(load, &QPushButton::clicked, this, [this] {
+    const QString path = QFileDialog::getOpenFileName(
+        this, tr("スケッチを読み込む"), {},
+        tr("画像 (*.png *.bmp *.ppm);;すべてのファイル (*)"));
+    if (path.isEmpty()) return;
+    try {
+      pad_->SetSketch(ReadSketch(QFile::encodeName(path).toStdString()));
+    } catch (const std::exception& e) {
+      Fail(QString::fromUtf8(e.what()));
+    }
+  });
+  auto* save = new QPushButton(tr("保存..."));
+  connect(save, &QPushButton::clicked, this, [this] {
+    const QString path = QFileDialog::getSaveFileName(
+        this, tr("スケッチを保存"), "sketch.png", tr("PNG 画像 (*.png)"));
+    if (path.isEmpty()) return;
+    auto* saving = new QFutureWatcher<QString>(this);
+    connect(saving, &QFutureWatcher<QString>::finished, this, [this, saving] {
+      if (!saving->result().isEmpty()) Fail(saving->result());
+      saving->deleteLater();
+    });
+    saving->setFuture(SaveInBackground(path, [sketch = pad_->Sketch()] {
+      return EncodePng(SketchPicture(sketch));
+    }));
+  });
+  nearest_ = new QSpinBox;
+  nearest_->setRange(1, static_cast<int>(kMaxNearest));
+  nearest_->setValue(24);
+  auto* find = new QPushButton(tr("最も近い世界を探す"));
+  connect(find, &QPushButton::clicked, this, [this] { StartSearch(true); });
+
+  auto* tools = new QHBoxLayout;
+  tools->addWidget(pen);
+  tools->addWidget(fill);
+  tools->addWidget(clear);
+  tools->addWidget(load);
+  tools->addWidget(save);
+  auto* finding = new QHBoxLayout;
+  finding->addWidget(new QLabel(tr("件数")));
+  finding->addWidget(nearest_);
+  finding->addWidget(find, 1);
+  auto* layout = new QVBoxLayout(panel);
+  layout->addLayout(palette);
+  layout->addLayout(tools);
+  layout->addWidget(pad_);
+  layout->addLayout(finding);
+  layout->addStretch();
+  return panel;
+}
+
+void TAtlasWindow::ShowSource(TSource source) {
+  source_ = source;
+  sourceBox_->setCurrentIndex(source);
+  switch (source) {
+    case AllWorlds:
+      wall_->SetList(TWorldList::All());
+      wall_->ShowPosition(int64_t{0} - INT32_MIN);
+      break;
+    case ListFile:
+      wall_->SetList(TWorldList::Of(listFile_));
+      break;
+    case Favourites:
+      wall_->SetList(TWorldList::Of(favourites_->Seeds()));
+      break;
+    case Results:
+      wall_->SetList({});
+      ShowResults();
+      break;
+  }
+}
+
+void TAtlasWindow::ShowResults() {
+  std::vector<int32_t> seeds;
+  std::vector<int> distances;
+  for (const TFoundWorld& w : runner_->Found()) {
+    seeds.push_back(w.Seed);
+    if (w.Distance) distances.push_back(*w.Distance);
+  }
+  wall_->SetList(TWorldList::Of(std::move(seeds), std::move(distances)), true);
+}
+
+void TAtlasWindow::OpenSeedList(const QString& path) {
+  try {
+    listFile_ = ReadSeeds(path);
+  } catch (const std::exception& e) {
+    Fail(QString::fromUtf8(e.what()));
+    return;
+  }
+  ShowSource(ListFile);
+}
+
+void TAtlasWindow::GoTo(const QString& seedText) {
+  int32_t seed;
+  try {
+    seed = SeedOf(seedText);
+  } catch (const std::exception& e) {
+    Fail(QString::fromUtf8(e.what()));
+    return;
+  }
+  auto position = wall_->List().PositionOf(seed);
+  if (!position) {  // not in this list: among all worlds
+    ShowSource(AllWorlds);
+    position = wall_->List().PositionOf(seed);
+  }
+  wall_->ShowPosition(*position);
+}
+
+TAtlasSearch TAtlasWindow::SearchOfPanel(bool sketch) const {
+  TAtlasSearch search;
+  search.First = SeedOf(first_->text());
+  search.Last = SeedOf(last_->text());
+  if (search.First > search.Last)
+    throw std::runtime_error(
+        tr("最初のページが最後のページより大きい").toStdString());
+  search.Threads = static_cast<unsigned>(threads_->value());
+  if (sketch) {
+    search.Filter.Sketch = std::make_shared<const TSketch>(pad_->Sketch());
+    search.Filter.Within = MapWidth * MapHeight;
+    search.Nearest = nearest_->value();
+    return search;
+  }
+  for (int row = 0; row < bounds_->rowCount(); ++row) {
+    const auto* measure = static_cast<QComboBox*>(bounds_->cellWidget(row, 0));
+    const auto* low = static_cast<QSpinBox*>(bounds_->cellWidget(row, 1));
+    const auto* high = static_cast<QSpinBox*>(bounds_->cellWidget(row, 2));
+    const QString region = bounds_->item(row, 3)->text().trimmed();
+    // Just as `find --min NAME@REGION=N --max ...` reads them.
+    const std::string name =
+        measure->currentData().toString().toStdString() +
+        (region.isEmpty() ? "" : "@" + region.toStdString());
+    try {
+      ApplyBound("min", name + "=" + std::to_string(low->value()),
+                 search.Filter);
+      ApplyBound("max", name + "=" + std::to_string(high->value()),
+                 search.Filter);
+    } catch (const TCliError& e) {
+      throw std::runtime_error(
+          tr("条件 %1: %2").arg(row + 1).arg(e.what()).toStdString());
+    }
+  }
+  if (!like_->text().trimmed().isEmpty()) {
+    search.Filter.LikeSeed = SeedOf(like_->text());
+    search.Filter.Within = within_->value();
+  }
+  return search;
+}
+
+void TAtlasWindow::StartSearch(bool sketch) {
+  TAtlasSearch search;
+  try {
+    search = SearchOfPanel(sketch);
+  } catch (const std::exception& e) {
+    Fail(QString::fromUtf8(e.what()));
+    return;
+  }
+  runner_->Start(search);
+  stop_->setEnabled(true);
+  ShowSource(Results);
+}
+
+void TAtlasWindow::ShowProgress(qint64 searched, qint64 total,
+                                double perSecond) {
+  progress_->setValue(
+      static_cast<int>(1000 * searched / std::max<qint64>(1, total)));
+  const double left = (total - searched) / std::max(1.0, perSecond);
+  status_->setText(
+      tr("%1 / %2 を検索 · %3 個見つかりました · 毎秒 %4 シード · 残り %5 秒")
+          .arg(searched)
+          .arg(total)
+          .arg(runner_->Found().size())
+          .arg(perSecond, 0, 'f', 0)
+          .arg(left, 0, 'f', 0));
+}
+
+void TAtlasWindow::Fail(const QString& message) {
+  QMessageBox box(QMessageBox::Critical, windowTitle(), message,
+                  QMessageBox::Ok, this);
+  box.setTextFormat(Qt::PlainText);
+  box.exec();
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QMainWindow>
+#include <cstdint>
+#include <vector>
+
+#include "atlas/DetailView.h"
+#include "atlas/Favourites.h"
+#include "atlas/SearchRunner.h"
+#include "atlas/SketchPad.h"
+#include "atlas/Thumbnails.h"
+#include "atlas/WorldWall.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QSpinBox;
+class QTableWidget;
+
+// The Atlas: a wall of worlds in the middle; to the left, the search
+// panel and the sketch pad; to the right, the chosen world in detail.
+class TAtlasWindow : public QMainWindow {
+  Q_OBJECT
+ public:
+  // What the wall shows, in the order of the source box.
+  enum TSource { AllWorlds, ListFile, Favourites, Results };
+
+  explicit TAtlasWindow(TFavourites* favourites, QWidget* parent = nullptr);
+
+  void ShowSource(TSource source);
+  void OpenSeedList(const QString& path);
+  // Goes to a seed typed as in the main window's page box.
+  void GoTo(const QString& seedText);
+  // The search the panel describes (throws with a message when it is not
+  // a search); with `sketch`, the nearest to the pad's sketch.
+  TAtlasSearch SearchOfPanel(bool sketch) const;
+  void StartSearch(bool sketch);
+
+  TWorldWall* Wall() const { return wall_; }
+  TDetailView* Detail() const { return detail_; }
+  TSearchRunner* Runner() const { return runner_; }
+  TSketchPad* Pad() const { return pad_; }
+
+ private:
+  QWidget* MakeSearchPanel();
+  QWidget* MakeSketchPanel();
+  void AddBoundRow();
+  void ShowProgress(qint64 searched, qint64 total, double perSecond);
+  void ShowResults();
+  void Fail(const QString& message);
+
+  TFavourites* favourites_;
+  TThumbnailCache* thumbnails_;
+  TSearchRunner* runner_;
+  TWorldWall* wall_;
+  TDetailView* detail_;
+  TSketchPad* pad_ = nullptr;
+  TSource source_ = AllWorlds;
+  std::vector<int32_t> listFile_;
+
+  QComboBox* sourceBox_;
+  QLineEdit* goTo_;
+  QLineEdit* first_;
+  QLineEdit* last_;
+  QTableWidget* bounds_ = nullptr;
+  QLineEdit* like_ = nullptr;
+  QSpinBox* within_ = nullptr;
+  QSpinBox* threads_ = nullptr;
+  QSpinBox* nearest_ = nullptr;
+  QProgressBar* progress_;
+  QLabel* status_;
+  QPushButton* stop_;
+};

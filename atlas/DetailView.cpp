@@ -1,0 +1,308 @@
+#include "atlas/DetailView.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
+#include <climits>
+
+#include "atlas/Favourites.h"
+#include "atlas/Files.h"
+#include "core/Shape.h"
+#include "picture/Bmp.h"
+#include "picture/Formats.h"
+
+QString MeasureTitle(int measure) {
+  static const char* const kTitles[MeasureCount] = {
+      QT_TRANSLATE_NOOP("TDetailView", "海"),
+      QT_TRANSLATE_NOOP("TDetailView", "平地"),
+      QT_TRANSLATE_NOOP("TDetailView", "森"),
+      QT_TRANSLATE_NOOP("TDetailView", "山"),
+      QT_TRANSLATE_NOOP("TDetailView", "氷"),
+      QT_TRANSLATE_NOOP("TDetailView", "砂漠"),
+      QT_TRANSLATE_NOOP("TDetailView", "島"),
+      QT_TRANSLATE_NOOP("TDetailView", "最大の陸"),
+      QT_TRANSLATE_NOOP("TDetailView", "湖"),
+      QT_TRANSLATE_NOOP("TDetailView", "海岸")};
+  return QCoreApplication::translate("TDetailView", kTitles[measure]);
+}
+
+namespace {
+
+// The map of a seed with its stats and shape.
+struct TWorld {
+  TMapStats Stats;
+  QImage Picture;  // as the main window draws it
+};
+
+TWorld MakeWorld(int32_t seed) {
+  auto map = std::make_unique<TGenMap>();
+  map->Clear();
+  map->Generate(seed);
+  TWorld world{MapStatsOf(*map, seed), {}};
+  TSeaMask isSea;
+  SeaMaskOfTerrain(*map, isSea);
+  world.Stats.Shape = ShapeOf(isSea);
+  const TRgbRaster raster = MapPicture(*map);
+  world.Picture = QImage(raster.Width(), raster.Height(), QImage::Format_RGB32);
+  for (int y = 0; y < raster.Height(); ++y) {
+    auto* row = reinterpret_cast<QRgb*>(world.Picture.scanLine(y));
+    for (int x = 0; x < raster.Width(); ++x) {
+      const TColor c = raster.Pixel(x, y);
+      row[x] = qRgb(c.R, c.G, c.B);
+    }
+  }
+  return world;
+}
+
+// Where a value stands among a sorted sample: bars of how many worlds
+// have each range of values, and a red line at this one.
+class THistogram : public QWidget {
+ public:
+  THistogram(const std::vector<int>& sorted, int value, QWidget* parent)
+      : QWidget(parent), sorted_(sorted), value_(value) {
+    setMinimumSize(120, 22);
+    const auto below =
+        std::lower_bound(sorted.begin(), sorted.end(), value) - sorted.begin();
+    setToolTip(QCoreApplication::translate(
+                   "TDetailView", "標本 %1 個の世界のうち %2% がこれより少ない")
+                   .arg(sorted.size())
+                   .arg(100.0 * below / std::max<size_t>(1, sorted.size()), 0,
+                        'f', 1));
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    if (sorted_.empty()) return;
+    constexpr int kBins = 24;
+    const int low = std::min(sorted_.front(), value_);
+    const int high = std::max(sorted_.back(), value_) + 1;
+    const double width = static_cast<double>(high - low) / kBins;
+    int counts[kBins] = {};
+    for (const int v : sorted_)
+      ++counts[std::min(kBins - 1, static_cast<int>((v - low) / width))];
+    const int most = *std::max_element(counts, counts + kBins);
+    const double bar = static_cast<double>(this->width()) / kBins;
+    for (int b = 0; b < kBins; ++b) {
+      const int h = counts[b] * (height() - 2) / std::max(1, most);
+      painter.fillRect(QRectF(b * bar, height() - h, bar - 1, h),
+                       palette().mid());
+    }
+    const double x = (value_ - low) / width * bar;
+    painter.setPen(QPen(Qt::red, 2));
+    painter.drawLine(QPointF(x, 0), QPointF(x, height()));
+  }
+
+ private:
+  const std::vector<int>& sorted_;
+  int value_;
+};
+
+}  // namespace
+
+std::array<int, MeasureCount> MeasuresOf(const TMapStats& stats) {
+  std::array<int, MeasureCount> m{};
+  std::copy(stats.Counts.begin(), stats.Counts.end(), m.begin());
+  if (stats.Shape) {
+    m[msIslands] = stats.Shape->Islands;
+    m[msLargestLand] = stats.Shape->LargestLand;
+    m[msLakes] = stats.Shape->Lakes;
+    m[msCoast] = stats.Shape->Coast;
+  }
+  return m;
+}
+
+TWorldSample MakeWorldSample() {
+  TWorldSample sample;
+  auto map = std::make_unique<TGenMap>();
+  for (int64_t i = 0; i < 4096; ++i) {
+    const auto seed = static_cast<int32_t>(INT32_MIN + i * (int64_t{1} << 20));
+    map->Clear();
+    map->Generate(seed);
+    TMapStats stats = MapStatsOf(*map, seed);
+    TSeaMask isSea;
+    SeaMaskOfTerrain(*map, isSea);
+    stats.Shape = ShapeOf(isSea);
+    const auto m = MeasuresOf(stats);
+    for (int k = 0; k < MeasureCount; ++k) sample.Sorted[k].push_back(m[k]);
+  }
+  for (auto& values : sample.Sorted) std::sort(values.begin(), values.end());
+  return sample;
+}
+
+TDetailView::TDetailView(TFavourites* favourites, QWidget* parent)
+    : QWidget(parent), favourites_(favourites) {
+  title_ = new QLabel(tr("世界を選んでください"));
+  QFont big = title_->font();
+  big.setPointSizeF(big.pointSizeF() * 1.4);
+  big.setBold(true);
+  title_->setFont(big);
+  map_ = new QLabel;
+  map_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  auto* mapArea = new QScrollArea;
+  mapArea->setWidget(map_);
+  mapArea->setWidgetResizable(true);
+  mapArea->setMinimumHeight(200);
+  scale_ = new QComboBox;
+  scale_->addItems({"1×", "2×", "3×"});
+  star_ = new QPushButton(tr("☆ お気に入り"));
+  star_->setCheckable(true);
+  copy_ = new QPushButton(tr("シードをコピー"));
+  save_ = new QPushButton(tr("保存..."));
+  for (QWidget* w :
+       {static_cast<QWidget*>(scale_), static_cast<QWidget*>(star_),
+        static_cast<QWidget*>(copy_), static_cast<QWidget*>(save_)})
+    w->setEnabled(false);
+
+  legend_ = new QTableWidget(MeasureCount, 4);
+  legend_->setHorizontalHeaderLabels(
+      {tr("種類"), tr("セル数"), tr("割合"), tr("標本の中で")});
+  legend_->verticalHeader()->hide();
+  legend_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  legend_->setSelectionMode(QAbstractItemView::NoSelection);
+  legend_->horizontalHeader()->setStretchLastSection(true);
+  for (int m = 0; m < MeasureCount; ++m) {
+    auto* name = new QTableWidgetItem(MeasureTitle(m));
+    if (m < TerrainClassCount) {
+      const TColor c = TerrainColors[m];
+      QPixmap swatch(14, 14);
+      swatch.fill(QColor(c.R, c.G, c.B));
+      name->setIcon(QIcon(swatch));
+    }
+    legend_->setItem(m, 0, name);
+  }
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(scale_);
+  buttons->addWidget(star_);
+  buttons->addWidget(copy_);
+  buttons->addWidget(save_);
+  buttons->addStretch();
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(title_);
+  layout->addWidget(mapArea, 2);
+  layout->addLayout(buttons);
+  layout->addWidget(legend_, 1);
+
+  connect(scale_, &QComboBox::currentIndexChanged, this,
+          &TDetailView::ShowPicture);
+  connect(copy_, &QPushButton::clicked, this, [this] {
+    if (seed_) QApplication::clipboard()->setText(QString::number(*seed_));
+  });
+  connect(save_, &QPushButton::clicked, this, &TDetailView::AskToSave);
+  connect(star_, &QPushButton::toggled, this, [this](bool on) {
+    if (seed_) favourites_->Set(*seed_, on);
+    UpdateStar();
+  });
+  connect(favourites_, &TFavourites::Changed, this, &TDetailView::UpdateStar);
+
+  auto* sampling = new QFutureWatcher<TWorldSample>(this);
+  connect(sampling, &QFutureWatcher<TWorldSample>::finished, this,
+          [this, sampling] {
+            sample_ = std::make_shared<const TWorldSample>(sampling->result());
+            if (seed_ && stats_) Show(*seed_, *stats_, picture_);
+            sampling->deleteLater();
+          });
+  sampling->setFuture(QtConcurrent::run(MakeWorldSample));
+}
+
+void TDetailView::ShowSeed(int32_t seed) {
+  seed_ = seed;
+  auto* making = new QFutureWatcher<TWorld>(this);
+  connect(making, &QFutureWatcher<TWorld>::finished, this,
+          [this, making, seed] {
+            // Only the last world asked for is shown.
+            if (seed_ == seed) {
+              const TWorld world = making->result();
+              Show(seed, world.Stats, world.Picture);
+            }
+            making->deleteLater();
+          });
+  making->setFuture(QtConcurrent::run(MakeWorld, seed));
+}
+
+void TDetailView::Show(int32_t seed, const TMapStats& stats,
+                       const QImage& picture) {
+  stats_ = stats;
+  picture_ = picture;
+  title_->setText(tr("ページ %1").arg(seed));
+  for (QWidget* w :
+       {static_cast<QWidget*>(scale_), static_cast<QWidget*>(star_),
+        static_cast<QWidget*>(copy_), static_cast<QWidget*>(save_)})
+    w->setEnabled(true);
+  UpdateStar();
+  ShowPicture();
+  const auto measures = MeasuresOf(stats);
+  for (int m = 0; m < MeasureCount; ++m) {
+    legend_->setItem(m, 1, new QTableWidgetItem(QString::number(measures[m])));
+    legend_->setItem(
+        m, 2,
+        new QTableWidgetItem(
+            m < TerrainClassCount
+                ? QString::number(100.0 * measures[m] / (MapWidth * MapHeight),
+                                  'f', 1) +
+                      "%"
+                : QString()));
+    if (sample_)
+      legend_->setCellWidget(
+          m, 3, new THistogram(sample_->Sorted[m], measures[m], legend_));
+  }
+  legend_->resizeColumnsToContents();
+  emit Shown(seed);
+}
+
+void TDetailView::ShowPicture() {
+  if (picture_.isNull()) return;
+  const int scale = scale_->currentIndex() + 1;
+  map_->setPixmap(QPixmap::fromImage(picture_.scaled(
+      picture_.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
+}
+
+void TDetailView::UpdateStar() {
+  const bool starred = seed_ && favourites_->Contains(*seed_);
+  const QSignalBlocker block(star_);
+  star_->setChecked(starred);
+  star_->setText(starred ? tr("★ お気に入り") : tr("☆ お気に入り"));
+}
+
+QFuture<QString> TDetailView::SaveAs(const QString& path) {
+  const int32_t seed = seed_.value_or(0);
+  const bool bmp = path.endsWith(".bmp", Qt::CaseInsensitive);
+  return SaveInBackground(path, [seed, bmp] {
+    auto map = std::make_unique<TGenMap>();
+    map->Clear();
+    map->Generate(seed);
+    const TRgbRaster picture = MapPicture(*map);
+    return bmp ? EncodeBmp(picture) : EncodePng(picture);
+  });
+}
+
+void TDetailView::AskToSave() {
+  if (!seed_) return;
+  QString path = QFileDialog::getSaveFileName(
+      this, tr("名前を付けて保存"), QString("vorlune-%1.png").arg(*seed_),
+      tr("PNG 画像 (*.png);;ビットマップ (*.bmp)"));
+  if (path.isEmpty()) return;
+  if (!path.endsWith(".png", Qt::CaseInsensitive) &&
+      !path.endsWith(".bmp", Qt::CaseInsensitive))
+    path += ".png";
+  auto* saving = new QFutureWatcher<QString>(this);
+  connect(saving, &QFutureWatcher<QString>::finished, this, [this, saving] {
+    if (const QString message = saving->result(); !message.isEmpty())
+      QMessageBox::critical(this, QApplication::applicationDisplayName(),
+                            message);
+    saving->deleteLater();
+  });
+  saving->setFuture(SaveAs(path));
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QFuture>
+#include <QFutureWatcher>
+#include <QImage>
+#include <QLabel>
+#include <QWidget>
+#include <array>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "core/MapStats.h"
+#include "core/SeedSearch.h"
+
+class QComboBox;
+class QPushButton;
+class QTableWidget;
+class TFavourites;
+
+// Every measure (class counts, then the shape measures) of a large sample
+// of worlds, each sorted: where a world stands among them.
+struct TWorldSample {
+  std::array<std::vector<int>, MeasureCount> Sorted;
+};
+// 4096 worlds spread evenly over all seeds.
+TWorldSample MakeWorldSample();
+
+// The name of a measure (MeasureNames' order) in the interface's language.
+QString MeasureTitle(int measure);
+
+// The measures of a map, as MeasureNames orders them.
+std::array<int, MeasureCount> MeasuresOf(const TMapStats& stats);
+
+// One world in detail: its map at 1 to 3 times the window's size, a legend
+// of its classes and shape, where each count stands among the sample,
+// copying its seed, saving it as PNG or BMP, and a star.
+class TDetailView : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TDetailView(TFavourites* favourites, QWidget* parent = nullptr);
+
+  void ShowSeed(int32_t seed);
+  std::optional<int32_t> Seed() const { return seed_; }
+  // The picture of the map as the main window saves it, as PNG or (for a
+  // name ending in .bmp) BMP; the future holds the message of a failure.
+  QFuture<QString> SaveAs(const QString& path);
+  // The world shown, once its background work is done (for tests).
+  std::optional<TMapStats> Stats() const { return stats_; }
+
+ signals:
+  void Shown(int32_t seed);
+
+ private:
+  void Show(int32_t seed, const TMapStats& stats, const QImage& picture);
+  void ShowPicture();
+  void AskToSave();
+  void UpdateStar();
+
+  TFavourites* favourites_;
+  std::shared_ptr<const TWorldSample> sample_;
+  std::optional<int32_t> seed_;
+  std::optional<TMapStats> stats_;
+  QImage picture_;
+  QLabel* title_;
+  QLabel* map_;
+  QComboBox* scale_;
+  QTableWidget* legend_;
+  QPushButton* star_;
+  QPushButton* copy_;
+  QPushButton* save_;
+};

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QFuture>
+#include <QObject>
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+// The starred worlds, kept in a plain seed-list file (one seed a line, as
+// `vorlune-cli --seeds-from` reads it) in the user's data folder, written
+// anew, atomically and in the background, after every change.
+class TFavourites : public QObject {
+  Q_OBJECT
+ public:
+  // The file in the user's data folder.
+  static QString DefaultPath();
+
+  explicit TFavourites(QString path = DefaultPath(), QObject* parent = nullptr);
+
+  // Reads the file (none yet: no favourites); the message of what is wrong
+  // with it, or nothing. A bad file is left as it is and not overwritten.
+  QString Load();
+  const std::vector<int32_t>& Seeds() const { return seeds_; }
+  bool Contains(int32_t seed) const;
+  void Set(int32_t seed, bool starred);
+  // Adds the seeds of a list file that are not yet favourites; the message
+  // of what is wrong with it (nothing added then), or nothing.
+  QString Import(const QString& path);
+  // Writes the favourites as a seed list to `path`.
+  QFuture<QString> Export(const QString& path) const;
+  // The last write of the file, for tests and before quitting.
+  QFuture<QString> LastSave() const { return lastSave_; }
+
+ signals:
+  void Changed();
+  void SaveFailed(const QString& message);
+
+ private:
+  void Save();
+
+  QString path_;
+  bool writable_ = true;  // false while the file holds what we cannot read
+  std::vector<int32_t> seeds_;
+  QFuture<QString> lastSave_;
+};
+
+// The text of a seed list of these seeds.
+std::vector<uint8_t> SeedListText(const std::vector<int32_t>& seeds);
+// Reads a seed list file; throws std::runtime_error with the message.
+std::vector<int32_t> ReadSeeds(const QString& path);

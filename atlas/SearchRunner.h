@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <atomic>
+#include <climits>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "core/SeedSearch.h"
+
+// A search as the Atlas runs it: what `vorlune-cli find FIRST..LAST` does
+// with the same filter (and --nearest K).
+struct TAtlasSearch {
+  int64_t First = 0, Last = 999'999;
+  TSearchFilter Filter;
+  std::optional<int> Nearest;
+  unsigned Threads = 1;
+};
+
+struct TFoundWorld {
+  int32_t Seed = 0;
+  std::optional<int> Distance;  // with a sketch or a seed to be like
+};
+
+// Runs one search at a time on threads of its own, with the core code the
+// tool uses, and reports on the interface thread: the worlds found so far
+// (in the tool's order: by seed, or nearest first), progress, the end.
+// Stop keeps what was found; the destructor stops and waits for the
+// threads.
+class TSearchRunner : public QObject {
+  Q_OBJECT
+ public:
+  explicit TSearchRunner(QObject* parent = nullptr);
+  ~TSearchRunner() override;
+
+  void Start(const TAtlasSearch& search);
+  void Stop();
+  bool Running() const { return thread_.joinable(); }
+  const std::vector<TFoundWorld>& Found() const { return found_; }
+  int64_t Searched() const { return searched_; }
+  int64_t Total() const { return total_; }
+  // What made the last search fail, if it did.
+  const QString& Error() const { return error_; }
+
+ signals:
+  void FoundChanged();
+  void Progress(qint64 searched, qint64 total, double seedsPerSecond);
+  void Finished(bool stopped);
+
+ private:
+  void Poll();
+
+  QTimer poll_;
+  QElapsedTimer clock_;
+  std::thread thread_;
+  std::atomic<bool> stop_{false}, ended_{false};
+  std::vector<TFoundWorld> found_;
+  int64_t searched_ = 0, total_ = 0;
+  QString error_;
+
+  // Shared with the search thread.
+  std::mutex mutex_;
+  std::vector<TFoundWorld> fresh_;  // found since the last poll
+  bool replace_ = false;            // fresh_ is the whole answer
+  int64_t searchedShared_ = 0;
+  std::string errorShared_;
+};

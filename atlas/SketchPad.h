@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QWidget>
+#include <cstdint>
+
+#include "core/Sketch.h"
+
+// A 96 x 64 drawing pad of cells, drawn 6 pixels a cell as a map is: the
+// pen paints a square of cells with the ink (a class, "any land" or
+// "don't care"), or fills the piece of like cells it touches.
+class TSketchPad : public QWidget {
+  Q_OBJECT
+ public:
+  static constexpr int kCellPixels = 6;
+  explicit TSketchPad(QWidget* parent = nullptr);
+
+  const TSketch& Sketch() const { return sketch_; }
+  void SetSketch(const TSketch& sketch);
+  void Clear();                                 // every cell "don't care"
+  void SetInk(uint8_t ink) { ink_ = ink; }      // a class, AnyLand or DontCare
+  void SetPenSize(int cells) { pen_ = cells; }  // 1, 3, 5 ...
+  void SetFill(bool fill) { fill_ = fill; }
+  QSize sizeHint() const override;
+
+ signals:
+  void Changed();
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+  void mousePressEvent(QMouseEvent*) override;
+  void mouseMoveEvent(QMouseEvent*) override;
+
+ private:
+  void Apply(QPoint pixel);
+  void Fill(int x, int y);
+
+  TSketch sketch_;
+  uint8_t ink_ = 0;
+  int pen_ = 3;
+  bool fill_ = false;
+};

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+#include "atlas/Thumbnails.h"
+#include "atlas/WorldList.h"
+
+// A scrolling wall of thumbnails with each seed under its map. Only what is
+// on screen is ever drawn or asked for, so any part of the 2^32 worlds
+// scrolls alike; thumbnails not made yet appear as they are.
+class TWorldWall : public QAbstractScrollArea {
+  Q_OBJECT
+ public:
+  explicit TWorldWall(TThumbnailCache* cache, QWidget* parent = nullptr);
+
+  // Shows another list from its start, or (`keepPlace`) the same list grown.
+  void SetList(TWorldList list, bool keepPlace = false);
+  const TWorldList& List() const { return list_; }
+  // Scrolls the position into view and selects it.
+  void ShowPosition(int64_t position);
+  void SetZoom(int pixelsPerCell);  // 1 to 3
+  // Worlds to be marked with a star.
+  void SetStarred(std::function<bool(int32_t)> starred);
+  std::optional<int64_t> SelectedPosition() const { return selected_; }
+  // The position at the wall's top left.
+  int64_t FirstVisible() const;
+
+ signals:
+  void Selected(int32_t seed);
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+  void resizeEvent(QResizeEvent*) override;
+  void mousePressEvent(QMouseEvent*) override;
+  void keyPressEvent(QKeyEvent*) override;
+  void scrollContentsBy(int, int) override;
+
+ private:
+  int Columns() const;
+  int VisibleRows() const;
+  QSize CellSize() const;
+  void UpdateBars();
+  void Select(int64_t position);
+
+  TThumbnailCache* cache_;
+  TWorldList list_ = TWorldList::All();
+  int zoom_ = 1;
+  std::optional<int64_t> selected_;
+  std::function<bool(int32_t)> starred_;
+};

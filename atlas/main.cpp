@@ -1,0 +1,33 @@
+#include <QMessageBox>
+#include <exception>
+
+#include "atlas/AtlasWindow.h"
+#include "atlas/Favourites.h"
+#include "ui/Application.h"
+
+// vorlune-atlas [SEED-LIST]: the Atlas, showing the seed list if given.
+int main(int argc, char** argv) {
+  try {
+    TApplication application(argc, argv);
+    QCoreApplication::setApplicationName("vorlune-atlas");
+    QGuiApplication::setApplicationDisplayName("Vorlune Atlas");
+    QGuiApplication::setDesktopFileName("vorlune-atlas");
+    // Japanese, as the main window is; English where the system speaks it.
+    const bool english = QLocale().language() == QLocale::English;
+    InstallTranslations(QLocale(english ? QLocale::English : QLocale::Japanese),
+                        english ? "vorlune-atlas" : "");
+    TFavourites favourites;
+    const QString damaged = favourites.Load();
+    TAtlasWindow window(&favourites);
+    window.show();
+    if (!damaged.isEmpty()) ShowException(damaged);
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() > 1) window.OpenSeedList(args.at(1));
+    const int status = TApplication::exec();
+    favourites.LastSave().waitForFinished();  // nothing lost on quitting
+    return status;
+  } catch (const std::exception& e) {
+    ShowException(QString::fromUtf8(e.what()));
+  }
+  return 1;
+}

@@ -1,0 +1,357 @@
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <algorithm>
+#include <climits>
+#include <memory>
+
+#include "atlas/AtlasWindow.h"
+#include "atlas/DetailView.h"
+#include "atlas/Favourites.h"
+#include "atlas/Files.h"
+#include "atlas/SearchRunner.h"
+#include "atlas/SketchPad.h"
+#include "atlas/Thumbnails.h"
+#include "atlas/WorldList.h"
+#include "atlas/WorldWall.h"
+#include "cli/SeedList.h"
+#include "core/SeedSearch.h"
+#include "picture/Bmp.h"
+#include "picture/Formats.h"
+#include "picture/SketchFile.h"
+#include "tests/TestFiles.h"
+
+namespace {
+
+std::unique_ptr<TGenMap> MapOf(int32_t seed) {
+  auto map = std::make_unique<TGenMap>();
+  map->Clear();
+  map->Generate(seed);
+  return map;
+}
+
+// Every seed of the range the filter passes, one by one in order.
+std::vector<int32_t> Matching(const TSearchFilter& filter, int32_t first,
+                              int32_t last) {
+  TSeedMatcher matcher(filter);
+  std::vector<int32_t> seeds;
+  for (int64_t s = first; s <= last; ++s)
+    if (matcher.Match(static_cast<int32_t>(s)))
+      seeds.push_back(static_cast<int32_t>(s));
+  return seeds;
+}
+
+std::vector<int32_t> SeedsOf(const std::vector<TFoundWorld>& found) {
+  std::vector<int32_t> seeds;
+  for (const TFoundWorld& w : found) seeds.push_back(w.Seed);
+  return seeds;
+}
+
+bool Finishes(TSearchRunner& runner) {
+  QSignalSpy finished(&runner, &TSearchRunner::Finished);
+  return !runner.Running() || finished.wait(60000);
+}
+
+}  // namespace
+
+class AtlasTest : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir dir;
+  QString Path(const QString& name) const { return dir.filePath(name); }
+
+ private slots:
+  void worldLists() {
+    const TWorldList all = TWorldList::All();
+    QCOMPARE(all.Count(), int64_t{1} << 32);
+    QCOMPARE(all.SeedAt(0), INT32_MIN);
+    QCOMPARE(all.SeedAt((int64_t{1} << 32) - 1), INT32_MAX);
+    QCOMPARE(all.PositionOf(0), std::optional<int64_t>(int64_t{1} << 31));
+    QCOMPARE(all.PositionOf(INT32_MAX),
+             std::optional<int64_t>((int64_t{1} << 32) - 1));
+    const TWorldList list = TWorldList::Of({5, -3, 5}, {9, 1, 9});
+    QCOMPARE(list.Count(), int64_t{3});
+    QCOMPARE(list.SeedAt(1), -3);
+    QCOMPARE(list.PositionOf(5), std::optional<int64_t>(0));
+    QCOMPARE(list.PositionOf(7), std::nullopt);
+    QCOMPARE(list.DistanceAt(1), std::optional<int>(1));
+    QCOMPARE(TWorldList::Of({1, 2}).DistanceAt(0), std::nullopt);
+  }
+
+  // Thumbnails come from the worker threads, cell for cell the maps.
+  void thumbnailsAreTheMaps() {
+    TThumbnailCache cache;
+    QSignalSpy ready(&cache, &TThumbnailCache::Ready);
+    const std::vector<int32_t> seeds{INT32_MIN, -1, 0, INT32_MAX};
+    cache.Want(seeds);
+    for (const int32_t seed : seeds) QVERIFY(cache.Thumbnail(seed).isNull());
+    QTRY_COMPARE_WITH_TIMEOUT(ready.count(), 4, 20000);
+    for (const int32_t seed : seeds) {
+      const QImage image = cache.Thumbnail(seed);
+      QCOMPARE(image.size(), QSize(MapWidth, MapHeight));
+      const auto map = MapOf(seed);
+      for (int x = 0; x < MapWidth; ++x)
+        for (int y = 0; y < MapHeight; ++y) {
+          const TColor c = TerrainColors[map->Terrain[x][y]];
+          QCOMPARE(image.pixel(x, y), qRgb(c.R, c.G, c.B));
+        }
+    }
+    // Seeds no longer wanted (scrolled past) are dropped from the queue.
+    constexpr int kMany = 20000;
+    for (int32_t seed = 1000; seed < 1000 + kMany; ++seed)
+      cache.Thumbnail(seed);
+    cache.Want({});
+    cache.WaitForDone();
+    QTest::qWait(50);
+    QVERIFY(ready.count() < 4 + kMany / 2);
+    // and made when asked for again.
+    QVERIFY(cache.Thumbnail(1000 + kMany - 1).isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(!cache.Thumbnail(1000 + kMany - 1).isNull(),
+                             10000);
+  }
+
+  // The wall reaches both ends of the seeds and shows lists as given.
+  void wallReachesEveryWorld() {
+    TThumbnailCache cache;
+    TWorldWall wall(&cache);
+    wall.resize(800, 600);
+    wall.show();
+    QSignalSpy selected(&wall, &TWorldWall::Selected);
+    for (const int64_t position :
+         {int64_t{0}, (int64_t{1} << 32) - 1, int64_t{1} << 31}) {
+      wall.ShowPosition(position);
+      QVERIFY(!wall.grab().isNull());  // painted there
+      QVERIFY(wall.FirstVisible() <= position);
+    }
+    QCOMPARE(selected.count(), 3);
+    QCOMPARE(selected.at(1).at(0).value<int32_t>(), INT32_MAX);
+    QCOMPARE(selected.at(2).at(0).value<int32_t>(), 0);
+    QTest::keyClick(&wall, Qt::Key_Right);
+    QCOMPARE(selected.last().at(0).value<int32_t>(), 1);
+    wall.SetList(TWorldList::Of({42, 7}));
+    wall.ShowPosition(1);
+    QCOMPARE(selected.last().at(0).value<int32_t>(), 7);
+    QTest::keyClick(&wall, Qt::Key_Right);  // at the end: stays
+    QCOMPARE(selected.last().at(0).value<int32_t>(), 7);
+  }
+
+  // The search finds what the core finds, in the same order, whatever
+  // the threads; the nearest to a sketch come nearest first.
+  void searchEqualsTheCore() {
+    TSearchRunner runner;
+    TAtlasSearch search;
+    search.First = -3000;
+    search.Last = 9000;
+    search.Threads = 2;
+    search.Filter.Max[tcSea] = 3800;
+    search.Filter.Bounds.push_back({tcPlain, {0, 47, 0, 63}, 450, INT_MAX});
+    runner.Start(search);
+    QVERIFY(Finishes(runner));
+    const auto expected = Matching(search.Filter, -3000, 9000);
+    QVERIFY(expected.size() > 10);
+    QCOMPARE(SeedsOf(runner.Found()), expected);
+    QCOMPARE(runner.Searched(), int64_t{12001});
+
+    TSearchFilter like;
+    like.LikeSeed = 12;
+    like.Within = MapWidth * MapHeight;
+    search.Filter = like;
+    search.Nearest = 5;
+    runner.Start(search);
+    QVERIFY(Finishes(runner));
+    std::vector<std::pair<int, int32_t>> all;
+    TSeedMatcher matcher(like);
+    for (int32_t s = -3000; s <= 9000; ++s)
+      all.push_back({*matcher.Match(s)->Distance, s});
+    std::sort(all.begin(), all.end());
+    QCOMPARE(runner.Found().size(), size_t{5});
+    for (size_t i = 0; i < 5; ++i) {
+      QCOMPARE(runner.Found()[i].Seed, all[i].second);
+      QCOMPARE(runner.Found()[i].Distance, std::optional<int>(all[i].first));
+    }
+    QCOMPARE(runner.Found()[0].Seed, 12);  // itself, at distance 0
+  }
+
+  // Stop ends a search of all seeds at once and keeps what it found.
+  void stopKeepsWhatWasFound() {
+    auto runner = std::make_unique<TSearchRunner>();
+    TAtlasSearch search;
+    search.First = INT32_MIN;
+    search.Last = INT32_MAX;
+    search.Filter.Max[tcSea] = 3900;
+    search.Threads = 2;
+    QSignalSpy found(runner.get(), &TSearchRunner::FoundChanged);
+    runner->Start(search);
+    QVERIFY(found.wait(20000));
+    runner->Stop();
+    QSignalSpy finished(runner.get(), &TSearchRunner::Finished);
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(finished.at(0).at(0).toBool(), true);
+    QVERIFY(!runner->Running());
+    const auto seeds = SeedsOf(runner->Found());
+    QVERIFY(!seeds.empty());
+    QVERIFY(std::is_sorted(seeds.begin(), seeds.end()));
+    QCOMPARE(seeds, Matching(search.Filter, INT32_MIN, seeds.back()));
+    // A runner destroyed mid-search leaves no thread behind.
+    runner->Start(search);
+    runner.reset();
+  }
+
+  // What is drawn is saved as the picture `find --shape-of` reads, and
+  // loads back as it was.
+  void sketchRoundTrip() {
+    TSketchPad pad;
+    pad.SetInk(tcForest);
+    pad.SetPenSize(3);
+    QTest::mouseClick(&pad, Qt::LeftButton, {}, QPoint(10 * 6 + 3, 20 * 6 + 3));
+    pad.SetInk(TSketch::AnyLand);
+    pad.SetPenSize(1);
+    QTest::mouseClick(&pad, Qt::LeftButton, {}, QPoint(95 * 6 + 3, 63 * 6 + 3));
+    pad.SetInk(tcSea);
+    pad.SetFill(true);
+    QTest::mouseClick(&pad, Qt::LeftButton, {}, QPoint(3, 3));
+    const TSketch& s = pad.Sketch();
+    for (int x = 0; x < MapWidth; ++x)
+      for (int y = 0; y < MapHeight; ++y) {
+        const bool pen = x >= 9 && x <= 11 && y >= 19 && y <= 21;
+        const uint8_t want = pen                  ? uint8_t{tcForest}
+                             : x == 95 && y == 63 ? uint8_t{TSketch::AnyLand}
+                                                  : uint8_t{tcSea};
+        QCOMPARE(s.Cell[x][y], want);
+      }
+    const QString path = Path("sketch.png");
+    const TSketch drawn = s;
+    QCOMPARE(SaveInBackground(
+                 path, [drawn] { return EncodePng(SketchPicture(drawn)); })
+                 .result(),
+             QString());
+    const TSketch read = ReadSketch(QFile::encodeName(path).toStdString());
+    QCOMPARE(read.Checksum(), drawn.Checksum());
+    pad.Clear();
+    pad.SetSketch(read);
+    QCOMPARE(pad.Sketch().Checksum(), drawn.Checksum());
+  }
+
+  // Favourites are a seed list `--seeds-from` reads; a file that cannot be
+  // read is reported and never overwritten.
+  void favourites() {
+    const QString path = Path("data/favourites.txt");
+    {
+      TFavourites f(path);
+      QCOMPARE(f.Load(), QString());
+      f.Set(5, true);
+      f.Set(-7, true);
+      f.Set(5, false);
+      f.Set(INT32_MAX, true);
+      QCOMPARE(f.LastSave().result(), QString());
+      QCOMPARE(f.Export(Path("exported.txt")).result(), QString());
+    }
+    const std::vector<int32_t> expected{-7, INT32_MAX};
+    QCOMPARE(ReadSeedList(QFile::encodeName(path).toStdString()), expected);
+    QCOMPARE(
+        ReadSeedList(QFile::encodeName(Path("exported.txt")).toStdString()),
+        expected);
+    TFavourites again(path);
+    QCOMPARE(again.Load(), QString());
+    QCOMPARE(again.Seeds(), expected);
+    QVERIFY(WriteRaw(Path("list.txt"), "# mine\n3\n-7\n"));
+    QCOMPARE(again.Import(Path("list.txt")), QString());
+    QCOMPARE(again.Seeds(), (std::vector<int32_t>{-7, INT32_MAX, 3}));
+    QVERIFY(WriteRaw(Path("bad.txt"), "3\nthree\n"));
+    QVERIFY(again.Import(Path("bad.txt")).contains("line 2"));
+
+    QVERIFY(WriteRaw(path, "12\nnot a seed\n"));
+    TFavourites damaged(path);
+    QVERIFY(damaged.Load().contains("line 2"));
+    QSignalSpy failed(&damaged, &TFavourites::SaveFailed);
+    damaged.Set(1, true);
+    QCOMPARE(failed.count(), 1);
+    QCOMPARE(ReadAll(path), QByteArray("12\nnot a seed\n"));
+  }
+
+  // Saved as the main window saves (the BMP byte for byte its file), as
+  // PNG by default; a failed write keeps the old file.
+  void savingAWorld() {
+    TFavourites favourites(Path("f.txt"));
+    TDetailView detail(&favourites);
+    QSignalSpy shown(&detail, &TDetailView::Shown);
+    detail.ShowSeed(42);
+    QVERIFY(shown.wait(10000));
+    QCOMPARE(detail.Stats()->Seed, 42);
+    const auto map = MapOf(42);
+    QCOMPARE(detail.Stats()->Counts, MapStatsOf(*map, 42).Counts);
+    QCOMPARE(detail.SaveAs(Path("vorlune-42.png")).result(), QString());
+    QCOMPARE(detail.SaveAs(Path("vorlune-42.bmp")).result(), QString());
+    const auto png = EncodePng(MapPicture(*map));
+    const auto bmp = EncodeBmp(MapPicture(*map));
+    QCOMPARE(ReadAll(Path("vorlune-42.png")),
+             QByteArray(reinterpret_cast<const char*>(png.data()), png.size()));
+    QCOMPARE(ReadAll(Path("vorlune-42.bmp")),
+             QByteArray(reinterpret_cast<const char*>(bmp.data()), bmp.size()));
+    QImage decoded(Path("vorlune-42.png"));  // another reader agrees
+    QCOMPARE(decoded.size(), QSize(PictureWidth, PictureHeight));
+
+    QVERIFY(WriteRaw(Path("old.bmp"), "old contents"));
+    QString message;
+    {
+      TFileSizeLimit limit(4096);
+      message = detail.SaveAs(Path("old.bmp")).result();
+    }
+    QCOMPARE(message, "ファイル \"" + Path("old.bmp") +
+                          "\" に書き込めません。File too large");
+    QCOMPARE(ReadAll(Path("old.bmp")), QByteArray("old contents"));
+  }
+
+  // The panel's filters are the tool's: a bad region is refused with the
+  // tool's words, before any search starts.
+  void panelSearchesAsTheToolDoes() {
+    TFavourites favourites(Path("f.txt"));
+    TAtlasWindow window(&favourites);
+    const TAtlasSearch search = window.SearchOfPanel(false);
+    QCOMPARE(search.First, int64_t{0});
+    QCOMPARE(search.Last, int64_t{999999});
+    QCOMPARE(search.Filter.Max[tcSea], 3800);  // the panel's first example
+    window.GoTo("$10");
+    QCOMPARE(window.Wall()->SelectedPosition(),
+             std::optional<int64_t>(int64_t{16} - INT32_MIN));
+  }
+
+  // With VORLUNE_SCREENSHOTS=FOLDER, pictures of the Atlas at work.
+  void screenshots() {
+    const QString folder = qEnvironmentVariable("VORLUNE_SCREENSHOTS");
+    if (folder.isEmpty()) QSKIP("VORLUNE_SCREENSHOTS is not set");
+    TFavourites favourites(Path("shots.txt"));
+    favourites.Set(1, true);
+    TAtlasWindow window(&favourites);
+    window.show();
+    window.GoTo("1");
+    QTest::qWait(1500);  // thumbnails, the sample
+    window.grab().save(folder + "/atlas-wall.png");
+    window.StartSearch(false);
+    QTest::qWait(1200);
+    window.grab().save(folder + "/atlas-search.png");
+    window.Runner()->Stop();
+    QTest::qWait(300);
+    TSketch west;
+    for (int x = 0; x < MapWidth; ++x)
+      for (int y = 0; y < MapHeight; ++y)
+        west.Cell[x][y] = x >= 56 ? uint8_t{tcSea}
+                          : x >= 8 && x < 44 && y >= 10 && y < 54
+                              ? uint8_t{TSketch::AnyLand}
+                              : uint8_t{TSketch::DontCare};
+    window.Pad()->SetSketch(west);
+    window.findChild<QTabWidget*>()->setCurrentIndex(1);
+    window.StartSearch(true);
+    QTest::qWait(4000);
+    window.Runner()->Stop();
+    QTest::qWait(300);
+    window.Wall()->ShowPosition(0);
+    QTest::qWait(1000);
+    window.grab().save(folder + "/atlas-sketch.png");
+  }
+};
+
+QTEST_MAIN(AtlasTest)
+#include "atlas_test.moc"
