@@ -164,7 +164,7 @@ TAtlasWindow::TAtlasWindow(TFavourites* favourites, QWidget* parent)
   file->addSeparator();
   file->addAction(tr("終了"), this, &QWidget::close);
 
-  resize(1400, 860);
+  resize(1600, 900);
   ShowSource(AllWorlds);
   wall_->ShowPosition(int64_t{0} - INT32_MIN);  // page 0
 }
@@ -261,9 +261,7 @@ QWidget* TAtlasWindow::MakeSketchPanel() {
       color = QColor(c.R, c.G, c.B);
     }
     auto* button = new QToolButton;
-    QPixmap swatch(16, 16);
-    swatch.fill(color);
-    button->setIcon(QIcon(swatch));
+    button->setIcon(Swatch(color));
     button->setText(k.name);
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->setCheckable(true);

@@ -111,6 +111,13 @@ class THistogram : public QWidget {
 
 }  // namespace
 
+QIcon Swatch(const QColor& color) {
+  QPixmap swatch(16, 16);
+  swatch.fill(Qt::black);  // a frame, so that white ice shows
+  QPainter(&swatch).fillRect(1, 1, 14, 14, color);
+  return QIcon(swatch);
+}
+
 std::array<int, MeasureCount> MeasuresOf(const TMapStats& stats) {
   std::array<int, MeasureCount> m{};
   std::copy(stats.Counts.begin(), stats.Counts.end(), m.begin());
@@ -153,7 +160,8 @@ TDetailView::TDetailView(TFavourites* favourites, QWidget* parent)
   auto* mapArea = new QScrollArea;
   mapArea->setWidget(map_);
   mapArea->setWidgetResizable(true);
-  mapArea->setMinimumHeight(200);
+  // The whole map at 1x; larger ones scroll.
+  mapArea->setMinimumSize(PictureWidth + 24, PictureHeight + 24);
   scale_ = new QComboBox;
   scale_->addItems({"1×", "2×", "3×"});
   star_ = new QPushButton(tr("☆ お気に入り"));
@@ -176,9 +184,7 @@ TDetailView::TDetailView(TFavourites* favourites, QWidget* parent)
     auto* name = new QTableWidgetItem(MeasureTitle(m));
     if (m < TerrainClassCount) {
       const TColor c = TerrainColors[m];
-      QPixmap swatch(14, 14);
-      swatch.fill(QColor(c.R, c.G, c.B));
-      name->setIcon(QIcon(swatch));
+      name->setIcon(Swatch(QColor(c.R, c.G, c.B)));
     }
     legend_->setItem(m, 0, name);
   }
@@ -191,7 +197,7 @@ TDetailView::TDetailView(TFavourites* favourites, QWidget* parent)
   buttons->addStretch();
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(title_);
-  layout->addWidget(mapArea, 2);
+  layout->addWidget(mapArea);
   layout->addLayout(buttons);
   layout->addWidget(legend_, 1);
 

@@ -2,6 +2,7 @@
 
 #include <QFuture>
 #include <QFutureWatcher>
+#include <QIcon>
 #include <QImage>
 #include <QLabel>
 #include <QWidget>
@@ -28,6 +29,9 @@ TWorldSample MakeWorldSample();
 
 // The name of a measure (MeasureNames' order) in the interface's language.
 QString MeasureTitle(int measure);
+
+// A square of the colour, framed, for buttons and legends.
+QIcon Swatch(const QColor& color);
 
 // The measures of a map, as MeasureNames orders them.
 std::array<int, MeasureCount> MeasuresOf(const TMapStats& stats);

@@ -5,13 +5,13 @@
 
 #include "core/Sketch.h"
 
-// A 96 x 64 drawing pad of cells, drawn 6 pixels a cell as a map is: the
+// A 96 x 64 drawing pad of cells, 5 pixels a cell: the
 // pen paints a square of cells with the ink (a class, "any land" or
 // "don't care"), or fills the piece of like cells it touches.
 class TSketchPad : public QWidget {
   Q_OBJECT
  public:
-  static constexpr int kCellPixels = 6;
+  static constexpr int kCellPixels = 5;
   explicit TSketchPad(QWidget* parent = nullptr);
 
   const TSketch& Sketch() const { return sketch_; }

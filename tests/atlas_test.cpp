@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -22,6 +23,7 @@
 #include "picture/Formats.h"
 #include "picture/SketchFile.h"
 #include "tests/TestFiles.h"
+#include "ui/Application.h"
 
 namespace {
 
@@ -205,10 +207,10 @@ class AtlasTest : public QObject {
     TSketchPad pad;
     pad.SetInk(tcForest);
     pad.SetPenSize(3);
-    QTest::mouseClick(&pad, Qt::LeftButton, {}, QPoint(10 * 6 + 3, 20 * 6 + 3));
+    QTest::mouseClick(&pad, Qt::LeftButton, {}, QPoint(10 * 5 + 2, 20 * 5 + 2));
     pad.SetInk(TSketch::AnyLand);
     pad.SetPenSize(1);
-    QTest::mouseClick(&pad, Qt::LeftButton, {}, QPoint(95 * 6 + 3, 63 * 6 + 3));
+    QTest::mouseClick(&pad, Qt::LeftButton, {}, QPoint(95 * 5 + 2, 63 * 5 + 2));
     pad.SetInk(tcSea);
     pad.SetFill(true);
     QTest::mouseClick(&pad, Qt::LeftButton, {}, QPoint(3, 3));
@@ -316,6 +318,26 @@ class AtlasTest : public QObject {
     window.GoTo("$10");
     QCOMPARE(window.Wall()->SelectedPosition(),
              std::optional<int64_t>(int64_t{16} - INT32_MIN));
+  }
+
+  // Japanese by default; English, Qt's own buttons included, for an
+  // English system.
+  void languages() {
+    TFavourites favourites(Path("f.txt"));
+    const auto searchButton = [&] {
+      TAtlasWindow window(&favourites);
+      QStringList texts;
+      for (const QPushButton* b : window.findChildren<QPushButton*>())
+        texts << b->text();
+      return texts;
+    };
+    QVERIFY(searchButton().contains("検索"));
+    InstallTranslations(QLocale(QLocale::English), "vorlune-atlas");
+    const QStringList english = searchButton();
+    QVERIFY(english.contains("Search"));
+    QVERIFY(english.contains("Find the nearest worlds"));
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"),
+             QString("Cancel"));
   }
 
   // With VORLUNE_SCREENSHOTS=FOLDER, pictures of the Atlas at work.

@@ -12,13 +12,13 @@
 #include <functional>
 #include <memory>
 
-#include "ui/Application.h"
-#include "picture/Bmp.h"
-#include "ui/FrmMain.h"
-#include "ui/ImageCanvas.h"
 #include "core/MapStats.h"
 #include "core/SeedText.h"
+#include "picture/Bmp.h"
 #include "tests/TestFiles.h"
+#include "ui/Application.h"
+#include "ui/FrmMain.h"
+#include "ui/ImageCanvas.h"
 
 namespace {
 
@@ -70,10 +70,13 @@ struct TShownBox {
 // window's close button when `press` is NoButton).
 std::unique_ptr<TModalAnswer<QMessageBox>> AnswerBox(
     TShownBox& shown, QMessageBox::StandardButton press = QMessageBox::Ok) {
-  return std::make_unique<TModalAnswer<QMessageBox>>([&shown, press](
-                                                         QMessageBox* box) {
-    shown = {box->windowTitle(), box->text(), box->detailedText(),
-             box->textFormat(), box->icon(),
+  return std::make_unique<TModalAnswer<QMessageBox>>([&shown,
+                                                      press](QMessageBox* box) {
+    shown = {box->windowTitle(),
+             box->text(),
+             box->detailedText(),
+             box->textFormat(),
+             box->icon(),
              box->standardButtons(),
              box->defaultButton() ? box->standardButton(box->defaultButton())
                                   : QMessageBox::NoButton};
@@ -87,19 +90,19 @@ std::unique_ptr<TModalAnswer<QMessageBox>> AnswerBox(
 // Chooses `path` in the save dialog, or cancels it when `path` is empty.
 std::unique_ptr<TModalAnswer<QFileDialog>> AnswerSaveDialog(
     const QString& path, QString* shownName = nullptr) {
-  return std::make_unique<TModalAnswer<QFileDialog>>([path, shownName](
-                                                         QFileDialog* dialog) {
-    auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
-    if (shownName) *shownName = name->text();
-    if (path.isEmpty()) {
-      dialog->reject();
-      return;
-    }
-    // As a user does: go to the folder, type the name, press Save.
-    dialog->setDirectory(QFileInfo(path).path());
-    name->setText(QFileInfo(path).fileName());
-    QMetaObject::invokeMethod(dialog, "accept");
-  });
+  return std::make_unique<TModalAnswer<QFileDialog>>(
+      [path, shownName](QFileDialog* dialog) {
+        auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+        if (shownName) *shownName = name->text();
+        if (path.isEmpty()) {
+          dialog->reject();
+          return;
+        }
+        // As a user does: go to the folder, type the name, press Save.
+        dialog->setDirectory(QFileInfo(path).path());
+        name->setText(QFileInfo(path).fileName());
+        QMetaObject::invokeMethod(dialog, "accept");
+      });
 }
 
 // Permission checks bind only an unprivileged user; as root, act as
@@ -129,9 +132,7 @@ class TForm1Test : public QObject {
   std::unique_ptr<TForm1> form;
   QTemporaryDir dir;
 
-  void Click(QPushButton* button) {
-    QTest::mouseClick(button, Qt::LeftButton);
-  }
+  void Click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
   QPushButton* Button(const QString& name) {
     return form->findChild<QPushButton*>(name);
   }
@@ -141,8 +142,8 @@ class TForm1Test : public QObject {
   }
   QString Path(const QString& name) const { return dir.filePath(name); }
   QStringList Entries() const {
-    return QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot |
-                                      QDir::Hidden);
+    return QDir(dir.path())
+        .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
   }
   // Saves through the button, answering the dialog with `path`.
   void SaveThroughButton(const QString& path) {
@@ -161,8 +162,8 @@ class TForm1Test : public QObject {
   void cleanup() {
     form.reset();
     for (const QString& entry : Entries()) {
-      QFile::setPermissions(Path(entry), QFile::ReadOwner | QFile::WriteOwner |
-                                             QFile::ExeOwner);
+      QFile::setPermissions(
+          Path(entry), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
       QFileInfo(Path(entry)).isDir() ? QDir(Path(entry)).removeRecursively()
                                      : QFile::remove(Path(entry));
     }
@@ -174,8 +175,10 @@ class TForm1Test : public QObject {
     QTest::addColumn<QString>("text");
     QTest::newRow("Label1") << "Label1" << QRect(16, 8, 30, 13) << "ページ";
     QTest::newRow("EdtSeed") << "EdtSeed" << QRect(52, 8, 93, 21) << "";
-    QTest::newRow("BtnGenerate") << "BtnGenerate" << QRect(151, 8, 46, 25) << "確定";
-    QTest::newRow("BtnRandomize") << "BtnRandomize" << QRect(203, 8, 74, 25) << "ランダマイズ";
+    QTest::newRow("BtnGenerate")
+        << "BtnGenerate" << QRect(151, 8, 46, 25) << "確定";
+    QTest::newRow("BtnRandomize")
+        << "BtnRandomize" << QRect(203, 8, 74, 25) << "ランダマイズ";
     QTest::newRow("BtnUp") << "BtnUp" << QRect(283, 8, 33, 25) << "↑";
     QTest::newRow("BtnDown") << "BtnDown" << QRect(322, 8, 33, 25) << "↓";
     QTest::newRow("BtnSave") << "BtnSave" << QRect(360, 8, 57, 25) << "保存...";
@@ -192,7 +195,8 @@ class TForm1Test : public QObject {
       // Labels sit where designed and grow only to fit their text.
       QCOMPARE(widget->pos(), geometry.topLeft());
       QVERIFY(widget->width() >= geometry.width());
-      QVERIFY(widget->width() <= qMax(geometry.width(), widget->sizeHint().width()));
+      QVERIFY(widget->width() <=
+              qMax(geometry.width(), widget->sizeHint().width()));
     } else {
       QCOMPARE(widget->geometry(), geometry);
     }
@@ -226,8 +230,8 @@ class TForm1Test : public QObject {
     QVERIFY(QTest::qWaitForWindowActive(form.get()));
     form->EdtSeed->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), form->EdtSeed);
-    for (const char* name :
-         {"BtnGenerate", "BtnRandomize", "BtnUp", "BtnDown", "BtnSave", "EdtSeed"}) {
+    for (const char* name : {"BtnGenerate", "BtnRandomize", "BtnUp", "BtnDown",
+                             "BtnSave", "EdtSeed"}) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
       QCOMPARE(QApplication::focusWidget()->objectName(), QString(name));
     }
@@ -254,12 +258,18 @@ class TForm1Test : public QObject {
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("button");
     QTest::addColumn<int>("after");
-    QTest::newRow("up") << "12" << "BtnUp" << 13;
-    QTest::newRow("up from blank-led text") << " 12" << "BtnUp" << 13;
-    QTest::newRow("down to minus one") << "0" << "BtnDown" << -1;
-    QTest::newRow("down from hex") << "$10" << "BtnDown" << 15;
-    QTest::newRow("up wraps") << "2147483647" << "BtnUp" << INT32_MIN;
-    QTest::newRow("down wraps back") << "-2147483648" << "BtnDown" << INT32_MAX;
+    QTest::newRow("up") << "12"
+                        << "BtnUp" << 13;
+    QTest::newRow("up from blank-led text") << " 12"
+                                            << "BtnUp" << 13;
+    QTest::newRow("down to minus one") << "0"
+                                       << "BtnDown" << -1;
+    QTest::newRow("down from hex") << "$10"
+                                   << "BtnDown" << 15;
+    QTest::newRow("up wraps") << "2147483647"
+                              << "BtnUp" << INT32_MIN;
+    QTest::newRow("down wraps back") << "-2147483648"
+                                     << "BtnDown" << INT32_MAX;
   }
   void stepping() {
     QFETCH(QString, before);
@@ -296,15 +306,24 @@ class TForm1Test : public QObject {
   void rejectedTexts_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("button");
-    QTest::newRow("trailing blank") << "12 " << "BtnGenerate";
-    QTest::newRow("tab") << "\t12" << "BtnGenerate";
-    QTest::newRow("empty") << "" << "BtnGenerate";
-    QTest::newRow("too large") << "2147483648" << "BtnUp";
-    QTest::newRow("prefix after zero") << "00x10" << "BtnDown";
-    QTest::newRow("nine hex digits") << "$100000000" << "BtnUp";
-    QTest::newRow("bold markup") << "<b>1</b>" << "BtnGenerate";
-    QTest::newRow("line break markup") << "1<br>2" << "BtnGenerate";
-    QTest::newRow("blanks before markup") << "  <i>7</i>" << "BtnGenerate";
+    QTest::newRow("trailing blank") << "12 "
+                                    << "BtnGenerate";
+    QTest::newRow("tab") << "\t12"
+                         << "BtnGenerate";
+    QTest::newRow("empty") << ""
+                           << "BtnGenerate";
+    QTest::newRow("too large") << "2147483648"
+                               << "BtnUp";
+    QTest::newRow("prefix after zero") << "00x10"
+                                       << "BtnDown";
+    QTest::newRow("nine hex digits") << "$100000000"
+                                     << "BtnUp";
+    QTest::newRow("bold markup") << "<b>1</b>"
+                                 << "BtnGenerate";
+    QTest::newRow("line break markup") << "1<br>2"
+                                       << "BtnGenerate";
+    QTest::newRow("blanks before markup") << "  <i>7</i>"
+                                          << "BtnGenerate";
   }
   void rejectedTexts() {
     QFETCH(QString, text);
@@ -333,13 +352,20 @@ class TForm1Test : public QObject {
   void errorBoxFullStop_data() {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("letter") << "abc" << "abc.";
-    QTest::newRow("full stop") << "abc." << "abc.";
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("hyphen, below") << "abc-" << "abc-";
-    QTest::newRow("comma, below") << "abc," << "abc,";
-    QTest::newRow("slash, above") << "abc/" << "abc/.";
-    QTest::newRow("Japanese") << "整数" << "整数.";
+    QTest::newRow("letter") << "abc"
+                            << "abc.";
+    QTest::newRow("full stop") << "abc."
+                               << "abc.";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("hyphen, below") << "abc-"
+                                   << "abc-";
+    QTest::newRow("comma, below") << "abc,"
+                                  << "abc,";
+    QTest::newRow("slash, above") << "abc/"
+                                  << "abc/.";
+    QTest::newRow("Japanese") << "整数"
+                              << "整数.";
   }
   void errorBoxFullStop() {
     QFETCH(QString, message);
@@ -354,11 +380,16 @@ class TForm1Test : public QObject {
   void applicationTitle_data() {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("title");
-    QTest::newRow("plain") << "vorlune" << "vorlune";
-    QTest::newRow("extension") << "Vorlune.exe" << "Vorlune";
-    QTest::newRow("upper case") << "VORLUNE.EXE" << "Vorlune";
-    QTest::newRow("two dots") << "my.map.exe" << "my";
-    QTest::newRow("lower first") << "vORLUNE" << "vorlune";
+    QTest::newRow("plain") << "vorlune"
+                           << "vorlune";
+    QTest::newRow("extension") << "Vorlune.exe"
+                               << "Vorlune";
+    QTest::newRow("upper case") << "VORLUNE.EXE"
+                                << "Vorlune";
+    QTest::newRow("two dots") << "my.map.exe"
+                              << "my";
+    QTest::newRow("lower first") << "vORLUNE"
+                                 << "vorlune";
   }
   void applicationTitle() {
     QFETCH(QString, file);
@@ -403,12 +434,24 @@ class TForm1Test : public QObject {
     QCOMPARE(shown.details, "''" + text + "'' は整数ではありません.");
   }
 
+  // Qt's own texts around the window's Japanese are Japanese too.
+  void qtDialogTextsAreJapanese() {
+    InstallTranslations(QLocale(QLocale::Japanese));
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"),
+             QString("キャンセル"));
+    QCOMPARE(QCoreApplication::translate("QFileDialog", "File &name:"),
+             QString("ファイル名(&N):"));
+  }
+
   void saveDialogSettings() {
     QCOMPARE(form->DlgSavePicture->objectName(), QString("DlgSavePicture"));
-    QCOMPARE(form->DlgSavePicture->nameFilters(), QStringList{"ビットマップ (*.bmp)"});
+    QCOMPARE(form->DlgSavePicture->nameFilters(),
+             QStringList{"ビットマップ (*.bmp)"});
     QCOMPARE(form->DlgSavePicture->defaultSuffix(), QString("bmp"));
-    QVERIFY(form->DlgSavePicture->testOption(QFileDialog::DontConfirmOverwrite));
-    QVERIFY(form->DlgSavePicture->testOption(QFileDialog::HideNameFilterDetails));
+    QVERIFY(
+        form->DlgSavePicture->testOption(QFileDialog::DontConfirmOverwrite));
+    QVERIFY(
+        form->DlgSavePicture->testOption(QFileDialog::HideNameFilterDetails));
   }
 
   void saveNewFileAndDefaultSuffix() {
@@ -448,8 +491,9 @@ class TForm1Test : public QObject {
     Click(form->BtnSave);
     QVERIFY(dialog->Answered());
     QVERIFY(answer->Answered());
-    QCOMPARE(question.text,
-             QString("同名のファイルが存在しますが、上書きしてよろしいですか？"));
+    QCOMPARE(
+        question.text,
+        QString("同名のファイルが存在しますが、上書きしてよろしいですか？"));
     QCOMPARE(question.title, QString("上書き確認"));
     QCOMPARE(question.icon, QMessageBox::NoIcon);
     QCOMPARE(question.buttons, QMessageBox::Ok | QMessageBox::Cancel);
@@ -467,8 +511,9 @@ class TForm1Test : public QObject {
     try {
       form->SaveTo(Path("maps"));
     } catch (const std::exception& e) {
-      QCOMPARE(QString::fromUtf8(e.what()),
-               "ファイル \"" + Path("maps") + "\" を作成できません。Is a directory");
+      QCOMPARE(
+          QString::fromUtf8(e.what()),
+          "ファイル \"" + Path("maps") + "\" を作成できません。Is a directory");
     }
     QVERIFY(!answer->Answered());
     QVERIFY(QFileInfo(Path("maps")).isDir());
@@ -479,7 +524,8 @@ class TForm1Test : public QObject {
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner |
                                           QFile::ExeOwner | QFile::ExeOther);
     QFile::setPermissions(Path("locked"), QFile::ReadOwner | QFile::ExeOwner |
-                                              QFile::ReadOther | QFile::ExeOther);
+                                              QFile::ReadOther |
+                                              QFile::ExeOther);
     const QString file = Path("locked/map.bmp");
     TShownBox shown;
     auto answer = AnswerBox(shown);
@@ -487,8 +533,8 @@ class TForm1Test : public QObject {
       TAsUnprivileged nobody;
       SaveThroughButton(file);
     }
-    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner |
-                                          QFile::ExeOwner);
+    QFile::setPermissions(
+        dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QVERIFY(answer->Answered());
     QCOMPARE(shown.text,
              "ファイル \"" + file + "\" を作成できません。Permission denied.");
@@ -520,8 +566,8 @@ class TForm1Test : public QObject {
     QVERIFY(WriteRaw(Path("ro.bmp"), "old"));
     QVERIFY(chmod(Std(Path("ro.bmp")).c_str(), 0444) == 0);
     QVERIFY(chmod(Std(dir.path()).c_str(), 0777) == 0);
-    const QString expected =
-        "ファイル \"" + Path("ro.bmp") + "\" を作成できません。Permission denied";
+    const QString expected = "ファイル \"" + Path("ro.bmp") +
+                             "\" を作成できません。Permission denied";
     const int code = InChild([&] {
       BecomeNobody();
       try {

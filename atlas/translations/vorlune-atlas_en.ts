@@ -4,14 +4,14 @@
 <context>
     <name>Files</name>
     <message>
-        <location filename="../Files.cpp" line="33"/>
+        <location filename="../Files.cpp" line="77"/>
         <source>ファイル &quot;%1&quot; に書き込めません。%2</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot write the file "%1". %2</translation>
     </message>
     <message>
-        <location filename="../Files.cpp" line="36"/>
+        <location filename="../Files.cpp" line="80"/>
         <source>ファイル &quot;%1&quot; を作成できません。%2</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot create the file "%1". %2</translation>
     </message>
 </context>
 <context>
@@ -19,283 +19,283 @@
     <message>
         <location filename="../AtlasWindow.cpp" line="46"/>
         <source>Vorlune Atlas</source>
-        <translation type="unfinished"></translation>
+        <translation>Vorlune Atlas</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="56"/>
+        <location filename="../AtlasWindow.cpp" line="57"/>
         <source>表示</source>
-        <translation type="unfinished"></translation>
+        <translation>View</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="60"/>
+        <location filename="../AtlasWindow.cpp" line="61"/>
         <source>すべての世界</source>
-        <translation type="unfinished"></translation>
+        <translation>All worlds</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="60"/>
+        <location filename="../AtlasWindow.cpp" line="61"/>
         <source>シードリスト</source>
-        <translation type="unfinished"></translation>
+        <translation>Seed list</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="61"/>
+        <location filename="../AtlasWindow.cpp" line="62"/>
         <source>お気に入り</source>
-        <translation type="unfinished"></translation>
+        <translation>Favourites</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="61"/>
+        <location filename="../AtlasWindow.cpp" line="62"/>
         <source>検索結果</source>
-        <translation type="unfinished"></translation>
+        <translation>Search results</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="64"/>
+        <location filename="../AtlasWindow.cpp" line="65"/>
         <source>ページ </source>
-        <translation type="unfinished"></translation>
+        <translation>Page </translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="68"/>
+        <location filename="../AtlasWindow.cpp" line="69"/>
         <source>移動</source>
-        <translation type="unfinished"></translation>
+        <translation>Go</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="70"/>
+        <location filename="../AtlasWindow.cpp" line="71"/>
         <source>大きさ </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../AtlasWindow.cpp" line="86"/>
-        <source>最初のページ</source>
-        <translation type="unfinished"></translation>
+        <translation>Size </translation>
     </message>
     <message>
         <location filename="../AtlasWindow.cpp" line="87"/>
-        <source>最後のページ</source>
-        <translation type="unfinished"></translation>
+        <source>最初のページ</source>
+        <translation>First page</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="89"/>
-        <location filename="../AtlasWindow.cpp" line="192"/>
-        <source>検索</source>
-        <translation type="unfinished"></translation>
+        <location filename="../AtlasWindow.cpp" line="88"/>
+        <source>最後のページ</source>
+        <translation>Last page</translation>
     </message>
     <message>
         <location filename="../AtlasWindow.cpp" line="90"/>
+        <location filename="../AtlasWindow.cpp" line="194"/>
+        <source>検索</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <location filename="../AtlasWindow.cpp" line="91"/>
         <source>スケッチ</source>
-        <translation type="unfinished"></translation>
+        <translation>Sketch</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="95"/>
+        <location filename="../AtlasWindow.cpp" line="96"/>
         <source>探す</source>
-        <translation type="unfinished"></translation>
+        <translation>Find</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="100"/>
+        <location filename="../AtlasWindow.cpp" line="101"/>
         <source>世界</source>
-        <translation type="unfinished"></translation>
+        <translation>World</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="111"/>
+        <location filename="../AtlasWindow.cpp" line="112"/>
         <source>停止</source>
-        <translation type="unfinished"></translation>
+        <translation>Stop</translation>
     </message>
     <message>
         <location filename="../AtlasWindow.cpp" line="125"/>
         <source>停止しました: %1 個見つかりました</source>
-        <translation type="unfinished"></translation>
+        <translation>Stopped: %1 found</translation>
     </message>
     <message>
         <location filename="../AtlasWindow.cpp" line="126"/>
         <source>完了: %1 個見つかりました</source>
-        <translation type="unfinished"></translation>
+        <translation>Done: %1 found</translation>
     </message>
     <message>
         <location filename="../AtlasWindow.cpp" line="137"/>
         <source>ファイル(&amp;F)</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;File</translation>
     </message>
     <message>
         <location filename="../AtlasWindow.cpp" line="138"/>
         <source>シードリストを開く...</source>
-        <translation type="unfinished"></translation>
+        <translation>Open seed list...</translation>
     </message>
     <message>
         <location filename="../AtlasWindow.cpp" line="140"/>
         <source>シードリストを開く</source>
-        <translation type="unfinished"></translation>
+        <translation>Open seed list</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="140"/>
+        <location filename="../AtlasWindow.cpp" line="141"/>
         <source>シードリスト (*.txt *.csv);;すべてのファイル (*)</source>
-        <translation type="unfinished"></translation>
+        <translation>Seed lists (*.txt *.csv);;All files (*)</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="143"/>
+        <location filename="../AtlasWindow.cpp" line="144"/>
         <source>お気に入りを読み込む...</source>
-        <translation type="unfinished"></translation>
+        <translation>Import favourites...</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="145"/>
+        <location filename="../AtlasWindow.cpp" line="146"/>
         <source>お気に入りを読み込む</source>
-        <translation type="unfinished"></translation>
+        <translation>Import favourites</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="145"/>
+        <location filename="../AtlasWindow.cpp" line="147"/>
         <source>シードリスト (*.txt);;すべてのファイル (*)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../AtlasWindow.cpp" line="150"/>
-        <source>お気に入りを書き出す...</source>
-        <translation type="unfinished"></translation>
+        <translation>Seed lists (*.txt);;All files (*)</translation>
     </message>
     <message>
         <location filename="../AtlasWindow.cpp" line="152"/>
+        <source>お気に入りを書き出す...</source>
+        <translation>Export favourites...</translation>
+    </message>
+    <message>
+        <location filename="../AtlasWindow.cpp" line="154"/>
         <source>お気に入りを書き出す</source>
-        <translation type="unfinished"></translation>
+        <translation>Export favourites</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="153"/>
+        <location filename="../AtlasWindow.cpp" line="155"/>
         <source>シードリスト (*.txt)</source>
-        <translation type="unfinished"></translation>
+        <translation>Seed lists (*.txt)</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="163"/>
+        <location filename="../AtlasWindow.cpp" line="165"/>
         <source>終了</source>
-        <translation type="unfinished"></translation>
+        <translation>Quit</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="174"/>
+        <location filename="../AtlasWindow.cpp" line="176"/>
         <source>尺度</source>
-        <translation type="unfinished"></translation>
+        <translation>Measure</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="174"/>
+        <location filename="../AtlasWindow.cpp" line="176"/>
         <source>最小</source>
-        <translation type="unfinished"></translation>
+        <translation>Min</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="174"/>
+        <location filename="../AtlasWindow.cpp" line="176"/>
         <source>最大</source>
-        <translation type="unfinished"></translation>
+        <translation>Max</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="174"/>
+        <location filename="../AtlasWindow.cpp" line="176"/>
         <source>領域 X0..X1,Y0..Y1</source>
-        <translation type="unfinished"></translation>
+        <translation>Region X0..X1,Y0..Y1</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="177"/>
+        <location filename="../AtlasWindow.cpp" line="179"/>
         <source>条件を追加</source>
-        <translation type="unfinished"></translation>
+        <translation>Add condition</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="178"/>
+        <location filename="../AtlasWindow.cpp" line="180"/>
         <source>条件を削除</source>
-        <translation type="unfinished"></translation>
+        <translation>Remove condition</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="185"/>
+        <location filename="../AtlasWindow.cpp" line="187"/>
         <source>なし</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../AtlasWindow.cpp" line="200"/>
-        <source>似ている世界のページ</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../AtlasWindow.cpp" line="201"/>
-        <source>違うセルの数の上限</source>
-        <translation type="unfinished"></translation>
+        <translation>none</translation>
     </message>
     <message>
         <location filename="../AtlasWindow.cpp" line="202"/>
-        <source>スレッド数</source>
-        <translation type="unfinished"></translation>
+        <source>似ている世界のページ</source>
+        <translation>Like the world of page</translation>
+    </message>
+    <message>
+        <location filename="../AtlasWindow.cpp" line="203"/>
+        <source>違うセルの数の上限</source>
+        <translation>At most this many cells differ</translation>
     </message>
     <message>
         <location filename="../AtlasWindow.cpp" line="204"/>
+        <source>スレッド数</source>
+        <translation>Threads</translation>
+    </message>
+    <message>
+        <location filename="../AtlasWindow.cpp" line="206"/>
         <source>条件 (すべて満たす世界を探します)</source>
-        <translation type="unfinished"></translation>
+        <translation>Conditions (worlds that meet them all)</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="251"/>
+        <location filename="../AtlasWindow.cpp" line="253"/>
         <source>陸地</source>
-        <translation type="unfinished"></translation>
+        <translation>Any land</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="252"/>
+        <location filename="../AtlasWindow.cpp" line="254"/>
         <source>問わない</source>
-        <translation type="unfinished"></translation>
+        <translation>Don't care</translation>
     </message>
     <message>
         <location filename="../AtlasWindow.cpp" line="278"/>
         <source>ペン %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Pen %1</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="284"/>
+        <location filename="../AtlasWindow.cpp" line="283"/>
         <source>塗りつぶし</source>
-        <translation type="unfinished"></translation>
+        <translation>Fill</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="287"/>
+        <location filename="../AtlasWindow.cpp" line="286"/>
         <source>消去</source>
-        <translation type="unfinished"></translation>
+        <translation>Clear</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="289"/>
+        <location filename="../AtlasWindow.cpp" line="288"/>
         <source>読み込む...</source>
-        <translation type="unfinished"></translation>
+        <translation>Load...</translation>
+    </message>
+    <message>
+        <location filename="../AtlasWindow.cpp" line="291"/>
+        <source>スケッチを読み込む</source>
+        <translation>Load sketch</translation>
     </message>
     <message>
         <location filename="../AtlasWindow.cpp" line="292"/>
-        <source>スケッチを読み込む</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../AtlasWindow.cpp" line="293"/>
         <source>画像 (*.png *.bmp *.ppm);;すべてのファイル (*)</source>
-        <translation type="unfinished"></translation>
+        <translation>Pictures (*.png *.bmp *.ppm);;All files (*)</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="301"/>
+        <location filename="../AtlasWindow.cpp" line="300"/>
         <source>保存...</source>
-        <translation type="unfinished"></translation>
+        <translation>Save...</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="304"/>
+        <location filename="../AtlasWindow.cpp" line="303"/>
         <source>スケッチを保存</source>
-        <translation type="unfinished"></translation>
+        <translation>Save sketch</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="304"/>
+        <location filename="../AtlasWindow.cpp" line="303"/>
         <source>PNG 画像 (*.png)</source>
-        <translation type="unfinished"></translation>
+        <translation>PNG picture (*.png)</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="319"/>
+        <location filename="../AtlasWindow.cpp" line="317"/>
         <source>最も近い世界を探す</source>
-        <translation type="unfinished"></translation>
+        <translation>Find the nearest worlds</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="329"/>
+        <location filename="../AtlasWindow.cpp" line="327"/>
         <source>件数</source>
-        <translation type="unfinished"></translation>
+        <translation>How many</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="404"/>
+        <location filename="../AtlasWindow.cpp" line="402"/>
         <source>最初のページが最後のページより大きい</source>
-        <translation type="unfinished"></translation>
+        <translation>The first page is greater than the last page</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="428"/>
+        <location filename="../AtlasWindow.cpp" line="426"/>
         <source>条件 %1: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Condition %1: %2</translation>
     </message>
     <message>
         <location filename="../AtlasWindow.cpp" line="455"/>
         <source>%1 / %2 を検索 · %3 個見つかりました · 毎秒 %4 シード · 残り %5 秒</source>
-        <translation type="unfinished"></translation>
+        <translation>searched %1 of %2 · %3 found · %4 seeds a second · %5 s left</translation>
     </message>
 </context>
 <context>
@@ -303,126 +303,126 @@
     <message>
         <location filename="../DetailView.cpp" line="27"/>
         <source>海</source>
-        <translation type="unfinished"></translation>
+        <translation>sea</translation>
     </message>
     <message>
         <location filename="../DetailView.cpp" line="28"/>
         <source>平地</source>
-        <translation type="unfinished"></translation>
+        <translation>plain</translation>
     </message>
     <message>
         <location filename="../DetailView.cpp" line="29"/>
         <source>森</source>
-        <translation type="unfinished"></translation>
+        <translation>forest</translation>
     </message>
     <message>
         <location filename="../DetailView.cpp" line="30"/>
         <source>山</source>
-        <translation type="unfinished"></translation>
+        <translation>mountain</translation>
     </message>
     <message>
         <location filename="../DetailView.cpp" line="31"/>
         <source>氷</source>
-        <translation type="unfinished"></translation>
+        <translation>ice</translation>
     </message>
     <message>
         <location filename="../DetailView.cpp" line="32"/>
         <source>砂漠</source>
-        <translation type="unfinished"></translation>
+        <translation>desert</translation>
     </message>
     <message>
         <location filename="../DetailView.cpp" line="33"/>
         <source>島</source>
-        <translation type="unfinished"></translation>
+        <translation>islands</translation>
     </message>
     <message>
         <location filename="../DetailView.cpp" line="34"/>
         <source>最大の陸</source>
-        <translation type="unfinished"></translation>
+        <translation>largest land</translation>
     </message>
     <message>
         <location filename="../DetailView.cpp" line="35"/>
         <source>湖</source>
-        <translation type="unfinished"></translation>
+        <translation>lakes</translation>
     </message>
     <message>
         <location filename="../DetailView.cpp" line="36"/>
         <source>海岸</source>
-        <translation type="unfinished"></translation>
+        <translation>coast</translation>
     </message>
     <message>
         <location filename="../DetailView.cpp" line="77"/>
         <source>標本 %1 個の世界のうち %2% がこれより少ない</source>
-        <translation type="unfinished"></translation>
+        <translation>%2% of a sample of %1 worlds have fewer</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="146"/>
+        <location filename="../DetailView.cpp" line="153"/>
         <source>世界を選んでください</source>
-        <translation type="unfinished"></translation>
+        <translation>Choose a world</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="159"/>
-        <location filename="../DetailView.cpp" line="273"/>
+        <location filename="../DetailView.cpp" line="167"/>
+        <location filename="../DetailView.cpp" line="282"/>
         <source>☆ お気に入り</source>
-        <translation type="unfinished"></translation>
+        <translation>☆ Favourite</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="161"/>
+        <location filename="../DetailView.cpp" line="169"/>
         <source>シードをコピー</source>
-        <translation type="unfinished"></translation>
+        <translation>Copy seed</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="162"/>
+        <location filename="../DetailView.cpp" line="170"/>
         <source>保存...</source>
-        <translation type="unfinished"></translation>
+        <translation>Save...</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="169"/>
+        <location filename="../DetailView.cpp" line="178"/>
         <source>種類</source>
-        <translation type="unfinished"></translation>
+        <translation>Kind</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="169"/>
+        <location filename="../DetailView.cpp" line="178"/>
         <source>セル数</source>
-        <translation type="unfinished"></translation>
+        <translation>Cells</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="169"/>
+        <location filename="../DetailView.cpp" line="178"/>
         <source>割合</source>
-        <translation type="unfinished"></translation>
+        <translation>Share</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="169"/>
+        <location filename="../DetailView.cpp" line="178"/>
         <source>標本の中で</source>
-        <translation type="unfinished"></translation>
+        <translation>Among a sample</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="237"/>
+        <location filename="../DetailView.cpp" line="245"/>
         <source>ページ %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Page %1</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="273"/>
+        <location filename="../DetailView.cpp" line="282"/>
         <source>★ お気に入り</source>
-        <translation type="unfinished"></translation>
+        <translation>★ Favourite</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="291"/>
+        <location filename="../DetailView.cpp" line="300"/>
         <source>名前を付けて保存</source>
-        <translation type="unfinished"></translation>
+        <translation>Save as</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="292"/>
+        <location filename="../DetailView.cpp" line="301"/>
         <source>PNG 画像 (*.png);;ビットマップ (*.bmp)</source>
-        <translation type="unfinished"></translation>
+        <translation>PNG picture (*.png);;Bitmap (*.bmp)</translation>
     </message>
 </context>
 <context>
     <name>TFavourites</name>
     <message>
-        <location filename="../Favourites.cpp" line="84"/>
+        <location filename="../Favourites.cpp" line="85"/>
         <source>お気に入りのファイル &quot;%1&quot; が読めないため、上書きしません。</source>
-        <translation type="unfinished"></translation>
+        <translation>The favourites file "%1" cannot be read, so it is not overwritten.</translation>
     </message>
 </context>
 </TS>
