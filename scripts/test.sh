@@ -18,18 +18,20 @@ echo "== install"
 prefix="$(mktemp -d)"
 trap 'rm -rf "$prefix"' EXIT
 cmake --install build/release --prefix "$prefix" >/dev/null
-desktop-file-validate "$prefix/share/applications/vorlune.desktop"
-for size in 32 64 128 256; do
-  test -s "$prefix/share/icons/hicolor/${size}x${size}/apps/vorlune.png"
+for program in vorlune vorlune-atlas; do
+  desktop-file-validate "$prefix/share/applications/$program.desktop"
+  for size in 32 64 128 256; do
+    test -s "$prefix/share/icons/hicolor/${size}x${size}/apps/$program.png"
+  done
+  # The window comes up and stays until it is closed.
+  set +e
+  HOME="$prefix" QT_QPA_PLATFORM=offscreen timeout 3 "$prefix/bin/$program"
+  status=$?
+  set -e
+  if [ "$status" -ne 124 ]; then
+    echo "the installed $program ended by itself (exit $status)" >&2
+    exit 1
+  fi
 done
 "$prefix/bin/vorlune-cli" --help >/dev/null
-# The window comes up and stays until it is closed.
-set +e
-QT_QPA_PLATFORM=offscreen timeout 3 "$prefix/bin/vorlune"
-status=$?
-set -e
-if [ "$status" -ne 124 ]; then
-  echo "the installed vorlune ended by itself (exit $status)" >&2
-  exit 1
-fi
 echo "installed and started from $prefix"
