@@ -20,6 +20,7 @@ void TSearchRunner::Start(const TAtlasSearch& search) {
   if (thread_.joinable()) thread_.join();
   stop_ = false;
   ended_ = false;
+  full_ = false;
   found_.clear();
   fresh_.clear();
   replace_ = false;
@@ -30,6 +31,7 @@ void TSearchRunner::Start(const TAtlasSearch& search) {
   clock_.start();
   poll_.start();
   thread_ = std::thread([this, search] {
+    size_t found = 0;
     const bool distance = search.Filter.Sketch || search.Filter.LikeSeed;
     std::optional<TNearest<char>> nearest;
     if (search.Nearest) nearest.emplace(static_cast<size_t>(*search.Nearest));
@@ -40,7 +42,12 @@ void TSearchRunner::Start(const TAtlasSearch& search) {
         const std::optional<int> d =
             distance ? std::optional<int>(r.Distance) : std::nullopt;
         if (!nearest) {
+          if (found == search.MaxFound) {
+            full_ = true;
+            break;
+          }
           fresh_.push_back({r.Seed, d});
+          ++found;
         } else if (nearest->Offer(r.Distance, r.Seed, 0)) {
           within.store(std::min(search.Filter.Within, nearest->Bound()));
           replace_ = true;
@@ -51,8 +58,8 @@ void TSearchRunner::Start(const TAtlasSearch& search) {
         for (const auto& e : nearest->Sorted())
           fresh_.push_back({e.Seed, e.Distance});
       }
-      searchedShared_ = block.Next - search.First;
-      return !stop_;
+      if (!full_) searchedShared_ = block.Next - search.First;
+      return !stop_ && !full_;
     };
     try {
       SearchInOrder({{search.First, search.Last},
@@ -99,6 +106,6 @@ void TSearchRunner::Poll() {
   if (ended) {
     poll_.stop();
     thread_.join();
-    emit Finished(stop_ && searched_ < total_);
+    emit Finished((stop_ || full_) && searched_ < total_);
   }
 }

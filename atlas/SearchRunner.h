@@ -21,6 +21,9 @@ struct TAtlasSearch {
   TSearchFilter Filter;
   std::optional<int> Nearest;
   unsigned Threads = 1;
+  // The search stops once it has found this many (a wall of a million
+  // worlds is more than anyone looks through, and memory is not endless).
+  size_t MaxFound = 1'000'000;
 };
 
 struct TFoundWorld {
@@ -47,6 +50,8 @@ class TSearchRunner : public QObject {
   int64_t Total() const { return total_; }
   // What made the last search fail, if it did.
   const QString& Error() const { return error_; }
+  // Whether it stopped because it found as many as it may.
+  bool Full() const { return full_; }
 
  signals:
   void FoundChanged();
@@ -59,7 +64,7 @@ class TSearchRunner : public QObject {
   QTimer poll_;
   QElapsedTimer clock_;
   std::thread thread_;
-  std::atomic<bool> stop_{false}, ended_{false};
+  std::atomic<bool> stop_{false}, ended_{false}, full_{false};
   std::vector<TFoundWorld> found_;
   int64_t searched_ = 0, total_ = 0;
   QString error_;

@@ -196,6 +196,14 @@ class AtlasTest : public QObject {
     QVERIFY(!seeds.empty());
     QVERIFY(std::is_sorted(seeds.begin(), seeds.end()));
     QCOMPARE(seeds, Matching(search.Filter, INT32_MIN, seeds.back()));
+    // A search that finds as many as it may keeps those, and stops.
+    search.MaxFound = 1000;
+    runner->Start(search);
+    QVERIFY(Finishes(*runner));
+    QVERIFY(runner->Full());
+    QCOMPARE(SeedsOf(runner->Found()),
+             Matching(search.Filter, INT32_MIN, runner->Found().back().Seed));
+    QCOMPARE(runner->Found().size(), size_t{1000});
     // A runner destroyed mid-search leaves no thread behind.
     runner->Start(search);
     runner.reset();
@@ -263,6 +271,7 @@ class AtlasTest : public QObject {
     QCOMPARE(again.Seeds(), (std::vector<int32_t>{-7, INT32_MAX, 3}));
     QVERIFY(WriteRaw(Path("bad.txt"), "3\nthree\n"));
     QVERIFY(again.Import(Path("bad.txt")).contains("line 2"));
+    again.LastSave().waitForFinished();
 
     QVERIFY(WriteRaw(path, "12\nnot a seed\n"));
     TFavourites damaged(path);

@@ -6,12 +6,12 @@
     <message>
         <location filename="../Files.cpp" line="77"/>
         <source>ファイル &quot;%1&quot; に書き込めません。%2</source>
-        <translation>Cannot write the file "%1". %2</translation>
+        <translation>Cannot write the file &quot;%1&quot;. %2</translation>
     </message>
     <message>
         <location filename="../Files.cpp" line="80"/>
         <source>ファイル &quot;%1&quot; を作成できません。%2</source>
-        <translation>Cannot create the file "%1". %2</translation>
+        <translation>Cannot create the file &quot;%1&quot;. %2</translation>
     </message>
 </context>
 <context>
@@ -225,7 +225,7 @@
     <message>
         <location filename="../AtlasWindow.cpp" line="254"/>
         <source>問わない</source>
-        <translation>Don't care</translation>
+        <translation>Don&apos;t care</translation>
     </message>
     <message>
         <location filename="../AtlasWindow.cpp" line="278"/>
@@ -422,7 +422,7 @@
     <message>
         <location filename="../Favourites.cpp" line="85"/>
         <source>お気に入りのファイル &quot;%1&quot; が読めないため、上書きしません。</source>
-        <translation>The favourites file "%1" cannot be read, so it is not overwritten.</translation>
+        <translation>The favourites file &quot;%1&quot; cannot be read, so it is not overwritten.</translation>
     </message>
 </context>
 </TS>
