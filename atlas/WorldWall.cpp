@@ -37,8 +37,13 @@ int TWorldWall::VisibleRows() const {
   return viewport()->height() / CellSize().height() + 1;
 }
 
-int64_t TWorldWall::FirstVisible() const {
-  return int64_t{verticalScrollBar()->value()} * Columns();
+void TWorldWall::ScrollToRow(int64_t row) {
+  QScrollBar* bar = verticalScrollBar();
+  const int clamped = static_cast<int>(
+      std::clamp<int64_t>(row, bar->minimum(), bar->maximum()));
+  bar->setValue(clamped);
+  top_ = int64_t{clamped} * Columns();  // also when the value stays
+  viewport()->update();
 }
 
 void TWorldWall::UpdateBars() {
@@ -56,16 +61,15 @@ void TWorldWall::SetList(TWorldList list, bool keepPlace) {
   if (!keepPlace || (selected_ && *selected_ >= list_.Count()))
     selected_.reset();
   UpdateBars();
-  verticalScrollBar()->setValue(keepPlace ? row : 0);
-  viewport()->update();
+  ScrollToRow(keepPlace ? row : 0);
 }
 
 void TWorldWall::ShowPosition(int64_t position) {
   if (position < 0 || position >= list_.Count()) return;
   const int64_t row = position / Columns();
-  QScrollBar* bar = verticalScrollBar();
+  const QScrollBar* bar = verticalScrollBar();
   if (row < bar->value() || row >= bar->value() + bar->pageStep())
-    bar->setValue(static_cast<int>(row - bar->pageStep() / 2));
+    ScrollToRow(row - bar->pageStep() / 2);
   Select(position);
 }
 
@@ -73,8 +77,7 @@ void TWorldWall::SetZoom(int pixelsPerCell) {
   const int64_t first = FirstVisible();
   zoom_ = std::clamp(pixelsPerCell, 1, 3);
   UpdateBars();
-  verticalScrollBar()->setValue(static_cast<int>(first / Columns()));
-  viewport()->update();
+  ScrollToRow(first / Columns());
 }
 
 void TWorldWall::SetStarred(std::function<bool(int32_t)> starred) {
@@ -124,9 +127,16 @@ void TWorldWall::paintEvent(QPaintEvent*) {
   }
 }
 
-void TWorldWall::resizeEvent(QResizeEvent*) { UpdateBars(); }
+void TWorldWall::resizeEvent(QResizeEvent*) {
+  const int64_t first = top_;
+  UpdateBars();
+  ScrollToRow(first / Columns());
+}
 
-void TWorldWall::scrollContentsBy(int, int) { viewport()->update(); }
+void TWorldWall::scrollContentsBy(int, int) {
+  top_ = int64_t{verticalScrollBar()->value()} * Columns();
+  viewport()->update();
+}
 
 void TWorldWall::mousePressEvent(QMouseEvent* event) {
   const QSize cell = CellSize();

@@ -26,7 +26,7 @@ class TWorldWall : public QAbstractScrollArea {
   void SetStarred(std::function<bool(int32_t)> starred);
   std::optional<int64_t> SelectedPosition() const { return selected_; }
   // The position at the wall's top left.
-  int64_t FirstVisible() const;
+  int64_t FirstVisible() const { return top_; }
 
  signals:
   void Selected(int32_t seed);
@@ -43,11 +43,15 @@ class TWorldWall : public QAbstractScrollArea {
   int VisibleRows() const;
   QSize CellSize() const;
   void UpdateBars();
+  void ScrollToRow(int64_t row);
   void Select(int64_t position);
 
   TThumbnailCache* cache_;
   TWorldList list_ = TWorldList::All();
   int zoom_ = 1;
+  // The position at the top left, kept when a new width changes the
+  // number of columns (and so the meaning of the scroll bar's rows).
+  int64_t top_ = 0;
   std::optional<int64_t> selected_;
   std::function<bool(int32_t)> starred_;
 };

@@ -132,6 +132,12 @@ class AtlasTest : public QObject {
     QCOMPARE(selected.at(2).at(0).value<int32_t>(), 0);
     QTest::keyClick(&wall, Qt::Key_Right);
     QCOMPARE(selected.last().at(0).value<int32_t>(), 1);
+    // A wider wall (more columns) still shows the same worlds.
+    const int64_t before = wall.FirstVisible();
+    for (const int width : {1900, 350, 800}) {
+      wall.resize(width, 600);
+      QVERIFY(std::abs(wall.FirstVisible() - before) < 30);
+    }
     wall.SetList(TWorldList::Of({42, 7}));
     wall.ShowPosition(1);
     QCOMPARE(selected.last().at(0).value<int32_t>(), 7);
