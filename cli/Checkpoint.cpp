@@ -58,8 +58,6 @@ bool Number(std::string_view text, T& value, int base = 10) {
   return error == std::errc() && end == text.data() + text.size();
 }
 
-std::string Quoted(const std::string& path) { return "'" + path + "'"; }
-
 // Whether `path` is a regular file of exactly these bytes.
 bool IsFile(const std::string& path, int64_t bytes, uint32_t crc) {
   const int fd =

@@ -19,3 +19,6 @@ class TCliError : public std::runtime_error {
 
 // "<what>: <the system's reason for errno>" as an ExitFailure.
 [[noreturn]] void ThrowSystemError(const std::string& what, int error);
+
+// A path or text as messages quote it: 'PATH'.
+inline std::string Quoted(const std::string& text) { return "'" + text + "'"; }

@@ -128,8 +128,9 @@ int RunFind(const std::vector<std::string>& args) {
               [&](const TRowRank& rank, std::string_view row) {
                 offer({rank.Distance, rank.Seed, std::string(row)});
               }))
-        throw TCliError(ExitUsage, "cannot resume: the output '" + job.Output +
-                                       "' holds no row at '" + *bad + "'");
+        throw TCliError(ExitUsage, "cannot resume: the output " +
+                                       Quoted(job.Output) +
+                                       " holds no row at " + Quoted(*bad));
     }
   } else {
     if (!job.ToStdout())

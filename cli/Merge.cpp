@@ -23,8 +23,6 @@
 
 namespace {
 
-std::string Quoted(const std::string& path) { return "'" + path + "'"; }
-
 struct TShard {
   std::string CheckpointPath;
   TCheckpoint Checkpoint;
@@ -253,8 +251,8 @@ int RunMerge(const std::vector<std::string>& args) {
                 all.Offer(rank.Distance, rank.Seed, std::string(row));
               }))
         throw TCliError(ExitUsage, Name(*s) + ": its output " +
-                                       Quoted(s->Output) +
-                                       " holds no row at '" + *bad + "'");
+                                       Quoted(s->Output) + " holds no row at " +
+                                       Quoted(*bad));
     }
     for (const auto& entry : all.Sorted()) result += entry.Payload;
     write(result.data(), result.size());

@@ -16,7 +16,8 @@ int TerrainCount(const TGenMap& map, TerrainClass c) {
   uint8_t lanes[kLanes] = {};
   for (int row = 0; row < MapWidth * MapHeight / kLanes; ++row)
     for (int j = 0; j < kLanes; ++j)
-      lanes[j] = static_cast<uint8_t>(lanes[j] + (cells[row * kLanes + j] == c));
+      lanes[j] =
+          static_cast<uint8_t>(lanes[j] + (cells[row * kLanes + j] == c));
   int n = 0;
   for (uint8_t lane : lanes) n += lane;
   return n;

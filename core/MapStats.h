@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-
 #include <optional>
 
 #include "core/GenMap.h"
@@ -12,7 +11,7 @@
 struct TMapStats {
   int32_t Seed = 0;
   std::array<int, TerrainClassCount> Counts{};  // indexed by TerrainClass
-  uint32_t Checksum = 0;  // CRC-32 of Terrain in storage order
+  uint32_t Checksum = 0;        // CRC-32 of Terrain in storage order
   std::optional<TShape> Shape;  // of the whole map, when asked for
   std::optional<int> Distance;  // to the sketch of a search, when it has one
 };

@@ -40,8 +40,9 @@ class TPyramidSum {
       up_[left + 1][kPad + y + r - 1] -= a;  // from bottom left ...
     }
     if (right < MapWidth) {
-      if (y + r < MapHeight) down_[right][kPad + y + r] += a;  // ... past bottom right
-      if (y - r >= 0) up_[right][kPad + y - r] += a;           // ... past top right
+      if (y + r < MapHeight)
+        down_[right][kPad + y + r] += a;              // ... past bottom right
+      if (y - r >= 0) up_[right][kPad + y - r] += a;  // ... past top right
     }
     return true;
   }
@@ -61,8 +62,9 @@ class TPyramidSum {
       for (int y = 0; y < MapHeight; ++y) {
         slope[y] += sides_[x][y] + down[y] + up[y];
         value[y] += slope[y];
-        field[x][y] = static_cast<int32_t>(static_cast<uint32_t>(field[x][y]) +
-                                           static_cast<uint32_t>(static_cast<int16_t>(value[y])));
+        field[x][y] = static_cast<int32_t>(
+            static_cast<uint32_t>(field[x][y]) +
+            static_cast<uint32_t>(static_cast<int16_t>(value[y])));
       }
     }
   }
@@ -81,10 +83,14 @@ class TPyramidSum {
   }
   static void AddRun(uint16_t* cells, int n, uint16_t a) {
     switch (n) {
-      case 5: return AddRun<5>(cells, a);
-      case 7: return AddRun<7>(cells, a);
-      case 9: return AddRun<9>(cells, a);
-      case 19: return AddRun<19>(cells, a);
+      case 5:
+        return AddRun<5>(cells, a);
+      case 7:
+        return AddRun<7>(cells, a);
+      case 9:
+        return AddRun<9>(cells, a);
+      case 19:
+        return AddRun<19>(cells, a);
       default:
         for (int i = 0; i < n; ++i) cells[i] += a;
     }

@@ -55,8 +55,7 @@ TSeedMatcher::TSeedMatcher(const TSearchFilter& filter, bool shape)
 bool TSeedMatcher::SeaDecides() const {
   int sea = 0;
   for (int x = 0; x < MapWidth; ++x)
-    for (int y = 0; y < MapHeight; ++y)
-      sea += map_->Height[x][y] < kLowLandFrom;
+    for (int y = 0; y < MapHeight; ++y) sea += IsSea(map_->Height[x][y]);
   return !InBounds(filter_, tcSea, sea) ||
          (sketch_ && SeaLandDistance(*sketch_, *map_) > filter_.Within);
 }
@@ -69,9 +68,7 @@ bool TSeedMatcher::FieldsDecide() const {
   int ice = 0, arid = 0;
   for (int x = 0; x < MapWidth; ++x)
     for (int y = 0; y < MapHeight; ++y) {
-      const int32_t h = map_->Height[x][y];
-      const int dry = (h >= kLowLandFrom) & (h < kHighLandFrom) &
-                      (map_->Aridity[x][y] > kAridAbove);
+      const int dry = IsDryLand(map_->Height[x][y], map_->Aridity[x][y]);
       arid += dry;
       ice += dry & IsPolarRow(y);
     }
@@ -82,6 +79,7 @@ bool TSeedMatcher::FieldsDecide() const {
 bool TSeedMatcher::BoundsReject(int stage) const {
   TSeaMask isSea;
   bool masked = false;
+  std::optional<std::pair<TRegion, TShape>> shaped;  // --min and --max alike
   for (const TBound& b : filter_.Bounds) {
     if (StageOf(b.Measure) != stage) continue;
     const TRegion& r = b.Region;
@@ -89,21 +87,20 @@ bool TSeedMatcher::BoundsReject(int stage) const {
     if (b.Measure >= msIslands) {
       if (!masked) SeaMaskOfHeights(*map_, isSea);
       masked = true;
-      value = MeasureOf(ShapeOf(isSea, r), b.Measure);
+      if (!shaped || shaped->first != r) shaped.emplace(r, ShapeOf(isSea, r));
+      value = MeasureOf(shaped->second, b.Measure);
     } else {
       for (int x = r.X0; x <= r.X1; ++x)
         for (int y = r.Y0; y <= r.Y1; ++y) {
           const int32_t h = map_->Height[x][y];
           switch (stage) {
             case 0:
-              value += h < kLowLandFrom;
+              value += IsSea(h);
               break;
-            case 1: {  // ice and desert: arid low and middle land
-              const bool dry = h >= kLowLandFrom && h < kHighLandFrom &&
-                               map_->Aridity[x][y] > kAridAbove;
-              value += dry && IsPolarRow(y) == (b.Measure == tcIce);
+            case 1:  // ice and desert: arid low and middle land
+              value += IsDryLand(h, map_->Aridity[x][y]) &&
+                       IsPolarRow(y) == (b.Measure == tcIce);
               break;
-            }
             default:
               value += map_->Terrain[x][y] == b.Measure;
           }

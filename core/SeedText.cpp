@@ -12,7 +12,8 @@ int HexDigit(char c) {
 }  // namespace
 
 EConvertError::EConvertError(std::string_view text)
-    : std::runtime_error("''" + std::string(text) + "'' は整数ではありません") {}
+    : std::runtime_error("''" + std::string(text) + "'' は整数ではありません") {
+}
 
 int32_t StrToSeed(std::string_view text) {
   std::string_view s = text;
@@ -25,7 +26,8 @@ int32_t StrToSeed(std::string_view text) {
   }
 
   bool hex = false;
-  if (!s.empty() && (s.front() == '$' || s.front() == 'x' || s.front() == 'X')) {
+  if (!s.empty() &&
+      (s.front() == '$' || s.front() == 'x' || s.front() == 'X')) {
     hex = true;
     s.remove_prefix(1);
   } else if (s.size() >= 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {

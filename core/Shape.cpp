@@ -54,11 +54,11 @@ TShape ShapeOf(const TSeaMask& isSea, const TRegion& r) {
 
 void SeaMaskOfTerrain(const TGenMap& map, TSeaMask& isSea) {
   for (int x = 0; x < MapWidth; ++x)
-    for (int y = 0; y < MapHeight; ++y) isSea[x][y] = map.Terrain[x][y] == tcSea;
+    for (int y = 0; y < MapHeight; ++y)
+      isSea[x][y] = map.Terrain[x][y] == tcSea;
 }
 
 void SeaMaskOfHeights(const TGenMap& map, TSeaMask& isSea) {
   for (int x = 0; x < MapWidth; ++x)
-    for (int y = 0; y < MapHeight; ++y)
-      isSea[x][y] = map.Height[x][y] < kLowLandFrom;
+    for (int y = 0; y < MapHeight; ++y) isSea[x][y] = IsSea(map.Height[x][y]);
 }

@@ -43,7 +43,7 @@ int SeaLandDistance(const TSketch& sketch, const TGenMap& map) {
   for (int x = 0; x < MapWidth; ++x)
     for (int y = 0; y < MapHeight; ++y) {
       const uint8_t want = sketch.Cell[x][y];
-      const bool sea = map.Height[x][y] < kLowLandFrom;
+      const bool sea = IsSea(map.Height[x][y]);
       distance += want != TSketch::DontCare && (want == tcSea) != sea;
     }
   return distance;

@@ -16,6 +16,13 @@ constexpr int32_t kHighLandFrom = 20;
 constexpr int32_t kMountainFrom = 32;
 constexpr int32_t kAridAbove = 1;
 
+// Whether a cell is sea, and whether it is ice or desert (arid low or
+// middle land), from its height and aridity: no draw decides either.
+constexpr bool IsSea(int32_t h) { return h < kLowLandFrom; }
+constexpr bool IsDryLand(int32_t h, int32_t aridity) {
+  return (h >= kLowLandFrom) & (h < kHighLandFrom) & (aridity > kAridAbove);
+}
+
 // Rows 0 ... 7 and 57 ... 63.
 constexpr int kPolarRowsBelow = 8;
 constexpr int kPolarRowsAbove = 56;

@@ -42,19 +42,10 @@ fi
 
 # --- What it needs ----------------------------------------------------------
 
-scripts/install-deps.sh
+scripts/install-deps.sh qemu-user g++-aarch64-linux-gnu g++-i686-linux-gnu \
+  g++-s390x-linux-gnu clang
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo=sudo
-need=(qemu-user g++-aarch64-linux-gnu g++-i686-linux-gnu g++-s390x-linux-gnu clang)
-missing=()
-for p in "${need[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed' || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  $sudo apt-get update -q
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
 
 # The target's zlib and libpng (static libraries) and CLI11 come from Debian's own
 # packages for that architecture, downloaded by apt (which checks them

@@ -15,17 +15,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 
-scripts/install-deps.sh
-need=(slurm-wlm munge parallel)
-missing=()
-for p in "${need[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed' || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  apt-get update -q
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
+scripts/install-deps.sh slurm-wlm munge parallel
 [ "$(id -u)" -eq 0 ] || { echo "slurm-test.sh runs the Slurm daemons: run it as root" >&2; exit 2; }
 
 cmake --preset release >/dev/null

@@ -751,7 +751,8 @@ TEST_F(FindTest, NearestEqualsSortingEveryDistance) {
   const std::string K = std::to_string(k);
   const auto nearest = [&](size_t k, int within) {
     std::string rows = StatsHeader(TOutputFormat::Csv, false, true);
-    for (size_t i = 0; i < k && ranked[i].Distance <= within; ++i)
+    for (size_t i = 0;
+         i < std::min(k, ranked.size()) && ranked[i].Distance <= within; ++i)
       rows += ranked[i].Row;
     return rows;
   };
