@@ -21,7 +21,8 @@ cmake --install build/release --prefix "$prefix" >/dev/null
 for program in vorlune vorlune-atlas; do
   desktop-file-validate "$prefix/share/applications/$program.desktop"
   for size in 32 64 128 256; do
-    test -s "$prefix/share/icons/hicolor/${size}x${size}/apps/$program.png"
+    icon="$prefix/share/icons/hicolor/${size}x${size}/apps/$program.png"
+    [ -s "$icon" ] || { echo "not installed: $icon" >&2; exit 1; }
   done
   # The window comes up and stays until it is closed.
   set +e
