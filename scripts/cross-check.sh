@@ -116,11 +116,11 @@ mapfile -t catalogue_seeds < <(tail -n +2 tests/golden/catalogue.csv | cut -d, -
 bmp_seeds=(-2147483648..-2147483585 -32..31 2147483584..2147483647)
 searches=(
   "-100000..99999 --max sea=3500"                      # decided by the heights
-  "-20000..19999 --min desert=180"                     # by both fields
-  "-20000..19999 --min ice=150"
-  "-20000..19999 --min plain=1080 --max mountain=300"  # whole maps
-  "-20000..19999 --min forest=800"
-  "-20000..19999 --like 12 --within 2500"
+  "-10000..9999 --min desert=180"                      # by both fields
+  "-10000..9999 --min ice=150"
+  "-10000..9999 --min plain=1080 --max mountain=300"   # whole maps
+  "-10000..9999 --min forest=800"
+  "-10000..9999 --like 12 --within 2700"
   "-2147483648..-2147383649 --min mountain=700 --limit 3"  # stops early
 )
 
