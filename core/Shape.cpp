@@ -5,48 +5,62 @@
 #include "core/TerrainRules.h"
 
 TShape ShapeOf(const TSeaMask& isSea, const TRegion& r) {
-  TShape shape;
-  // Flood fill with an explicit stack of cells, each cell pushed once.
-  bool seen[MapWidth][MapHeight] = {};
-  int16_t stack[MapWidth * MapHeight][2];
-  const auto inside = [&](int x, int y) {
-    return x >= r.X0 && x <= r.X1 && y >= r.Y0 && y <= r.Y1;
+  // The pieces by one scan with union-find (a flood fill's unpredictable
+  // branches cost several times more): each cell joins the piece of a like
+  // cell above it and to its left. Cells are numbered in storage order.
+  constexpr int kH = MapHeight;
+  int16_t parent[MapWidth * MapHeight];
+  const auto root = [&](int i) {
+    while (parent[i] != i) i = parent[i] = parent[parent[i]];
+    return i;
   };
-  for (int x0 = r.X0; x0 <= r.X1; ++x0)
-    for (int y0 = r.Y0; y0 <= r.Y1; ++y0) {
-      const bool sea = isSea[x0][y0];
-      if (!sea) {
-        const bool coast = (x0 > r.X0 && isSea[x0 - 1][y0]) ||
-                           (x0 < r.X1 && isSea[x0 + 1][y0]) ||
-                           (y0 > r.Y0 && isSea[x0][y0 - 1]) ||
-                           (y0 < r.Y1 && isSea[x0][y0 + 1]);
-        shape.Coast += coast;
+  for (int x = r.X0; x <= r.X1; ++x)
+    for (int y = r.Y0; y <= r.Y1; ++y) {
+      const int i = x * kH + y;
+      const bool sea = isSea[x][y];
+      // Above: its parent will do (the root is sought only when joining).
+      parent[i] = static_cast<int16_t>(
+          y > r.Y0 && bool(isSea[x][y - 1]) == sea ? parent[i - 1] : i);
+      // Joined already when the cells to the left, above-left and above are
+      // all alike: the common case inside a piece.
+      if (x > r.X0 && bool(isSea[x - 1][y]) == sea &&
+          !(y > r.Y0 && bool(isSea[x - 1][y - 1]) == sea &&
+            bool(isSea[x][y - 1]) == sea)) {
+        const int a = root(i), b = root(i - kH);
+        parent[std::max(a, b)] = static_cast<int16_t>(std::min(a, b));
       }
-      if (seen[x0][y0]) continue;
-      int size = 0, top = 0;
-      bool edge = false;
-      seen[x0][y0] = true;
-      stack[top][0] = static_cast<int16_t>(x0);
-      stack[top++][1] = static_cast<int16_t>(y0);
-      while (top > 0) {
-        --top;
-        const int x = stack[top][0], y = stack[top][1];
-        ++size;
-        edge = edge || x == r.X0 || x == r.X1 || y == r.Y0 || y == r.Y1;
-        const int next[4][2] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
-        for (const auto& [nx, ny] : next) {
-          if (!inside(nx, ny) || seen[nx][ny] || bool(isSea[nx][ny]) != sea)
-            continue;
-          seen[nx][ny] = true;
-          stack[top][0] = static_cast<int16_t>(nx);
-          stack[top++][1] = static_cast<int16_t>(ny);
-        }
-      }
-      if (sea) {
-        shape.Lakes += !edge;
+    }
+
+  // Every parent comes before its child, so one pass in order takes each
+  // cell straight to its root.
+  for (int x = r.X0; x <= r.X1; ++x)
+    for (int y = r.Y0; y <= r.Y1; ++y) {
+      const int i = x * kH + y;
+      parent[i] = parent[parent[i]];
+    }
+
+  TShape shape;
+  int16_t cells[MapWidth * MapHeight] = {};
+  bool edge[MapWidth * MapHeight] = {};
+  for (int x = r.X0; x <= r.X1; ++x)
+    for (int y = r.Y0; y <= r.Y1; ++y) {
+      const int piece = parent[x * kH + y];
+      ++cells[piece];
+      edge[piece] |= x == r.X0 || x == r.X1 || y == r.Y0 || y == r.Y1;
+      if (!isSea[x][y])
+        shape.Coast +=
+            (x > r.X0 && isSea[x - 1][y]) || (x < r.X1 && isSea[x + 1][y]) ||
+            (y > r.Y0 && isSea[x][y - 1]) || (y < r.Y1 && isSea[x][y + 1]);
+    }
+  for (int x = r.X0; x <= r.X1; ++x)
+    for (int y = r.Y0; y <= r.Y1; ++y) {
+      const int i = x * kH + y;
+      if (parent[i] != i) continue;  // not a piece's root
+      if (isSea[x][y]) {
+        shape.Lakes += !edge[i];
       } else {
         ++shape.Islands;
-        shape.LargestLand = std::max(shape.LargestLand, size);
+        shape.LargestLand = std::max<int>(shape.LargestLand, cells[i]);
       }
     }
   return shape;
