@@ -257,6 +257,7 @@ class AtlasTest : public QObject {
     {
       TFavourites f(path);
       QCOMPARE(f.Load(), QString());
+      f.LastSave().waitForFinished();  // nothing saved yet: returns at once
       f.Set(5, true);
       f.Set(-7, true);
       f.Set(5, false);
