@@ -6,7 +6,6 @@
 #include <QDockWidget>
 #include <QFileDialog>
 #include <QFormLayout>
-#include <QFutureWatcher>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -154,12 +153,9 @@ TAtlasWindow::TAtlasWindow(TFavourites* favourites, QWidget* parent)
         this, tr("お気に入りを書き出す"), "favourites.txt",
         tr("シードリスト (*.txt)"));
     if (path.isEmpty()) return;
-    auto* saving = new QFutureWatcher<QString>(this);
-    connect(saving, &QFutureWatcher<QString>::finished, this, [this, saving] {
-      if (!saving->result().isEmpty()) Fail(saving->result());
-      saving->deleteLater();
+    favourites_->Export(path).then(this, [this](const QString& message) {
+      if (!message.isEmpty()) Fail(message);
     });
-    saving->setFuture(favourites_->Export(path));
   });
   file->addSeparator();
   file->addAction(tr("終了"), this, &QWidget::close);
@@ -302,14 +298,11 @@ QWidget* TAtlasWindow::MakeSketchPanel() {
     const QString path = QFileDialog::getSaveFileName(
         this, tr("スケッチを保存"), "sketch.png", tr("PNG 画像 (*.png)"));
     if (path.isEmpty()) return;
-    auto* saving = new QFutureWatcher<QString>(this);
-    connect(saving, &QFutureWatcher<QString>::finished, this, [this, saving] {
-      if (!saving->result().isEmpty()) Fail(saving->result());
-      saving->deleteLater();
-    });
-    saving->setFuture(SaveInBackground(path, [sketch = pad_->Sketch()] {
+    SaveInBackground(path, [sketch = pad_->Sketch()] {
       return EncodePng(SketchPicture(sketch));
-    }));
+    }).then(this, [this](const QString& message) {
+      if (!message.isEmpty()) Fail(message);
+    });
   });
   nearest_ = new QSpinBox;
   nearest_->setRange(1, static_cast<int>(kMaxNearest));

@@ -50,9 +50,7 @@ TWorld MakeWorld(int32_t seed) {
   map->Clear();
   map->Generate(seed);
   TWorld world{MapStatsOf(*map, seed), {}};
-  TSeaMask isSea;
-  SeaMaskOfTerrain(*map, isSea);
-  world.Stats.Shape = ShapeOf(isSea);
+  world.Stats.Shape = ShapeOfTerrain(*map);
   const TRgbRaster raster = MapPicture(*map);
   world.Picture = QImage(raster.Width(), raster.Height(), QImage::Format_RGB32);
   for (int y = 0; y < raster.Height(); ++y) {
@@ -138,9 +136,7 @@ TWorldSample MakeWorldSample() {
     map->Clear();
     map->Generate(seed);
     TMapStats stats = MapStatsOf(*map, seed);
-    TSeaMask isSea;
-    SeaMaskOfTerrain(*map, isSea);
-    stats.Shape = ShapeOf(isSea);
+    stats.Shape = ShapeOfTerrain(*map);
     const auto m = MeasuresOf(stats);
     for (int k = 0; k < MeasureCount; ++k) sample.Sorted[k].push_back(m[k]);
   }
@@ -213,29 +209,18 @@ TDetailView::TDetailView(TFavourites* favourites, QWidget* parent)
   });
   connect(favourites_, &TFavourites::Changed, this, &TDetailView::UpdateStar);
 
-  auto* sampling = new QFutureWatcher<TWorldSample>(this);
-  connect(sampling, &QFutureWatcher<TWorldSample>::finished, this,
-          [this, sampling] {
-            sample_ = std::make_shared<const TWorldSample>(sampling->result());
-            if (seed_ && stats_) Show(*seed_, *stats_, picture_);
-            sampling->deleteLater();
-          });
-  sampling->setFuture(QtConcurrent::run(MakeWorldSample));
+  QtConcurrent::run(MakeWorldSample).then(this, [this](TWorldSample sample) {
+    sample_ = std::make_shared<const TWorldSample>(std::move(sample));
+    if (seed_ && stats_) Show(*seed_, *stats_, picture_);
+  });
 }
 
 void TDetailView::ShowSeed(int32_t seed) {
   seed_ = seed;
-  auto* making = new QFutureWatcher<TWorld>(this);
-  connect(making, &QFutureWatcher<TWorld>::finished, this,
-          [this, making, seed] {
-            // Only the last world asked for is shown.
-            if (seed_ == seed) {
-              const TWorld world = making->result();
-              Show(seed, world.Stats, world.Picture);
-            }
-            making->deleteLater();
-          });
-  making->setFuture(QtConcurrent::run(MakeWorld, seed));
+  QtConcurrent::run(MakeWorld, seed).then(this, [this, seed](TWorld world) {
+    if (seed_ == seed)
+      Show(seed, world.Stats, world.Picture);  // the last asked
+  });
 }
 
 void TDetailView::Show(int32_t seed, const TMapStats& stats,
@@ -303,12 +288,9 @@ void TDetailView::AskToSave() {
   if (!path.endsWith(".png", Qt::CaseInsensitive) &&
       !path.endsWith(".bmp", Qt::CaseInsensitive))
     path += ".png";
-  auto* saving = new QFutureWatcher<QString>(this);
-  connect(saving, &QFutureWatcher<QString>::finished, this, [this, saving] {
-    if (const QString message = saving->result(); !message.isEmpty())
+  SaveAs(path).then(this, [this](const QString& message) {
+    if (!message.isEmpty())
       QMessageBox::critical(this, QApplication::applicationDisplayName(),
                             message);
-    saving->deleteLater();
   });
-  saving->setFuture(SaveAs(path));
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QFuture>
-#include <QFutureWatcher>
 #include <QIcon>
 #include <QImage>
 #include <QLabel>

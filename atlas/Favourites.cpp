@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QFutureWatcher>
 #include <QStandardPaths>
 #include <algorithm>
 #include <string>
@@ -90,11 +89,7 @@ void TFavourites::Save() {
   QDir().mkpath(QFileInfo(path_).absolutePath());
   lastSave_ =
       SaveInBackground(path_, [seeds = seeds_] { return SeedListText(seeds); });
-  auto* watcher = new QFutureWatcher<QString>(this);
-  connect(watcher, &QFutureWatcher<QString>::finished, this, [this, watcher] {
-    if (const QString message = watcher->result(); !message.isEmpty())
-      emit SaveFailed(message);
-    watcher->deleteLater();
+  lastSave_.then(this, [this](const QString& message) {
+    if (!message.isEmpty()) emit SaveFailed(message);
   });
-  watcher->setFuture(lastSave_);
 }

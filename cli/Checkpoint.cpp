@@ -58,25 +58,37 @@ bool Number(std::string_view text, T& value, int base = 10) {
   return error == std::errc() && end == text.data() + text.size();
 }
 
+// The CRC-32 of the first `bytes` bytes of the file; nothing when they
+// cannot all be read: errno is 0 when the file is shorter.
+std::optional<uint32_t> CrcOfStart(int fd, int64_t bytes) {
+  uLong crc = crc32(0, nullptr, 0);
+  std::vector<char> buffer(1 << 20);
+  for (int64_t at = 0; at < bytes;) {
+    const size_t want = static_cast<size_t>(
+        std::min<int64_t>(bytes - at, static_cast<int64_t>(buffer.size())));
+    const ssize_t n = pread(fd, buffer.data(), want, at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = 0;
+      return std::nullopt;
+    }
+    crc = crc32(crc, reinterpret_cast<const Bytef*>(buffer.data()),
+                static_cast<uInt>(n));
+    at += n;
+  }
+  return static_cast<uint32_t>(crc);
+}
+
 // Whether `path` is a regular file of exactly these bytes.
 bool IsFile(const std::string& path, int64_t bytes, uint32_t crc) {
   const int fd =
       ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat st;
-  uLong sum = crc32(0, nullptr, 0);
-  bool same = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == bytes;
-  std::vector<Bytef> buffer(1 << 16);
-  for (ssize_t n;
-       same && (n = ::read(fd, buffer.data(), buffer.size())) != 0;) {
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0)
-      same = false;
-    else
-      sum = crc32(sum, buffer.data(), static_cast<uInt>(n));
-  }
+  const bool same = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                    st.st_size == bytes && CrcOfStart(fd, bytes) == crc;
   ::close(fd);
-  return same && static_cast<uint32_t>(sum) == crc;
+  return same;
 }
 
 }  // namespace
@@ -311,20 +323,12 @@ void TCheckpointedOutput::Resume(const TCheckpoint& checkpoint) {
     ThrowSystemError("cannot read " + Quoted(job_.Output), errno);
   if (st.st_size < s.Bytes) throw refuse("holds less");
   // The bytes the checkpoint vouches for must be those it saw.
-  uLong crc = crc32(0, nullptr, 0);
-  std::vector<char> buffer(1 << 20);
-  for (int64_t at = 0; at < s.Bytes;) {
-    const size_t want = static_cast<size_t>(
-        std::min<int64_t>(s.Bytes - at, static_cast<int64_t>(buffer.size())));
-    const ssize_t n = pread(fd_, buffer.data(), want, at);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) ThrowSystemError("cannot read " + Quoted(job_.Output), errno);
-    if (n == 0) throw refuse("holds less");
-    crc = crc32(crc, reinterpret_cast<const Bytef*>(buffer.data()),
-                static_cast<uInt>(n));
-    at += n;
-  }
-  if (static_cast<uint32_t>(crc) != s.Crc)
+  errno = 0;
+  const std::optional<uint32_t> crc = CrcOfStart(fd_, s.Bytes);
+  if (!crc && errno != 0)
+    ThrowSystemError("cannot read " + Quoted(job_.Output), errno);
+  if (!crc) throw refuse("holds less");
+  if (*crc != s.Crc)
     throw TCliError(ExitUsage,
                     "cannot resume: the output " + Quoted(job_.Output) +
                         " was changed after " + Quoted(job_.Checkpoint) +

@@ -61,11 +61,7 @@ int RunStats(const std::vector<std::string>& args) {
       map->Clear();
       map->Generate(static_cast<int32_t>(seed));
       TMapStats stats = MapStatsOf(*map, static_cast<int32_t>(seed));
-      if (shape) {
-        TSeaMask isSea;
-        SeaMaskOfTerrain(*map, isSea);
-        stats.Shape = ShapeOf(isSea);
-      }
+      if (shape) stats.Shape = ShapeOfTerrain(*map);
       out += StatsRow(stats, format);
       if (out.size() > 1 << 16) {
         WriteOut(out);

@@ -134,10 +134,6 @@ std::optional<TMapStats> TSeedMatcher::Match(int32_t seed) {
       return std::nullopt;
   TMapStats stats = MapStatsOf(*map_, seed);
   if (sketch_) stats.Distance = distance;
-  if (shape_) {
-    TSeaMask isSea;
-    SeaMaskOfTerrain(*map_, isSea);
-    stats.Shape = ShapeOf(isSea);
-  }
+  if (shape_) stats.Shape = ShapeOfTerrain(*map_);
   return stats;
 }

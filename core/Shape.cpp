@@ -76,3 +76,9 @@ void SeaMaskOfHeights(const TGenMap& map, TSeaMask& isSea) {
   for (int x = 0; x < MapWidth; ++x)
     for (int y = 0; y < MapHeight; ++y) isSea[x][y] = IsSea(map.Height[x][y]);
 }
+
+TShape ShapeOfTerrain(const TGenMap& map) {
+  TSeaMask isSea;
+  SeaMaskOfTerrain(map, isSea);
+  return ShapeOf(isSea);
+}

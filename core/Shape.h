@@ -33,3 +33,6 @@ TShape ShapeOf(const TSeaMask& isSea, const TRegion& region = {});
 // cells: sea is exactly h < 4, whatever the draws).
 void SeaMaskOfTerrain(const TGenMap& map, TSeaMask& isSea);
 void SeaMaskOfHeights(const TGenMap& map, TSeaMask& isSea);
+
+// The shape of the whole of a classified map.
+TShape ShapeOfTerrain(const TGenMap& map);
