@@ -210,11 +210,35 @@ constexpr uint32_t StateBelow(double p) {
 constexpr uint32_t kFirstBound[3] = {StateBelow(kLowPlainChance),
                                      StateBelow(kMiddleForestChance),
                                      StateBelow(kHighMountainChance)};
-constexpr uint8_t kFirstClass[3] = {tcPlain, tcForest, tcMountain};
-constexpr uint8_t kLastClass[3] = {tcForest, tcMountain, tcForest};
 constexpr uint32_t kSecondBound = StateBelow(kSecondPlainChance);
 
+// The class of a draw cell by its kind and whether its first and second
+// draws pass; low land takes no second draw, so its second bit is ignored.
+constexpr uint8_t kClassOfDraws[3][2][2] = {
+    {{tcForest, tcForest}, {tcPlain, tcPlain}},
+    {{tcMountain, tcPlain}, {tcForest, tcForest}},
+    {{tcForest, tcPlain}, {tcMountain, tcMountain}}};
+
+// A draw cell keeps the state after its first draw when the first draw is
+// at most this (low land always does), and the state after the second
+// otherwise.
+constexpr uint32_t kOneDrawAtMost[3] = {UINT32_MAX, kFirstBound[1] - 1,
+                                        kFirstBound[2] - 1};
+
 namespace {
+
+// Gives the draw cell whose code `cell` holds its class from the draws that
+// follow `state`, and returns the state after them. No branch: which way a
+// cell goes cannot be predicted, and the chain through `state` is all that
+// must wait.
+inline uint32_t DrawCell(uint32_t state, uint8_t& cell) {
+  constexpr uint32_t a = TMyRandom::Multiplier, c = TMyRandom::Increment;
+  const int kind = cell - kDrawLow;
+  const uint32_t first = state * a + c;
+  const uint32_t second = state * (a * a) + (a * c + c);
+  cell = kClassOfDraws[kind][first < kFirstBound[kind]][second < kSecondBound];
+  return first <= kOneDrawAtMost[kind] ? first : second;
+}
 
 // All ones when the condition holds, else zero: selections without a
 // branch, which lets the compiler classify many cells at a time.
@@ -283,31 +307,13 @@ static VORLUNE_VECTOR_CLONES void ClassifyOf(TGenMap& map) {
 
   // Then the draws, row by row: the number of draws a cell takes shifts the
   // sequence for every cell after it, so this order is part of what a seed
-  // means. Both possible draws are computed and the right ones kept without
-  // a branch, because which it is cannot be predicted.
+  // means.
   uint32_t state = map.Random.Seed;
-  constexpr uint32_t a = TMyRandom::Multiplier, c = TMyRandom::Increment;
-  for (int y = 0; y < MapHeight; ++y) {
-    for (int word = 0; word < 2; ++word) {
-      for (uint64_t m = pending[word][y]; m != 0; m &= m - 1) {
-        const int x = word * 64 + std::countr_zero(m);
-        const int kind = map.Terrain[x][y] - kDrawLow;
-        const uint32_t first = state * a + c;
-        if (kind == 0) {  // low land: always one draw
-          map.Terrain[x][y] = static_cast<uint8_t>(
-              Select(first < kFirstBound[0], tcPlain, tcForest));
-          state = first;
-          continue;
-        }
-        const uint32_t second = state * (a * a) + (a * c + c);
-        const bool firstPasses = first < kFirstBound[kind];
-        map.Terrain[x][y] = static_cast<uint8_t>(
-            Select(firstPasses, kFirstClass[kind],
-                   Select(second < kSecondBound, tcPlain, kLastClass[kind])));
-        state = firstPasses ? first : second;
-      }
-    }
-  }
+  for (int y = 0; y < MapHeight; ++y)
+    for (int word = 0; word < 2; ++word)
+      for (uint64_t m = pending[word][y]; m != 0; m &= m - 1)
+        state =
+            DrawCell(state, map.Terrain[word * 64 + std::countr_zero(m)][y]);
   map.Random.Seed = state;
 }
 
