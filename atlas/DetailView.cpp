@@ -47,8 +47,7 @@ struct TWorld {
 
 TWorld MakeWorld(int32_t seed) {
   auto map = std::make_unique<TGenMap>();
-  map->Clear();
-  map->Generate(seed);
+  map->GenerateAnew(seed);
   TWorld world{MapStatsOf(*map, seed), {}};
   world.Stats.Shape = ShapeOfTerrain(*map);
   const TRgbRaster raster = MapPicture(*map);
@@ -133,8 +132,7 @@ TWorldSample MakeWorldSample() {
   auto map = std::make_unique<TGenMap>();
   for (int64_t i = 0; i < 4096; ++i) {
     const auto seed = static_cast<int32_t>(INT32_MIN + i * (int64_t{1} << 20));
-    map->Clear();
-    map->Generate(seed);
+    map->GenerateAnew(seed);
     TMapStats stats = MapStatsOf(*map, seed);
     stats.Shape = ShapeOfTerrain(*map);
     const auto m = MeasuresOf(stats);
@@ -272,8 +270,7 @@ QFuture<QString> TDetailView::SaveAs(const QString& path) {
   const bool bmp = path.endsWith(".bmp", Qt::CaseInsensitive);
   return SaveInBackground(path, [seed, bmp] {
     auto map = std::make_unique<TGenMap>();
-    map->Clear();
-    map->Generate(seed);
+    map->GenerateAnew(seed);
     const TRgbRaster picture = MapPicture(*map);
     return bmp ? EncodeBmp(picture) : EncodePng(picture);
   });

@@ -8,8 +8,7 @@
 
 QImage MakeThumbnail(int32_t seed) {
   thread_local auto map = std::make_unique<TGenMap>();
-  map->Clear();
-  map->Generate(seed);
+  map->GenerateAnew(seed);
   QImage image(MapWidth, MapHeight, QImage::Format_Indexed8);
   QList<QRgb> colors;
   for (const TColor& c : TerrainColors) colors.append(qRgb(c.R, c.G, c.B));

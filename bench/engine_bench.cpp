@@ -32,14 +32,14 @@ void BM_Reference(benchmark::State& state) {
 }
 BENCHMARK(BM_Reference);
 
-// The phases, cumulatively: heights; heights and aridity; the whole map.
-// Classification is the difference of the last two.
+// The phases, cumulatively, as a search runs them: heights; heights and
+// aridity; the whole map. Classification is the difference of the last
+// two.
 void BM_Heights(benchmark::State& state) {
   auto map = std::make_unique<TGenMap>();
   int32_t seed = FirstSeed(state);
   for (auto _ : state) {
-    map->Clear();
-    map->StampHeights(seed++);
+    benchmark::DoNotOptimize(map->SetHeights(seed++));
     benchmark::DoNotOptimize(map->Height);
   }
   state.SetItemsProcessed(state.iterations());
@@ -50,15 +50,26 @@ void BM_BothFields(benchmark::State& state) {
   auto map = std::make_unique<TGenMap>();
   int32_t seed = FirstSeed(state);
   for (auto _ : state) {
-    map->Clear();
-    map->StampHeights(seed++);
-    map->StampAridities();
+    map->SetHeights(seed++);
+    map->SetAridities();
     benchmark::DoNotOptimize(map->Aridity);
   }
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_BothFields);
 
+void BM_GenerateAnew(benchmark::State& state) {
+  auto map = std::make_unique<TGenMap>();
+  int32_t seed = FirstSeed(state);
+  for (auto _ : state) {
+    map->GenerateAnew(seed++);
+    benchmark::DoNotOptimize(map->Terrain);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_GenerateAnew);
+
+// As the main window makes a map.
 void BM_ClearGenerate(benchmark::State& state) {
   auto map = std::make_unique<TGenMap>();
   int32_t seed = FirstSeed(state);
@@ -77,8 +88,7 @@ void BM_StatsRow(benchmark::State& state) {
   auto map = std::make_unique<TGenMap>();
   int32_t seed = FirstSeed(state);
   for (auto _ : state) {
-    map->Clear();
-    map->Generate(seed);
+    map->GenerateAnew(seed);
     benchmark::DoNotOptimize(
         StatsRow(MapStatsOf(*map, seed), TOutputFormat::Csv));
     ++seed;

@@ -133,7 +133,7 @@ int RunRender(const std::vector<std::string>& args) {
                       "redirect standard output (> map.bmp) or "
                       "name a file with -o");
     auto map = std::make_unique<TGenMap>();
-    map->Generate(static_cast<int32_t>(seeds.Ranges.front().First));
+    map->GenerateAnew(static_cast<int32_t>(seeds.Ranges.front().First));
     const auto bytes = picture(*map, format);
     WriteOut({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
     return ExitOk;
@@ -156,8 +156,7 @@ int RunRender(const std::vector<std::string>& args) {
   for (const TSeedRange& range : seeds.Ranges) {
     for (int64_t seed = range.First; seed <= range.Last; ++seed) {
       const std::string file = intoFolder ? FileIn(path, seed, format) : path;
-      map->Clear();
-      map->Generate(static_cast<int32_t>(seed));
+      map->GenerateAnew(static_cast<int32_t>(seed));
       const TWriteResult result =
           WriteFileAtomically(file, picture(*map, format));
       if (!result.ok()) {

@@ -58,8 +58,7 @@ int RunStats(const std::vector<std::string>& args) {
   int64_t done = 0;
   for (const TSeedRange& range : seeds.Ranges) {
     for (int64_t seed = range.First; seed <= range.Last; ++seed) {
-      map->Clear();
-      map->Generate(static_cast<int32_t>(seed));
+      map->GenerateAnew(static_cast<int32_t>(seed));
       TMapStats stats = MapStatsOf(*map, static_cast<int32_t>(seed));
       if (shape) stats.Shape = ShapeOfTerrain(*map);
       out += StatsRow(stats, format);

@@ -148,48 +148,127 @@ void TGenMap::StampAridity(int32_t x, int32_t y, int32_t r, int32_t amount) {
   Stamp(Aridity, x, y, r, amount);
 }
 
-static VORLUNE_VECTOR_CLONES void StampHeightsOf(TGenMap& map, int32_t seed) {
-  map.Random.SetSeed(static_cast<uint32_t>(seed));
-  // A local copy of the source: the fields could alias the member, which
-  // would send every draw through memory.
-  TMyRandom random = map.Random;
-  // No height stamp leaves the grid, so all are summed at once; a stamp
-  // that did would simply be stamped on its own.
-  TPyramidSum sum;
-  const auto stamp = [&](int x, int y, int r, int amount) {
-    if (!sum.Add(x, y, r, amount)) map.StampHeight(x, y, r, amount);
-  };
-  // Every batch starts with a negative stamp and then alternates.
-  for (int i = 0; i < 100; ++i) {
-    const int y = 13 + static_cast<int>(random.NextBelow(38));
-    const int x = 14 + static_cast<int>(random.NextBelow(68));
-    stamp(x, y, 10, i % 2 ? 1 : -1);
-  }
-  for (int i = 0; i < 200; ++i) {
-    const int r = 3 + static_cast<int>(random.NextBelow(3));
-    const int y = 5 + static_cast<int>(random.NextBelow(54));
-    const int x = 4 + static_cast<int>(random.NextBelow(88));
-    stamp(x, y, r, i % 2 ? 4 : -4);
-  }
-  sum.AddTo(map.Height);
-  map.Random = random;
-}
+namespace {
 
-static VORLUNE_VECTOR_CLONES void StampAriditiesOf(TGenMap& map) {
-  // Two polar belts, then two belts around the desert latitudes.
-  static constexpr struct {
-    uint32_t span;
-    int base;
-  } kBelts[] = {{2, 3}, {2, 59}, {4, 24}, {4, 45}};
-  TMyRandom random = map.Random;  // as in StampHeights
-  for (const auto& belt : kBelts) {
-    for (int i = 0; i < 100; ++i) {
-      const int y = belt.base + static_cast<int>(random.NextBelow(belt.span));
-      const int x = static_cast<int>(random.NextBelow(96));
-      map.StampAridity(x, y, 3, i % 2 ? 1 : -1);
+// The state k draws after state s is A_k * s + C_k (mod 2^32), so every
+// draw of a phase follows from the phase's first state at once, without
+// waiting on the draw before it: many draws at a time.
+constexpr int kPhaseDraws = 800;  // each stamping phase
+struct TJumps {
+  uint32_t Mul[kPhaseDraws] = {}, Add[kPhaseDraws] = {};  // k + 1 draws on
+  constexpr TJumps() {
+    uint32_t mul = 1, add = 0;
+    for (int k = 0; k < kPhaseDraws; ++k) {
+      mul *= TMyRandom::Multiplier;
+      add = add * TMyRandom::Multiplier + TMyRandom::Increment;
+      Mul[k] = mul;
+      Add[k] = add;
     }
   }
-  map.Random = random;
+};
+constexpr TJumps kJumps;
+
+// The spans of the draws of a phase, in order.
+struct TSpans {
+  uint32_t v[kPhaseDraws] = {};
+};
+
+// draws[k] = trunc(draw k * spans[k]) (NextBelow) for the draws that
+// follow `state`; returns the state after the last of them.
+inline uint32_t DrawAll(uint32_t state, const TSpans& spans,
+                        uint32_t (&draws)[kPhaseDraws]) {
+  for (int k = 0; k < kPhaseDraws; ++k) {
+    const uint32_t next = kJumps.Mul[k] * state + kJumps.Add[k];
+    draws[k] = static_cast<uint32_t>(uint64_t{next} * spans.v[k] >> 32);
+  }
+  return kJumps.Mul[kPhaseDraws - 1] * state + kJumps.Add[kPhaseDraws - 1];
+}
+
+// The height stamps: 100 of radius 10 (y, x), then 200 of radius 3 ... 5
+// (r, y, x); every batch starts with a negative stamp and then alternates.
+constexpr int kPeaks = 100, kHills = 200;
+constexpr TSpans kHeightSpans = [] {
+  TSpans s;
+  for (int i = 0; i < kPeaks; ++i) {
+    s.v[2 * i] = 38;
+    s.v[2 * i + 1] = 68;
+  }
+  for (int i = 0; i < kHills; ++i) {
+    s.v[2 * kPeaks + 3 * i] = 3;
+    s.v[2 * kPeaks + 3 * i + 1] = 54;
+    s.v[2 * kPeaks + 3 * i + 2] = 88;
+  }
+  return s;
+}();
+static_assert(2 * kPeaks + 3 * kHills == kPhaseDraws);
+// Every height stamp lies inside the grid and the sum within its budget,
+// whatever the draws: the corners of the ranges of x and y fit.
+static_assert(TPyramidSum::Fits(14, 13, 10) && TPyramidSum::Fits(81, 50, 10));
+static_assert(TPyramidSum::FitsMasked(4, 5, 3) &&
+              TPyramidSum::FitsMasked(91, 58, 3) &&
+              TPyramidSum::FitsMasked(4, 5, 5) &&
+              TPyramidSum::FitsMasked(91, 58, 5) &&
+              TPyramidSum::FitsMasked(4, 5, 4) &&
+              TPyramidSum::FitsMasked(91, 58, 4));
+static_assert(kPeaks * 10 * 1 + kHills * 5 * 4 <= TPyramidSum::kBudget);
+
+// Four belts of 100 aridity stamps of radius 3 (y, x): two polar belts,
+// then two around the desert latitudes. Those near the left and right
+// edges are cut off by them.
+constexpr struct {
+  uint32_t span;
+  int base;
+} kBelts[] = {{2, 3}, {2, 59}, {4, 24}, {4, 45}};
+constexpr int kBeltStamps = 100;
+constexpr TSpans kAriditySpans = [] {
+  TSpans s;
+  for (int b = 0; b < 4; ++b)
+    for (int i = 0; i < kBeltStamps; ++i) {
+      s.v[2 * (kBeltStamps * b + i)] = kBelts[b].span;
+      s.v[2 * (kBeltStamps * b + i) + 1] = MapWidth;
+    }
+  return s;
+}();
+static_assert(2 * 4 * kBeltStamps == kPhaseDraws);
+static_assert(TPyramidSum::Fits(0, 3, 3) && TPyramidSum::Fits(95, 60, 3) &&
+              TPyramidSum::Fits(0, 48, 3) && TPyramidSum::Fits(95, 24, 3));
+static_assert(4 * kBeltStamps * 3 * 1 <= TPyramidSum::kBudget);
+
+constexpr uint16_t StepOf(int i, uint16_t amount) {
+  return i % 2 ? amount : static_cast<uint16_t>(-amount);
+}
+
+}  // namespace
+
+static VORLUNE_VECTOR_CLONES int StampHeightsOf(TGenMap& map, int32_t seed,
+                                                TPyramidSum::TWrite how) {
+  uint32_t d[kPhaseDraws];
+  map.Random.Seed = DrawAll(static_cast<uint32_t>(seed), kHeightSpans, d);
+  TPyramidSum sum;
+  for (int i = 0; i < kPeaks; ++i)
+    sum.AddFitting<10>(14 + static_cast<int>(d[2 * i + 1]),
+                       13 + static_cast<int>(d[2 * i]), StepOf(i, 1));
+  for (int i = 0; i < kHills; ++i) {
+    const uint32_t* hill = d + 2 * kPeaks + 3 * i;
+    sum.AddFitting(4 + static_cast<int>(hill[2]), 5 + static_cast<int>(hill[1]),
+                   3 + static_cast<int>(hill[0]), StepOf(i, 4));
+  }
+  return sum.WriteTo(map.Height, how, kLowLandFrom);
+}
+
+static VORLUNE_VECTOR_CLONES void StampAriditiesOf(TGenMap& map,
+                                                   TPyramidSum::TWrite how) {
+  uint32_t d[kPhaseDraws];
+  map.Random.Seed = DrawAll(map.Random.Seed, kAriditySpans, d);
+  TPyramidSum sum;
+  for (int b = 0; b < 4; ++b)
+    for (int i = 0; i < kBeltStamps; ++i) {
+      const uint32_t* stamp = d + 2 * (kBeltStamps * b + i);
+      sum.AddFitting<3>(static_cast<int>(stamp[1]),
+                        kBelts[b].base + static_cast<int>(stamp[0]),
+                        StepOf(i, 1));
+    }
+  sum.WriteTo(map.Aridity, how);
 }
 
 // Land that takes draws, by height: low (4 ... 11) and middle (12 ... 19)
@@ -401,12 +480,29 @@ void GeneratePlain(TGenMap& map, int32_t seed) {
 // The phases are free functions because Clang makes a function
 // multi-versioned only where it is defined before its first use, and emits
 // no plain symbol for the other files that call it.
-void TGenMap::StampHeights(int32_t seed) { StampHeightsOf(*this, seed); }
-void TGenMap::StampAridities() { StampAriditiesOf(*this); }
+void TGenMap::StampHeights(int32_t seed) {
+  StampHeightsOf(*this, seed, TPyramidSum::AddToIt);
+}
+void TGenMap::StampAridities() {
+  StampAriditiesOf(*this, TPyramidSum::AddToIt);
+}
 void TGenMap::Classify() { ClassifyOf(*this); }
+
+int TGenMap::SetHeights(int32_t seed) {
+  return StampHeightsOf(*this, seed, TPyramidSum::Overwrite);
+}
+void TGenMap::SetAridities() {
+  StampAriditiesOf(*this, TPyramidSum::Overwrite);
+}
 
 void TGenMap::Generate(int32_t seed) {
   StampHeights(seed);
   StampAridities();
+  Classify();
+}
+
+void TGenMap::GenerateAnew(int32_t seed) {
+  SetHeights(seed);
+  SetAridities();
   Classify();
 }

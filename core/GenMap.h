@@ -35,6 +35,10 @@ class TGenMap {
   // Adds to whatever Height and Aridity hold: call Clear right before.
   void Generate(int32_t seed);
 
+  // Clear() and Generate(seed) in one, faster: the fields are written,
+  // not added to.
+  void GenerateAnew(int32_t seed);
+
   // Adds a square pyramid of radius r centred on (x, y), clipped to the
   // grid. Any arguments are accepted; sums wrap modulo 2^32.
   void StampHeight(int32_t x, int32_t y, int32_t r, int32_t amount);
@@ -49,6 +53,12 @@ class TGenMap {
   void StampHeights(int32_t seed);  // seeds Random, 900 draws
   void StampAridities();            // 800 draws
   void Classify();                  // 0 to 2 draws a cell
+
+  // The first two phases writing the field instead of adding to it: what
+  // clearing it and stamping leave. SetHeights returns the number of sea
+  // cells, which it counts on the way.
+  int SetHeights(int32_t seed);
+  void SetAridities();
 };
 
 // The classification rules cell by cell, row by row, in the plainest form:

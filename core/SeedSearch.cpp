@@ -41,7 +41,7 @@ TSeedMatcher::TSeedMatcher(const TSearchFilter& filter, bool shape)
   for (const TBound& b : filter_.Bounds) boundsAt_[StageOf(b.Measure)] = true;
   if (filter_.LikeSeed) {
     auto like = std::make_unique<TGenMap>();
-    like->Generate(*filter_.LikeSeed);
+    like->GenerateAnew(*filter_.LikeSeed);
     sketch_ = std::make_shared<const TSketch>(TSketch::OfMap(*like));
   } else {
     sketch_ = filter_.Sketch;
@@ -52,10 +52,7 @@ TSeedMatcher::TSeedMatcher(const TSearchFilter& filter, bool shape)
 
 // Sea is h < kLowLandFrom with no draw. A cell whose sea-ness the sketch
 // refuses is refused whatever the draws do.
-bool TSeedMatcher::SeaDecides() const {
-  int sea = 0;
-  for (int x = 0; x < MapWidth; ++x)
-    for (int y = 0; y < MapHeight; ++y) sea += IsSea(map_->Height[x][y]);
+bool TSeedMatcher::SeaDecides(int sea) const {
   return !InBounds(filter_, tcSea, sea) ||
          (sketch_ && SeaLandDistance(*sketch_, *map_) > filter_.Within);
 }
@@ -112,14 +109,10 @@ bool TSeedMatcher::BoundsReject(int stage) const {
 }
 
 std::optional<TMapStats> TSeedMatcher::Match(int32_t seed) {
-  // Clear() in two halves, each just before the phase that needs it.
-  std::fill(&map_->Height[0][0], &map_->Height[0][0] + MapWidth * MapHeight, 0);
-  map_->StampHeights(seed);
-  if (checkSea_ && SeaDecides()) return std::nullopt;
+  const int sea = map_->SetHeights(seed);
+  if (checkSea_ && SeaDecides(sea)) return std::nullopt;
   if (boundsAt_[0] && BoundsReject(0)) return std::nullopt;
-  std::fill(&map_->Aridity[0][0], &map_->Aridity[0][0] + MapWidth * MapHeight,
-            0);
-  map_->StampAridities();
+  map_->SetAridities();
   if (checkFields_ && FieldsDecide()) return std::nullopt;
   if (boundsAt_[1] && BoundsReject(1)) return std::nullopt;
   map_->Classify();

@@ -64,7 +64,7 @@ class TSeedMatcher {
   void SetWithin(int within) { filter_.Within = within; }
 
  private:
-  bool SeaDecides() const;
+  bool SeaDecides(int sea) const;
   bool FieldsDecide() const;
   // Whether a bound of this stage rejects the map: 0 on the heights, 1 on
   // both fields, 2 on the classes.

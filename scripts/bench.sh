@@ -13,7 +13,7 @@ cmake --build build/release --target engine_bench >/dev/null
 json=$(mktemp)
 trap 'rm -f "$json"' EXIT
 build/release/bench/engine_bench --benchmark_repetitions="$repetitions" \
-  --benchmark_min_time=0.2 --benchmark_filter='Reference|Heights|BothFields|ClearGenerate|StatsRow|Find' \
+  --benchmark_min_time=0.2 --benchmark_filter='Reference|Heights|BothFields|Generate|StatsRow|Find' \
   --benchmark_format=json >"$json"
 python3 - "$json" <<'PY'
 import json, sys

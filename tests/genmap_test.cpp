@@ -69,6 +69,35 @@ TEST(GenMap, GenerateEqualsThePlainRules) {
   }
 }
 
+// GenerateAnew writes the fields instead of adding to them: on a map that
+// holds anything, it leaves what Clear and Generate leave, and SetHeights
+// counts the sea cells of the heights it writes.
+TEST(GenMap, GenerateAnewEqualsThePlainRulesOnAnyMap) {
+  auto fast = std::make_unique<TGenMap>();
+  auto plain = std::make_unique<TGenMap>();
+  fast->Generate(7);
+  fast->Generate(7);  // doubled fields: anything but zero
+  for (int64_t s = INT32_MIN + 12345; s <= INT32_MAX; s += 33'554'431) {
+    const auto seed = static_cast<int32_t>(s);
+    GeneratePlain(*plain, seed);
+    const int sea = fast->SetHeights(seed);
+    ASSERT_EQ(sea,
+              std::count_if(&plain->Height[0][0], &plain->Height[0][0] + 6144,
+                            [](int32_t h) { return h < 4; }))
+        << seed;
+    fast->GenerateAnew(seed);
+    ASSERT_EQ(0, std::memcmp(fast->Height, plain->Height, sizeof fast->Height))
+        << seed;
+    ASSERT_EQ(0,
+              std::memcmp(fast->Aridity, plain->Aridity, sizeof fast->Aridity))
+        << seed;
+    ASSERT_EQ(0,
+              std::memcmp(fast->Terrain, plain->Terrain, sizeof fast->Terrain))
+        << seed;
+    ASSERT_EQ(fast->Random.Seed, plain->Random.Seed) << seed;
+  }
+}
+
 TEST(GenMap, SeedZeroMatchesItsKnownFigures) {
   const auto map = Generated(0);
   const TMapStats stats = MapStatsOf(*map, 0);

@@ -1,11 +1,11 @@
+#include "core/PyramidSum.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cstring>
 #include <memory>
 #include <random>
-
-#include "core/PyramidSum.h"
 
 // Summed pyramids equal pyramids stamped one by one: for any radius and
 // amount inside the grid, and when the 16-bit budget runs out the sum
@@ -24,15 +24,17 @@ TEST(PyramidSum, EqualsStampingOneByOne) {
       // Mostly small steps, now and then one that no 16-bit sum can hold.
       const int32_t amount =
           i % 16 ? std::uniform_int_distribution<int32_t>(-9, 9)(rng)
-                 : std::uniform_int_distribution<int32_t>(INT32_MIN, INT32_MAX)(rng);
+                 : std::uniform_int_distribution<int32_t>(INT32_MIN,
+                                                          INT32_MAX)(rng);
       stamped->StampHeight(x, y, r, amount);
       if (!sum->Add(x, y, r, amount)) {
         summed->StampHeight(x, y, r, amount);
         ++refused;
       }
     }
-    sum->AddTo(summed->Height);
-    ASSERT_EQ(0, std::memcmp(summed->Height, stamped->Height, sizeof summed->Height))
+    sum->WriteTo(summed->Height, TPyramidSum::AddToIt);
+    ASSERT_EQ(
+        0, std::memcmp(summed->Height, stamped->Height, sizeof summed->Height))
         << "round " << round;
     // Both ways were taken: some stamps summed, some refused.
     EXPECT_GT(refused, 0);

@@ -8,7 +8,7 @@ QImage MapIcon(int size) {
   // A seed whose left part holds land of every kind around an inland sea.
   constexpr int32_t kIconSeed = 0;
   auto map = std::make_unique<TGenMap>();
-  map->Generate(kIconSeed);
+  map->GenerateAnew(kIconSeed);
   QImage picture(PictureWidth, PictureHeight, QImage::Format_RGB32);
   TImageCanvas canvas(picture);
   DrawMap(canvas, *map);
@@ -23,8 +23,7 @@ QImage WallIcon(int size) {
   wall.fill(Qt::transparent);
   auto map = std::make_unique<TGenMap>();
   for (int i = 0; i < 4; ++i) {
-    map->Clear();
-    map->Generate(i + 1);
+    map->GenerateAnew(i + 1);
     const int left = (i % 2) * (MapHeight + kGap);
     const int top = (i / 2) * (MapHeight + kGap);
     for (int x = 0; x < MapHeight; ++x)  // the western square of each map
