@@ -17,7 +17,7 @@
 #define VORLUNE_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
 #elif defined(__GNUC__) && defined(__x86_64__) && defined(__ELF__)
 #define VORLUNE_VECTOR_CLONES \
-  __attribute__((target_clones("avx2", "default"), flatten))
+  __attribute__((target_clones("arch=x86-64-v4", "avx2", "default"), flatten))
 #else
 #define VORLUNE_VECTOR_CLONES
 #endif
