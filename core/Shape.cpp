@@ -40,18 +40,36 @@ TShape ShapeOf(const TSeaMask& isSea, const TRegion& r) {
     }
 
   TShape shape;
-  int16_t cells[MapWidth * MapHeight] = {};
-  bool edge[MapWidth * MapHeight] = {};
+  // The cells of each piece, counted in two halves by the row's parity:
+  // down a column the piece mostly stays the same, and one count would
+  // make every cell wait for the cell before.
+  int16_t halves[2][MapWidth * MapHeight] = {};
   for (int x = r.X0; x <= r.X1; ++x)
+    for (int y = r.Y0; y <= r.Y1; ++y) ++halves[y & 1][parent[x * kH + y]];
+  // The pieces that touch the region's border.
+  bool edge[MapWidth * MapHeight] = {};
+  for (int x = r.X0; x <= r.X1; ++x) {
+    edge[parent[x * kH + r.Y0]] = true;
+    edge[parent[x * kH + r.Y1]] = true;
+  }
+  for (int y = r.Y0; y <= r.Y1; ++y) {
+    edge[parent[r.X0 * kH + y]] = true;
+    edge[parent[r.X1 * kH + y]] = true;
+  }
+  // Land beside sea, without a branch on the cells: which neighbour is sea
+  // cannot be predicted.
+  for (int x = r.X0; x <= r.X1; ++x) {
+    const uint8_t* left = isSea[x > r.X0 ? x - 1 : x];
+    const uint8_t* right = isSea[x < r.X1 ? x + 1 : x];
+    const uint8_t* column = isSea[x];
+    int coast = 0;
     for (int y = r.Y0; y <= r.Y1; ++y) {
-      const int piece = parent[x * kH + y];
-      ++cells[piece];
-      edge[piece] |= x == r.X0 || x == r.X1 || y == r.Y0 || y == r.Y1;
-      if (!isSea[x][y])
-        shape.Coast +=
-            (x > r.X0 && isSea[x - 1][y]) || (x < r.X1 && isSea[x + 1][y]) ||
-            (y > r.Y0 && isSea[x][y - 1]) || (y < r.Y1 && isSea[x][y + 1]);
+      const int above = y > r.Y0 ? column[y - 1] : 0;
+      const int below = y < r.Y1 ? column[y + 1] : 0;
+      coast += (column[y] ^ 1) & (left[y] | right[y] | above | below);
     }
+    shape.Coast += coast;
+  }
   for (int x = r.X0; x <= r.X1; ++x)
     for (int y = r.Y0; y <= r.Y1; ++y) {
       const int i = x * kH + y;
@@ -60,7 +78,8 @@ TShape ShapeOf(const TSeaMask& isSea, const TRegion& r) {
         shape.Lakes += !edge[i];
       } else {
         ++shape.Islands;
-        shape.LargestLand = std::max<int>(shape.LargestLand, cells[i]);
+        shape.LargestLand =
+            std::max(shape.LargestLand, halves[0][i] + halves[1][i]);
       }
     }
   return shape;
