@@ -69,6 +69,22 @@ void BM_GenerateAnew(benchmark::State& state) {
 }
 BENCHMARK(BM_GenerateAnew);
 
+// Both fields and the plain classification (ClassifyPlain, the rules cell
+// by cell): less BothFields, the plain reference of the classification on
+// the same maps, as GenerateAnew less BothFields is the fast one.
+void BM_PlainClassifying(benchmark::State& state) {
+  auto map = std::make_unique<TGenMap>();
+  int32_t seed = FirstSeed(state);
+  for (auto _ : state) {
+    map->SetHeights(seed++);
+    map->SetAridities();
+    ClassifyPlain(*map);
+    benchmark::DoNotOptimize(map->Terrain);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PlainClassifying);
+
 // As the main window makes a map.
 void BM_ClearGenerate(benchmark::State& state) {
   auto map = std::make_unique<TGenMap>();

@@ -13,7 +13,7 @@ cmake --build build/release --target engine_bench >/dev/null
 json=$(mktemp)
 trap 'rm -f "$json"' EXIT
 build/release/bench/engine_bench --benchmark_repetitions="$repetitions" \
-  --benchmark_min_time=0.2 --benchmark_filter='Reference|Heights|BothFields|Generate|StatsRow|Find' \
+  --benchmark_min_time=0.2 --benchmark_filter='Reference|Heights|BothFields|Generate|PlainClassifying|StatsRow|Find' \
   --benchmark_format=json >"$json"
 python3 - "$json" <<'PY'
 import json, sys
@@ -36,6 +36,10 @@ for name, t in times.items():
     # Ratios of the same repetition's pair would need one run each; the best
     # against the best, and the worst against the worst, bound it.
     print(f"{label(name):34} {t[0]:12.2f} {ref[0] / t[0]:11.1f}x (worst {ref[-1] / t[-1]:.1f}x)")
+fields = times["BM_BothFields"][0]
+fast = times["BM_GenerateAnew"][0] - fields
+plain = times.pop("BM_PlainClassifying")[0] - fields
+print(f"classification alone: {fast:.2f} us per map, the plain rules {plain:.2f} us: {plain / fast:.1f}x")
 print("two threads against one (seeds per second):")
 for k, kind in kinds.items():
     one = min(times[f"BM_Find/sea0_desert1_ice2_whole3_like4:{k}/real_time/threads:1"])
