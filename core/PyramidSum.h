@@ -2,6 +2,9 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+#include <type_traits>
 
 #include "core/GenMap.h"
 
@@ -69,35 +72,38 @@ class TPyramidSum {
   // the sides are added as 16-cell runs, masked, which must end within the
   // padding below the grid.
   void AddFitting(int x, int y, int r, uint16_t a) {
-    uint16_t* side = Side(x - r + 1, y - r + 1);
-    uint16_t* otherSide = Side(x + r + 1, y - r + 1);
-    uint16_t run[16];  // a local copy: the two sides never overlap
-    for (int i = 0; i < 16; ++i) run[i] = pyramid_sum::kRunMasks.v[r][i] & a;
-    for (int i = 0; i < 16; ++i) side[i] += run[i];
-    for (int i = 0; i < 16; ++i) otherSide[i] += run[i];
+    AddSides<16>(x, y, r, a);
     AddEnds(x - r + 2, y - r + 1, y + r - 1, static_cast<uint16_t>(-a));
     *Down(x + r + 1, y + r) += a;
     *Up(x + r + 1, y - r) += a;
   }
 
-  // Whether AddFitting<R> may take the pyramid, and AddFitting.
-  static constexpr bool Fits(int x, int y, int r) {
-    return r >= 1 && y >= r && y <= MapHeight - 1 - r &&
-           x - r + 1 >= -kMarginLeft && x + r + 1 < MapWidth + kMarginRight;
-  }
-  static constexpr bool FitsMasked(int x, int y, int r) {
-    return Fits(x, y, r) && r <= 8 && y - r + 16 <= MapHeight + kPad;
-  }
-
-  // AddFitting for a radius known when compiling, of any size: the runs
-  // are exact and need no room below the grid.
+  // AddFitting for a radius known when compiling (Fits): sides of up to 8
+  // cells as masked runs of 8, longer ones exact.
   template <int R>
   void AddFitting(int x, int y, uint16_t a) {
-    AddRun<2 * R - 1>(Side(x - R + 1, y - R + 1), a);
-    AddRun<2 * R - 1>(Side(x + R + 1, y - R + 1), a);
+    if constexpr (LanesOf(R) != 0) {
+      AddSides<LanesOf(R)>(x, y, R, a);
+    } else {
+      AddRun<2 * R - 1>(Side(x - R + 1, y - R + 1), a);
+      AddRun<2 * R - 1>(Side(x + R + 1, y - R + 1), a);
+    }
     AddEnds(x - R + 2, y - R + 1, y + R - 1, static_cast<uint16_t>(-a));
     *Down(x + R + 1, y + R) += a;
     *Up(x + R + 1, y - R) += a;
+  }
+
+  static constexpr int LanesOf(int r) { return 2 * r - 1 <= 8 ? 8 : 0; }
+  static constexpr bool Fits(int x, int y, int r, int lanes) {
+    return r >= 1 && 2 * r - 1 <= (lanes ? lanes : 2 * r - 1) && y >= r &&
+           y <= MapHeight - 1 - r && y - r + 1 + lanes <= MapHeight + kPad &&
+           x - r + 1 >= -kMarginLeft && x + r + 1 < MapWidth + kMarginRight;
+  }
+  static constexpr bool Fits(int x, int y, int r) {
+    return Fits(x, y, r, LanesOf(r));
+  }
+  static constexpr bool FitsMasked(int x, int y, int r) {
+    return Fits(x, y, r, 16);
   }
 
   enum TWrite { Overwrite, AddToIt };
@@ -146,6 +152,28 @@ class TPyramidSum {
   uint16_t* Side(int x, int y) { return &sides_[kMarginLeft + x][kPad + y]; }
   uint16_t* Down(int x, int y) { return &down_[kMarginLeft + x][kPad + y]; }
   uint16_t* Up(int x, int y) { return &up_[kMarginLeft + x][kPad + y]; }
+
+  // Both sides of a pyramid of radius r, each as one vector of `Lanes`
+  // cells, masked: the compiler, left to itself, splits short runs.
+  template <int Lanes>
+  void AddSides(int x, int y, int r, uint16_t a) {
+    // (A vector size that depends on a template parameter is dropped by
+    // GCC 12 without a word: the sizes are spelled out.)
+    static_assert(Lanes == 8 || Lanes == 16);
+    using TCells8 = uint16_t __attribute__((vector_size(16)));
+    using TCells16 = uint16_t __attribute__((vector_size(32)));
+    using TCells = std::conditional_t<Lanes == 8, TCells8, TCells16>;
+    static_assert(sizeof(TCells) == 2 * Lanes);
+    TCells run, cells;
+    std::memcpy(&run, pyramid_sum::kRunMasks.v[r], sizeof run);
+    run &= a;
+    for (uint16_t* at :
+         {Side(x - r + 1, y - r + 1), Side(x + r + 1, y - r + 1)}) {
+      std::memcpy(&cells, at, sizeof cells);
+      cells += run;
+      std::memcpy(at, &cells, sizeof cells);
+    }
+  }
 
   // The starts of both diagonals, in column x: down-right from row `top`,
   // up-right from row `bottom`.
