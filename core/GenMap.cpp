@@ -283,9 +283,8 @@ constexpr uint32_t StateBelow(double p) {
   return static_cast<uint32_t>(floor + (static_cast<double>(floor) < scaled));
 }
 
-// For each kind of draw cell (low, middle, high): the bound of the first
-// draw, the class when it passes, and the class when it and (for middle and
-// high land) the second draw, with bound 0.5, both fail.
+// For each kind of draw cell (low, middle, high): the bound of its first
+// draw; and the bound of the second draw of middle and high land.
 constexpr uint32_t kFirstBound[3] = {StateBelow(kLowPlainChance),
                                      StateBelow(kMiddleForestChance),
                                      StateBelow(kHighMountainChance)};

@@ -50,7 +50,7 @@ class TGenMap {
 
   // The three phases of Generate, in order. They are public so that a
   // search can stop after the phase that already decides its question.
-  void StampHeights(int32_t seed);  // seeds Random, 900 draws
+  void StampHeights(int32_t seed);  // seeds Random, 800 draws
   void StampAridities();            // 800 draws
   void Classify();                  // 0 to 2 draws a cell
 

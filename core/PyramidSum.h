@@ -9,7 +9,7 @@
 #include "core/GenMap.h"
 
 namespace pyramid_sum {
-// kRunMask[r][i]: all ones for the 2r - 1 cells of a side of radius r.
+// v[r][i]: all ones for the 2r - 1 cells of a side of radius r.
 struct TRunMasks {
   uint16_t v[9][16] = {};
   constexpr TRunMasks() {
@@ -145,7 +145,7 @@ class TPyramidSum {
  private:
   // The diagonal columns have a zero row above and below the grid, so
   // that whole columns are summed without a ragged end, and the sides room
-  // for a masked run starting on any row.
+  // below the grid for the masked runs (Fits).
   static constexpr int kPad = 8, kStride = MapHeight + 2 * kPad;
   static constexpr int kColumns = kMarginLeft + MapWidth + kMarginRight;
 
