@@ -1,10 +1,10 @@
 #include "core/MapStats.h"
 
-#include <zlib.h>
+#include <libdeflate.h>
 
+// The CRC-32 of zlib and PNG (libdeflate's, which runs many bytes a cycle).
 uint32_t TerrainChecksum(const TGenMap& map) {
-  return static_cast<uint32_t>(
-      crc32(crc32(0L, Z_NULL, 0), &map.Terrain[0][0], sizeof map.Terrain));
+  return libdeflate_crc32(0, &map.Terrain[0][0], sizeof map.Terrain);
 }
 
 int TerrainCount(const TGenMap& map, TerrainClass c) {

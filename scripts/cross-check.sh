@@ -50,7 +50,7 @@ scripts/install-deps.sh qemu-user g++-aarch64-linux-gnu g++-i686-linux-gnu \
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo=sudo
 
-# The target's zlib and libpng (static libraries) and CLI11 come from Debian's own
+# The target's zlib, libpng and libdeflate (static libraries) and CLI11 come from Debian's own
 # packages for that architecture, downloaded by apt (which checks them
 # against the signed archive) and unpacked into build/cross/deps-<triplet>,
 # where the toolchain files look. Installing them as multiarch packages
@@ -60,7 +60,7 @@ for pair in aarch64-linux-gnu:arm64 i386-linux-gnu:i386 s390x-linux-gnu:s390x; d
   multiarch=${pair%%:*} arch=${pair##*:}
   deps=build/cross/deps-$multiarch
   [ -f "$deps/usr/lib/$multiarch/libz.a" ] && [ -f "$deps/usr/lib/$multiarch/libpng16.a" ] &&
-    [ -d "$deps/usr/share/cmake/CLI11" ] && continue
+    [ -f "$deps/usr/lib/$multiarch/libdeflate.a" ] && [ -d "$deps/usr/share/cmake/CLI11" ] && continue
   if ! dpkg --print-foreign-architectures | grep -qx "$arch"; then
     $sudo dpkg --add-architecture "$arch"
     $sudo apt-get update -q
@@ -68,7 +68,7 @@ for pair in aarch64-linux-gnu:arm64 i386-linux-gnu:i386 s390x-linux-gnu:s390x; d
   download=$(mktemp -d)
   chmod 755 "$download"
   [ "$(id -u)" -ne 0 ] || chown _apt "$download" 2>/dev/null || true
-  (cd "$download" && apt-get download -q "zlib1g-dev:$arch" "libpng-dev:$arch" libcli11-dev >/dev/null)
+  (cd "$download" && apt-get download -q "zlib1g-dev:$arch" "libpng-dev:$arch" "libdeflate-dev:$arch" libcli11-dev >/dev/null)
   rm -rf "$deps" && mkdir -p "$deps"
   for deb in "$download"/*.deb; do dpkg-deb -x "$deb" "$deps"; done
   rm -rf "$download"

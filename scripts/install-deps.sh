@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev libgl-dev zlib1g-dev libpng-dev
+  qt6-base-dev libgl-dev zlib1g-dev libpng-dev libdeflate-dev
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   libgtest-dev libbenchmark-dev libcli11-dev
   fonts-ipafont-gothic xvfb xauth desktop-file-utils

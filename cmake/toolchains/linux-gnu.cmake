@@ -1,5 +1,5 @@
 # Shared part of the cross toolchains: Debian's cross compiler for
-# VORLUNE_TRIPLET, and the target's own zlib, libpng and CLI11 taken from Debian's
+# VORLUNE_TRIPLET, and the target's own zlib, libpng, libdeflate and CLI11 taken from Debian's
 # packages for that architecture, unpacked (not installed) into
 # build/cross/deps-<triplet> by scripts/cross-check.sh.
 set(CMAKE_SYSTEM_NAME Linux)
