@@ -21,14 +21,20 @@ int32_t FirstSeed(const benchmark::State& state) {
   return 1'000'000 * state.thread_index();
 }
 
-void BM_Reference(benchmark::State& state) {
+// Runs `step` on a map for the next seed in every iteration.
+template <class TStep>
+void EachSeed(benchmark::State& state, TStep step) {
   auto map = std::make_unique<TGenMap>();
   int32_t seed = FirstSeed(state);
-  for (auto _ : state) {
-    GeneratePlain(*map, seed++);
-    benchmark::DoNotOptimize(map->Terrain);
-  }
+  for (auto _ : state) step(*map, seed++);
   state.SetItemsProcessed(state.iterations());
+}
+
+void BM_Reference(benchmark::State& state) {
+  EachSeed(state, [](TGenMap& map, int32_t seed) {
+    GeneratePlain(map, seed);
+    benchmark::DoNotOptimize(map.Terrain);
+  });
 }
 BENCHMARK(BM_Reference);
 
@@ -36,36 +42,27 @@ BENCHMARK(BM_Reference);
 // aridity; the whole map. Classification is the difference of the last
 // two.
 void BM_Heights(benchmark::State& state) {
-  auto map = std::make_unique<TGenMap>();
-  int32_t seed = FirstSeed(state);
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(map->SetHeights(seed++));
-    benchmark::DoNotOptimize(map->Height);
-  }
-  state.SetItemsProcessed(state.iterations());
+  EachSeed(state, [](TGenMap& map, int32_t seed) {
+    benchmark::DoNotOptimize(map.SetHeights(seed));
+    benchmark::DoNotOptimize(map.Height);
+  });
 }
 BENCHMARK(BM_Heights);
 
 void BM_BothFields(benchmark::State& state) {
-  auto map = std::make_unique<TGenMap>();
-  int32_t seed = FirstSeed(state);
-  for (auto _ : state) {
-    map->SetHeights(seed++);
-    map->SetAridities();
-    benchmark::DoNotOptimize(map->Aridity);
-  }
-  state.SetItemsProcessed(state.iterations());
+  EachSeed(state, [](TGenMap& map, int32_t seed) {
+    map.SetHeights(seed);
+    map.SetAridities();
+    benchmark::DoNotOptimize(map.Aridity);
+  });
 }
 BENCHMARK(BM_BothFields);
 
 void BM_GenerateAnew(benchmark::State& state) {
-  auto map = std::make_unique<TGenMap>();
-  int32_t seed = FirstSeed(state);
-  for (auto _ : state) {
-    map->GenerateAnew(seed++);
-    benchmark::DoNotOptimize(map->Terrain);
-  }
-  state.SetItemsProcessed(state.iterations());
+  EachSeed(state, [](TGenMap& map, int32_t seed) {
+    map.GenerateAnew(seed);
+    benchmark::DoNotOptimize(map.Terrain);
+  });
 }
 BENCHMARK(BM_GenerateAnew);
 
@@ -73,43 +70,33 @@ BENCHMARK(BM_GenerateAnew);
 // by cell): less BothFields, the plain reference of the classification on
 // the same maps, as GenerateAnew less BothFields is the fast one.
 void BM_PlainClassifying(benchmark::State& state) {
-  auto map = std::make_unique<TGenMap>();
-  int32_t seed = FirstSeed(state);
-  for (auto _ : state) {
-    map->SetHeights(seed++);
-    map->SetAridities();
-    ClassifyPlain(*map);
-    benchmark::DoNotOptimize(map->Terrain);
-  }
-  state.SetItemsProcessed(state.iterations());
+  EachSeed(state, [](TGenMap& map, int32_t seed) {
+    map.SetHeights(seed);
+    map.SetAridities();
+    ClassifyPlain(map);
+    benchmark::DoNotOptimize(map.Terrain);
+  });
 }
 BENCHMARK(BM_PlainClassifying);
 
 // As the main window makes a map.
 void BM_ClearGenerate(benchmark::State& state) {
-  auto map = std::make_unique<TGenMap>();
-  int32_t seed = FirstSeed(state);
-  for (auto _ : state) {
-    map->Clear();
-    map->Generate(seed++);
-    benchmark::DoNotOptimize(map->Terrain);
-  }
-  state.SetItemsProcessed(state.iterations());
+  EachSeed(state, [](TGenMap& map, int32_t seed) {
+    map.Clear();
+    map.Generate(seed);
+    benchmark::DoNotOptimize(map.Terrain);
+  });
 }
 BENCHMARK(BM_ClearGenerate);
 
 // What `vorlune-cli stats` does for a seed: the map, its counts and CRC,
 // and the CSV row.
 void BM_StatsRow(benchmark::State& state) {
-  auto map = std::make_unique<TGenMap>();
-  int32_t seed = FirstSeed(state);
-  for (auto _ : state) {
-    map->GenerateAnew(seed);
+  EachSeed(state, [](TGenMap& map, int32_t seed) {
+    map.GenerateAnew(seed);
     benchmark::DoNotOptimize(
-        StatsRow(MapStatsOf(*map, seed), TOutputFormat::Csv));
-    ++seed;
-  }
-  state.SetItemsProcessed(state.iterations());
+        StatsRow(MapStatsOf(map, seed), TOutputFormat::Csv));
+  });
 }
 BENCHMARK(BM_StatsRow);
 

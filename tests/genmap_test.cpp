@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "core/MapStats.h"
+#include "core/TerrainRules.h"
 
 namespace {
 
@@ -15,6 +16,17 @@ std::unique_ptr<TGenMap> Generated(int32_t seed) {
   auto map = std::make_unique<TGenMap>();
   map->Generate(seed);
   return map;
+}
+
+// Fields, terrain and the generator's state after them, all equal.
+void AssertSameMap(const TGenMap& fast, const TGenMap& plain, int32_t seed) {
+  ASSERT_EQ(0, std::memcmp(fast.Height, plain.Height, sizeof fast.Height))
+      << seed;
+  ASSERT_EQ(0, std::memcmp(fast.Aridity, plain.Aridity, sizeof fast.Aridity))
+      << seed;
+  ASSERT_EQ(0, std::memcmp(fast.Terrain, plain.Terrain, sizeof fast.Terrain))
+      << seed;
+  ASSERT_EQ(fast.Random.Seed, plain.Random.Seed) << seed;
 }
 
 // A stamp on a cleared map, read back as the stamped field.
@@ -57,15 +69,7 @@ TEST(GenMap, GenerateEqualsThePlainRules) {
     fast->Clear();
     fast->Generate(seed);
     GeneratePlain(*plain, seed);
-    ASSERT_EQ(0, std::memcmp(fast->Height, plain->Height, sizeof fast->Height))
-        << seed;
-    ASSERT_EQ(0,
-              std::memcmp(fast->Aridity, plain->Aridity, sizeof fast->Aridity))
-        << seed;
-    ASSERT_EQ(0,
-              std::memcmp(fast->Terrain, plain->Terrain, sizeof fast->Terrain))
-        << seed;
-    ASSERT_EQ(fast->Random.Seed, plain->Random.Seed) << seed;
+    ASSERT_NO_FATAL_FAILURE(AssertSameMap(*fast, *plain, seed));
   }
 }
 
@@ -82,19 +86,11 @@ TEST(GenMap, GenerateAnewEqualsThePlainRulesOnAnyMap) {
     GeneratePlain(*plain, seed);
     const int sea = fast->SetHeights(seed);
     ASSERT_EQ(sea,
-              std::count_if(&plain->Height[0][0], &plain->Height[0][0] + 6144,
-                            [](int32_t h) { return h < 4; }))
+              std::count_if(&plain->Height[0][0],
+                            &plain->Height[0][0] + MapWidth * MapHeight, IsSea))
         << seed;
     fast->GenerateAnew(seed);
-    ASSERT_EQ(0, std::memcmp(fast->Height, plain->Height, sizeof fast->Height))
-        << seed;
-    ASSERT_EQ(0,
-              std::memcmp(fast->Aridity, plain->Aridity, sizeof fast->Aridity))
-        << seed;
-    ASSERT_EQ(0,
-              std::memcmp(fast->Terrain, plain->Terrain, sizeof fast->Terrain))
-        << seed;
-    ASSERT_EQ(fast->Random.Seed, plain->Random.Seed) << seed;
+    ASSERT_NO_FATAL_FAILURE(AssertSameMap(*fast, *plain, seed));
   }
 }
 
