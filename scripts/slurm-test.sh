@@ -184,11 +184,13 @@ mapfile -t jobs < <(submit "$run")
 array=${jobs[0]}
 # Each stopped as soon as it has made progress. (scancel --signal exits
 # non-zero on 22.05 even when the signal was sent: what the merge says
-# below is the check.)
+# below is the check. It may also send the signal at once and then retry
+# for five seconds, longer than a shard has left to run: in the
+# background, so that the next shard is stopped in time.)
 wait_progress "$run" 0
-scancel --signal=TERM "${array}_0" || true  # the tool checkpoints and stops
+scancel --signal=TERM "${array}_0" &  # the tool checkpoints and stops
 wait_progress "$run" 1
-scancel --signal=KILL "${array}_1" || true  # no time for anything
+scancel --signal=KILL "${array}_1" &  # no time for anything
 wait_progress "$run" 2
 # A requeued task starts again only after Slurm's delay (120 s); let it
 # start at once.
@@ -219,6 +221,7 @@ else  # seen in some runs: the restart failed at once
   requeued="its restart $(job_state "${array}_2"): $(tail -1 "$run/logs/part-2.log"); resubmitted below"
 fi
 wait_gone "${jobs[@]}"
+wait  # for the two scancels
 if "$VORLUNE_CLI" merge "$run"/part-{0..3}.ckpt >/dev/null 2>"$run.refusal"; then
   echo "the merge accepted unfinished shards" >&2
   exit 1
