@@ -180,6 +180,49 @@ std::optional<std::string> ReadCheckpointFile(const std::string& path,
   return text;
 }
 
+bool Finished(const TFindState& state, const TSeedRange& range,
+              std::optional<int64_t> limit) {
+  return state.Done &&
+         (state.Next > range.Last || (limit && state.Matches >= *limit));
+}
+
+namespace {
+
+// The value of " KEY=" in a signature (up to the next blank), if any.
+std::optional<std::string_view> ValueOf(std::string_view signature,
+                                        std::string_view key) {
+  const std::string prefixed = " " + std::string(key) + "=";
+  const std::string padded = " " + std::string(signature);
+  const size_t at = padded.find(prefixed);
+  if (at == std::string::npos) return std::nullopt;
+  const size_t from = at + prefixed.size() - 1;  // in signature
+  const size_t end = std::min(signature.find(' ', from), signature.size());
+  return signature.substr(from, end - from);
+}
+
+// The whole range of a search: "range=A..B", or "seeds-from=N:CRC" for N
+// list positions.
+std::optional<TSeedRange> WholeOf(std::string_view signature) {
+  TSeedRange whole;
+  if (const auto range = ValueOf(signature, "range")) {
+    const size_t dots = range->find("..");
+    if (dots == std::string_view::npos ||
+        !Number(range->substr(0, dots), whole.First) ||
+        !Number(range->substr(dots + 2), whole.Last) ||
+        whole.First > whole.Last)
+      return std::nullopt;
+    return whole;
+  }
+  if (const auto list = ValueOf(signature, "seeds-from")) {
+    int64_t n = 0;
+    if (!Number(list->substr(0, list->find(':')), n)) return std::nullopt;
+    return TSeedRange{0, n - 1};
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<TShardOfSearch> ShardOfSignature(const std::string& signature) {
   constexpr std::string_view kKey = " shard=";
   const size_t at = signature.find(kKey);
@@ -196,8 +239,27 @@ std::optional<TShardOfSearch> ShardOfSignature(const std::string& signature) {
       shard.Count == 0 || shard.Index >= shard.Count)
     return std::nullopt;
   shard.Search = signature.substr(0, at) + signature.substr(end);
+  const auto whole = WholeOf(signature);
+  const auto limit = ValueOf(signature, "limit");
+  if (!whole || !limit) return std::nullopt;
+  shard.Range = ShardOf(*whole, shard.Index, shard.Count);
+  int64_t k = 0;
+  if (*limit != "-") {
+    if (!Number(*limit, k)) return std::nullopt;
+    shard.Limit = k;
+  }
   return shard;
 }
+
+namespace {
+
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat x, y;
+  return a == b || (stat(a.c_str(), &x) == 0 && stat(b.c_str(), &y) == 0 &&
+                    x.st_dev == y.st_dev && x.st_ino == y.st_ino);
+}
+
+}  // namespace
 
 TCheckpointedOutput::TCheckpointedOutput(const TFindJob& job,
                                          const std::string& header)
@@ -208,22 +270,28 @@ TCheckpointedOutput::TCheckpointedOutput(const TFindJob& job,
     ThrowSystemError("cannot write " + Quoted(job.Output), errno);
   if (checkpointPath.empty())
     ThrowSystemError("cannot write " + Quoted(job.Checkpoint), errno);
+  pending_ = output_ + ".pending";
   // The same file under two names (a link, or a hard link) would have the
-  // checkpoint overwrite the results.
-  struct stat a, b;
-  if (output_ == checkpointPath ||
-      (stat(output_.c_str(), &a) == 0 &&
-       stat(checkpointPath.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
-       a.st_ino == b.st_ino))
+  // checkpoint overwrite the results; the name of the pending result would
+  // have the result overwrite the checkpoint.
+  if (SameFile(output_, checkpointPath))
     throw TCliError(ExitUsage,
                     "--checkpoint and -o must be two different "
                     "files, but " +
                         Quoted(job.Checkpoint) + " and " + Quoted(job.Output) +
                         " are one");
+  if (SameFile(pending_, checkpointPath))
+    throw TCliError(ExitUsage,
+                    "--checkpoint " + Quoted(job.Checkpoint) +
+                        " is the name find gives the final result of -o " +
+                        Quoted(job.Output) +
+                        " before it takes its place; name the checkpoint "
+                        "otherwise");
 
   // Checked before opening: opening a FIFO would wait for a reader, and a
   // device cannot be resumed.
-  if (stat(output_.c_str(), &a) == 0 && !S_ISREG(a.st_mode))
+  struct stat st;
+  if (stat(output_.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
     throw TCliError(ExitUsage,
                     "with --checkpoint, -o must be a regular file, "
                     "which " +
@@ -244,16 +312,17 @@ TCheckpointedOutput::TCheckpointedOutput(const TFindJob& job,
         "it is damaged or not a checkpoint of this vorlune-cli find; "
         "delete it to start the search afresh");
   if (checkpoint->Signature != job.Signature())
-    throw refuse("it was made by a different search (" + checkpoint->Signature +
-                 ")");
+    throw refuse("it was made by a different search (" +
+                 Quoted(checkpoint->Signature) + ")");
   if (checkpoint->Output != output_)
     throw refuse("it records the output " + Quoted(checkpoint->Output) +
                  ", not " + Quoted(output_) + "; give that -o to resume");
   const TFindState& s = checkpoint->State;
   if (s.Next < job.Range.First || s.Next > job.Range.Last + 1 ||
-      (!s.Done && s.Next > job.Range.Last))
+      (!s.Done && s.Next > job.Range.Last) ||
+      (s.Done && !Finished(s, job.Range, job.Limit)))
     throw refuse(
-        "it is damaged (its position lies outside the search); "
+        "it is damaged (its position does not fit the search); "
         "delete it to start the search afresh");
   Resume(*checkpoint);
 }
@@ -262,29 +331,53 @@ TCheckpointedOutput::~TCheckpointedOutput() {
   if (fd_ >= 0) ::close(fd_);  // also lets go of the lock
 }
 
-void TCheckpointedOutput::Lock() {
-  // A record lock, not flock: the kernel tells who holds it.
+void TCheckpointedOutput::Lock(int fd) const {
+  // A record lock, not flock: the kernel tells who holds it, and every
+  // writer of files in this tool looks for it (LockHolder).
   struct flock lock {};
   lock.l_type = F_WRLCK;
   lock.l_whence = SEEK_SET;
-  if (fcntl(fd_, F_SETLK, &lock) == 0) return;
+  if (fcntl(fd, F_SETLK, &lock) == 0) return;
   const int error = errno;
   if (error != EACCES && error != EAGAIN)
     ThrowSystemError("cannot lock " + Quoted(job_.Output), error);
   struct flock holder = lock;
   const bool known =
-      fcntl(fd_, F_GETLK, &holder) == 0 && holder.l_type != F_UNLCK;
-  throw TCliError(
-      ExitUsage,
-      Quoted(job_.Output) + " is in use by another run" +
-          (known ? " (process " + std::to_string(holder.l_pid) + ")" : "") +
-          "; wait for it to end or stop it first");
+      fcntl(fd, F_GETLK, &holder) == 0 && holder.l_type != F_UNLCK;
+  ThrowWriteError(InUseBy(known ? holder.l_pid : 0), job_.Output);
+}
+
+// Takes fd (locked) as the output, and remembers which file it is.
+void TCheckpointedOutput::Hold(int fd) {
+  struct stat st;
+  if (fstat(fd, &st) != 0)
+    ThrowSystemError("cannot read " + Quoted(job_.Output), errno);
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = fd;
+  device_ = st.st_dev;
+  inode_ = st.st_ino;
+}
+
+void TCheckpointedOutput::CheckStillOurs() const {
+  struct stat st;
+  if (stat(output_.c_str(), &st) == 0 && st.st_dev == device_ &&
+      st.st_ino == inode_)
+    return;
+  throw TCliError(ExitFailure,
+                  "stopped: " + Quoted(job_.Output) +
+                      " is no longer the file this search writes (it was "
+                      "deleted, renamed or replaced meanwhile), so its rows "
+                      "are not there; " +
+                      Quoted(job_.Checkpoint) +
+                      " was left as it was, not marked done");
 }
 
 void TCheckpointedOutput::Start(const std::string& header) {
-  fd_ = ::open(output_.c_str(), O_RDWR | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666);
-  if (fd_ < 0) ThrowSystemError("cannot write " + Quoted(job_.Output), errno);
-  Lock();
+  const int fd =
+      ::open(output_.c_str(), O_RDWR | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666);
+  if (fd < 0) ThrowSystemError("cannot write " + Quoted(job_.Output), errno);
+  Hold(fd);
+  Lock(fd_);
   // Emptied only once it is ours.
   if (ftruncate(fd_, 0) != 0)
     ThrowSystemError("cannot write " + Quoted(job_.Output), errno);
@@ -302,22 +395,44 @@ void TCheckpointedOutput::Resume(const TCheckpoint& checkpoint) {
                                     " records; delete the checkpoint to start "
                                     "the search afresh");
   };
-  // A result that was recorded but had not yet taken the output's place.
-  const TFindState& s = checkpoint.State;
-  if (s.Done) {
-    if (IsFile(Pending(), s.Bytes, s.Crc) &&
-        rename(Pending().c_str(), output_.c_str()) != 0)
+  const auto missing = [&] {
+    return TCliError(ExitUsage, "cannot resume: the output " +
+                                    Quoted(job_.Output) + " that " +
+                                    Quoted(job_.Checkpoint) +
+                                    " records is missing; delete the checkpoint "
+                                    "to start the search afresh");
+  };
+  const auto open = [&](const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0 && errno != ENOENT)
       ThrowSystemError("cannot write " + Quoted(job_.Output), errno);
+    return fd;
+  };
+  const TFindState& s = checkpoint.State;
+  const int fd = open(output_);
+  if (fd >= 0) {
+    Hold(fd);
+    Lock(fd_);  // before anything is moved
   }
-  fd_ = ::open(output_.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-  if (fd_ < 0 && errno == ENOENT)
-    throw TCliError(ExitUsage, "cannot resume: the output " +
-                                   Quoted(job_.Output) + " that " +
-                                   Quoted(job_.Checkpoint) +
-                                   " records is missing; delete the checkpoint "
-                                   "to start the search afresh");
-  if (fd_ < 0) ThrowSystemError("cannot write " + Quoted(job_.Output), errno);
-  Lock();
+  // A result that was recorded but had not yet taken the output's place:
+  // locked too before it moves, so that the output is never free.
+  if (s.Done) {
+    const int pending = open(pending_);
+    if (pending >= 0) {
+      Lock(pending);
+      if (IsFile(pending_, s.Bytes, s.Crc)) {
+        if (rename(pending_.c_str(), output_.c_str()) != 0) {
+          const int error = errno;
+          ::close(pending);
+          ThrowSystemError("cannot write " + Quoted(job_.Output), error);
+        }
+        Hold(pending);
+      } else {
+        ::close(pending);
+      }
+    }
+  }
+  if (fd_ < 0) throw missing();
   struct stat st;
   if (fstat(fd_, &st) != 0)
     ThrowSystemError("cannot read " + Quoted(job_.Output), errno);
@@ -354,16 +469,17 @@ void TCheckpointedOutput::Append(std::string_view rows, int64_t next,
 }
 
 void TCheckpointedOutput::Save() {
-  // The record may only promise what the disk already holds.
+  // The record may only promise what the disk already holds, under the
+  // output's name.
   if (fsync(fd_) != 0)
     ThrowSystemError("cannot write " + Quoted(job_.Output), errno);
+  CheckStillOurs();
   const std::string text =
       FormatCheckpoint({job_.Signature(), output_, state_});
   const TWriteResult result = WriteFileAtomically(
       job_.Checkpoint,
       {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
-  if (!result.ok())
-    throw TCliError(ExitFailure, Describe(result, job_.Checkpoint));
+  if (!result.ok()) ThrowWriteError(result, job_.Checkpoint);
 }
 
 std::string TCheckpointedOutput::Contents() const {
@@ -380,9 +496,9 @@ std::string TCheckpointedOutput::Contents() const {
 
 void TCheckpointedOutput::Finish(std::string_view result, int64_t matches) {
   const TWriteResult written = WriteFileAtomically(
-      Pending(),
+      pending_,
       {reinterpret_cast<const uint8_t*>(result.data()), result.size()});
-  if (!written.ok()) throw TCliError(ExitFailure, Describe(written, Pending()));
+  if (!written.ok()) ThrowWriteError(written, pending_);
   state_.Bytes = static_cast<int64_t>(result.size());
   state_.Crc = static_cast<uint32_t>(
       crc32(0, reinterpret_cast<const Bytef*>(result.data()),
@@ -390,6 +506,6 @@ void TCheckpointedOutput::Finish(std::string_view result, int64_t matches) {
   state_.Matches = matches;
   state_.Done = true;
   Save();
-  if (rename(Pending().c_str(), output_.c_str()) != 0)
+  if (rename(pending_.c_str(), output_.c_str()) != 0)
     ThrowSystemError("cannot write " + Quoted(job_.Output), errno);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -25,6 +27,11 @@ struct TCheckpoint {
   std::string Output;
   TFindState State;
 };
+
+// Whether a state that says Done may be believed: the search ended at the
+// end of its range, or when it had found its limit of matches.
+bool Finished(const TFindState& state, const TSeedRange& range,
+              std::optional<int64_t> limit);
 
 // The text of a checkpoint, and back; nothing when the text is damaged.
 // Paths are bytes: those that could break a line are escaped.
@@ -58,18 +65,24 @@ class TCheckpointedOutput {
   // checkpoint then records and which then takes the output's place: a
   // crash at any point leaves a state the next run resumes or completes.
   void Finish(std::string_view result, int64_t matches);
-  // Flushes the output to disk, then records the state.
+  // Flushes the output to disk, then records the state, once it has made
+  // sure that the output's name still leads to the file being written
+  // (ExitFailure, the record untouched, when something else took it).
   void Save();
 
  private:
   void Start(const std::string& header);
   void Resume(const TCheckpoint& checkpoint);
-  void Lock();
-  std::string Pending() const { return output_ + ".pending"; }
+  void Lock(int fd) const;
+  void Hold(int fd);
+  void CheckStillOurs() const;
 
   const TFindJob& job_;
-  std::string output_;  // resolved
+  std::string output_;   // resolved
+  std::string pending_;  // where a final result waits to take its place
   int fd_ = -1;
+  dev_t device_ = 0;  // the file fd_ is
+  ino_t inode_ = 0;
   TFindState state_;
 };
 
@@ -80,9 +93,12 @@ std::optional<std::string> ReadCheckpointFile(
     const std::string& path, const std::string& doing = "resume from",
     const std::string& advice = "; delete it to start the search afresh");
 
-// A checkpoint's search without its shard, and the shard ("shard=I/N").
+// A checkpoint's search without its shard, and the shard ("shard=I/N"):
+// the slice of seeds (or list positions) it searches and its limit.
 struct TShardOfSearch {
   std::string Search;
   uint64_t Index = 0, Count = 1;
+  TSeedRange Range;
+  std::optional<int64_t> Limit;
 };
 std::optional<TShardOfSearch> ShardOfSignature(const std::string& signature);

@@ -100,8 +100,8 @@ int RunClock(const std::vector<std::string>& args) {
   for (const std::string& text : times) {
     const auto ms = ParseTimeOfDay(text);
     if (!ms)
-      throw TCliError(ExitUsage, "clock: '" + text +
-                                     "' is not a time of day (HH:MM, "
+      throw TCliError(ExitUsage, "clock: " + Quoted(text) +
+                                     " is not a time of day (HH:MM, "
                                      "HH:MM:SS or HH:MM:SS.mmm)");
     moments.push_back(*ms);
   }

@@ -52,6 +52,8 @@ bool TCommand::Parse(const std::vector<std::string>& args) {
 std::vector<TSeedRange> SeedRangesOf(const std::vector<std::string>& texts) {
   try {
     return ParseSeedRanges(texts);
+  } catch (const EConvertError& e) {
+    throw TCliError(ExitUsage, NotASeed(e.Text()));
   } catch (const std::exception& e) {
     throw TCliError(ExitUsage, e.what());
   }
@@ -79,7 +81,8 @@ void AddFormatOption(CLI::App& app, std::string& value) {
 TOutputFormat FormatOf(const std::string& value) {
   if (value == "csv") return TOutputFormat::Csv;
   if (value == "json") return TOutputFormat::Json;
-  throw TCliError(ExitUsage, "unknown format '" + value + "': use csv or json");
+  throw TCliError(ExitUsage,
+                  "unknown format " + Quoted(value) + ": use csv or json");
 }
 
 std::optional<int64_t> ParseCount(const std::string& text) {

@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "io/Quoted.h"
+
 // Exit codes of vorlune-cli.
 constexpr int ExitOk = 0;
 constexpr int ExitFailure = 1;  // the work failed: a file could not be written
@@ -20,5 +22,8 @@ class TCliError : public std::runtime_error {
 // "<what>: <the system's reason for errno>" as an ExitFailure.
 [[noreturn]] void ThrowSystemError(const std::string& what, int error);
 
-// A path or text as messages quote it: 'PATH'.
-inline std::string Quoted(const std::string& text) { return "'" + text + "'"; }
+// A file that could not be written, described: ExitUsage when a running
+// search holds it (nothing was done), else ExitFailure.
+struct TWriteResult;
+[[noreturn]] void ThrowWriteError(const TWriteResult& result,
+                                  const std::string& path);

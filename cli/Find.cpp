@@ -94,7 +94,7 @@ int RunFind(const std::vector<std::string>& args) {
       WriteOut(rows);
     } else if (const TWriteResult r = file.Write(rows.data(), rows.size());
                !r.ok()) {
-      throw TCliError(ExitFailure, Describe(r, job.Output));
+      ThrowWriteError(r, job.Output);
     }
     state.Next = next;
     state.Matches += matches;
@@ -114,11 +114,11 @@ int RunFind(const std::vector<std::string>& args) {
     resumable = std::make_unique<TCheckpointedOutput>(job, header);
     state = resumable->State();
     if (state.Done) {
-      std::fprintf(stderr,
-                   "vorlune-cli: this search is complete in %s "
-                   "(%lld matches); delete %s to run it again\n",
-                   job.Output.c_str(), static_cast<long long>(state.Matches),
-                   job.Checkpoint.c_str());
+      const std::string note =
+          "vorlune-cli: this search is complete in " + Quoted(job.Output) +
+          " (" + std::to_string(state.Matches) + " matches); delete " +
+          Quoted(job.Checkpoint) + " to run it again\n";
+      std::fputs(note.c_str(), stderr);
       return ExitOk;
     }
     if (nearest) {
@@ -135,7 +135,7 @@ int RunFind(const std::vector<std::string>& args) {
   } else {
     if (!job.ToStdout())
       if (const TWriteResult r = file.Open(job.Output); !r.ok())
-        throw TCliError(ExitFailure, Describe(r, job.Output));
+        ThrowWriteError(r, job.Output);
     write(header, job.Range.First, 0);
   }
 
@@ -230,7 +230,7 @@ int RunFind(const std::vector<std::string>& args) {
     resumable->Save();
   } else if (!job.ToStdout()) {
     if (const TWriteResult r = file.Commit(); !r.ok())
-      throw TCliError(ExitFailure, Describe(r, job.Output));
+      ThrowWriteError(r, job.Output);
   }
   return ExitOk;
 }

@@ -51,8 +51,8 @@ void ApplyBound(const std::string& option, const std::string& value,
         "--" + option +
             " takes NAME=N or NAME@X0..X1,Y0..Y1=N, with NAME one of sea, "
             "plain, forest, mountain, ice, desert, islands, largest_land, "
-            "lakes, coast and N a count from 0, not '" +
-            value + "'");
+            "lakes, coast and N a count from 0, not " +
+            Quoted(value));
   TBound bound{measure, {}, 0, INT_MAX};
   if (at != std::string::npos) {
     const std::string region = what.substr(at + 1);
@@ -62,8 +62,8 @@ void ApplyBound(const std::string& option, const std::string& value,
         !CellSpan(region.substr(0, comma), MapWidth, r.X0, r.X1) ||
         !CellSpan(region.substr(comma + 1), MapHeight, r.Y0, r.Y1))
       throw TCliError(ExitUsage,
-                      "--" + option + " " + value + ": the region '" + region +
-                          "' is not X0..X1,Y0..Y1 with 0 <= X0 <= X1 <= 95 "
+                      "--" + option + " " + Quoted(value) + ": the region " +
+                          Quoted(region) + " is not X0..X1,Y0..Y1 with 0 <= X0 <= X1 <= 95 "
                           "and 0 <= Y0 <= Y1 <= 63 (cells, both ends "
                           "included)");
   }
@@ -84,8 +84,8 @@ int64_t CountOption(const std::string& option, const std::string& value,
   if (!n || *n < low || *n > high)
     throw TCliError(ExitUsage, "--" + option + " takes a number from " +
                                    std::to_string(low) + " to " +
-                                   std::to_string(high) + ", not '" + value +
-                                   "'");
+                                   std::to_string(high) + ", not " +
+                                   Quoted(value));
   return *n;
 }
 
@@ -188,7 +188,7 @@ TFindJob FindJobOf(const TFindOptions& o) {
     const auto n = ParseCount(o.Within);
     if (!n)
       throw TCliError(ExitUsage,
-                      "--within takes a count from 0, not '" + o.Within + "'");
+                      "--within takes a count from 0, not " + Quoted(o.Within));
     job.Filter.Within = static_cast<int>(std::min<int64_t>(*n, 6144));
   }
   if (!o.Nearest.empty())
@@ -196,7 +196,7 @@ TFindJob FindJobOf(const TFindOptions& o) {
   if (!o.Like.empty()) {
     const TSeedRange like = SeedRangesOf({o.Like}).front();
     if (like.Count() != 1)
-      throw TCliError(ExitUsage, "--like takes one seed, not '" + o.Like + "'");
+      throw TCliError(ExitUsage, "--like takes one seed, not " + Quoted(o.Like));
     job.Filter.LikeSeed = static_cast<int32_t>(like.First);
   }
   if (!o.ShapeOf.empty()) {  // read last of these: it is the slowest
@@ -215,7 +215,7 @@ TFindJob FindJobOf(const TFindOptions& o) {
     job.Limit = ParseCount(o.Limit);
     if (!job.Limit)
       throw TCliError(ExitUsage,
-                      "--limit takes a count from 0, not '" + o.Limit + "'");
+                      "--limit takes a count from 0, not " + Quoted(o.Limit));
   }
   job.Threads =
       o.Threads.empty()
@@ -228,8 +228,8 @@ TFindJob FindJobOf(const TFindOptions& o) {
                        ? std::nullopt
                        : ParseCount(o.Shard.substr(slash + 1));
     if (!i || !n || *n < 1 || *i >= *n || *n > (int64_t{1} << 32))
-      throw TCliError(ExitUsage, "--shard takes I/N with 0 <= I < N, not '" +
-                                     o.Shard + "'");
+      throw TCliError(ExitUsage, "--shard takes I/N with 0 <= I < N, not " +
+                                     Quoted(o.Shard));
     job.ShardIndex = static_cast<uint64_t>(*i);
     job.ShardCount = static_cast<uint64_t>(*n);
   }

@@ -209,7 +209,7 @@ int RunMerge(const std::vector<std::string>& args) {
   const bool toStdout = output.empty() || output == "-";
   if (!toStdout) {
     if (const TWriteResult r = file.Open(output); !r.ok())
-      throw TCliError(ExitFailure, Describe(r, output));
+      ThrowWriteError(r, output);
   }
   const auto write = [&](const char* data, size_t size) {
     size_t keep = 0;
@@ -227,7 +227,7 @@ int RunMerge(const std::vector<std::string>& args) {
     if (toStdout) {
       WriteOut({data, keep});
     } else if (const TWriteResult r = file.Write(data, keep); !r.ok()) {
-      throw TCliError(ExitFailure, Describe(r, output));
+      ThrowWriteError(r, output);
     }
   };
   if (nearest) {
@@ -261,7 +261,7 @@ int RunMerge(const std::vector<std::string>& args) {
   }
   if (!toStdout) {
     if (const TWriteResult r = file.Commit(); !r.ok())
-      throw TCliError(ExitFailure, Describe(r, output));
+      ThrowWriteError(r, output);
   }
   return ExitOk;
 }

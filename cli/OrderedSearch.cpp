@@ -3,69 +3,59 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <exception>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
-void SearchInOrder(const TOrderedSearch& search,
-                   const std::function<bool(TBlockResult&&)>& take,
-                   const std::function<bool()>& idle) {
-  const int64_t first = search.Range.First;
-  const int64_t blocks =
-      (search.Range.Count() + search.BlockSeeds - 1) / search.BlockSeeds;
-  const int64_t window = 4 * static_cast<int64_t>(search.Threads);
+#include "cli/Errors.h"
 
+void RunInOrder(int64_t count, unsigned threads,
+                const std::function<TBlockMaker()>& newMaker,
+                const std::function<bool(TBlockResult&&)>& take,
+                const std::function<bool()>& idle) {
+  const int64_t window = 4 * static_cast<int64_t>(threads);
   std::mutex mutex;
   std::condition_variable ready, space;
   int64_t nextBlock = 0;  // the next block a worker takes
   int64_t taken = 0;      // blocks handed to `take` so far
   std::map<int64_t, TBlockResult> done;
   std::atomic<bool> stop{false};
+  std::exception_ptr failure;  // the first a worker met
 
   const auto work = [&] {
-    TSeedMatcher matcher(search.Filter, search.Shape);
-    for (;;) {
-      int64_t block;
-      {
-        std::unique_lock lock(mutex);
-        space.wait(lock, [&] {
-          return stop || nextBlock >= blocks || nextBlock < taken + window;
-        });
-        if (stop || nextBlock >= blocks) return;
-        block = nextBlock++;
-      }
-      const int64_t from = first + block * search.BlockSeeds;
-      const int64_t to =
-          std::min(from + search.BlockSeeds - 1, search.Range.Last);
-      TBlockResult result{to + 1, {}, 0, {}};
-      for (int64_t at = from; at <= to; ++at) {
-        if (((at - from) & 255) == 0) {
-          if (stop) return;  // the block is dropped
-          if (search.Within) matcher.SetWithin(search.Within->load());
+    try {
+      const TBlockMaker make = newMaker();
+      for (;;) {
+        int64_t block;
+        {
+          std::unique_lock lock(mutex);
+          space.wait(lock, [&] {
+            return stop || nextBlock >= count || nextBlock < taken + window;
+          });
+          if (stop || nextBlock >= count) return;
+          block = nextBlock++;
         }
-        const int32_t seed = search.List
-                                 ? (*search.List)[static_cast<size_t>(at)]
-                                 : static_cast<int32_t>(at);
-        auto stats = matcher.Match(seed);
-        if (!stats) continue;
-        const int distance = stats->Distance.value_or(0);
-        if (!search.Distance) stats->Distance.reset();
-        ++result.Matches;
-        if (search.Ranked)
-          result.Ranked.push_back(
-              {distance, seed, StatsRow(*stats, search.Format)});
-        else
-          result.Rows += StatsRow(*stats, search.Format);
+        std::optional<TBlockResult> result = make(block, stop);
+        if (!result) return;  // stopped: the block is dropped
+        std::lock_guard lock(mutex);
+        done[block] = std::move(*result);
+        ready.notify_one();
       }
-      std::lock_guard lock(mutex);
-      done[block] = std::move(result);
-      ready.notify_one();
+    } catch (...) {
+      {
+        std::lock_guard lock(mutex);
+        if (!failure) failure = std::current_exception();
+        stop = true;
+      }
+      ready.notify_all();
+      space.notify_all();
     }
   };
   std::vector<std::thread> workers;
-  for (unsigned i = 0; blocks > 0 && i < search.Threads; ++i)
-    workers.emplace_back(work);
   const auto end = [&] {
     {
       std::lock_guard lock(mutex);  // so that no waiting worker misses it
@@ -76,16 +66,28 @@ void SearchInOrder(const TOrderedSearch& search,
   };
 
   try {
-    while (taken < blocks) {
+    for (unsigned i = 0; count > 0 && i < threads; ++i) {
+      try {
+        workers.emplace_back(work);
+      } catch (const std::system_error& e) {
+        throw TCliError(ExitFailure, "cannot start worker thread " +
+                                         std::to_string(i + 1) + " of " +
+                                         std::to_string(threads) + ": " +
+                                         e.code().message());
+      }
+    }
+    while (taken < count) {
       TBlockResult result;
       {
         std::unique_lock lock(mutex);
-        if (!ready.wait_for(lock, std::chrono::milliseconds(200),
-                            [&] { return done.count(taken) > 0; })) {
+        if (!ready.wait_for(lock, std::chrono::milliseconds(200), [&] {
+              return failure || done.count(taken) > 0;
+            })) {
           lock.unlock();
           if (!idle()) break;
           continue;
         }
+        if (failure) break;
         result = std::move(done[taken]);
         done.erase(taken);
         ++taken;
@@ -98,4 +100,44 @@ void SearchInOrder(const TOrderedSearch& search,
     throw;
   }
   end();
+  if (failure) std::rethrow_exception(failure);
+}
+
+void SearchInOrder(const TOrderedSearch& search,
+                   const std::function<bool(TBlockResult&&)>& take,
+                   const std::function<bool()>& idle) {
+  const int64_t first = search.Range.First;
+  const int64_t blocks =
+      (search.Range.Count() + search.BlockSeeds - 1) / search.BlockSeeds;
+  const auto newMaker = [&]() -> TBlockMaker {
+    auto matcher = std::make_shared<TSeedMatcher>(search.Filter, search.Shape);
+    return [&search, first, matcher](int64_t block, const std::atomic<bool>& stop)
+               -> std::optional<TBlockResult> {
+      const int64_t from = first + block * search.BlockSeeds;
+      const int64_t to =
+          std::min(from + search.BlockSeeds - 1, search.Range.Last);
+      TBlockResult result{to + 1, {}, 0, {}};
+      for (int64_t at = from; at <= to; ++at) {
+        if (((at - from) & 255) == 0) {
+          if (stop) return std::nullopt;
+          if (search.Within) matcher->SetWithin(search.Within->load());
+        }
+        const int32_t seed = search.List
+                                 ? (*search.List)[static_cast<size_t>(at)]
+                                 : static_cast<int32_t>(at);
+        auto stats = matcher->Match(seed);
+        if (!stats) continue;
+        const int distance = stats->Distance.value_or(0);
+        if (!search.Distance) stats->Distance.reset();
+        ++result.Matches;
+        if (search.Ranked)
+          result.Ranked.push_back(
+              {distance, seed, StatsRow(*stats, search.Format)});
+        else
+          result.Rows += StatsRow(*stats, search.Format);
+      }
+      return result;
+    };
+  };
+  RunInOrder(blocks, search.Threads, newMaker, take, idle);
 }

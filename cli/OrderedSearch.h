@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,9 +47,23 @@ struct TOrderedSearch {
 // block's result to `take` strictly in ascending order, on the calling
 // thread, so the output is the same for any number of threads. `take`
 // returns false to stop; `idle` is called about five times a second while
-// the next block is awaited and returns false to stop. Workers run at
-// most a few blocks ahead of `take`. Exceptions from either pass through,
-// once the workers have ended.
+// the next block is awaited and returns false to stop.
 void SearchInOrder(const TOrderedSearch& search,
                    const std::function<bool(TBlockResult&&)>& take,
                    const std::function<bool()>& idle);
+
+// What one worker thread runs: makes the result of a block, or nothing
+// when it sees `stop` set on the way.
+using TBlockMaker = std::function<std::optional<TBlockResult>(
+    int64_t block, const std::atomic<bool>& stop)>;
+
+// The engine of SearchInOrder: blocks 0 ... count - 1 made on `threads`
+// threads, each by a maker that `newMaker` gives the thread, and taken in
+// order. Workers run at most a few blocks ahead of `take`. An exception
+// anywhere (a thread that cannot start, a worker out of memory, `take`)
+// stops the workers and passes through to the caller once they have ended:
+// the first one, if several threads fail.
+void RunInOrder(int64_t count, unsigned threads,
+                const std::function<TBlockMaker()>& newMaker,
+                const std::function<bool(TBlockResult&&)>& take,
+                const std::function<bool()>& idle);

@@ -12,6 +12,12 @@ void ThrowSystemError(const std::string& what, int error) {
   throw TCliError(ExitFailure, what + ": " + std::strerror(error));
 }
 
+void ThrowWriteError(const TWriteResult& result, const std::string& path) {
+  throw TCliError(
+      result.Status == TWriteResult::InUse ? ExitUsage : ExitFailure,
+      Describe(result, path));
+}
+
 void WriteOut(std::string_view bytes) {
   if (const int error = WriteAll(STDOUT_FILENO, bytes.data(), bytes.size()))
     ThrowSystemError("cannot write to standard output", error);

@@ -49,17 +49,17 @@ TPictureFormat FormatFor(const std::string& given, const std::string& file) {
     const auto format = PictureFormatNamed(given);
     if (!format)
       throw TCliError(ExitUsage,
-                      "unknown --format '" + given + "': use bmp, png or ppm");
+                      "unknown --format " + Quoted(given) + ": use bmp, png or ppm");
     if (bySuffix && *bySuffix != *format)
-      throw TCliError(ExitUsage, "--format " + given + " does not match '" +
-                                     file + "'; name the file ." + given);
+      throw TCliError(ExitUsage, "--format " + given + " does not match " +
+                                     Quoted(file) + "; name the file ." + given);
     return *format;
   }
   if (suffix.empty()) return TPictureFormat::Bmp;
   if (!bySuffix)
     throw TCliError(ExitUsage,
-                    "'" + file + "' ends in '." + suffix +
-                        "', which is no picture format this tool writes: "
+                    Quoted(file) + " ends in " + Quoted("." + suffix) +
+                        ", which is no picture format this tool writes: "
                         "name it .bmp, .png or .ppm, or give --format");
   return *bySuffix;
 }
@@ -114,7 +114,7 @@ int RunRender(const std::vector<std::string>& args) {
   if (!scale || *scale < 1 || *scale > kMaxPictureScale)
     throw TCliError(
         ExitUsage,
-        "--scale takes a whole number from 1 to 16, not '" + scaleText + "'");
+        "--scale takes a whole number from 1 to 16, not " + Quoted(scaleText));
   const TSeedList seeds = RequiredSeeds(texts, "render");
   const bool single = seeds.Total == 1;
   const auto picture = [&](const TGenMap& map, TPictureFormat format) {
@@ -146,8 +146,8 @@ int RunRender(const std::vector<std::string>& args) {
     std::error_code error;
     std::filesystem::create_directories(path, error);
     if (error)
-      throw TCliError(ExitFailure, "cannot make the folder '" + path +
-                                       "': " + error.message());
+      throw TCliError(ExitFailure, "cannot make the folder " + Quoted(path) +
+                                       ": " + error.message());
   }
 
   auto map = std::make_unique<TGenMap>();
@@ -161,7 +161,7 @@ int RunRender(const std::vector<std::string>& args) {
           WriteFileAtomically(file, picture(*map, format));
       if (!result.ok()) {
         progress.Finish();
-        throw TCliError(ExitFailure, Describe(result, file));
+        ThrowWriteError(result, file);
       }
       progress.Update(++done);
     }

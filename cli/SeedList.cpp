@@ -5,64 +5,96 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 
 #include "cli/Errors.h"
+#include "cli/SeedRange.h"
 #include "core/SeedText.h"
 
 namespace {
 
-// An input that cannot be read is a bad argument: nothing has been done.
-[[noreturn]] void Unreadable(const std::string& path, int error) {
-  throw TCliError(ExitUsage, "cannot read the seed list '" + path +
-                                 "': " + std::strerror(error));
-}
+class TSeedListReader {
+ public:
+  explicit TSeedListReader(const std::string& path)
+      : path_(path),
+        name_(path == "-" ? "standard input" : "the seed list " + Quoted(path)) {}
 
-std::string ReadAllOf(const std::string& path) {
-  const bool stdinput = path == "-";
-  const int fd = stdinput
-                     ? STDIN_FILENO
-                     : ::open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) Unreadable(path, errno);
-  std::string text;
-  char buffer[1 << 16];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int error = errno;
+  std::vector<int32_t> Read() {
+    const bool stdinput = path_ == "-";
+    const int fd =
+        stdinput ? STDIN_FILENO
+                 : ::open(path_.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) Unreadable(errno);
+    try {
+      char buffer[1 << 16];
+      for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) Unreadable(errno);
+        if (n == 0) break;
+        Take({buffer, static_cast<size_t>(n)});
+      }
+      if (!line_.empty()) Judge();
+    } catch (...) {
       if (!stdinput) ::close(fd);
-      Unreadable(path, error);
+      throw;
     }
-    if (n == 0) break;
-    text.append(buffer, static_cast<size_t>(n));
+    if (!stdinput) ::close(fd);
+    return std::move(seeds_);
   }
-  if (!stdinput) ::close(fd);
-  return text;
-}
+
+ private:
+  // An input that cannot be read is a bad argument: nothing has been done.
+  [[noreturn]] void Unreadable(int error) const {
+    throw TCliError(ExitUsage, "cannot read " + name_ + ": " +
+                                   std::strerror(error));
+  }
+  [[noreturn]] void Refuse(const std::string& why) const {
+    throw TCliError(ExitUsage,
+                    name_ + ", line " + std::to_string(number_) + ": " + why);
+  }
+
+  void Take(std::string_view bytes) {
+    while (!bytes.empty()) {
+      const size_t newline = bytes.find('\n');
+      const std::string_view part = bytes.substr(0, newline);
+      if (part.find('\0') != std::string_view::npos)
+        Refuse("it holds a NUL byte, so this is no list of seeds");
+      if (line_.size() + part.size() > kMaxSeedListLine + 1)  // + CR
+        Refuse("it is longer than " + std::to_string(kMaxSeedListLine) +
+               " bytes, which no seed needs: " +
+               Quoted(line_ + std::string(part), 60));
+      line_ += part;
+      if (newline == std::string_view::npos) return;
+      Judge();
+      bytes.remove_prefix(newline + 1);
+    }
+  }
+
+  void Judge() {
+    std::string_view text = line_;
+    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+    const size_t first = text.find_first_not_of(" \t");
+    if (first != std::string_view::npos && text[first] != '#') {
+      text = text.substr(first, text.find_last_not_of(" \t") + 1 - first);
+      try {
+        seeds_.push_back(StrToSeed(text));
+      } catch (const EConvertError&) {
+        Refuse(NotASeed(text));
+      }
+    }
+    line_.clear();
+    ++number_;
+  }
+
+  std::string path_, name_;
+  std::string line_;  // line number_ so far
+  int64_t number_ = 1;
+  std::vector<int32_t> seeds_;
+};
 
 }  // namespace
 
 std::vector<int32_t> ReadSeedList(const std::string& path) {
-  const std::string text = ReadAllOf(path);
-  std::vector<int32_t> seeds;
-  size_t at = 0;
-  for (int64_t number = 1; at < text.size(); ++number) {
-    size_t end = text.find('\n', at);
-    if (end == std::string::npos) end = text.size();
-    std::string_view line(text.data() + at, end - at);
-    at = end + 1;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    const size_t first = line.find_first_not_of(" \t");
-    if (first == std::string_view::npos || line[first] == '#') continue;
-    try {
-      seeds.push_back(StrToSeed(line));
-    } catch (const EConvertError& e) {
-      throw TCliError(
-          ExitUsage,
-          "the seed list '" +
-              (path == "-" ? std::string("(standard input)") : path) +
-              "', line " + std::to_string(number) + ": " + e.what());
-    }
-  }
-  return seeds;
+  return TSeedListReader(path).Read();
 }

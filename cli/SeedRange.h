@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Seeds from First to Last, both included. 64-bit so that a range that
@@ -17,3 +18,6 @@ struct TSeedRange {
 TSeedRange ParseSeedRange(const std::string& text);
 
 std::vector<TSeedRange> ParseSeedRanges(const std::vector<std::string>& texts);
+
+// What the tool says of a text that is no seed: "'TEXT' is not a seed (...)".
+std::string NotASeed(std::string_view text);

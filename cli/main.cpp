@@ -1,5 +1,8 @@
 #include <cstdio>
 #include <exception>
+#include <new>
+#include <string>
+#include <string_view>
 
 #include "cli/Commands.h"
 #include "cli/Errors.h"
@@ -33,6 +36,12 @@ const char kUsage[] =
     "Exit status: 0 done, 1 a file could not be written, 2 bad arguments\n"
     "(nothing was done), 128 + N when stopped by signal N.\n";
 
+// The message whole: a NUL in it would end it early with printf.
+void Report(std::string_view message) {
+  const std::string line = "vorlune-cli: " + std::string(message) + "\n";
+  std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
 int Run(const std::vector<std::string>& args) {
   const std::string command = args.empty() ? "" : args[0];
   if (command == "-h" || command == "--help" || command == "help") {
@@ -50,7 +59,7 @@ int Run(const std::vector<std::string>& args) {
   if (command == "clock") return RunClock(args);
   throw TCliError(ExitUsage,
                   (command.empty() ? std::string("no command given")
-                                   : "unknown command '" + command + "'") +
+                                   : "unknown command " + Quoted(command)) +
                       "\n" + kUsage);
 }
 
@@ -62,10 +71,13 @@ int main(int argc, char** argv) {
   try {
     return Run(args);
   } catch (const TCliError& e) {
-    std::fprintf(stderr, "vorlune-cli: %s\n", e.what());
+    Report(e.what());
     return e.Exit;
-  } catch (const std::exception& e) {  // out of memory and the like
-    std::fprintf(stderr, "vorlune-cli: %s\n", e.what());
+  } catch (const std::bad_alloc&) {
+    Report("out of memory");
+    return ExitFailure;
+  } catch (const std::exception& e) {  // a thread that cannot start, say
+    Report(e.what());
     return ExitFailure;
   }
 }

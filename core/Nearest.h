@@ -4,11 +4,13 @@
 #include <climits>
 #include <cstddef>
 #include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 // The K entries nearest a sketch among those offered, ranked by distance,
 // then by seed: the same K whatever order they are offered in, so a search
-// may offer them from any thread or shard.
+// may offer them from any thread or shard. A seed is kept once, however
+// often it is offered (a list may name it twice): its map is one world.
 template <class TPayload>
 class TNearest {
  public:
@@ -23,13 +25,15 @@ class TNearest {
   // Keeps the entry if it ranks among the K nearest so far; says whether it
   // did. Once K are kept, each new one displaces the farthest.
   bool Offer(int distance, int32_t seed, TPayload payload) {
-    if (k_ == 0) return false;
+    if (k_ == 0 || seeds_.count(seed)) return false;
     if (heap_.size() == k_) {
       const TEntry& worst = heap_.front();
       if (!Before(distance, seed, worst.Distance, worst.Seed)) return false;
+      seeds_.erase(worst.Seed);
       std::pop_heap(heap_.begin(), heap_.end(), Ranks);
       heap_.pop_back();
     }
+    seeds_.insert(seed);
     heap_.push_back({distance, seed, std::move(payload)});
     std::push_heap(heap_.begin(), heap_.end(), Ranks);
     return true;
@@ -60,4 +64,5 @@ class TNearest {
 
   size_t k_;
   std::vector<TEntry> heap_;  // a max-heap: the farthest kept at the front
+  std::unordered_set<int32_t> seeds_;  // those in heap_
 };

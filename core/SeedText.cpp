@@ -12,8 +12,8 @@ int HexDigit(char c) {
 }  // namespace
 
 EConvertError::EConvertError(std::string_view text)
-    : std::runtime_error("''" + std::string(text) + "'' は整数ではありません") {
-}
+    : std::runtime_error("''" + std::string(text) + "'' は整数ではありません"),
+      text_(text) {}
 
 int32_t StrToSeed(std::string_view text) {
   std::string_view s = text;

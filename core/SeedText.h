@@ -5,11 +5,16 @@
 #include <string>
 #include <string_view>
 
-// Raised when a text is not an integer; the message is the one the user
-// sees, with the whole text quoted.
+// Raised when a text is not an integer; the message is the one the window
+// shows, with the whole text quoted.
 class EConvertError : public std::runtime_error {
  public:
   explicit EConvertError(std::string_view text);
+  // The text, whole, for messages in other words.
+  const std::string& Text() const { return text_; }
+
+ private:
+  std::string text_;
 };
 
 // Strict seed text conversion: leading U+0020 spaces, one optional sign,

@@ -5,10 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <random>
+
+#include "io/Quoted.h"
 
 namespace {
 
@@ -90,14 +93,17 @@ int WriteAll(int fd, const void* data, std::size_t size) {
 
 std::string Describe(const TWriteResult& result, const std::string& path) {
   switch (result.Status) {
+    case TWriteResult::InUse:
+      return Quoted(path) + " is " + result.Reason +
+             "; wait for it to end or stop it first";
     case TWriteResult::Ok:
       return {};
     case TWriteResult::CannotCreate:
-      return "cannot create '" + path + "': " + result.Reason;
+      return "cannot create " + Quoted(path) + ": " + result.Reason;
     case TWriteResult::CannotReplace:
-      return "cannot replace '" + path + "' safely: " + result.Reason;
+      return "cannot replace " + Quoted(path) + " safely: " + result.Reason;
     case TWriteResult::WriteFailed:
-      return "cannot write '" + path + "': " + result.Reason;
+      return "cannot write " + Quoted(path) + ": " + result.Reason;
   }
   return {};
 }
@@ -126,7 +132,41 @@ std::string ResolvedPath(const std::string& path) {
 
 TFileWriter::~TFileWriter() { Cancel(); }
 
-TWriteResult TFileWriter::Open(const std::string& path) {
+long LockHolder(const std::string& path) {
+  const int fd =
+      ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  struct stat st;
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  const bool locked = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                      fcntl(fd, F_GETLK, &lock) == 0 &&
+                      lock.l_type != F_UNLCK;
+  ::close(fd);
+  return locked ? std::max<long>(lock.l_pid, 1) : 0;
+}
+
+namespace {
+
+}  // namespace
+
+TWriteResult InUseBy(long holder) {
+  return {TWriteResult::InUse,
+          "in use by another run (process " + std::to_string(holder) + ")"};
+}
+
+namespace {
+
+// Whether an O_TMPFILE file can later be given a name through /proc.
+bool CanNameUnnamedFiles() {
+  static const bool can = access("/proc/self/fd", X_OK) == 0;
+  return can;
+}
+
+}  // namespace
+
+TWriteResult TFileWriter::Open(const std::string& path, TSync sync) {
   Cancel();
   int named = -1;
   const std::string followed = FollowLinks(path, named);
@@ -152,16 +192,27 @@ TWriteResult TFileWriter::Open(const std::string& path) {
     ownFd_ = true;
     return {};
   }
+  if (exists)
+    if (const long holder = LockHolder(target_)) return InUseBy(holder);
   // Only who may write the file may replace it, as with a redirection.
   if (exists && faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0)
     return Failure(TWriteResult::CannotCreate, errno);
 
+  // 0666 so that the umask decides a new file's mode, as for any file.
   const std::string folder = FolderOf(target_);
-  for (int tries = 0; fd_ < 0 && tries < 100; ++tries) {
-    temp_ = folder + "/" + RandomName();
-    // 0666 so that the umask decides a new file's mode, as for any file.
-    fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd_ < 0 && errno != EEXIST) break;
+  if (CanNameUnnamedFiles()) {
+    fd_ = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    unnamed_ = fd_ >= 0;
+  }
+  // Without O_TMPFILE here: a named file, which a kill leaves behind.
+  if (fd_ < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL ||
+                  !CanNameUnnamedFiles())) {
+    for (int tries = 0; fd_ < 0 && tries < 100; ++tries) {
+      temp_ = folder + "/" + RandomName();
+      fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                   0666);
+      if (fd_ < 0 && errno != EEXIST) break;
+    }
   }
   if (fd_ < 0) {
     const int error = errno;
@@ -172,6 +223,8 @@ TWriteResult TFileWriter::Open(const std::string& path) {
                    folderLocked ? " (folder not writable)" : "");
   }
   ownFd_ = replacing_ = true;
+  syncNow_ = sync == TSync::Each || exists;
+  syncFolder_ = sync == TSync::Each;
   if (exists) {
     // Owner first: changing it clears the set-id bits that fchmod restores.
     // Only a privileged process may give a file away; others keep theirs.
@@ -188,6 +241,23 @@ TWriteResult TFileWriter::Write(const void* data, std::size_t size) {
   return {};
 }
 
+TWriteResult TFileWriter::NameTemporary() {
+  const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+  const std::string folder = FolderOf(target_);
+  for (int tries = 0; tries < 100; ++tries) {
+    temp_ = folder + "/" + RandomName();
+    if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp_.c_str(),
+               AT_SYMLINK_FOLLOW) == 0) {
+      unnamed_ = false;
+      return {};
+    }
+    if (errno != EEXIST) break;
+  }
+  const int error = errno;
+  temp_.clear();
+  return Failure(TWriteResult::WriteFailed, error);
+}
+
 TWriteResult TFileWriter::Commit() {
   if (!ownFd_) {  // a descriptor of the caller's: it stays open
     fd_ = -1;
@@ -201,8 +271,25 @@ TWriteResult TFileWriter::Commit() {
                        : Failure(TWriteResult::WriteFailed, errno);
   }
   // On disk before the name points at it, so a crash leaves old or new.
-  if (fsync(fd_) != 0 || ::close(fd_) != 0) {
+  if (syncNow_ && fsync(fd_) != 0) {
     const int error = errno;
+    Cancel();
+    return Failure(TWriteResult::WriteFailed, error);
+  }
+  // A search that started meanwhile keeps its output.
+  if (const long holder = LockHolder(target_)) {
+    Cancel();
+    return InUseBy(holder);
+  }
+  if (unnamed_) {
+    if (TWriteResult named = NameTemporary(); !named.ok()) {
+      Cancel();
+      return named;
+    }
+  }
+  if (::close(fd_) != 0) {
+    const int error = errno;
+    fd_ = -1;
     Cancel();
     return Failure(TWriteResult::WriteFailed, error);
   }
@@ -214,20 +301,33 @@ TWriteResult TFileWriter::Commit() {
   }
   replacing_ = ownFd_ = false;
   // The rename itself reaches the disk with the folder.
-  const int folder =
-      ::open(FolderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder >= 0) {
-    (void)!fsync(folder);
-    ::close(folder);
+  if (syncFolder_) {
+    const int folder =
+        ::open(FolderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+      (void)!fsync(folder);
+      ::close(folder);
+    }
   }
   return {};
 }
 
 void TFileWriter::Cancel() {
   if (ownFd_ && fd_ >= 0) ::close(fd_);
-  if (replacing_) unlink(temp_.c_str());
+  if (replacing_ && !unnamed_ && !temp_.empty()) unlink(temp_.c_str());
   fd_ = -1;
-  ownFd_ = replacing_ = false;
+  ownFd_ = replacing_ = unnamed_ = false;
+  temp_.clear();
+}
+
+TWriteResult SyncFileSystem(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return Failure(TWriteResult::WriteFailed, errno);
+  const int synced = syncfs(fd);
+  const int error = errno;
+  ::close(fd);
+  return synced == 0 ? TWriteResult{}
+                     : Failure(TWriteResult::WriteFailed, error);
 }
 
 TWriteResult WriteFileAtomically(const std::string& path,

@@ -13,6 +13,7 @@ struct TWriteResult {
     CannotCreate,   // no such folder, a folder in the way, no right to write
     CannotReplace,  // the file exists, but no new file can be made beside it
     WriteFailed,    // made, but the bytes could not all be written and kept
+    InUse,          // a running search holds the file (Reason names it)
   };
   TStatus Status = Ok;
   std::string Reason;
@@ -20,6 +21,7 @@ struct TWriteResult {
 };
 
 // "cannot create 'PATH': REASON" and the like, for messages in English.
+// An InUse result says which process holds the file and what to do.
 std::string Describe(const TWriteResult& result, const std::string& path);
 
 // Writes one file the safe way. A regular file (or a new one) is never
@@ -34,6 +36,13 @@ std::string Describe(const TWriteResult& result, const std::string& path);
 // /dev/stdout, /dev/stderr and /dev/fd/N name. Symbolic links are followed
 // and the file they lead to is written; the link stays.
 //
+// A file that a running search writes is locked (see LockHolder): it is
+// refused (InUse) when it is opened and again just before it is replaced.
+//
+// The temporary file has no name until Commit gives it one just before
+// the rename (O_TMPFILE, where the file system has it), so a process killed
+// while writing leaves nothing behind.
+//
 // Paths are bytes, passed to the system unchanged.
 class TFileWriter {
  public:
@@ -42,7 +51,12 @@ class TFileWriter {
   TFileWriter& operator=(const TFileWriter&) = delete;
   ~TFileWriter();  // cancels an uncommitted file
 
-  TWriteResult Open(const std::string& path);
+  // When the file is flushed to disk. Each: before Commit returns. Deferred:
+  // a new file (nothing to keep) is left to one SyncFileSystem for many
+  // files; a replaced file still reaches the disk before the rename, so
+  // that a crash keeps the old one.
+  enum class TSync { Each, Deferred };
+  TWriteResult Open(const std::string& path, TSync sync = TSync::Each);
   TWriteResult Write(const void* data, std::size_t size);
   // Makes the written bytes the file's contents.
   TWriteResult Commit();
@@ -50,11 +64,28 @@ class TFileWriter {
   void Cancel();
 
  private:
+  TWriteResult NameTemporary();
+
   int fd_ = -1;
   bool ownFd_ = false;  // fd_ is ours to close (not a descriptor named by path)
   bool replacing_ = false;  // writing a temporary file for target_
+  bool unnamed_ = false;    // the temporary file has no name yet
+  bool syncNow_ = true;     // fsync before the rename
+  bool syncFolder_ = true;  // and the folder after it
   std::string target_, temp_;
 };
+
+// Flushes everything written to the file system that holds `path` to
+// disk (syncfs): the end of writing files with TSync::Deferred.
+TWriteResult SyncFileSystem(const std::string& path);
+
+// The process that holds a record lock on the regular file at `path`, as
+// a running search holds its output, or 0 when none does (or there is no
+// such file).
+long LockHolder(const std::string& path);
+
+// The InUse result for a file that process `holder` holds.
+TWriteResult InUseBy(long holder);
 
 // Open, Write and Commit in one go.
 TWriteResult WriteFileAtomically(const std::string& path,

@@ -2,9 +2,11 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <grp.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,6 +27,9 @@ struct CliSetup {
   std::string stdinPath;        // standard input read from this file
   bool stdoutTerminal = false;  // a pseudo-terminal instead of a pipe
   int errColumns = 0;           // > 0: standard error a terminal this wide
+  // > 0: the tool runs as an ordinary user (nobody, when started as root)
+  // who may have at most this many processes and threads.
+  int maxThreads = 0;
 };
 
 class CliProcess {
@@ -63,6 +68,14 @@ class CliProcess {
         argv.push_back(const_cast<char*>(arg.c_str()));
       argv.push_back(nullptr);
       for (int fd = 3; fd < 1024; ++fd) close(fd);
+      if (setup.maxThreads > 0) {
+        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 ||
+                               setgid(65534) != 0 || setuid(65534) != 0))
+          _exit(126);
+        const rlimit limit{static_cast<rlim_t>(setup.maxThreads),
+                           static_cast<rlim_t>(setup.maxThreads)};
+        if (setrlimit(RLIMIT_NPROC, &limit) != 0) _exit(126);
+      }
       execv(VORLUNE_CLI, argv.data());
       _exit(127);
     }

@@ -194,8 +194,8 @@ TEST_F(CliTest, ArgumentsAreBytes) {
                           "\xef\xbb\xbf"
                           "12"});
   EXPECT_EQ(bom.exitCode, 2);
-  EXPECT_NE(bom.err.find("''\xef\xbb\xbf"
-                         "12'' は整数ではありません"),
+  EXPECT_NE(bom.err.find("'\xef\xbb\xbf"
+                         "12' is not a seed"),
             std::string::npos);
 }
 
@@ -204,14 +204,14 @@ TEST_F(CliTest, BadArgumentsFailWithAClearMessageAndWriteNothing) {
     std::vector<std::string> args;
     const char* message;
   } kCases[] = {
-      {{"render", "1", "12 ", "-o", "out"}, "''12 '' は整数ではありません"},
+      {{"render", "1", "12 ", "-o", "out"}, "'12 ' is not a seed (a whole"},
       {{"render", "1", "2147483648", "-o", "out"},
-       "''2147483648'' は整数ではありません"},
+       "'2147483648' is not a seed"},
       {{"render", "5..1", "-o", "out"}, "is empty"},
       {{"render", "-o", "out"}, "at least one seed"},
       {{"stats", "-$1F"}, "negative seeds in hexadecimal go after '--'"},
       {{"stats", "--format", "xml", "1"}, "unknown format 'xml'"},
-      {{"stats", "1..x"}, "''x'' は整数ではありません"},
+      {{"stats", "1..x"}, "vorlune-cli: 'x' is not a seed"},
       {{"stats", "--colour", "1"}, "--colour"},
       {{"paint", "1"}, "unknown command 'paint'"},
       {{"clock", "24:00"}, "'24:00' is not a time of day"},

@@ -7,8 +7,11 @@
 
 #include "cli/Checkpoint.h"
 #include "cli/FindJob.h"
+#include "cli/OrderedSearch.h"
 #include "cli/Progress.h"
 #include "cli/StatsFormat.h"
+#include "core/Nearest.h"
+#include "io/Quoted.h"
 
 TEST(ShardOf, SlicesCoverTheRangeInOrder) {
   const struct {
@@ -93,6 +96,66 @@ TEST(Checkpoint, TextRoundTripsAndDamageIsFound) {
   };
   for (const std::string& damaged : kDamaged)
     EXPECT_FALSE(ParseCheckpoint(damaged)) << &damaged - kDamaged;
+}
+
+TEST(Quoted, ControlBytesEscapedLongTextsCut) {
+  const struct {
+    std::string text, quoted;
+  } kCases[] = {
+      {"out.csv", "'out.csv'"},
+      {"", "''"},
+      {"マップ 12.png", "'マップ 12.png'"},
+      {std::string("a\0b", 3), "'a\\x00b'"},
+      {"\x1b[2J\r\t\n\x7f", "'\\x1B[2J\\r\\t\\n\\x7F'"},
+      {"it's a\\b", "'it\\'s a\\\\b'"},
+      {"\xc2\x9b" "1m", "'\\xC2\\x9B1m'"},  // the C1 CSI in UTF-8
+      {"lat\xe9", "'lat\\xE9'"},              // Latin-1, not UTF-8
+      {"\xed\xa0\x80", "'\\xED\\xA0\\x80'"},  // a surrogate
+      {std::string(300, 'x'), "'" + std::string(200, 'x') + "'... (300 bytes)"},
+      // Cut before a character that would not fit whole.
+      {std::string(199, 'x') + "語", "'" + std::string(199, 'x') + "'... (202 bytes)"},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(Quoted(c.text), c.quoted) << c.quoted;
+}
+
+TEST(Nearest, EachSeedIsKeptOnce) {
+  TNearest<int> nearest(3);
+  for (const int32_t seed : {7, 7, 5, 7, 9, 5, 11})
+    nearest.Offer(seed == 11 ? 0 : 1, seed, seed);
+  std::vector<int32_t> kept;
+  for (const auto& e : nearest.Sorted()) kept.push_back(e.Seed);
+  EXPECT_EQ(kept, (std::vector<int32_t>{11, 5, 7}));
+  // A seed displaced by a nearer one may come back when it ranks again.
+  TNearest<int> one(1);
+  EXPECT_TRUE(one.Offer(5, 1, 0));
+  EXPECT_TRUE(one.Offer(3, 2, 0));
+  EXPECT_FALSE(one.Offer(5, 1, 0));
+  EXPECT_TRUE(one.Offer(2, 1, 0));
+}
+
+// A worker that fails (out of memory while it makes a row) stops the
+// search, and its failure reaches the caller instead of ending the process.
+TEST(RunInOrder, AWorkersFailureReachesTheCaller) {
+  for (const unsigned threads : {1u, 3u}) {
+    std::vector<int64_t> taken;
+    const auto newMaker = [] {
+      return [](int64_t block,
+                const std::atomic<bool>&) -> std::optional<TBlockResult> {
+        if (block == 5) throw std::bad_alloc();
+        return TBlockResult{block + 1, {}, 0, {}};
+      };
+    };
+    EXPECT_THROW(RunInOrder(
+                     100, threads, newMaker,
+                     [&](TBlockResult&& r) {
+                       taken.push_back(r.Next - 1);
+                       return true;
+                     },
+                     [] { return true; }),
+                 std::bad_alloc);
+    ASSERT_LE(taken.size(), 5u);  // the blocks before it, in order
+    for (size_t i = 0; i < taken.size(); ++i) EXPECT_EQ(taken[i], int64_t(i));
+  }
 }
 
 TEST(Progress, LineFitsAnyWidth) {

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "cli/StatsFormat.h"
+#include "io/Quoted.h"
 #include "core/Shape.h"
 #include "picture/Formats.h"
 #include "tests/CliRun.h"
@@ -129,6 +130,16 @@ TEST_F(FindTest, RowsComeAsTheyAreFound) {
   const CliRun run = endless.Wait();
   EXPECT_EQ(run.exitCode, 128 + SIGTERM);
   EXPECT_EQ(run.out.rfind("seed,sea,", 0), 0u);
+}
+
+// A worker thread the system will not start is an error, not a crash.
+TEST_F(FindTest, AThreadThatCannotStartIsReported) {
+  const CliRun run =
+      Cli({"find", "--quiet", "--threads", "2", "0..100000"}, {.maxThreads = 2});
+  EXPECT_EQ(run.exitCode, 1) << run.err;
+  EXPECT_NE(run.err.find("vorlune-cli: cannot start worker thread "),
+            std::string::npos)
+      << run.err;
 }
 
 // Stopped at a chosen point (the tool signals itself after N blocks, so
@@ -359,7 +370,7 @@ TEST_F(FindTest, BadArgumentsFailBeforeAnyWork) {
       {{"--threads", "0"}, "--threads takes a number from 1 to 1024"},
       {{"--limit", "-1"}, "--limit"},
       {{"5..1"}, "is empty"},
-      {{"1..x"}, "''x'' は整数ではありません"},
+      {{"1..x"}, "'x' is not a seed"},
       {{"--like", "3"}, "need --within N, --nearest K or both"},
       {{"--nearest", "3"}, "need --like SEED or --shape-of FILE"},
       {{"--like", "3", "--nearest", "0"}, "--nearest takes a number from 1"},
@@ -556,29 +567,69 @@ TEST_F(FindTest, SeedListsAreSearchedInTheirOrder) {
 }
 
 TEST_F(FindTest, ABadSeedListFailsBeforeAnyOutput) {
-  Put(Path("bad.txt"), "1\n# fine\n2\n  3 \n4\n");
-  Put(Path("tab.txt"), "\t5\n");
+  const std::string list = Path("list.txt");
+  const struct {
+    std::string text;  // of list.txt
+    std::string message, absent;
+  } kCases[] = {
+      {"1\n# fine\n2\nbanana\n",
+       "vorlune-cli: the seed list " + Quoted(list) +
+           ", line 4: 'banana' is not a seed (a whole number",
+       "''"},
+      // Read as text on a terminal: no byte of it may reach the screen raw.
+      {"1\n\x1b[2J\rspoof\x9b\n",
+       "line 2: '\\x1B[2J\\rspoof\\x9B' is not a seed", "\x1b"},
+      {std::string("12\n3\0" "4\n", 7), "line 2: it holds a NUL byte", ""},
+      {std::string(8 << 20, '\0'), "line 1: it holds a NUL byte", ""},
+      {"7\n" + std::string(50 << 20, '1') + "\n",
+       "line 2: it is longer than 1024 bytes, which no seed needs: '1111",
+       ""},
+  };
+  for (const auto& c : kCases) {
+    Put(list, c.text);
+    for (const char* command : {"stats", "find"}) {
+      std::vector<std::string> args{command, "--seeds-from", list};
+      if (command == std::string("find"))
+        args.insert(args.end(), {"-o", Path("out.csv")});
+      const CliRun run = Cli(args);
+      EXPECT_EQ(run.exitCode, 2) << c.message;
+      EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+      if (!c.absent.empty()) {
+        EXPECT_EQ(run.err.find(c.absent), std::string::npos) << run.err;
+      }
+      EXPECT_LT(run.err.size(), 400u);  // never the whole line
+      EXPECT_EQ(run.out, "");
+      EXPECT_FALSE(std::filesystem::exists(Path("out.csv")));
+    }
+  }
+  // Endless or binary inputs are refused at once, in bounded memory.
+  ASSERT_EQ(symlink("/dev/zero", Path("zero.txt").c_str()), 0);
   const struct {
     std::vector<std::string> args;
     std::string message;
-  } kCases[] = {
-      {{"stats", "--seeds-from", Path("bad.txt")},
-       "line 4: ''  3 '' は整数ではありません"},
-      {{"find", "--seeds-from", Path("bad.txt"), "-o", Path("out.csv")},
-       "line 4: ''  3 ''"},
-      {{"stats", "--seeds-from", Path("tab.txt")}, "line 1: ''\t5''"},
+  } kRefused[] = {
+      {{"stats", "--seeds-from", Path("zero.txt")}, "line 1: it holds a NUL"},
+      {{"stats", "--seeds-from", "/dev/urandom"}, ", line "},
       {{"stats", "--seeds-from", Path("none.txt")},
-       "cannot read the seed list '" + Path("none.txt") + "': No such file"},
-      {{"find", "0..9", "--seeds-from", Path("bad.txt")},
+       "cannot read the seed list " + Quoted(Path("none.txt")) +
+           ": No such file"},
+      {{"find", "0..9", "--seeds-from", list},
        "a RANGE or --seeds-from, not both"},
   };
-  for (const auto& c : kCases) {
+  for (const auto& c : kRefused) {
     const CliRun run = Cli(c.args);
     EXPECT_EQ(run.exitCode, 2) << c.message;
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     EXPECT_EQ(run.out, "");
-    EXPECT_FALSE(std::filesystem::exists(Path("out.csv")));
   }
+}
+
+// Lists as people write them by hand: blanks and tabs around a seed.
+TEST_F(FindTest, BlanksAndTabsAroundListedSeedsAreAccepted) {
+  Put(Path("list.txt"), "12 \n\t-3\t\r\n  $1F \t \n");
+  const CliRun run = Cli({"stats", "--seeds-from", Path("list.txt")});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, Cli({"stats", "--", "12", "-3", "31"}).out);
 }
 
 // Shape measures and regions, each decided as early as it can be, equal

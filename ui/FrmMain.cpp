@@ -201,7 +201,8 @@ void TForm1::SavePicture(const QString& path) const {
   const QString fullPath = QFileInfo(path).absoluteFilePath();
   const QString reason = CleanReason(QString::fromLocal8Bit(result.Reason));
   if (result.Status == TWriteResult::CannotCreate ||
-      result.Status == TWriteResult::CannotReplace)
+      result.Status == TWriteResult::CannotReplace ||
+      result.Status == TWriteResult::InUse)
     throw EFCreateError(QString("ファイル \"%1\" を作成できません。%2")
                             .arg(fullPath, reason)
                             .toStdString());

@@ -1,0 +1,68 @@
+#include "io/Quoted.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+
+namespace {
+
+// The length of the UTF-8 sequence of a printable character at the start
+// of `s`, or 0 when it is not one (a bad sequence or a C1 control).
+size_t PrintableUtf8(std::string_view s) {
+  const auto b = [&](size_t i) { return static_cast<uint8_t>(s[i]); };
+  const auto continuation = [&](size_t i) {
+    return i < s.size() && (b(i) & 0xC0) == 0x80;
+  };
+  const uint8_t lead = b(0);
+  if (lead >= 0x20 && lead < 0x7F) return 1;
+  if (lead >= 0xC2 && lead <= 0xDF)  // C1 controls are C2 80 ... C2 9F
+    return continuation(1) && !(lead == 0xC2 && b(1) < 0xA0) ? 2 : 0;
+  if (lead >= 0xE0 && lead <= 0xEF) {
+    if (!continuation(1) || !continuation(2)) return 0;
+    if (lead == 0xE0 && b(1) < 0xA0) return 0;  // overlong
+    if (lead == 0xED && b(1) >= 0xA0) return 0;  // a surrogate
+    return 3;
+  }
+  if (lead >= 0xF0 && lead <= 0xF4) {
+    if (!continuation(1) || !continuation(2) || !continuation(3)) return 0;
+    if (lead == 0xF0 && b(1) < 0x90) return 0;  // overlong
+    if (lead == 0xF4 && b(1) >= 0x90) return 0;  // beyond U+10FFFF
+    return 4;
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::string Quoted(std::string_view text, size_t shown) {
+  std::string quoted = "'";
+  size_t at = 0;
+  while (at < text.size()) {
+    const char c = text[at];
+    const size_t n = PrintableUtf8(text.substr(at));
+    if (at + std::max<size_t>(n, 1) > shown) break;
+    if (c == '\'' || c == '\\') {
+      quoted += '\\';
+      quoted += c;
+    } else if (n > 0) {
+      quoted.append(text, at, n);
+      at += n;
+      continue;
+    } else if (c == '\t') {
+      quoted += "\\t";
+    } else if (c == '\r') {
+      quoted += "\\r";
+    } else if (c == '\n') {
+      quoted += "\\n";
+    } else {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<uint8_t>(c));
+      quoted += hex;
+    }
+    ++at;
+  }
+  quoted += '\'';
+  if (at < text.size())
+    quoted += "... (" + std::to_string(text.size()) + " bytes)";
+  return quoted;
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// A text from outside (a path, an argument, a line of a file) as messages
+// quote it: 'TEXT'. Bytes that could move the cursor, clear the screen or
+// end the message (control bytes, DEL, the C1 controls and anything that is
+// not UTF-8) are written as \xNN, \t, \r or \n, and ' and \ as \' and \\;
+// a text longer than `shown` bytes is cut at a character boundary and
+// followed by "... (N bytes)". The same text always reads the same way.
+std::string Quoted(std::string_view text, size_t shown = 200);
