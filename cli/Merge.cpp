@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -60,17 +61,41 @@ std::string Name(const TShard& s) {
          std::to_string(s.Of.Count) + " (" + Quoted(s.CheckpointPath) + ")";
 }
 
-// The output a checkpoint vouches for: where it recorded it or, for files
-// fetched from the machine that ran the shard, the file of that name beside
-// the checkpoint. Either way its length and CRC are checked when it is read.
-std::string OutputOf(const TShard& s) {
+// Whether the file at `path` holds exactly the bytes the state records.
+bool Holds(const std::string& path, const TFindState& state) {
+  const int fd = ::open(path.c_str(),
+                        O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  bool same = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+              st.st_size == state.Bytes;
+  uLong crc = crc32(0, nullptr, 0);
+  std::vector<char> buffer(1 << 16);
+  for (ssize_t n; same && (n = ::read(fd, buffer.data(), buffer.size())) != 0;) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) same = false;
+    else crc = crc32(crc, reinterpret_cast<const Bytef*>(buffer.data()),
+                     static_cast<uInt>(n));
+  }
+  ::close(fd);
+  return same && static_cast<uint32_t>(crc) == state.Crc;
+}
+
+// The output a checkpoint vouches for, the first of these that holds what
+// it records: where it recorded it; the final result that had not yet
+// taken its place there (a shard stopped in between); and, for files
+// fetched from the machine that ran the shard, the files of those names
+// beside the checkpoint. Nothing when none does.
+std::optional<std::string> OutputOf(const TShard& s) {
   const std::string& recorded = s.Checkpoint.Output;
-  if (access(recorded.c_str(), F_OK) == 0) return recorded;
   const size_t slash = s.CheckpointPath.rfind('/');
-  const std::string folder =
-      slash == std::string::npos ? "" : s.CheckpointPath.substr(0, slash + 1);
-  const std::string beside = folder + recorded.substr(recorded.rfind('/') + 1);
-  return access(beside.c_str(), F_OK) == 0 ? beside : recorded;
+  const std::string beside =
+      (slash == std::string::npos ? "" : s.CheckpointPath.substr(0, slash + 1)) +
+      recorded.substr(recorded.rfind('/') + 1);
+  for (const std::string& path :
+       {recorded, recorded + ".pending", beside, beside + ".pending"})
+    if (Holds(path, s.Checkpoint.State)) return path;
+  return std::nullopt;
 }
 
 // Reads the shard's output in blocks into `take`, and checks it against
@@ -170,10 +195,20 @@ int RunMerge(const std::vector<std::string>& args) {
       throw TCliError(ExitUsage,
                       Name(s) + " is given twice (also as " +
                           Quoted(byIndex[s.Of.Index]->CheckpointPath) + ")");
-    if (!s.Checkpoint.State.Done)
+    const TFindState& state = s.Checkpoint.State;
+    if (!state.Done)
       problems.push_back(Name(s) + " is not finished (searched up to seed " +
-                         std::to_string(s.Checkpoint.State.Next) +
+                         std::to_string(state.Next) +
                          "); run it again to resume it");
+    else if (!Finished(state, s.Of.Range, s.Of.Limit))
+      problems.push_back(Name(s) +
+                         " says it is finished, but it searched only up to "
+                         "seed " +
+                         std::to_string(state.Next) + " of " +
+                         std::to_string(s.Of.Range.First) + ".." +
+                         std::to_string(s.Of.Range.Last) +
+                         "; its checkpoint is damaged: delete it and run "
+                         "the shard again");
   }
   const uint64_t count = first ? first->Of.Count : 0;
   for (uint64_t i = 0; i < count; ++i)
@@ -193,8 +228,27 @@ int RunMerge(const std::vector<std::string>& args) {
   // Every output is read twice: checked first, so that nothing is written
   // from a damaged set, then copied (and checked again).
   for (auto& [index, s] : byIndex) {
-    s->Output = OutputOf(*s);
-    ReadOutput(*s, [](const char*, size_t) {});
+    if (const auto found = OutputOf(*s)) {
+      s->Output = *found;
+    } else {
+      s->Output = s->Checkpoint.Output;
+      ReadOutput(*s, [](const char*, size_t) {});  // says what is wrong
+    }
+  }
+  // The result may not take the place of what it is made from.
+  if (!(output.empty() || output == "-")) {
+    struct stat target;
+    if (stat(output.c_str(), &target) == 0)
+      for (auto& [index, s] : byIndex)
+        for (const std::string& input : {s->CheckpointPath, s->Output}) {
+          struct stat st;
+          if (stat(input.c_str(), &st) == 0 && st.st_dev == target.st_dev &&
+              st.st_ino == target.st_ino)
+            throw TCliError(ExitUsage, "-o " + Quoted(output) + " is " +
+                                           Quoted(input) + ", an input of " +
+                                           Name(*s) +
+                                           "; write the result elsewhere");
+        }
   }
 
   // Shard 0 carries the header; the rest are rows, and with a limit the

@@ -157,8 +157,9 @@ int RunRender(const std::vector<std::string>& args) {
     for (int64_t seed = range.First; seed <= range.Last; ++seed) {
       const std::string file = intoFolder ? FileIn(path, seed, format) : path;
       map->GenerateAnew(static_cast<int32_t>(seed));
-      const TWriteResult result =
-          WriteFileAtomically(file, picture(*map, format));
+      // Each new file is synced with all the others at the end.
+      const TWriteResult result = WriteFileAtomically(
+          file, picture(*map, format), TFileWriter::TSync::Deferred);
       if (!result.ok()) {
         progress.Finish();
         ThrowWriteError(result, file);
@@ -166,5 +167,9 @@ int RunRender(const std::vector<std::string>& args) {
       progress.Update(++done);
     }
   }
+  const std::string written =
+      intoFolder ? (path.empty() ? "." : path) : path;
+  if (const TWriteResult synced = SyncFileSystem(written); !synced.ok())
+    ThrowWriteError(synced, written);
   return ExitOk;
 }

@@ -331,9 +331,10 @@ TWriteResult SyncFileSystem(const std::string& path) {
 }
 
 TWriteResult WriteFileAtomically(const std::string& path,
-                                 std::span<const uint8_t> data) {
+                                 std::span<const uint8_t> data,
+                                 TFileWriter::TSync sync) {
   TFileWriter file;
-  TWriteResult result = file.Open(path);
+  TWriteResult result = file.Open(path, sync);
   if (result.ok()) result = file.Write(data.data(), data.size());
   if (result.ok()) result = file.Commit();
   return result;

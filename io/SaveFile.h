@@ -88,8 +88,9 @@ long LockHolder(const std::string& path);
 TWriteResult InUseBy(long holder);
 
 // Open, Write and Commit in one go.
-TWriteResult WriteFileAtomically(const std::string& path,
-                                 std::span<const uint8_t> data);
+TWriteResult WriteFileAtomically(
+    const std::string& path, std::span<const uint8_t> data,
+    TFileWriter::TSync sync = TFileWriter::TSync::Each);
 
 // Writes all of `data` to `fd`, again after short writes and interrupts;
 // 0, or the errno of the failure.

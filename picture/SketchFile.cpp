@@ -2,13 +2,12 @@
 
 #include <png.h>
 
-#include <cctype>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <vector>
 
+#include "io/Quoted.h"
 #include "picture/MapPicture.h"
 
 namespace {
@@ -26,74 +25,136 @@ struct TPixels {
   }
 };
 
-[[noreturn]] void Fail(const std::string& path, const std::string& why) {
-  throw TSketchError("cannot read the sketch '" + path + "': " + why);
+// The reasons a picture is refused; each reader names its format.
+struct TRefusal {
+  std::string Why;
+};
+[[noreturn]] void Refuse(const std::string& why) { throw TRefusal{why}; }
+
+// Checked as soon as a header tells the size, before any pixel is read.
+std::string SizeProblem(int64_t width, int64_t height) {
+  if ((width == MapWidth && height == MapHeight) ||
+      (width == PictureWidth && height == PictureHeight))
+    return {};
+  return "it is " + std::to_string(width) + " x " + std::to_string(height) +
+         " pixels; expected 96 x 64 (a pixel a cell) or 576 x 384 (a map "
+         "picture)";
+}
+void CheckSize(int64_t width, int64_t height) {
+  if (std::string problem = SizeProblem(width, height); !problem.empty())
+    Refuse(problem);
 }
 
-uint32_t Le(const std::vector<uint8_t>& b, size_t at, int bytes) {
+TPixels Sized(int width, int height) {
+  TPixels p{width, height, {}};
+  p.Data.resize(static_cast<size_t>(width) * height);
+  return p;
+}
+
+uint32_t Le(std::span<const uint8_t> b, size_t at, int bytes) {
   uint32_t v = 0;
   for (int i = bytes - 1; i >= 0; --i) v = v << 8 | b[at + i];
   return v;
 }
 
-// Written by hand: a few header fields; no library is needed for them.
-TPixels ReadBmp(const std::string& path, const std::vector<uint8_t>& b) {
-  if (b.size() < 54 || Le(b, 14, 4) < 40)
-    Fail(path, "the BMP file is truncated or of an old kind");
+// Written by hand: a few header fields; no library of the tool's stack
+// reads BMP (Qt's reader is for the windows only).
+TPixels ReadBmp(std::span<const uint8_t> b) {
+  constexpr size_t kFileHeader = 14;
+  if (b.size() < kFileHeader + 4) Refuse("the BMP file is truncated");
+  const uint32_t infoSize = Le(b, 14, 4);
+  if (infoSize < 40 || infoSize > 1024)
+    Refuse("the BMP's header is of an old or unknown kind (" +
+           std::to_string(infoSize) + " bytes); expected one of 40 bytes "
+           "or more, as image editors write");
+  if (b.size() < kFileHeader + infoSize) Refuse("the BMP file is truncated");
   const uint32_t offset = Le(b, 10, 4);
   const auto width = static_cast<int32_t>(Le(b, 18, 4));
   const auto height = static_cast<int32_t>(Le(b, 22, 4));
   const uint32_t bits = Le(b, 28, 2), compression = Le(b, 30, 4);
-  if ((bits != 24 && bits != 32) || compression != 0)
-    Fail(path, "expected a BMP of 24 or 32 bits a pixel, uncompressed");
-  if (width <= 0 || width > 4096 || height == 0 || height < -4096 ||
-      height > 4096)
-    Fail(path, "the BMP's size is not that of a sketch");
-  TPixels p{width, height < 0 ? -height : height, {}};
-  const size_t stride = (static_cast<size_t>(width) * (bits / 8) + 3) / 4 * 4;
-  if (offset > b.size() || b.size() - offset < stride * p.Height)
-    Fail(path, "the BMP file is truncated");
-  p.Data.resize(static_cast<size_t>(p.Width) * p.Height);
+  constexpr uint32_t kRgb = 0, kBitFields = 3, kAlphaBitFields = 6;
+  const bool masked =
+      bits == 32 && (compression == kBitFields || compression == kAlphaBitFields);
+  if (!((bits == 24 || bits == 32) && compression == kRgb) && !masked)
+    Refuse("expected a BMP of 24 or 32 bits a pixel, uncompressed, or of 32 "
+           "bits with the standard BI_BITFIELDS masks; this one has " +
+           std::to_string(bits) + " bits a pixel and compression " +
+           std::to_string(compression));
+  // The masks follow a 40-byte header; longer headers hold them.
+  size_t headers = kFileHeader + infoSize;
+  if (masked && infoSize == 40)
+    headers += compression == kAlphaBitFields ? 16 : 12;
+  if (b.size() < headers) Refuse("the BMP file is truncated");
+  bool alpha = false;
+  if (masked) {
+    const uint32_t r = Le(b, 54, 4), g = Le(b, 58, 4), bl = Le(b, 62, 4);
+    const uint32_t a = headers >= 70 ? Le(b, 66, 4) : 0;
+    if (r != 0x00FF0000 || g != 0x0000FF00 || bl != 0x000000FF ||
+        (a != 0 && a != 0xFF000000))
+      Refuse("the BMP's BI_BITFIELDS masks are not the standard ones "
+             "(red 00FF0000, green 0000FF00, blue 000000FF, alpha FF000000 "
+             "or none)");
+    alpha = a != 0;
+  }
+  if (offset < headers)
+    Refuse("the BMP's pixels would start at byte " + std::to_string(offset) +
+           ", inside its headers (" + std::to_string(headers) +
+           " bytes): the file is damaged");
+  const bool topDown = height < 0;
+  const int64_t rows = topDown ? -int64_t{height} : height;
+  CheckSize(width, rows);
+  const size_t bytesPerPixel = bits / 8;
+  const size_t stride = (static_cast<size_t>(width) * bytesPerPixel + 3) / 4 * 4;
+  if (offset > b.size() || b.size() - offset < stride * static_cast<size_t>(rows))
+    Refuse("the BMP file is truncated");
+  TPixels p = Sized(width, static_cast<int>(rows));
   for (int y = 0; y < p.Height; ++y) {
-    const size_t row = offset + stride * (height < 0 ? y : p.Height - 1 - y);
+    const size_t row = offset + stride * static_cast<size_t>(
+                                             topDown ? y : p.Height - 1 - y);
     for (int x = 0; x < p.Width; ++x) {
-      const uint8_t* px = &b[row + static_cast<size_t>(x) * (bits / 8)];
-      p.Data[static_cast<size_t>(y) * p.Width + x] = {px[2], px[1], px[0], 255};
+      const uint8_t* px = &b[row + static_cast<size_t>(x) * bytesPerPixel];
+      p.Data[static_cast<size_t>(y) * p.Width + x] = {
+          px[2], px[1], px[0], alpha ? px[3] : uint8_t{255}};
     }
   }
   return p;
 }
 
-TPixels ReadPpm(const std::string& path, const std::vector<uint8_t>& b) {
-  // "P6", then width, height and maxval as decimal words, with blanks and
-  // comments between them, then one blank and the pixels.
+// Binary PPM, strictly: "P6", then the width, height and maxval as decimal
+// numbers, each ended by a blank (comments from '#' to the end of a line
+// may stand between them), then one blank and the pixels.
+TPixels ReadPpm(std::span<const uint8_t> b) {
+  const auto blank = [&](size_t at) {
+    return at < b.size() && (b[at] == ' ' || b[at] == '\t' || b[at] == '\n' ||
+                             b[at] == '\r' || b[at] == '\v' || b[at] == '\f');
+  };
   size_t at = 2;
-  int values[3];
-  for (int& v : values) {
+  int64_t values[3];
+  for (int64_t& v : values) {
+    if (!blank(at) && !(at < b.size() && b[at] == '#'))
+      Refuse("the PPM header is damaged");
     for (;;) {
-      while (at < b.size() && std::isspace(b[at])) ++at;
+      while (blank(at)) ++at;
       if (at < b.size() && b[at] == '#') {
-        while (at < b.size() && b[at] != '\n') ++at;
+        while (at < b.size() && b[at] != '\n' && b[at] != '\r') ++at;
         continue;
       }
       break;
     }
     v = 0;
     const size_t start = at;
-    while (at < b.size() && b[at] >= '0' && b[at] <= '9' && at - start < 6)
-      v = v * 10 + (b[at++] - '0');
-    if (at == start) Fail(path, "the PPM header is damaged");
+    for (; at < b.size() && b[at] >= '0' && b[at] <= '9'; ++at)
+      v = std::min<int64_t>(v * 10 + (b[at] - '0'), int64_t{1} << 40);
+    if (at == start) Refuse("the PPM header is damaged");
   }
-  if (at >= b.size() || !std::isspace(b[at]))
-    Fail(path, "the PPM header is damaged");
+  if (!blank(at)) Refuse("the PPM header is damaged");
   ++at;
-  if (values[2] != 255) Fail(path, "expected a PPM of 8 bits a channel");
-  TPixels p{values[0], values[1], {}};
-  if (p.Width < 1 || p.Height < 1 || p.Width > 4096 || p.Height > 4096)
-    Fail(path, "the PPM's size is not that of a sketch");
-  const size_t bytes = static_cast<size_t>(p.Width) * p.Height * 3;
-  if (b.size() - at < bytes) Fail(path, "the PPM file is truncated");
-  p.Data.resize(static_cast<size_t>(p.Width) * p.Height);
+  if (values[2] != 255)
+    Refuse("expected a PPM of 8 bits a channel (maxval 255), not maxval " +
+           std::to_string(values[2]));
+  CheckSize(values[0], values[1]);
+  TPixels p = Sized(static_cast<int>(values[0]), static_cast<int>(values[1]));
+  if (b.size() - at < p.Data.size() * 3) Refuse("the PPM file is truncated");
   for (size_t i = 0; i < p.Data.size(); ++i)
     p.Data[i] = {b[at + 3 * i], b[at + 3 * i + 1], b[at + 3 * i + 2], 255};
   return p;
@@ -102,95 +163,84 @@ TPixels ReadPpm(const std::string& path, const std::vector<uint8_t>& b) {
 // libpng reports errors by longjmp: nothing with a destructor is made
 // between setjmp and the end of this function but through plain pointers.
 struct TPngSource {
-  const std::vector<uint8_t>* Bytes;
+  std::span<const uint8_t> Bytes;
   size_t At;
 };
 
-const char* ReadPngInto(const std::vector<uint8_t>& b, TPixels& p) {
+// Every PNG libpng reads, brought by its own transforms to 8-bit RGBA.
+const char* ReadPngInto(std::span<const uint8_t> b, TPixels& p,
+                        std::string& sizeError) {
   png_structp png =
       png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (!png) return "out of memory";
   png_infop info = png_create_info_struct(png);
   static thread_local const char* why;
   why = "the PNG file is truncated or damaged";
+  std::vector<png_bytep>* rows = nullptr;
   if (!info || setjmp(png_jmpbuf(png))) {
     png_destroy_read_struct(&png, &info, nullptr);
+    delete rows;
     return why;
   }
-  TPngSource source{&b, 0};
+  TPngSource source{b, 0};
   png_set_read_fn(png, &source, [](png_structp s, png_bytep out, png_size_t n) {
     auto* src = static_cast<TPngSource*>(png_get_io_ptr(s));
-    if (src->Bytes->size() - src->At < n) png_error(s, "truncated");
-    std::memcpy(out, src->Bytes->data() + src->At, n);
+    if (src->Bytes.size() - src->At < n) png_error(s, "truncated");
+    std::memcpy(out, src->Bytes.data() + src->At, n);
     src->At += n;
   });
   png_set_error_fn(
       png, nullptr, [](png_structp s, png_const_charp) { png_longjmp(s, 1); },
       [](png_structp, png_const_charp) {});
+  // A hostile file may ask for huge text or profile chunks: none is needed.
+  png_set_chunk_malloc_max(png, 1 << 20);
   png_read_info(png, info);
   const png_uint_32 width = png_get_image_width(png, info);
   const png_uint_32 height = png_get_image_height(png, info);
-  if (png_get_color_type(png, info) != PNG_COLOR_TYPE_PALETTE ||
-      png_get_bit_depth(png, info) > 8) {
-    why =
-        "expected an indexed-colour (palette) PNG of up to 8 bits, as "
-        "vorlune-cli render writes";
+  sizeError = SizeProblem(width, height);
+  if (!sizeError.empty()) {
+    why = nullptr;
     png_longjmp(png, 1);
   }
-  if (width < 1 || height < 1 || width > 4096 || height > 4096) {
-    why = "the PNG's size is not that of a sketch";
-    png_longjmp(png, 1);
-  }
-  png_set_palette_to_rgb(png);
-  png_set_tRNS_to_alpha(png);
-  png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+  const int type = png_get_color_type(png, info);
+  if (png_get_bit_depth(png, info) == 16) png_set_scale_16(png);
+  if (type == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+  if (type == PNG_COLOR_TYPE_GRAY && png_get_bit_depth(png, info) < 8)
+    png_set_expand_gray_1_2_4_to_8(png);
+  const bool tRNS = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+  if (tRNS) png_set_tRNS_to_alpha(png);
+  if (!(type & PNG_COLOR_MASK_COLOR)) png_set_gray_to_rgb(png);
+  if (!(type & PNG_COLOR_MASK_ALPHA) && !tRNS)
+    png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+  png_set_interlace_handling(png);
   png_read_update_info(png, info);
-  p.Width = static_cast<int>(width);
-  p.Height = static_cast<int>(height);
-  p.Data.resize(static_cast<size_t>(width) * height);
+  if (png_get_rowbytes(png, info) != width * 4) {
+    why = "the PNG's pixels could not be brought to 8-bit RGBA";
+    png_longjmp(png, 1);
+  }
+  p = Sized(static_cast<int>(width), static_cast<int>(height));
+  rows = new std::vector<png_bytep>(height);
   for (png_uint_32 y = 0; y < height; ++y)
-    png_read_row(png, reinterpret_cast<png_bytep>(&p.Data[y * width]), nullptr);
+    (*rows)[y] = reinterpret_cast<png_bytep>(&p.Data[y * width]);
+  png_read_image(png, rows->data());
   png_destroy_read_struct(&png, &info, nullptr);
+  delete rows;
   return nullptr;
 }
 
-}  // namespace
-
-TSketch ReadSketch(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) Fail(path, std::strerror(errno));
-  // A sketch is small; anything far larger is no sketch (or never ends).
-  constexpr size_t kMaxBytes = 16 << 20;
-  std::vector<uint8_t> b(kMaxBytes + 1);
-  file.read(reinterpret_cast<char*>(b.data()),
-            static_cast<std::streamsize>(b.size()));
-  if (file.bad()) Fail(path, "it cannot be read");
-  b.resize(static_cast<size_t>(file.gcount()));
-  if (b.size() > kMaxBytes) Fail(path, "it is far too large for a sketch");
-
+TPixels ReadPng(std::span<const uint8_t> b) {
   TPixels p;
-  static const uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  if (b.size() >= 8 && std::memcmp(b.data(), kPng, 8) == 0) {
-    if (const char* why = ReadPngInto(b, p)) Fail(path, why);
-  } else if (b.size() >= 2 && b[0] == 'B' && b[1] == 'M') {
-    p = ReadBmp(path, b);
-  } else if (b.size() >= 2 && b[0] == 'P' && b[1] == '6') {
-    p = ReadPpm(path, b);
-  } else {
-    Fail(path, "expected a PNG, BMP or PPM (P6) picture");
-  }
+  std::string sizeError;
+  if (const char* why = ReadPngInto(b, p, sizeError)) Refuse(why);
+  if (!sizeError.empty()) Refuse(sizeError);
+  return p;
+}
 
-  int pitch = 0, offset = 0;
-  if (p.Width == MapWidth && p.Height == MapHeight) {
-    pitch = 1;
-  } else if (p.Width == PictureWidth && p.Height == PictureHeight) {
+TSketch SketchOf(const TPixels& p) {
+  int pitch = 1, offset = 0;
+  if (p.Width == PictureWidth) {
     pitch = CellPitch;
     offset = CellSize / 2;
-  } else {
-    Fail(path, "it is " + std::to_string(p.Width) + " x " +
-                   std::to_string(p.Height) +
-                   " pixels; expected 96 x 64 (a pixel a cell) or 576 x 384 "
-                   "(a map picture)");
   }
   TSketch sketch;
   for (int x = 0; x < MapWidth; ++x)
@@ -208,6 +258,38 @@ TSketch ReadSketch(const std::string& path) {
       sketch.Cell[x][y] = cell;
     }
   return sketch;
+}
+
+}  // namespace
+
+TSketch ReadSketchBytes(std::span<const uint8_t> b, const std::string& name) {
+  static const uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  try {
+    if (b.size() >= 8 && std::memcmp(b.data(), kPng, 8) == 0)
+      return SketchOf(ReadPng(b));
+    if (b.size() >= 2 && b[0] == 'B' && b[1] == 'M') return SketchOf(ReadBmp(b));
+    if (b.size() >= 2 && b[0] == 'P' && b[1] == '6') return SketchOf(ReadPpm(b));
+    Refuse("expected a PNG, BMP or PPM (P6) picture");
+  } catch (const TRefusal& r) {
+    throw TSketchError("cannot read the sketch " + Quoted(name) + ": " + r.Why);
+  }
+}
+
+TSketch ReadSketch(const std::string& path) {
+  const auto fail = [&](const std::string& why) {
+    return TSketchError("cannot read the sketch " + Quoted(path) + ": " + why);
+  };
+  std::ifstream file(path, std::ios::binary);
+  if (!file) throw fail(std::strerror(errno));
+  // A sketch is small; anything far larger is no sketch (or never ends).
+  constexpr size_t kMaxBytes = 16 << 20;
+  std::vector<uint8_t> b(kMaxBytes + 1);
+  file.read(reinterpret_cast<char*>(b.data()),
+            static_cast<std::streamsize>(b.size()));
+  if (file.bad()) throw fail("it cannot be read");
+  b.resize(static_cast<size_t>(file.gcount()));
+  if (b.size() > kMaxBytes) throw fail("it is far too large for a sketch");
+  return ReadSketchBytes(b, path);
 }
 
 TRgbRaster SketchPicture(const TSketch& sketch) {

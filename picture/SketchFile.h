@@ -1,13 +1,17 @@
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <stdexcept>
 #include <string>
 
 #include "core/Sketch.h"
 #include "picture/RgbRaster.h"
 
-// A sketch read from a picture file: PNG (indexed colour, as render writes
-// it), BMP (24 or 32 bits, uncompressed) or PPM (binary P6), 96 x 64 (a
+// A sketch read from a picture file as image editors write them: PNG (any
+// colour type and bit depth, interlaced or not), BMP (24 or 32 bits,
+// bottom-up or top-down, uncompressed or 32 bits with the standard
+// BI_BITFIELDS masks) or PPM (binary P6, 8 bits a channel); 96 x 64 (a
 // pixel a cell) or 576 x 384 (a map picture as Vorlune draws it, read at
 // the middle of each cell's square). A pixel in a class colour asks for
 // that class, grey (128, 128, 128) for any land; any other colour, and
@@ -18,6 +22,9 @@ class TSketchError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 TSketch ReadSketch(const std::string& path);
+// The same for the bytes of a picture file; `name` names it in messages.
+TSketch ReadSketchBytes(std::span<const uint8_t> bytes,
+                        const std::string& name);
 
 // The sketch as a 96 x 64 picture that ReadSketch reads back as it is:
 // class colours, grey for any land, black for "don't care".

@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
-# Fuzzes the seed text conversion against a plain second reading of its
-# rules (tests/fuzz/seedtext_fuzz.cpp) with libFuzzer, AddressSanitizer and
-# UBSan, for SECONDS (default 60), starting from tests/fuzz/seedtext-corpus.
+# Fuzzes with libFuzzer, AddressSanitizer and UBSan, for SECONDS (default 60)
+# each:
+#  - the seed text conversion against a plain second reading of its rules
+#    (tests/fuzz/seedtext_fuzz.cpp), from tests/fuzz/seedtext-corpus;
+#  - the sketch reader on hostile PNG, BMP and PPM files
+#    (tests/fuzz/sketch_fuzz.cpp), from tests/fuzz/sketch-corpus: the
+#    project's own pictures and sketches and the layouts editors write.
 # New inputs go to a temporary folder; a disagreement or crash is printed
 # and saved as build/fuzz/crash-*, and the script fails.
 #   scripts/fuzz.sh [SECONDS]
@@ -11,15 +15,22 @@ seconds=${1:-60}
 scripts/install-deps.sh clang libclang-rt-14-dev
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
-corpus=$(mktemp -d)
-trap 'rm -rf "$corpus"' EXIT
-log=$corpus.log
-trap 'rm -rf "$corpus" "$log"' EXIT
-if ! build/fuzz/tests/fuzz/seedtext_fuzz -max_total_time="$seconds" -max_len=64 \
-  -print_final_stats=1 -artifact_prefix=build/fuzz/ \
-  "$corpus" tests/fuzz/seedtext-corpus >"$log" 2>&1; then
-  grep -v '^#[0-9]' "$log" | tail -40 >&2
-  echo "the seed text fuzzer failed: see above and build/fuzz/crash-*" >&2
-  exit 1
-fi
-grep -E '^(Done|stat::number_of_executed_units|stat::new_units_added)' "$log"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+fuzz() {  # NAME MAX-LEN
+  local name=$1 max_len=$2 log="$work/$1.log"
+  mkdir -p "$work/$name"
+  echo "== $name, $seconds s"
+  if ! "build/fuzz/tests/fuzz/${name}_fuzz" -max_total_time="$seconds" \
+    -max_len="$max_len" -timeout=10 -print_final_stats=1 \
+    -artifact_prefix=build/fuzz/ "$work/$name" "tests/fuzz/$name-corpus" \
+    >"$log" 2>&1; then
+    grep -v '^#[0-9]' "$log" | tail -40 >&2
+    echo "the $name fuzzer failed: see above and build/fuzz/crash-*" >&2
+    exit 1
+  fi
+  grep -E '^(Done|stat::number_of_executed_units|stat::new_units_added)' "$log"
+}
+fuzz seedtext 64
+fuzz sketch 65536

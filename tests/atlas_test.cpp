@@ -287,6 +287,14 @@ class AtlasTest : public QObject {
     damaged.Set(1, true);
     QCOMPARE(failed.count(), 1);
     QCOMPARE(ReadAll(path), QByteArray("12\nnot a seed\n"));
+
+    // A favourites file that never ends is refused at once.
+    QVERIFY(QFile::remove(path));
+    QVERIFY(QFile::link("/dev/zero", path));
+    TFavourites endless(path);
+    QVERIFY(endless.Load().contains("line 1: it holds a NUL byte"));
+    endless.Set(1, true);
+    QCOMPARE(QFileInfo(path).symLinkTarget(), QString("/dev/zero"));
   }
 
   // Saved as the main window saves (the BMP byte for byte its file), as

@@ -251,40 +251,58 @@ TEST_F(FindTest, CheckpointAndOutputMustBeTwoFiles) {
   ASSERT_EQ(symlink(out.c_str(), Path("link.ckpt").c_str()), 0);
   ASSERT_EQ(link(out.c_str(), Path("hard.ckpt").c_str()), 0);
   ASSERT_EQ(symlink(Path("c.ckpt").c_str(), Path("link.csv").c_str()), 0);
+  const std::string two = "must be two different files";
+  // The name of the final result before it takes the output's place.
+  const std::string pending = "is the name find gives the final result";
   const struct {
-    std::string output, checkpoint;
+    std::string output, checkpoint, message;
   } kCases[] = {
-      {out, out},
-      {out, Path("link.ckpt")},
-      {out, Path("hard.ckpt")},
-      {Path("link.csv"), Path("c.ckpt")},
+      {out, out, two},
+      {out, Path("link.ckpt"), two},
+      {out, Path("hard.ckpt"), two},
+      {Path("link.csv"), Path("c.ckpt"), two},
+      {out, out + ".pending", pending},
+      {Path("link.csv"), Path("c.ckpt.pending"), pending},
   };
   for (const auto& c : kCases) {
-    const CliRun run =
-        Cli({"find", "0..100", "-o", c.output, "--checkpoint", c.checkpoint});
-    EXPECT_EQ(run.exitCode, 2) << c.checkpoint;
-    EXPECT_NE(run.err.find("must be two different files"), std::string::npos)
-        << run.err;
-    EXPECT_EQ(Read(out), "precious\n");
-    EXPECT_FALSE(std::filesystem::exists(Path("c.ckpt")));
+    for (const char* nearest : {"", "--nearest"}) {
+      std::vector<std::string> args{"find",         "0..100",    "-o",
+                                    c.output,       "--checkpoint", c.checkpoint};
+      if (*nearest) args.insert(args.end(), {"--like", "12", "--nearest", "3"});
+      const CliRun run = Cli(args);
+      EXPECT_EQ(run.exitCode, 2) << c.checkpoint;
+      EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+      EXPECT_EQ(Read(out), "precious\n");
+      EXPECT_FALSE(std::filesystem::exists(Path("c.ckpt")));
+      EXPECT_FALSE(std::filesystem::exists(out + ".pending"));
+    }
   }
 }
 
-// While a search runs, no second run may use its output or checkpoint.
+// While a search runs, no second run may use its output or checkpoint,
+// and no other command may write its output.
 TEST_F(FindTest, OneRunAtATime) {
-  const std::string out = Path("out.csv"), checkpoint = Path("c.ckpt");
+  const std::string out = Path("found"), checkpoint = Path("c.ckpt");
+  ASSERT_EQ(Cli({"find", "0..99", "-o", Path("part.csv"), "--checkpoint",
+                 Path("part.ckpt")})
+                .exitCode,
+            0);
   CliProcess first({"find", "--quiet", "--threads", "1", "--checkpoint-ms", "0",
                     "-o", out, "--checkpoint", checkpoint});
   // The first record means the output is locked.
   for (int i = 0; i < 6000 && Read(checkpoint) == "<none>"; ++i) usleep(10000);
   ASSERT_NE(Read(checkpoint), "<none>");
+  const std::string inUse =
+      Quoted(out) + " is in use by another run (process " +
+      std::to_string(first.Pid()) + "); wait for it to end or stop it first";
   const struct {
     std::vector<std::string> args;
     std::string message;
   } kCases[] = {
-      {{"find", "--quiet", "-o", out, "--checkpoint", checkpoint},
-       "is in use by another run (process " + std::to_string(first.Pid()) +
-           ")"},
+      {{"find", "--quiet", "-o", out, "--checkpoint", checkpoint}, inUse},
+      {{"find", "--quiet", "0..999", "-o", out}, inUse},
+      {{"merge", "-o", out, Path("part.ckpt")}, inUse},
+      {{"render", "1", "-o", out}, inUse},
       {{"find", "--quiet", "--format", "json", "-o", out, "--checkpoint",
         checkpoint},
        "different search"},
@@ -302,7 +320,43 @@ TEST_F(FindTest, OneRunAtATime) {
   const CliRun run = first.Wait();
   EXPECT_EQ(run.exitCode, 128 + SIGINT) << run.err;
   // Every row in the output is the search's own, in CSV.
+  EXPECT_EQ(Read(out).rfind("seed,sea,", 0), 0u);
   EXPECT_EQ(Read(out).find('{'), std::string::npos);
+}
+
+// A search whose output is taken from it while it runs says so and stops;
+// its checkpoint never vouches for what is no longer there.
+TEST_F(FindTest, AnOutputTakenFromARunningSearchStopsIt) {
+  const std::string out = Path("out.csv"), checkpoint = Path("c.ckpt");
+  const struct {
+    const char* name;
+    std::function<void()> take;
+  } kCases[] = {
+      {"deleted", [&] { std::filesystem::remove(out); }},
+      {"renamed", [&] { std::filesystem::rename(out, Path("moved.csv")); }},
+      {"replaced",
+       [&] {
+         Put(Path("other.csv"), "seed,other\n");
+         std::filesystem::rename(Path("other.csv"), out);
+       }},
+  };
+  for (const auto& c : kCases) {
+    std::filesystem::remove(checkpoint);
+    CliProcess run({"find", "--quiet", "--threads", "1", "--checkpoint-ms",
+                    "0", "--block-seeds", "256", "-o", out, "--checkpoint",
+                    checkpoint});
+    for (int i = 0; i < 6000 && Read(checkpoint) == "<none>"; ++i)
+      usleep(10000);
+    ASSERT_NE(Read(checkpoint), "<none>");
+    c.take();
+    const CliRun stopped = run.Wait();  // at its next record
+    EXPECT_EQ(stopped.exitCode, 1) << c.name;
+    EXPECT_NE(stopped.err.find(Quoted(out) +
+                               " is no longer the file this search writes"),
+              std::string::npos)
+        << stopped.err;
+    EXPECT_NE(Read(checkpoint).find("\ndone 0\n"), std::string::npos);
+  }
 }
 
 TEST_F(FindTest, ACheckpointThatIsNoFileIsRefusedAtOnce) {
@@ -496,6 +550,103 @@ TEST_F(MergeTest, RefusesUntilEveryShardIsReady) {
   }
   Put(s2, "vorlune-find-checkpoint 2\nsearch shard=x\n");
   refused({s0, s1, s2}, {"damaged or not a checkpoint"});
+}
+
+// merge never writes over what it reads, and believes a checkpoint only as
+// far as its shard's output and position bear it out.
+TEST_F(MergeTest, InputsAreKeptAndCheckpointsChecked) {
+  const std::string s0 = Shard(0, 3), s1 = Shard(1, 3), s2 = Shard(2, 3);
+  const std::string whole = Whole();
+  ASSERT_EQ(symlink(Path("part-2.csv").c_str(), Path("link.csv").c_str()), 0);
+  for (const std::string& target :
+       {Path("part-0.csv"), s1, Path("link.csv"), s2}) {
+    const std::string before = Read(target);
+    const CliRun run = Cli({"merge", "-o", target, s0, s1, s2});
+    EXPECT_EQ(run.exitCode, 2) << target;
+    EXPECT_NE(run.err.find(", an input of shard "), std::string::npos)
+        << run.err;
+    EXPECT_EQ(Read(target), before);
+  }
+  EXPECT_EQ(Cli({"merge", s0, s1, s2}).out, whole);
+
+  // Checkpoints and outputs fetched into another folder, while the
+  // recorded output now holds something else: the copy is used.
+  std::filesystem::create_directories(Path("fetched"));
+  for (const char* name : {"part-0", "part-1", "part-2"})
+    for (const char* suffix : {".csv", ".ckpt"})
+      std::filesystem::copy_file(
+          Path(std::string(name) + suffix),
+          Path("fetched/" + std::string(name) + suffix));
+  Put(Path("part-1.csv"), "seed,sea\n");
+  const CliRun fetched =
+      Cli({"merge", Path("fetched/part-0.ckpt"), Path("fetched/part-1.ckpt"),
+           Path("fetched/part-2.ckpt")});
+  EXPECT_EQ(fetched.exitCode, 0) << fetched.err;
+  EXPECT_EQ(fetched.out, whole);
+
+  // A shard stopped half-way whose checkpoint was edited to say "done 1".
+  std::filesystem::remove(s1);
+  ASSERT_EQ(
+      Cli({"find", "--quiet", "--max", "sea=3900", "-6000..6000", "--shard",
+           "1/3", "-o", Path("part-1.csv"), "--checkpoint", s1, "--block-seeds",
+           "500", "--checkpoint-ms", "0", "--signal-after", "2:15"})
+          .exitCode,
+      128 + 15);
+  std::string forged = Read(s1);
+  forged.replace(forged.find("\ndone 0\n"), 8, "\ndone 1\n");
+  Put(s1, forged);
+  const CliRun refused = Cli({"merge", s0, s1, s2});
+  EXPECT_EQ(refused.exitCode, 2);
+  EXPECT_NE(refused.err.find("shard 1/3 (" + Quoted(s1) +
+                             ") says it is finished, but it searched only"),
+            std::string::npos)
+      << refused.err;
+  EXPECT_EQ(refused.out, "");
+  // Nor does the search itself take it for finished.
+  const CliRun resumed =
+      Cli({"find", "--quiet", "--max", "sea=3900", "-6000..6000", "--shard",
+           "1/3", "-o", Path("part-1.csv"), "--checkpoint", s1});
+  EXPECT_EQ(resumed.exitCode, 2);
+  EXPECT_NE(resumed.err.find("it is damaged"), std::string::npos)
+      << resumed.err;
+}
+
+// Pictures as editors save them are read as drawn: a map re-saved as an
+// interlaced PNG is its own nearest world; an RGB PNG, a top-down BMP and a
+// BMP with BI_BITFIELDS masks are the same sketch.
+TEST_F(FindTest, ShapeOfReadsPicturesAsEditorsSaveThem) {
+  const std::string sketches = VORLUNE_SKETCHES;
+  const CliRun map =
+      Cli({"find", "--quiet", "2259300..2259400", "--shape-of",
+           sketches + "/map-2259388-interlaced.png", "--nearest", "1"});
+  EXPECT_EQ(map.exitCode, 0) << map.err;
+  EXPECT_NE(map.out.find("\n2259388,"), std::string::npos) << map.out;
+  EXPECT_NE(map.out.find(",0\n"), std::string::npos) << map.out;
+  std::string first;
+  for (const char* file : {"rgb8-interlaced.png", "rgb16.png", "grey8.png",
+                           "bmp24-topdown.bmp", "bmp32-bitfields.bmp",
+                           "bmp32-v5-alpha.bmp", "ppm-comments.ppm"}) {
+    const CliRun run = Cli({"find", "--quiet", "0..300", "--shape-of",
+                            sketches + "/" + file, "--nearest", "3"});
+    EXPECT_EQ(run.exitCode, 0) << file << run.err;
+    if (file == std::string("grey8.png")) continue;  // asks land only
+    if (first.empty()) first = run.out;
+    EXPECT_EQ(run.out, first) << file;
+  }
+}
+
+// --nearest over a list that names a seed more than once: one world, once.
+TEST_F(FindTest, NearestKeepsEachListedSeedOnce) {
+  Put(Path("list.txt"), "12\n12\n13\n12\n14\n13\n");
+  const CliRun run = Cli({"find", "--quiet", "--seeds-from", Path("list.txt"),
+                          "--like", "12", "--nearest", "3"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  std::vector<std::string> seeds;
+  for (const QByteArray& line :
+       QByteArray::fromStdString(run.out).split('\n').mid(1))
+    if (!line.isEmpty()) seeds.push_back(line.split(',')[0].toStdString());
+  std::sort(seeds.begin(), seeds.end());
+  EXPECT_EQ(seeds, (std::vector<std::string>{"12", "13", "14"}));
 }
 
 // A list of seeds, as a user keeps one: comments, blank lines, CR LF.
@@ -855,6 +1006,30 @@ TEST_F(FindTest, NearestEqualsSortingEveryDistance) {
   const std::string answer = Read(out);
   std::filesystem::rename(out, pending);
   Put(out, "seed,sea\n");
+  // merge takes the answer from where it waits.
+  const CliRun fromPending = Cli(merge);
+  EXPECT_EQ(fromPending.exitCode, 0) << fromPending.err;
+  EXPECT_EQ(fromPending.out, nearest(k, 6144));
+  // A run that holds the output keeps it: the answer is not moved onto it.
+  {
+    CliProcess other({"find", "--quiet", "--threads", "1", "--checkpoint-ms",
+                      "0", "-o", out, "--checkpoint", Path("other.ckpt")});
+    for (int i = 0; i < 6000 && Read(Path("other.ckpt")) == "<none>"; ++i)
+      usleep(10000);
+    const CliRun refused =
+        Cli({"find", "--quiet", "-1500..1500", "--shape-of",
+             Path("sketch.png"), "--nearest", K, "--shard", "0/3", "-o", out,
+             "--checkpoint", Path("part-0.ckpt"), "--block-seeds", "50"});
+    EXPECT_EQ(refused.exitCode, 2) << refused.err;
+    EXPECT_NE(refused.err.find("is in use by another run (process " +
+                               std::to_string(other.Pid()) + ")"),
+              std::string::npos)
+        << refused.err;
+    EXPECT_EQ(Read(pending), answer);
+    kill(other.Pid(), SIGINT);
+    EXPECT_EQ(other.Wait().exitCode, 128 + SIGINT);
+    Put(out, "seed,sea\n");
+  }
   const CliRun completed =
       Cli({"find", "--quiet", "-1500..1500", "--shape-of", Path("sketch.png"),
            "--nearest", K, "--shard", "0/3", "-o", out, "--checkpoint",

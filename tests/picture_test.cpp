@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <png.h>
 #include <unistd.h>
 
 #include <QBuffer>
@@ -207,6 +208,125 @@ uint8_t ExpectedCell(int x) {
   return x < 50 ? TSketch::AnyLand : TSketch::DontCare;
 }
 
+TSketch ExpectedSketch() {
+  TSketch s;
+  for (int x = 0; x < 96; ++x)
+    for (int y = 0; y < 64; ++y) s.Cell[x][y] = ExpectedCell(x);
+  return s;
+}
+
+// A PNG of the picture in the given colour type and bit depth, written by
+// libpng itself; `hole`, if given, is a transparent pixel.
+std::vector<uint8_t> Png(const TRgbRaster& picture, int type, int depth,
+                         bool interlaced, std::pair<int, int> hole = {-1, -1}) {
+  png_structp png =
+      png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  std::vector<uint8_t> out;
+  png_set_write_fn(
+      png, &out,
+      [](png_structp s, png_bytep data, png_size_t n) {
+        auto* o = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(s));
+        o->insert(o->end(), data, data + n);
+      },
+      nullptr);
+  const int w = picture.Width(), h = picture.Height();
+  png_set_IHDR(png, info, w, h, depth, type,
+               interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  std::vector<png_color> palette;
+  const auto indexOf = [&](TColor c) {
+    for (size_t i = 0; i < palette.size(); ++i)
+      if (palette[i].red == c.R && palette[i].green == c.G &&
+          palette[i].blue == c.B)
+        return static_cast<uint8_t>(i);
+    palette.push_back({c.R, c.G, c.B});
+    return static_cast<uint8_t>(palette.size() - 1);
+  };
+  const int channels = type == PNG_COLOR_TYPE_PALETTE  ? 1
+                       : type == PNG_COLOR_TYPE_GRAY   ? 1
+                       : type == PNG_COLOR_TYPE_GRAY_ALPHA ? 2
+                       : type == PNG_COLOR_TYPE_RGB     ? 3
+                                                       : 4;
+  const int bytes = depth == 16 ? 2 : 1;
+  std::vector<std::vector<uint8_t>> rows(
+      h, std::vector<uint8_t>(static_cast<size_t>(w) * channels * bytes));
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const TColor c = picture.Pixel(x, y);
+      const uint8_t alpha = std::make_pair(x, y) == hole ? 0 : 255;
+      std::vector<uint8_t> values;
+      if (type == PNG_COLOR_TYPE_PALETTE) values = {indexOf(c)};
+      if (type == PNG_COLOR_TYPE_GRAY) values = {c.R};
+      if (type == PNG_COLOR_TYPE_GRAY_ALPHA) values = {c.R, alpha};
+      if (type == PNG_COLOR_TYPE_RGB) values = {c.R, c.G, c.B};
+      if (type == PNG_COLOR_TYPE_RGB_ALPHA) values = {c.R, c.G, c.B, alpha};
+      uint8_t* at = &rows[y][static_cast<size_t>(x) * channels * bytes];
+      for (const uint8_t v : values) {
+        *at++ = v;
+        if (bytes == 2) *at++ = v;  // v * 257, big-endian
+      }
+    }
+  if (type == PNG_COLOR_TYPE_PALETTE)
+    png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
+  png_write_info(png, info);
+  png_set_packing(png);  // a byte a pixel in the rows, at any depth
+  std::vector<png_bytep> pointers;
+  for (auto& row : rows) pointers.push_back(row.data());
+  png_write_image(png, pointers.data());
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return out;
+}
+
+// How a BMP is laid out; the defaults are those of EncodeBmp.
+struct TBmpLayout {
+  int bits = 24;
+  uint32_t info = 40;  // the size of its info header
+  uint32_t compression = 0;
+  bool topDown = false;
+  uint32_t red = 0x00FF0000, alpha = 0;  // masks
+  int64_t offset = -1;  // of the pixels; -1: right after the headers
+};
+
+std::vector<uint8_t> Bmp(const TRgbRaster& picture, const TBmpLayout& l) {
+  const int w = picture.Width(), h = picture.Height();
+  const size_t masks = l.compression == 3 && l.info == 40 ? 12 : 0;
+  const size_t headers = 14 + l.info + masks;
+  const size_t stride = (static_cast<size_t>(w) * (l.bits / 8) + 3) / 4 * 4;
+  std::vector<uint8_t> b(headers + stride * h, 0);
+  const auto put = [&](size_t at, uint32_t v, int n) {
+    for (int i = 0; i < n; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
+  };
+  b[0] = 'B';
+  b[1] = 'M';
+  put(2, static_cast<uint32_t>(b.size()), 4);
+  put(10, static_cast<uint32_t>(l.offset < 0 ? headers : l.offset), 4);
+  put(14, l.info, 4);
+  put(18, static_cast<uint32_t>(w), 4);
+  put(22, static_cast<uint32_t>(l.topDown ? -h : h), 4);
+  put(26, 1, 2);
+  put(28, static_cast<uint32_t>(l.bits), 2);
+  put(30, l.compression, 4);
+  if (l.info >= 52 || masks) {
+    put(54, l.red, 4);
+    put(58, 0x0000FF00, 4);
+    put(62, 0x000000FF, 4);
+  }
+  if (l.info >= 56) put(66, l.alpha, 4);
+  for (int y = 0; y < h && l.bits >= 24; ++y)
+    for (int x = 0; x < w; ++x) {
+      const TColor c = picture.Pixel(x, y);
+      uint8_t* p = &b[headers + stride * (l.topDown ? y : h - 1 - y) +
+                      static_cast<size_t>(x) * (l.bits / 8)];
+      p[0] = c.B;
+      p[1] = c.G;
+      p[2] = c.R;
+      if (l.bits == 32) p[3] = 255;
+    }
+  return b;
+}
+
 std::string WriteTemp(const std::vector<uint8_t>& bytes) {
   char name[] = "/tmp/vorlune-sketch-XXXXXX";
   const int fd = mkstemp(name);
@@ -263,12 +383,81 @@ TEST(SketchFile, ReadsEveryFormatAndBothSizes) {
   EXPECT_EQ(withHole.Cell[3][4], TSketch::DontCare);
 }
 
+// What paint programs save: every PNG colour type and bit depth, interlaced
+// or not, and the BMP layouts image editors write, at both sizes.
+TEST(SketchFile, ReadsPicturesAsEditorsWriteThem) {
+  const TRgbRaster sketch = SketchPicture();
+  const auto map = Generated(2259388);
+  const TRgbRaster mapPicture = MapPicture(*map);
+  const struct {
+    int type, depth;
+  } kPngs[] = {
+      {PNG_COLOR_TYPE_RGB, 8},          {PNG_COLOR_TYPE_RGB, 16},
+      {PNG_COLOR_TYPE_RGB_ALPHA, 8},    {PNG_COLOR_TYPE_RGB_ALPHA, 16},
+      {PNG_COLOR_TYPE_PALETTE, 8},      {PNG_COLOR_TYPE_PALETTE, 4},
+  };
+  for (const auto& c : kPngs)
+    for (const bool interlaced : {false, true}) {
+      const std::string what = "PNG type " + std::to_string(c.type) + ", " +
+                               std::to_string(c.depth) + " bits" +
+                               (interlaced ? ", interlaced" : "");
+      EXPECT_EQ(ReadSketchBytes(Png(sketch, c.type, c.depth, interlaced), "s")
+                    .Checksum(),
+                ExpectedSketch().Checksum())
+          << what;
+      EXPECT_EQ(
+          ReadSketchBytes(Png(mapPicture, c.type, c.depth, interlaced), "m")
+              .Checksum(),
+          TSketch::OfMap(*map).Checksum())
+          << what;
+    }
+  // Grey PNGs: grey 128 is any land.
+  for (const int type : {PNG_COLOR_TYPE_GRAY, PNG_COLOR_TYPE_GRAY_ALPHA})
+    for (const int depth : {8, 16}) {
+      const TSketch read =
+          ReadSketchBytes(Png(sketch, type, depth, depth == 16), "g");
+      EXPECT_EQ(read.Cell[40][3], TSketch::AnyLand) << type << "/" << depth;
+      EXPECT_EQ(read.Cell[60][3], TSketch::DontCare);
+    }
+  // A transparent pixel is "don't care", whatever its colour.
+  const TSketch holed = ReadSketchBytes(
+      Png(sketch, PNG_COLOR_TYPE_RGB_ALPHA, 8, true, {3, 4}), "h");
+  EXPECT_EQ(holed.Cell[3][4], TSketch::DontCare);
+  EXPECT_EQ(holed.Cell[3][5], tcSea);
+
+  const struct {
+    TBmpLayout layout;
+    const char* what;
+  } kBmps[] = {
+      {{}, "24 bits, bottom-up"},
+      {{.topDown = true}, "24 bits, top-down"},
+      {{.bits = 32}, "32 bits"},
+      {{.bits = 32, .topDown = true}, "32 bits, top-down"},
+      {{.bits = 32, .compression = 3}, "BI_BITFIELDS after a 40-byte header"},
+      {{.bits = 32, .info = 124, .compression = 3, .alpha = 0xFF000000},
+       "BI_BITFIELDS in a V5 header, with alpha"},
+      {{.bits = 32, .info = 108, .compression = 3, .topDown = true},
+       "BI_BITFIELDS in a V4 header, top-down"},
+  };
+  for (const auto& c : kBmps) {
+    EXPECT_EQ(ReadSketchBytes(Bmp(sketch, c.layout), "b").Checksum(),
+              ExpectedSketch().Checksum())
+        << c.what;
+    EXPECT_EQ(ReadSketchBytes(Bmp(mapPicture, c.layout), "b").Checksum(),
+              TSketch::OfMap(*map).Checksum())
+        << c.what;
+  }
+  // PPM with the comments and line ends editors write.
+  std::vector<uint8_t> ppm = {'P', '6', '\n'};
+  for (const char c : std::string("# made by hand\n96\r\n64 #size\n255\n"))
+    ppm.push_back(static_cast<uint8_t>(c));
+  const std::vector<uint8_t> plain = EncodePpm(sketch);
+  ppm.insert(ppm.end(), plain.end() - 96 * 64 * 3, plain.end());
+  EXPECT_EQ(ReadSketchBytes(ppm, "p").Checksum(), ExpectedSketch().Checksum());
+}
+
 TEST(SketchFile, BadPicturesSayWhatWasExpected) {
   const std::vector<uint8_t> png = EncodePng(SketchPicture());
-  QImage rgb(96, 64, QImage::Format_RGB32);
-  rgb.fill(qRgb(0, 0, 255));
-  QImage deep(96, 64, QImage::Format_RGBA64);
-  deep.fill(Qt::blue);
   const struct {
     std::vector<uint8_t> bytes;
     std::string message;
@@ -277,8 +466,6 @@ TEST(SketchFile, BadPicturesSayWhatWasExpected) {
       {EncodeBmp(TRgbRaster(576, 385)),
        "expected 96 x 64 (a pixel a cell) or 576 x 384"},
       {{png.begin(), png.begin() + 60}, "truncated or damaged"},
-      {QtFile(rgb, "PNG"), "expected an indexed-colour (palette) PNG"},
-      {QtFile(deep, "PNG"), "expected an indexed-colour (palette) PNG"},
       {{'G', 'I', 'F', '8', '9', 'a'}, "expected a PNG, BMP or PPM"},
       {{}, "expected a PNG, BMP or PPM"},
       {{'P', '6', ' ', '9', '6', ' ', '6', '4', ' ', '2', '5', '5', '\n', 1, 2},
@@ -286,6 +473,26 @@ TEST(SketchFile, BadPicturesSayWhatWasExpected) {
       {{'P', '6', ' ', '9', '6', ' ', '6', '4', ' ', '1', '5', '\n'},
        "expected a PPM of 8 bits a channel"},
       {{'B', 'M', 0, 0}, "truncated"},
+      // A width and a height run together are one number.
+      {{'P', '6', ' ', '0', '0', '0', '5', '7', '6', '3', '8', '4', ' ', '2',
+        '5', '5', '\n'},
+       "the PPM header is damaged"},
+      {{'P', '6', ' ', '0', '0', '0', '5', '7', '6', '3', '8', '4', ' ', '2',
+        '\n', '2', '5', '5', '\n'},
+       "it is 576384 x 2 pixels; expected 96 x 64"},
+      {{'P', '6', '9', '6', ' ', '6', '4', ' ', '2', '5', '5', '\n'},
+       "the PPM header is damaged"},
+      {Bmp(SketchPicture(), {.offset = 0}),
+       "pixels would start at byte 0, inside its headers (54 bytes)"},
+      {Bmp(SketchPicture(), {.bits = 32, .info = 124, .compression = 3,
+                             .offset = 100}),
+       "inside its headers (138 bytes)"},
+      {Bmp(SketchPicture(), {.bits = 32, .compression = 3, .red = 0xFF}),
+       "masks are not the standard ones"},
+      {Bmp(SketchPicture(), {.bits = 16, .compression = 3}),
+       "this one has 16 bits a pixel and compression 3"},
+      {Bmp(SketchPicture(), {.info = 12}), "of an old or unknown kind"},
+      {Bmp(TRgbRaster(4096, 1), {}), "is 4096 x 1 pixels; expected 96 x 64"},
   };
   for (const auto& c : kCases) {
     const std::string path = WriteTemp(c.bytes);

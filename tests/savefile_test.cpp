@@ -278,3 +278,67 @@ TEST_F(SaveFileTest, ResolvedPathFollowsLinksAndMakesAbsolute) {
   EXPECT_EQ(ResolvedPath("/dev/stdout"), "/dev/stdout");
   EXPECT_EQ(ResolvedPath(Path("missing/x")), "");
 }
+
+// Nothing of a file being written has a name until it replaces its target:
+// a process killed meanwhile leaves the folder as it was.
+TEST_F(SaveFileTest, AKilledWriterLeavesNothingBehind) {
+  ASSERT_TRUE(Write(Path("old.bmp"), "old").ok());
+  for (const std::string name : {"old.bmp", "new.bmp"}) {
+    const int status = InChild([&] {
+      TFileWriter file;
+      if (!file.Open(Path(name)).ok() || !file.Write("half", 4).ok()) return 1;
+      raise(SIGKILL);
+      return 0;
+    });
+    EXPECT_EQ(status, 128 + SIGKILL);
+    EXPECT_EQ(Entries(), std::vector<std::string>{"old.bmp"}) << name;
+    EXPECT_EQ(ReadAll(QPath("old.bmp")), "old");
+  }
+}
+
+// A file that a running search holds (it keeps a record lock on it) is
+// refused, whether the search took it before the writer opened it or while
+// the writer was writing; the file is left as the search has it.
+TEST_F(SaveFileTest, AFileLockedByARunningSearchIsRefused) {
+  const std::string path = Path("out.csv");
+  ASSERT_TRUE(Write(path, "rows").ok());
+  int ready[2], release[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(release), 0);
+  TFileWriter early;
+  ASSERT_TRUE(early.Open(path).ok());
+  ASSERT_TRUE(early.Write("mine", 4).ok());
+  const pid_t search = fork();
+  if (search == 0) {
+    const int fd = open(path.c_str(), O_RDWR);
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    if (fcntl(fd, F_SETLK, &lock) != 0) _exit(1);
+    char c = 0;
+    (void)!write(ready[1], &c, 1);
+    (void)!read(release[0], &c, 1);
+    _exit(0);
+  }
+  char c;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  const std::string reason =
+      "in use by another run (process " + std::to_string(search) + ")";
+  const TWriteResult late = early.Commit();
+  EXPECT_EQ(late.Status, TWriteResult::InUse);
+  EXPECT_EQ(late.Reason, reason);
+  const TWriteResult refused = Write(path, "other");
+  EXPECT_EQ(refused.Status, TWriteResult::InUse);
+  EXPECT_EQ(Describe(refused, path),
+            "'" + path + "' is " + reason +
+                "; wait for it to end or stop it first");
+  EXPECT_EQ(LockHolder(path), search);
+  EXPECT_EQ(ReadAll(QPath("out.csv")), "rows");
+  EXPECT_EQ(Entries(), std::vector<std::string>{"out.csv"});
+  (void)!write(release[1], &c, 1);
+  waitpid(search, nullptr, 0);
+  EXPECT_EQ(LockHolder(path), 0);
+  EXPECT_TRUE(Write(path, "free").ok());
+  EXPECT_EQ(ReadAll(QPath("out.csv")), "free");
+  for (int fd : {ready[0], ready[1], release[0], release[1]}) close(fd);
+}
