@@ -79,19 +79,19 @@ std::optional<uint32_t> CrcOfStart(int fd, int64_t bytes) {
   return static_cast<uint32_t>(crc);
 }
 
-// Whether `path` is a regular file of exactly these bytes.
-bool IsFile(const std::string& path, int64_t bytes, uint32_t crc) {
+}  // namespace
+
+bool HoldsWhatIsRecorded(const std::string& path, const TFindState& state) {
   const int fd =
       ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat st;
   const bool same = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-                    st.st_size == bytes && CrcOfStart(fd, bytes) == crc;
+                    st.st_size == state.Bytes &&
+                    CrcOfStart(fd, state.Bytes) == state.Crc;
   ::close(fd);
   return same;
 }
-
-}  // namespace
 
 std::string FormatCheckpoint(const TCheckpoint& c) {
   char crc[16];
@@ -313,7 +313,7 @@ TCheckpointedOutput::TCheckpointedOutput(const TFindJob& job,
         "delete it to start the search afresh");
   if (checkpoint->Signature != job.Signature())
     throw refuse("it was made by a different search (" +
-                 Quoted(checkpoint->Signature) + ")");
+                 Quoted(checkpoint->Signature, 2000) + ")");
   if (checkpoint->Output != output_)
     throw refuse("it records the output " + Quoted(checkpoint->Output) +
                  ", not " + Quoted(output_) + "; give that -o to resume");
@@ -420,7 +420,7 @@ void TCheckpointedOutput::Resume(const TCheckpoint& checkpoint) {
     const int pending = open(pending_);
     if (pending >= 0) {
       Lock(pending);
-      if (IsFile(pending_, s.Bytes, s.Crc)) {
+      if (HoldsWhatIsRecorded(pending_, s)) {
         if (rename(pending_.c_str(), output_.c_str()) != 0) {
           const int error = errno;
           ::close(pending);

@@ -28,6 +28,10 @@ struct TCheckpoint {
   TFindState State;
 };
 
+// Whether `path` is a regular file of exactly the bytes the state records
+// (its length and CRC-32).
+bool HoldsWhatIsRecorded(const std::string& path, const TFindState& state);
+
 // Whether a state that says Done may be believed: the search ended at the
 // end of its range, or when it had found its limit of matches.
 bool Finished(const TFindState& state, const TSeedRange& range,

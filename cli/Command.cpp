@@ -32,7 +32,7 @@ bool TCommand::Parse(const std::vector<std::string>& args) {
     WriteOut(App.help());
     return false;
   } catch (const CLI::ParseError& e) {
-    std::string message = e.what();
+    std::string message = Printable(e.what());
     for (const std::string& arg : args) {
       if (arg == "--") break;
       if (LooksLikeNegativeSeed(arg)) {

@@ -61,26 +61,6 @@ std::string Name(const TShard& s) {
          std::to_string(s.Of.Count) + " (" + Quoted(s.CheckpointPath) + ")";
 }
 
-// Whether the file at `path` holds exactly the bytes the state records.
-bool Holds(const std::string& path, const TFindState& state) {
-  const int fd = ::open(path.c_str(),
-                        O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st;
-  bool same = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-              st.st_size == state.Bytes;
-  uLong crc = crc32(0, nullptr, 0);
-  std::vector<char> buffer(1 << 16);
-  for (ssize_t n; same && (n = ::read(fd, buffer.data(), buffer.size())) != 0;) {
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) same = false;
-    else crc = crc32(crc, reinterpret_cast<const Bytef*>(buffer.data()),
-                     static_cast<uInt>(n));
-  }
-  ::close(fd);
-  return same && static_cast<uint32_t>(crc) == state.Crc;
-}
-
 // The output a checkpoint vouches for, the first of these that holds what
 // it records: where it recorded it; the final result that had not yet
 // taken its place there (a shard stopped in between); and, for files
@@ -94,7 +74,7 @@ std::optional<std::string> OutputOf(const TShard& s) {
       recorded.substr(recorded.rfind('/') + 1);
   for (const std::string& path :
        {recorded, recorded + ".pending", beside, beside + ".pending"})
-    if (Holds(path, s.Checkpoint.State)) return path;
+    if (HoldsWhatIsRecorded(path, s.Checkpoint.State)) return path;
   return std::nullopt;
 }
 
@@ -189,8 +169,9 @@ int RunMerge(const std::vector<std::string>& args) {
     if (s.Of.Search != first->Of.Search || s.Of.Count != first->Of.Count)
       throw TCliError(ExitUsage, Name(s) + " is of another search than " +
                                      Name(*first) + ":\n  " +
-                                     s.Checkpoint.Signature + "\n  " +
-                                     first->Checkpoint.Signature);
+                                     Quoted(s.Checkpoint.Signature, 2000) +
+                                     "\n  " +
+                                     Quoted(first->Checkpoint.Signature, 2000));
     if (!byIndex.emplace(s.Of.Index, &s).second)
       throw TCliError(ExitUsage,
                       Name(s) + " is given twice (also as " +

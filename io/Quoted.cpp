@@ -32,16 +32,17 @@ size_t PrintableUtf8(std::string_view s) {
   return 0;
 }
 
-}  // namespace
-
-std::string Quoted(std::string_view text, size_t shown) {
-  std::string quoted = "'";
+// Appends to `quoted` as many of the first `shown` bytes of the text as
+// make whole characters, escaped (' and \ too when `quotes`, line ends
+// not when `lines`); returns how many bytes it took.
+size_t Escape(std::string_view text, size_t shown, bool quotes, bool lines,
+              std::string& quoted) {
   size_t at = 0;
   while (at < text.size()) {
     const char c = text[at];
     const size_t n = PrintableUtf8(text.substr(at));
     if (at + std::max<size_t>(n, 1) > shown) break;
-    if (c == '\'' || c == '\\') {
+    if (quotes && (c == '\'' || c == '\\')) {
       quoted += '\\';
       quoted += c;
     } else if (n > 0) {
@@ -53,7 +54,7 @@ std::string Quoted(std::string_view text, size_t shown) {
     } else if (c == '\r') {
       quoted += "\\r";
     } else if (c == '\n') {
-      quoted += "\\n";
+      quoted += lines ? "\n" : "\\n";
     } else {
       char hex[8];
       std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<uint8_t>(c));
@@ -61,8 +62,22 @@ std::string Quoted(std::string_view text, size_t shown) {
     }
     ++at;
   }
+  return at;
+}
+
+}  // namespace
+
+std::string Quoted(std::string_view text, size_t shown) {
+  std::string quoted = "'";
+  const size_t at = Escape(text, shown, true, false, quoted);
   quoted += '\'';
   if (at < text.size())
     quoted += "... (" + std::to_string(text.size()) + " bytes)";
   return quoted;
+}
+
+std::string Printable(std::string_view text) {
+  std::string printable;
+  Escape(text, text.size(), false, true, printable);
+  return printable;
 }

@@ -10,3 +10,8 @@
 // a text longer than `shown` bytes is cut at a character boundary and
 // followed by "... (N bytes)". The same text always reads the same way.
 std::string Quoted(std::string_view text, size_t shown = 200);
+
+// The text escaped as Quoted escapes it, whole and without the quotes, but
+// for its line ends: for messages of other libraries that quote input in
+// their own way.
+std::string Printable(std::string_view text);

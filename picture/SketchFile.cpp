@@ -161,7 +161,9 @@ TPixels ReadPpm(std::span<const uint8_t> b) {
 }
 
 // libpng reports errors by longjmp: nothing with a destructor is made
-// between setjmp and the end of this function but through plain pointers.
+// between setjmp and the end of this function, and what it fills (the
+// pixels, the row pointers) belongs to the caller, since a local changed
+// after setjmp is lost by the jump.
 struct TPngSource {
   std::span<const uint8_t> Bytes;
   size_t At;
@@ -169,17 +171,15 @@ struct TPngSource {
 
 // Every PNG libpng reads, brought by its own transforms to 8-bit RGBA.
 const char* ReadPngInto(std::span<const uint8_t> b, TPixels& p,
-                        std::string& sizeError) {
+                        std::vector<png_bytep>& rows, std::string& sizeError) {
   png_structp png =
       png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (!png) return "out of memory";
   png_infop info = png_create_info_struct(png);
   static thread_local const char* why;
   why = "the PNG file is truncated or damaged";
-  std::vector<png_bytep>* rows = nullptr;
   if (!info || setjmp(png_jmpbuf(png))) {
     png_destroy_read_struct(&png, &info, nullptr);
-    delete rows;
     return why;
   }
   TPngSource source{b, 0};
@@ -219,19 +219,19 @@ const char* ReadPngInto(std::span<const uint8_t> b, TPixels& p,
     png_longjmp(png, 1);
   }
   p = Sized(static_cast<int>(width), static_cast<int>(height));
-  rows = new std::vector<png_bytep>(height);
+  rows.resize(height);
   for (png_uint_32 y = 0; y < height; ++y)
-    (*rows)[y] = reinterpret_cast<png_bytep>(&p.Data[y * width]);
-  png_read_image(png, rows->data());
+    rows[y] = reinterpret_cast<png_bytep>(&p.Data[y * width]);
+  png_read_image(png, rows.data());
   png_destroy_read_struct(&png, &info, nullptr);
-  delete rows;
   return nullptr;
 }
 
 TPixels ReadPng(std::span<const uint8_t> b) {
   TPixels p;
+  std::vector<png_bytep> rows;
   std::string sizeError;
-  if (const char* why = ReadPngInto(b, p, sizeError)) Refuse(why);
+  if (const char* why = ReadPngInto(b, p, rows, sizeError)) Refuse(why);
   if (!sizeError.empty()) Refuse(sizeError);
   return p;
 }

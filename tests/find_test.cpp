@@ -456,9 +456,16 @@ struct MergeTest : FindTest {
     args.insert(args.end(),
                 {"--shard", std::to_string(i) + "/" + std::to_string(n), "-o",
                  Path(name + ".csv"), "--checkpoint", Path(name + ".ckpt")});
-    const CliRun run = Cli(args);
+    lastExit = Cli(args).exitCode;
     return Path(name + ".ckpt");
   }
+  // Shard i of n run afresh and stopped half-way.
+  std::string StoppedShard(int i, int n) {
+    std::filesystem::remove(Path("part-" + std::to_string(i) + ".ckpt"));
+    return Shard(i, n, {"--block-seeds", "500", "--checkpoint-ms", "0",
+                        "--signal-after", "2:15"});
+  }
+  int lastExit = -1;
   std::string Whole(std::vector<std::string> more = {}) {
     std::vector<std::string> args = search;
     args.insert(args.end(), more.begin(), more.end());
@@ -524,13 +531,8 @@ TEST_F(MergeTest, RefusesUntilEveryShardIsReady) {
            "shard 2/3 is missing"});
 
   // A shard stopped half-way; then one whose output was changed since.
-  ASSERT_EQ(std::filesystem::remove(s1), true);
-  ASSERT_EQ(
-      Cli({"find", "--quiet", "--max", "sea=3900", "-6000..6000", "--shard",
-           "1/3", "-o", Path("part-1.csv"), "--checkpoint", s1, "--block-seeds",
-           "500", "--checkpoint-ms", "0", "--signal-after", "2:15"})
-          .exitCode,
-      128 + 15);
+  StoppedShard(1, 3);
+  ASSERT_EQ(lastExit, 128 + 15);
   refused({s0, s1},
           {"2 of 3 shards are not ready",
            "shard 1/3 ('" + s1 + "') is not finished", "shard 2/3 is missing"});
@@ -585,13 +587,8 @@ TEST_F(MergeTest, InputsAreKeptAndCheckpointsChecked) {
   EXPECT_EQ(fetched.out, whole);
 
   // A shard stopped half-way whose checkpoint was edited to say "done 1".
-  std::filesystem::remove(s1);
-  ASSERT_EQ(
-      Cli({"find", "--quiet", "--max", "sea=3900", "-6000..6000", "--shard",
-           "1/3", "-o", Path("part-1.csv"), "--checkpoint", s1, "--block-seeds",
-           "500", "--checkpoint-ms", "0", "--signal-after", "2:15"})
-          .exitCode,
-      128 + 15);
+  StoppedShard(1, 3);
+  ASSERT_EQ(lastExit, 128 + 15);
   std::string forged = Read(s1);
   forged.replace(forged.find("\ndone 0\n"), 8, "\ndone 1\n");
   Put(s1, forged);
