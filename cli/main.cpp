@@ -34,7 +34,8 @@ const char kUsage[] =
     "  -v, --version  the version\n"
     "\n"
     "Exit status: 0 done, 1 a file could not be written, 2 bad arguments\n"
-    "(nothing was done), 128 + N when stopped by signal N.\n";
+    "or a file that a running search holds (nothing was done), 128 + N when\n"
+    "stopped by signal N.\n";
 
 // The message whole: a NUL in it would end it early with printf.
 void Report(std::string_view message) {

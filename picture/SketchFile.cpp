@@ -62,11 +62,14 @@ uint32_t Le(std::span<const uint8_t> b, size_t at, int bytes) {
 TPixels ReadBmp(std::span<const uint8_t> b) {
   constexpr size_t kFileHeader = 14;
   if (b.size() < kFileHeader + 4) Refuse("the BMP file is truncated");
+  // The info headers of Windows 3 and later: 40 bytes, then with the
+  // masks (52, 56), then with colour spaces (108, 124).
   const uint32_t infoSize = Le(b, 14, 4);
-  if (infoSize < 40 || infoSize > 1024)
+  if (infoSize != 40 && infoSize != 52 && infoSize != 56 && infoSize != 108 &&
+      infoSize != 124)
     Refuse("the BMP's header is of an old or unknown kind (" +
-           std::to_string(infoSize) + " bytes); expected one of 40 bytes "
-           "or more, as image editors write");
+           std::to_string(infoSize) + " bytes); expected one of 40, 52, 56, "
+           "108 or 124 bytes, as image editors write");
   if (b.size() < kFileHeader + infoSize) Refuse("the BMP file is truncated");
   const uint32_t offset = Le(b, 10, 4);
   const auto width = static_cast<int32_t>(Le(b, 18, 4));

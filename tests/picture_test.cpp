@@ -492,6 +492,9 @@ TEST(SketchFile, BadPicturesSayWhatWasExpected) {
       {Bmp(SketchPicture(), {.bits = 16, .compression = 3}),
        "this one has 16 bits a pixel and compression 3"},
       {Bmp(SketchPicture(), {.info = 12}), "of an old or unknown kind"},
+      // Found by the fuzzer: masks that would lie past a 41-byte header.
+      {Bmp(SketchPicture(), {.bits = 32, .info = 41, .compression = 6}),
+       "of an old or unknown kind (41 bytes)"},
       {Bmp(TRgbRaster(4096, 1), {}), "is 4096 x 1 pixels; expected 96 x 64"},
   };
   for (const auto& c : kCases) {
