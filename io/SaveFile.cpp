@@ -321,7 +321,13 @@ void TFileWriter::Cancel() {
 }
 
 TWriteResult SyncFileSystem(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  // Devices and FIFOs were written in place: there is nothing to flush.
+  struct stat st;
+  if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) &&
+      !S_ISDIR(st.st_mode))
+    return {};
+  const int fd =
+      ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return Failure(TWriteResult::WriteFailed, errno);
   const int synced = syncfs(fd);
   const int error = errno;

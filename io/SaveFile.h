@@ -75,8 +75,9 @@ class TFileWriter {
   std::string target_, temp_;
 };
 
-// Flushes everything written to the file system that holds `path` to
-// disk (syncfs): the end of writing files with TSync::Deferred.
+// Flushes everything written to the file system that holds `path` (a
+// file or folder) to disk (syncfs): the end of writing files with
+// TSync::Deferred. Nothing to do for a device or FIFO.
 TWriteResult SyncFileSystem(const std::string& path);
 
 // The process that holds a record lock on the regular file at `path`, as
