@@ -31,18 +31,16 @@ struct TRefusal {
 };
 [[noreturn]] void Refuse(const std::string& why) { throw TRefusal{why}; }
 
-// Checked as soon as a header tells the size, before any pixel is read.
-std::string SizeProblem(int64_t width, int64_t height) {
-  if ((width == MapWidth && height == MapHeight) ||
-      (width == PictureWidth && height == PictureHeight))
-    return {};
-  return "it is " + std::to_string(width) + " x " + std::to_string(height) +
-         " pixels; expected 96 x 64 (a pixel a cell) or 576 x 384 (a map "
-         "picture)";
+bool IsSketchSize(int64_t width, int64_t height) {
+  return (width == MapWidth && height == MapHeight) ||
+         (width == PictureWidth && height == PictureHeight);
 }
+// Checked as soon as a header tells the size, before any pixel is read.
 void CheckSize(int64_t width, int64_t height) {
-  if (std::string problem = SizeProblem(width, height); !problem.empty())
-    Refuse(problem);
+  if (!IsSketchSize(width, height))
+    Refuse("it is " + std::to_string(width) + " x " + std::to_string(height) +
+           " pixels; expected 96 x 64 (a pixel a cell) or 576 x 384 (a map "
+           "picture)");
 }
 
 TPixels Sized(int width, int height) {
@@ -174,7 +172,7 @@ struct TPngSource {
 
 // Every PNG libpng reads, brought by its own transforms to 8-bit RGBA.
 const char* ReadPngInto(std::span<const uint8_t> b, TPixels& p,
-                        std::vector<png_bytep>& rows, std::string& sizeError) {
+                        std::vector<png_bytep>& rows) {
   png_structp png =
       png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (!png) return "out of memory";
@@ -200,9 +198,8 @@ const char* ReadPngInto(std::span<const uint8_t> b, TPixels& p,
   png_read_info(png, info);
   const png_uint_32 width = png_get_image_width(png, info);
   const png_uint_32 height = png_get_image_height(png, info);
-  sizeError = SizeProblem(width, height);
-  if (!sizeError.empty()) {
-    why = nullptr;
+  if (!IsSketchSize(width, height)) {  // the caller has said why
+    why = "the PNG's header is damaged";
     png_longjmp(png, 1);
   }
   const int type = png_get_color_type(png, info);
@@ -231,11 +228,17 @@ const char* ReadPngInto(std::span<const uint8_t> b, TPixels& p,
 }
 
 TPixels ReadPng(std::span<const uint8_t> b) {
+  // The size, from the header chunk that must come first, before libpng
+  // reads anything: a refusal with a message is no longjmp's work.
+  const auto be32 = [&](size_t at) {
+    return uint32_t{b[at]} << 24 | uint32_t{b[at + 1]} << 16 |
+           uint32_t{b[at + 2]} << 8 | b[at + 3];
+  };
+  if (b.size() >= 24 && std::memcmp(&b[12], "IHDR", 4) == 0)
+    CheckSize(be32(16), be32(20));
   TPixels p;
   std::vector<png_bytep> rows;
-  std::string sizeError;
-  if (const char* why = ReadPngInto(b, p, rows, sizeError)) Refuse(why);
-  if (!sizeError.empty()) Refuse(sizeError);
+  if (const char* why = ReadPngInto(b, p, rows)) Refuse(why);
   return p;
 }
 

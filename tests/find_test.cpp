@@ -215,8 +215,12 @@ TEST_F(FindTest, ResumeIsRefusedWhenTheOutputIsNotWhatTheCheckpointRecords) {
        "is missing"},
       {[&](const std::string& p) { Put(out, p.substr(0, p.size() / 2)); }, "",
        "holds less"},
-      {[&](const std::string& p) { Put(out, "X" + p.substr(1)); }, "",
-       "was changed"},
+      {[&](const std::string& p) {
+         std::string changed = p;
+         changed[0] = 'X';
+         Put(out, changed);
+       },
+       "", "was changed"},
       {[&](const std::string&) {
          Put(Path("other.csv"), std::string(100000, 'k'));
        },
