@@ -26,11 +26,12 @@
 #include <climits>
 
 #include "atlas/Files.h"
-#include "cli/Errors.h"
-#include "cli/FindJob.h"
 #include "core/SeedText.h"
 #include "picture/Formats.h"
 #include "picture/SketchFile.h"
+#include "search/Bounds.h"
+#include "search/Nearest.h"
+#include "search/SearchError.h"
 
 namespace {
 
@@ -213,7 +214,7 @@ void TAtlasWindow::AddBoundRow() {
   bounds_->insertRow(row);
   auto* measure = new QComboBox;
   for (int m = 0; m < MeasureCount; ++m)
-    measure->addItem(MeasureTitle(m), MeasureNames[m]);
+    measure->addItem(MeasureTitle(m), m);
   auto* low = new QSpinBox;
   low->setRange(0, MapWidth * MapHeight);
   auto* high = new QSpinBox;
@@ -406,15 +407,13 @@ TAtlasSearch TAtlasWindow::SearchOfPanel(bool sketch) const {
     const auto* high = static_cast<QSpinBox*>(bounds_->cellWidget(row, 2));
     const QString region = bounds_->item(row, 3)->text().trimmed();
     // Just as `find --min NAME@REGION=N --max ...` reads them.
-    const std::string name =
-        measure->currentData().toString().toStdString() +
-        (region.isEmpty() ? "" : "@" + region.toStdString());
+    const int index = measure->currentData().toInt();
     try {
-      ApplyBound("min", name + "=" + std::to_string(low->value()),
-                 search.Filter);
-      ApplyBound("max", name + "=" + std::to_string(high->value()),
-                 search.Filter);
-    } catch (const TCliError& e) {
+      const TRegion cells =
+          region.isEmpty() ? TRegion{} : ParseRegion(region.toStdString());
+      AddBound(TBoundSide::Min, index, cells, low->value(), search.Filter);
+      AddBound(TBoundSide::Max, index, cells, high->value(), search.Filter);
+    } catch (const TSearchError& e) {
       throw std::runtime_error(
           tr("条件 %1: %2").arg(row + 1).arg(e.what()).toStdString());
     }

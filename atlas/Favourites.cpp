@@ -8,8 +8,7 @@
 #include <string>
 
 #include "atlas/Files.h"
-#include "cli/Errors.h"
-#include "cli/SeedList.h"
+#include "search/SeedList.h"
 
 QString TFavourites::DefaultPath() {
   return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
@@ -20,11 +19,7 @@ TFavourites::TFavourites(QString path, QObject* parent)
     : QObject(parent), path_(std::move(path)) {}
 
 std::vector<int32_t> ReadSeeds(const QString& path) {
-  try {
-    return ReadSeedList(QFile::encodeName(path).toStdString());
-  } catch (const TCliError& e) {
-    throw std::runtime_error(e.what());
-  }
+  return ReadSeedList(QFile::encodeName(path).toStdString());
 }
 
 std::vector<uint8_t> SeedListText(const std::vector<int32_t>& seeds) {

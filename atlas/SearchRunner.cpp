@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "cli/OrderedSearch.h"
-#include "core/Nearest.h"
+#include "search/OrderedSearch.h"
+#include "search/Nearest.h"
 
 TSearchRunner::TSearchRunner(QObject* parent) : QObject(parent) {
   poll_.setInterval(100);
@@ -38,17 +38,17 @@ void TSearchRunner::Start(const TAtlasSearch& search) {
     std::atomic<int> within{search.Filter.Within};
     const auto take = [&](TBlockResult&& block) {
       std::lock_guard lock(mutex_);
-      for (const TRankedRow& r : block.Ranked) {
-        const std::optional<int> d =
-            distance ? std::optional<int>(r.Distance) : std::nullopt;
+      for (const TMapStats& m : block.Matches) {
+        const int d = m.Distance.value_or(0);
         if (!nearest) {
           if (found == search.MaxFound) {
             full_ = true;
             break;
           }
-          fresh_.push_back({r.Seed, d});
+          fresh_.push_back(
+              {m.Seed, distance ? std::optional<int>(d) : std::nullopt});
           ++found;
-        } else if (nearest->Offer(r.Distance, r.Seed, 0)) {
+        } else if (nearest->Offer(d, m.Seed, 0)) {
           within.store(std::min(search.Filter.Within, nearest->Bound()));
           replace_ = true;
         }
@@ -65,10 +65,7 @@ void TSearchRunner::Start(const TAtlasSearch& search) {
       SearchInOrder({{search.First, search.Last},
                      nullptr,
                      search.Filter,
-                     TOutputFormat::Csv,
                      false,
-                     false,
-                     true,
                      nearest ? &within : nullptr,
                      std::max(1u, search.Threads),
                      4096},

@@ -84,13 +84,3 @@ TOutputFormat FormatOf(const std::string& value) {
   throw TCliError(ExitUsage,
                   "unknown format " + Quoted(value) + ": use csv or json");
 }
-
-std::optional<int64_t> ParseCount(const std::string& text) {
-  if (text.empty() || text.size() > 18) return std::nullopt;
-  int64_t n = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    n = n * 10 + (c - '0');
-  }
-  return n;
-}

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/SeedRange.h"
+#include "search/SeedRange.h"
 #include "cli/StatsFormat.h"
 
 // The parser of one command, with the tool's conventions: "-12" is a seed
@@ -41,6 +41,3 @@ TSeedList RequiredSeeds(const std::vector<std::string>& texts,
 // --format csv|json.
 void AddFormatOption(CLI::App& app, std::string& value);
 TOutputFormat FormatOf(const std::string& value);
-
-// A count in plain decimal digits (at most 18), or nothing.
-std::optional<int64_t> ParseCount(const std::string& text);

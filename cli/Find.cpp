@@ -9,10 +9,10 @@
 #include "cli/Commands.h"
 #include "cli/Errors.h"
 #include "cli/FindJob.h"
-#include "cli/OrderedSearch.h"
+#include "search/OrderedSearch.h"
 #include "cli/Output.h"
 #include "cli/Progress.h"
-#include "core/Nearest.h"
+#include "search/Nearest.h"
 #include "io/SaveFile.h"
 
 namespace {
@@ -105,8 +105,8 @@ int RunFind(const std::vector<std::string>& args) {
   std::optional<TNearest<std::string>> nearest;
   std::atomic<int> within{job.Filter.Within};
   if (job.Nearest) nearest.emplace(static_cast<size_t>(*job.Nearest));
-  const auto offer = [&](const TRankedRow& r) {
-    if (!nearest->Offer(r.Distance, r.Seed, r.Row)) return false;
+  const auto offer = [&](int distance, int32_t seed, std::string row) {
+    if (!nearest->Offer(distance, seed, std::move(row))) return false;
     within.store(std::min(job.Filter.Within, nearest->Bound()));
     return true;
   };
@@ -126,7 +126,7 @@ int RunFind(const std::vector<std::string>& args) {
       if (const auto bad = ForEachRankedRow(
               std::string_view(kept).substr(header.size()), job.Format,
               [&](const TRowRank& rank, std::string_view row) {
-                offer({rank.Distance, rank.Seed, std::string(row)});
+                offer(rank.Distance, rank.Seed, std::string(row));
               }))
         throw TCliError(ExitUsage, "cannot resume: the output " +
                                        Quoted(job.Output) +
@@ -151,19 +151,28 @@ int RunFind(const std::vector<std::string>& args) {
   };
   auto lastSave = std::chrono::steady_clock::now();
   int64_t blocksTaken = 0;
+  // The row of a match, with the distance column when the search has one.
+  const auto row = [&](TMapStats& stats) {
+    if (!job.Distance()) stats.Distance.reset();
+    return StatsRow(stats, job.Format);
+  };
   const auto take = [&](TBlockResult&& block) {
-    int64_t matches = block.Matches;
-    std::string_view rows = block.Rows;
+    int64_t matches = 0;
     std::string kept;
-    if (nearest) {
-      matches = 0;
-      for (const TRankedRow& r : block.Ranked)
-        if (offer(r) && resumable) {
-          kept += r.Row;
-          ++matches;
-        }
-      rows = kept;
+    for (TMapStats& stats : block.Matches) {
+      if (!nearest) {
+        kept += row(stats);
+        ++matches;
+        continue;
+      }
+      const int distance = stats.Distance.value_or(0);
+      std::string text = row(stats);
+      if (offer(distance, stats.Seed, text) && resumable) {
+        kept += text;
+        ++matches;
+      }
     }
+    std::string_view rows = kept;
     if (job.Limit && state.Matches + matches >= *job.Limit) {
       matches = *job.Limit - state.Matches;
       rows = FirstRows(rows, matches);
@@ -191,10 +200,7 @@ int RunFind(const std::vector<std::string>& args) {
     SearchInOrder({{state.Next, job.Range.Last},
                    job.List.get(),
                    job.Filter,
-                   job.Format,
                    job.Shape,
-                   job.Distance(),
-                   nearest.has_value(),
                    nearest ? &within : nullptr,
                    job.Threads,
                    job.BlockSeeds},

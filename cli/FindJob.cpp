@@ -8,73 +8,15 @@
 #include <cstdio>
 #include <sstream>
 #include <thread>
+#include <tuple>
 
 #include "cli/Command.h"
 #include "cli/Errors.h"
-#include "cli/SeedList.h"
+#include "search/Bounds.h"
+#include "search/Nearest.h"
+#include "search/SearchError.h"
+#include "search/SeedList.h"
 #include "picture/SketchFile.h"
-
-namespace {
-
-int MeasureIndex(const std::string& name) {
-  for (int m = 0; m < MeasureCount; ++m)
-    if (name == MeasureNames[m]) return m;
-  return -1;
-}
-
-// "A..B" of cells within 0 ... limit - 1, A <= B.
-bool CellSpan(const std::string& text, int limit, int& a, int& b) {
-  const size_t dots = text.find("..");
-  if (dots == std::string::npos) return false;
-  const auto first = ParseCount(text.substr(0, dots));
-  const auto last = ParseCount(text.substr(dots + 2));
-  if (!first || !last || *first > *last || *last >= limit) return false;
-  a = static_cast<int>(*first);
-  b = static_cast<int>(*last);
-  return true;
-}
-
-}  // namespace
-
-void ApplyBound(const std::string& option, const std::string& value,
-                TSearchFilter& filter) {
-  const size_t equals = value.find('=');
-  const std::string what = value.substr(0, equals);
-  const size_t at = what.find('@');
-  const int measure = MeasureIndex(what.substr(0, at));
-  const auto count = equals == std::string::npos
-                         ? std::nullopt
-                         : ParseCount(value.substr(equals + 1));
-  if (measure < 0 || !count || *count > 1'000'000)
-    throw TCliError(
-        ExitUsage,
-        "--" + option +
-            " takes NAME=N or NAME@X0..X1,Y0..Y1=N, with NAME one of sea, "
-            "plain, forest, mountain, ice, desert, islands, largest_land, "
-            "lakes, coast and N a count from 0, not " +
-            Quoted(value));
-  TBound bound{measure, {}, 0, INT_MAX};
-  if (at != std::string::npos) {
-    const std::string region = what.substr(at + 1);
-    const size_t comma = region.find(',');
-    TRegion& r = bound.Region;
-    if (comma == std::string::npos ||
-        !CellSpan(region.substr(0, comma), MapWidth, r.X0, r.X1) ||
-        !CellSpan(region.substr(comma + 1), MapHeight, r.Y0, r.Y1))
-      throw TCliError(ExitUsage,
-                      "--" + option + " " + Quoted(value) + ": the region " +
-                          Quoted(region) + " is not X0..X1,Y0..Y1 with 0 <= X0 <= X1 <= 95 "
-                          "and 0 <= Y0 <= Y1 <= 63 (cells, both ends "
-                          "included)");
-  }
-  const int n = static_cast<int>(*count);
-  if (measure < TerrainClassCount && bound.Region.Whole()) {
-    (option == "min" ? filter.Min : filter.Max)[measure] = n;
-    return;
-  }
-  (option == "min" ? bound.Min : bound.Max) = n;
-  filter.Bounds.push_back(bound);
-}
 
 namespace {
 
@@ -171,8 +113,16 @@ TFindJob FindJobOf(const TFindOptions& o) {
   if (!o.Range.empty() && !o.SeedsFrom.empty())
     throw TCliError(ExitUsage, "find takes a RANGE or --seeds-from, not both");
   if (!o.Range.empty()) job.Whole = SeedRangesOf(o.Range).front();
-  for (const std::string& v : o.Min) ApplyBound("min", v, job.Filter);
-  for (const std::string& v : o.Max) ApplyBound("max", v, job.Filter);
+  for (const auto& [option, side, values] :
+       {std::tuple{"--min ", TBoundSide::Min, &o.Min},
+        std::tuple{"--max ", TBoundSide::Max, &o.Max}})
+    for (const std::string& v : *values) {
+      try {
+        AddBound(side, v, job.Filter);
+      } catch (const TSearchError& e) {
+        throw TCliError(ExitUsage, option + std::string(e.what()));
+      }
+    }
   job.Shape = o.Shape;
   if (!o.Like.empty() && !o.ShapeOf.empty())
     throw TCliError(ExitUsage, "find takes --like or --shape-of, not both");
@@ -301,16 +251,6 @@ std::string TFindJob::Signature() const {
     s << " shape-of=" << crc;
   }
   return s.str();
-}
-
-TSeedRange ShardOf(const TSeedRange& range, uint64_t index, uint64_t count) {
-  // floor(seeds * i / count) without the product, which can reach 2^64.
-  const uint64_t seeds = static_cast<uint64_t>(range.Count());  // <= 2^32
-  const auto start = [&](uint64_t i) {
-    return range.First +
-           static_cast<int64_t>(seeds / count * i + seeds % count * i / count);
-  };
-  return {start(index), start(index + 1) - 1};
 }
 
 unsigned UsableProcessors() {

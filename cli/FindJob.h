@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/SeedRange.h"
+#include "search/SeedRange.h"
 #include "cli/StatsFormat.h"
 #include "core/SeedSearch.h"
 
@@ -45,9 +45,6 @@ struct TFindJob {
   std::string Signature() const;
 };
 
-// The most maps --nearest keeps: their rows are held in memory.
-constexpr int64_t kMaxNearest = 100'000;
-
 // The options of `find` as the command line gives them.
 struct TFindOptions {
   std::vector<std::string> Range, Min, Max;
@@ -62,16 +59,6 @@ void AddFindOptions(CLI::App& app, TFindOptions& options);
 // The job the options describe; throws an ExitUsage TCliError naming the
 // first bad one.
 TFindJob FindJobOf(const TFindOptions& options);
-
-// "NAME=N" or "NAME@X0..X1,Y0..Y1=N" of --min or --max (`option`) into the
-// filter: a class's count over the whole map into Min or Max, anything else
-// as a bound of its own. Throws an ExitUsage TCliError saying what is wrong.
-void ApplyBound(const std::string& option, const std::string& value,
-                TSearchFilter& filter);
-
-// The slice of `range` that shard `index` of `count` searches: contiguous
-// slices, in order, that together cover the range exactly.
-TSeedRange ShardOf(const TSeedRange& range, uint64_t index, uint64_t count);
 
 // The processors this process may run on (its affinity, which taskset and
 // Slurm set), at least 1.

@@ -19,7 +19,7 @@
 #include "cli/Errors.h"
 #include "cli/Output.h"
 #include "cli/StatsFormat.h"
-#include "core/Nearest.h"
+#include "search/Nearest.h"
 #include "io/SaveFile.h"
 
 namespace {

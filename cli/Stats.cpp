@@ -5,7 +5,7 @@
 #include "cli/Errors.h"
 #include "cli/Output.h"
 #include "cli/Progress.h"
-#include "cli/SeedList.h"
+#include "search/SeedList.h"
 
 int RunStats(const std::vector<std::string>& args) {
   TCommand command(

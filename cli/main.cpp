@@ -7,6 +7,7 @@
 #include "cli/Commands.h"
 #include "cli/Errors.h"
 #include "cli/Output.h"
+#include "search/SearchError.h"
 
 namespace {
 
@@ -74,6 +75,9 @@ int main(int argc, char** argv) {
   } catch (const TCliError& e) {
     Report(e.what());
     return e.Exit;
+  } catch (const TSearchError& e) {  // bad input: nothing was done
+    Report(e.what());
+    return ExitUsage;
   } catch (const std::bad_alloc&) {
     Report("out of memory");
     return ExitFailure;

@@ -17,7 +17,7 @@
 #include "atlas/Thumbnails.h"
 #include "atlas/WorldList.h"
 #include "atlas/WorldWall.h"
-#include "cli/SeedList.h"
+#include "search/SeedList.h"
 #include "core/SeedSearch.h"
 #include "picture/Bmp.h"
 #include "picture/Formats.h"

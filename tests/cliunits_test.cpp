@@ -7,10 +7,10 @@
 
 #include "cli/Checkpoint.h"
 #include "cli/FindJob.h"
-#include "cli/OrderedSearch.h"
+#include "search/OrderedSearch.h"
 #include "cli/Progress.h"
 #include "cli/StatsFormat.h"
-#include "core/Nearest.h"
+#include "search/Nearest.h"
 #include "io/Quoted.h"
 
 TEST(ShardOf, SlicesCoverTheRangeInOrder) {
@@ -133,29 +133,49 @@ TEST(Nearest, EachSeedIsKeptOnce) {
   EXPECT_TRUE(one.Offer(2, 1, 0));
 }
 
-// A worker that fails (out of memory while it makes a row) stops the
-// search, and its failure reaches the caller instead of ending the process.
-TEST(RunInOrder, AWorkersFailureReachesTheCaller) {
-  for (const unsigned threads : {1u, 3u}) {
-    std::vector<int64_t> taken;
-    const auto newMaker = [] {
-      return [](int64_t block,
-                const std::atomic<bool>&) -> std::optional<TBlockResult> {
-        if (block == 5) throw std::bad_alloc();
-        return TBlockResult{block + 1, {}, 0, {}};
+// The ordered search ends as its consumer or its workers say: a consumer
+// that stops after block 2, one that throws there, a worker that throws on
+// block 5 (out of memory while it makes a match). A failure reaches the
+// caller instead of ending the process; the blocks taken are always the
+// first ones, in order.
+TEST(RunInOrder, StopsAndFailuresReachTheCaller) {
+  enum TEnd { Stops, ConsumerThrows, WorkerThrows };
+  for (const TEnd end : {Stops, ConsumerThrows, WorkerThrows})
+    for (const unsigned threads : {1u, 3u}) {
+      std::vector<int64_t> taken;
+      const auto newMaker = [end] {
+        return [end](int64_t block,
+                     const std::atomic<bool>&) -> std::optional<TBlockResult> {
+          if (end == WorkerThrows && block == 5) throw std::bad_alloc();
+          return TBlockResult{block + 1, {}};
+        };
       };
-    };
-    EXPECT_THROW(RunInOrder(
-                     100, threads, newMaker,
-                     [&](TBlockResult&& r) {
-                       taken.push_back(r.Next - 1);
-                       return true;
-                     },
-                     [] { return true; }),
-                 std::bad_alloc);
-    ASSERT_LE(taken.size(), 5u);  // the blocks before it, in order
-    for (size_t i = 0; i < taken.size(); ++i) EXPECT_EQ(taken[i], int64_t(i));
-  }
+      const auto take = [&](TBlockResult&& r) {
+        taken.push_back(r.Next - 1);
+        if (end == ConsumerThrows && r.Next == 3)
+          throw std::runtime_error("disk full");
+        return !(end == Stops && r.Next == 3);
+      };
+      const auto run = [&] {
+        RunInOrder(100, threads, newMaker, take, [] { return true; });
+      };
+      switch (end) {
+        case Stops:
+          EXPECT_NO_THROW(run());
+          EXPECT_EQ(taken.size(), 3u);
+          break;
+        case ConsumerThrows:
+          EXPECT_THROW(run(), std::runtime_error);
+          EXPECT_EQ(taken.size(), 3u);
+          break;
+        case WorkerThrows:
+          EXPECT_THROW(run(), std::bad_alloc);
+          EXPECT_LE(taken.size(), 5u);
+          break;
+      }
+      for (size_t i = 0; i < taken.size(); ++i)
+        EXPECT_EQ(taken[i], int64_t(i));
+    }
 }
 
 TEST(Progress, LineFitsAnyWidth) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "cli/SeedRange.h"
+#include "search/SeedRange.h"
 #include "core/SeedText.h"
 
 namespace {

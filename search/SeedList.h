@@ -13,7 +13,7 @@
 // The file is read as a stream and each line judged as it comes, so memory
 // is the seeds kept and one line: a line longer than kMaxSeedListLine, or
 // one holding a NUL byte, is no list (/dev/zero, a binary file) and is
-// refused as soon as it is seen. Throws an ExitUsage TCliError naming the
-// first bad line (number and text), or when the file cannot be read.
+// refused as soon as it is seen. Throws a TSearchError naming the first
+// bad line (number and text), or when the file cannot be read.
 constexpr size_t kMaxSeedListLine = 1024;
 std::vector<int32_t> ReadSeedList(const std::string& path);

@@ -1,4 +1,4 @@
-#include "cli/SeedList.h"
+#include "search/SeedList.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -7,9 +7,10 @@
 #include <cstring>
 #include <string_view>
 
-#include "cli/Errors.h"
-#include "cli/SeedRange.h"
 #include "core/SeedText.h"
+#include "io/Quoted.h"
+#include "search/SearchError.h"
+#include "search/SeedRange.h"
 
 namespace {
 
@@ -44,14 +45,12 @@ class TSeedListReader {
   }
 
  private:
-  // An input that cannot be read is a bad argument: nothing has been done.
   [[noreturn]] void Unreadable(int error) const {
-    throw TCliError(ExitUsage, "cannot read " + name_ + ": " +
-                                   std::strerror(error));
+    throw TSearchError("cannot read " + name_ + ": " + std::strerror(error));
   }
   [[noreturn]] void Refuse(const std::string& why) const {
-    throw TCliError(ExitUsage,
-                    name_ + ", line " + std::to_string(number_) + ": " + why);
+    throw TSearchError(name_ + ", line " + std::to_string(number_) + ": " +
+                       why);
   }
 
   void Take(std::string_view bytes) {

@@ -1,4 +1,4 @@
-#include "cli/OrderedSearch.h"
+#include "search/OrderedSearch.h"
 
 #include <atomic>
 #include <chrono>
@@ -11,7 +11,6 @@
 #include <thread>
 #include <vector>
 
-#include "cli/Errors.h"
 
 void RunInOrder(int64_t count, unsigned threads,
                 const std::function<TBlockMaker()>& newMaker,
@@ -70,10 +69,9 @@ void RunInOrder(int64_t count, unsigned threads,
       try {
         workers.emplace_back(work);
       } catch (const std::system_error& e) {
-        throw TCliError(ExitFailure, "cannot start worker thread " +
-                                         std::to_string(i + 1) + " of " +
-                                         std::to_string(threads) + ": " +
-                                         e.code().message());
+        throw std::system_error(e.code(), "cannot start worker thread " +
+                                              std::to_string(i + 1) + " of " +
+                                              std::to_string(threads));
       }
     }
     while (taken < count) {
@@ -116,7 +114,7 @@ void SearchInOrder(const TOrderedSearch& search,
       const int64_t from = first + block * search.BlockSeeds;
       const int64_t to =
           std::min(from + search.BlockSeeds - 1, search.Range.Last);
-      TBlockResult result{to + 1, {}, 0, {}};
+      TBlockResult result{to + 1, {}};
       for (int64_t at = from; at <= to; ++at) {
         if (((at - from) & 255) == 0) {
           if (stop) return std::nullopt;
@@ -125,16 +123,8 @@ void SearchInOrder(const TOrderedSearch& search,
         const int32_t seed = search.List
                                  ? (*search.List)[static_cast<size_t>(at)]
                                  : static_cast<int32_t>(at);
-        auto stats = matcher->Match(seed);
-        if (!stats) continue;
-        const int distance = stats->Distance.value_or(0);
-        if (!search.Distance) stats->Distance.reset();
-        ++result.Matches;
-        if (search.Ranked)
-          result.Ranked.push_back(
-              {distance, seed, StatsRow(*stats, search.Format)});
-        else
-          result.Rows += StatsRow(*stats, search.Format);
+        if (auto stats = matcher->Match(seed))
+          result.Matches.push_back(std::move(*stats));
       }
       return result;
     };

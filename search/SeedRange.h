@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,5 +20,12 @@ TSeedRange ParseSeedRange(const std::string& text);
 
 std::vector<TSeedRange> ParseSeedRanges(const std::vector<std::string>& texts);
 
-// What the tool says of a text that is no seed: "'TEXT' is not a seed (...)".
+// What is said of a text that is no seed: "'TEXT' is not a seed (...)".
 std::string NotASeed(std::string_view text);
+
+// A count in plain decimal digits (at most 18), or nothing.
+std::optional<int64_t> ParseCount(std::string_view text);
+
+// The slice of `range` that shard `index` of `count` searches: contiguous
+// slices, in order, that together cover the range exactly.
+TSeedRange ShardOf(const TSeedRange& range, uint64_t index, uint64_t count);

@@ -4,40 +4,26 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <string>
 #include <vector>
 
-#include "cli/SeedRange.h"
-#include "cli/StatsFormat.h"
+#include "search/SeedRange.h"
 #include "core/SeedSearch.h"
 
-// A match ranked by its distance to the sketch, with its row.
-struct TRankedRow {
-  int Distance = 0;
-  int32_t Seed = 0;
-  std::string Row;
-};
-
-// The rows a block of seeds gave: all in Rows or, in a ranked search, each
-// in Ranked.
+// The maps of a block of seeds that pass the filter, in seed (or list)
+// order: their stats, with the distance to the sketch when there is one.
+// What is printed of them is the program's affair.
 struct TBlockResult {
   int64_t Next = 0;  // the first seed (or list position) after the block
-  std::string Rows;
-  int64_t Matches = 0;
-  std::vector<TRankedRow> Ranked;
+  std::vector<TMapStats> Matches;
 };
 
 struct TOrderedSearch {
   TSeedRange Range;  // seeds, or positions in List when there is one
   const std::vector<int32_t>* List = nullptr;
   TSearchFilter Filter;
-  TOutputFormat Format = TOutputFormat::Csv;
-  bool Shape = false;     // the shape columns in every row
-  bool Distance = false;  // the distance column in every row
-  // A search for the nearest maps: rows go to Ranked, and Within, when
-  // given, is the largest distance still worth a row (lowered as the
-  // search goes; the workers follow it).
-  bool Ranked = false;
+  bool Shape = false;  // the shape of every match
+  // When given, the largest distance still worth a match (lowered as the
+  // search goes, by a search for the nearest maps; the workers follow it).
   const std::atomic<int>* Within = nullptr;
   unsigned Threads = 1;
   int64_t BlockSeeds = 4096;
