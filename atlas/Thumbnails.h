@@ -28,6 +28,8 @@ class TThumbnailCache : public QObject {
   void Want(const std::vector<int32_t>& seeds);
   // Blocks until no thumbnail is being made (for tests and shutdown).
   void WaitForDone() { pool_.waitForDone(); }
+  // The worker threads, for tests that hold them to see what is queued.
+  QThreadPool& Workers() { return pool_; }
 
  signals:
   void Ready(int32_t seed);

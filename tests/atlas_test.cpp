@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -100,14 +101,20 @@ class AtlasTest : public QObject {
           QCOMPARE(image.pixel(x, y), qRgb(c.R, c.G, c.B));
         }
     }
-    // Seeds no longer wanted (scrolled past) are dropped from the queue.
-    constexpr int kMany = 20000;
+    // Seeds no longer wanted (scrolled past) are dropped from the queue:
+    // asked for while every worker is held, none is made once they go on.
+    QSemaphore gate;
+    const int workers = cache.Workers().maxThreadCount();
+    for (int i = 0; i < workers; ++i)
+      cache.Workers().start([&gate] { gate.acquire(); });
+    constexpr int kMany = 2000;
     for (int32_t seed = 1000; seed < 1000 + kMany; ++seed)
       cache.Thumbnail(seed);
     cache.Want({});
+    gate.release(workers);
     cache.WaitForDone();
-    QTest::qWait(50);
-    QVERIFY(ready.count() < 4 + kMany / 2);
+    QCoreApplication::processEvents();
+    QCOMPARE(ready.count(), 4);
     // and made when asked for again.
     QVERIFY(cache.Thumbnail(1000 + kMany - 1).isNull());
     QTRY_VERIFY_WITH_TIMEOUT(!cache.Thumbnail(1000 + kMany - 1).isNull(),

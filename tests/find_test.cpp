@@ -453,23 +453,27 @@ TEST_F(FindTest, BadArgumentsFailBeforeAnyWork) {
 struct MergeTest : FindTest {
   std::vector<std::string> search{"find", "--quiet", "--max", "sea=3900",
                                   "-6000..6000"};
-  std::string Shard(int i, int n, std::vector<std::string> more = {}) {
+  // Runs shard i of n (or resumes it) and checks how it ended.
+  std::string Shard(int i, int n, std::vector<std::string> more = {},
+                    int exitCode = 0) {
     std::vector<std::string> args = search;
     args.insert(args.end(), more.begin(), more.end());
     const std::string name = "part-" + std::to_string(i);
     args.insert(args.end(),
                 {"--shard", std::to_string(i) + "/" + std::to_string(n), "-o",
                  Path(name + ".csv"), "--checkpoint", Path(name + ".ckpt")});
-    lastExit = Cli(args).exitCode;
+    const CliRun run = Cli(args);
+    EXPECT_EQ(run.exitCode, exitCode) << name << run.err;
     return Path(name + ".ckpt");
   }
   // Shard i of n run afresh and stopped half-way.
   std::string StoppedShard(int i, int n) {
     std::filesystem::remove(Path("part-" + std::to_string(i) + ".ckpt"));
-    return Shard(i, n, {"--block-seeds", "500", "--checkpoint-ms", "0",
-                        "--signal-after", "2:15"});
+    return Shard(i, n,
+                 {"--block-seeds", "500", "--checkpoint-ms", "0",
+                  "--signal-after", "2:15"},
+                 128 + 15);
   }
-  int lastExit = -1;
   std::string Whole(std::vector<std::string> more = {}) {
     std::vector<std::string> args = search;
     args.insert(args.end(), more.begin(), more.end());
@@ -536,7 +540,6 @@ TEST_F(MergeTest, RefusesUntilEveryShardIsReady) {
 
   // A shard stopped half-way; then one whose output was changed since.
   StoppedShard(1, 3);
-  ASSERT_EQ(lastExit, 128 + 15);
   refused({s0, s1},
           {"2 of 3 shards are not ready",
            "shard 1/3 ('" + s1 + "') is not finished", "shard 2/3 is missing"});
@@ -592,7 +595,6 @@ TEST_F(MergeTest, InputsAreKeptAndCheckpointsChecked) {
 
   // A shard stopped half-way whose checkpoint was edited to say "done 1".
   StoppedShard(1, 3);
-  ASSERT_EQ(lastExit, 128 + 15);
   std::string forged = Read(s1);
   forged.replace(forged.find("\ndone 0\n"), 8, "\ndone 1\n");
   Put(s1, forged);
