@@ -96,7 +96,7 @@ bool HoldsWhatIsRecorded(const std::string& path, const TFindState& state) {
 std::string FormatCheckpoint(const TCheckpoint& c) {
   char crc[16];
   std::snprintf(crc, sizeof crc, "%08x", c.State.Crc);
-  return std::string(kMagic) + "\nsearch " + c.Signature + "\noutput " +
+  return std::string(kMagic) + "\nsearch " + c.Signature.Text() + "\noutput " +
          Escape(c.Output) + "\nnext " + std::to_string(c.State.Next) +
          "\nmatches " + std::to_string(c.State.Matches) + "\nbytes " +
          std::to_string(c.State.Bytes) + "\ncrc " + crc + "\ndone " +
@@ -125,15 +125,17 @@ std::optional<TCheckpoint> ParseCheckpoint(std::string_view text) {
   if (at != text.size()) return std::nullopt;
 
   TCheckpoint c;
-  c.Signature = values[0];
+  const auto signature = TSignature::Parse(values[0]);
   const auto output = Unescape(values[1]);
   int done = 0;
-  if (!output || output->empty() || !Number(values[2], c.State.Next) ||
+  if (!signature || !output || output->empty() ||
+      !Number(values[2], c.State.Next) ||
       !Number(values[3], c.State.Matches) ||
       !Number(values[4], c.State.Bytes) || values[5].size() != 8 ||
       !Number(values[5], c.State.Crc, 16) || !Number(values[6], done) ||
       done < 0 || done > 1 || c.State.Matches < 0 || c.State.Bytes < 0)
     return std::nullopt;
+  c.Signature = *signature;
   c.Output = *output;
   c.State.Done = done == 1;
   return c;
@@ -184,71 +186,6 @@ bool Finished(const TFindState& state, const TSeedRange& range,
               std::optional<int64_t> limit) {
   return state.Done &&
          (state.Next > range.Last || (limit && state.Matches >= *limit));
-}
-
-namespace {
-
-// The value of " KEY=" in a signature (up to the next blank), if any.
-std::optional<std::string_view> ValueOf(std::string_view signature,
-                                        std::string_view key) {
-  const std::string prefixed = " " + std::string(key) + "=";
-  const std::string padded = " " + std::string(signature);
-  const size_t at = padded.find(prefixed);
-  if (at == std::string::npos) return std::nullopt;
-  const size_t from = at + prefixed.size() - 1;  // in signature
-  const size_t end = std::min(signature.find(' ', from), signature.size());
-  return signature.substr(from, end - from);
-}
-
-// The whole range of a search: "range=A..B", or "seeds-from=N:CRC" for N
-// list positions.
-std::optional<TSeedRange> WholeOf(std::string_view signature) {
-  TSeedRange whole;
-  if (const auto range = ValueOf(signature, "range")) {
-    const size_t dots = range->find("..");
-    if (dots == std::string_view::npos ||
-        !Number(range->substr(0, dots), whole.First) ||
-        !Number(range->substr(dots + 2), whole.Last) ||
-        whole.First > whole.Last)
-      return std::nullopt;
-    return whole;
-  }
-  if (const auto list = ValueOf(signature, "seeds-from")) {
-    int64_t n = 0;
-    if (!Number(list->substr(0, list->find(':')), n)) return std::nullopt;
-    return TSeedRange{0, n - 1};
-  }
-  return std::nullopt;
-}
-
-}  // namespace
-
-std::optional<TShardOfSearch> ShardOfSignature(const std::string& signature) {
-  constexpr std::string_view kKey = " shard=";
-  const size_t at = signature.find(kKey);
-  if (at == std::string::npos) return std::nullopt;
-  const size_t start = at + kKey.size();
-  const size_t slash = signature.find('/', start);
-  const size_t end = std::min(signature.find(' ', start), signature.size());
-  TShardOfSearch shard;
-  if (slash > end ||
-      !Number(std::string_view(signature).substr(start, slash - start),
-              shard.Index) ||
-      !Number(std::string_view(signature).substr(slash + 1, end - slash - 1),
-              shard.Count) ||
-      shard.Count == 0 || shard.Index >= shard.Count)
-    return std::nullopt;
-  shard.Search = signature.substr(0, at) + signature.substr(end);
-  const auto whole = WholeOf(signature);
-  const auto limit = ValueOf(signature, "limit");
-  if (!whole || !limit) return std::nullopt;
-  shard.Range = ShardOf(*whole, shard.Index, shard.Count);
-  int64_t k = 0;
-  if (*limit != "-") {
-    if (!Number(*limit, k)) return std::nullopt;
-    shard.Limit = k;
-  }
-  return shard;
 }
 
 namespace {
@@ -313,7 +250,7 @@ TCheckpointedOutput::TCheckpointedOutput(const TFindJob& job,
         "delete it to start the search afresh");
   if (checkpoint->Signature != job.Signature())
     throw refuse("it was made by a different search (" +
-                 Quoted(checkpoint->Signature, 2000) + ")");
+                 Quoted(checkpoint->Signature.Text(), 2000) + ")");
   if (checkpoint->Output != output_)
     throw refuse("it records the output " + Quoted(checkpoint->Output) +
                  ", not " + Quoted(output_) + "; give that -o to resume");

@@ -23,7 +23,7 @@ struct TFindState {
 // What a checkpoint file holds: the search it is of, the output file it
 // vouches for (its resolved path) and the state.
 struct TCheckpoint {
-  std::string Signature;
+  TSignature Signature;
   std::string Output;
   TFindState State;
 };
@@ -96,13 +96,3 @@ class TCheckpointedOutput {
 std::optional<std::string> ReadCheckpointFile(
     const std::string& path, const std::string& doing = "resume from",
     const std::string& advice = "; delete it to start the search afresh");
-
-// A checkpoint's search without its shard, and the shard ("shard=I/N"):
-// the slice of seeds (or list positions) it searches and its limit.
-struct TShardOfSearch {
-  std::string Search;
-  uint64_t Index = 0, Count = 1;
-  TSeedRange Range;
-  std::optional<int64_t> Limit;
-};
-std::optional<TShardOfSearch> ShardOfSignature(const std::string& signature);

@@ -214,8 +214,16 @@ TFindJob FindJobOf(const TFindOptions& o) {
   return job;
 }
 
-std::string TFindJob::Signature() const {
-  std::ostringstream s;
+TSignature TFindJob::Signature() const {
+  TSignature s;
+  const auto range = [](int64_t a, int64_t b) {
+    return std::to_string(a) + ".." + std::to_string(b);
+  };
+  const auto hex = [](uint32_t v) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%08x", v);
+    return std::string(text);
+  };
   if (List) {  // the list itself: its length and the CRC-32 of its seeds,
                // each as four bytes little-endian on every machine
     uLong crc = crc32(0, nullptr, 0);
@@ -226,31 +234,29 @@ std::string TFindJob::Signature() const {
                               static_cast<Bytef>(v >> 24)};
       crc = crc32(crc, bytes, 4);
     }
-    s << "seeds-from=" << List->size() << ":" << std::hex << crc << std::dec;
+    std::ostringstream text;  // the CRC without leading zeros, as ever
+    text << List->size() << ":" << std::hex << crc;
+    s.Add("seeds-from", text.str());
   } else {
-    s << "range=" << Whole.First << ".." << Whole.Last;
+    s.Add("range", range(Whole.First, Whole.Last));
   }
-  s << " shard=" << ShardIndex << "/" << ShardCount
-    << " format=" << (Format == TOutputFormat::Json ? "json" : "csv");
+  s.Add("shard", std::to_string(ShardIndex) + "/" + std::to_string(ShardCount));
+  s.Add("format", Format == TOutputFormat::Json ? "json" : "csv");
   for (int c = 0; c < TerrainClassCount; ++c)
-    s << " " << TerrainClassNames[c] << "=" << Filter.Min[c] << ".."
-      << Filter.Max[c];
-  s << " like=" << (Filter.LikeSeed ? std::to_string(*Filter.LikeSeed) : "-")
-    << " within=" << Filter.Within
-    << " limit=" << (Limit ? std::to_string(*Limit) : "-");
-  if (Nearest) s << " nearest=" << *Nearest;
+    s.Add(TerrainClassNames[c], range(Filter.Min[c], Filter.Max[c]));
+  s.Add("like", Filter.LikeSeed ? std::to_string(*Filter.LikeSeed) : "-");
+  s.Add("within", std::to_string(Filter.Within));
+  s.Add("limit", Limit ? std::to_string(*Limit) : "-");
+  if (Nearest) s.Add("nearest", std::to_string(*Nearest));
   for (const TBound& b : Filter.Bounds) {
     const TRegion& r = b.Region;
-    s << " " << MeasureNames[b.Measure] << "@" << r.X0 << ".." << r.X1 << ","
-      << r.Y0 << ".." << r.Y1 << "=" << b.Min << ".." << b.Max;
+    s.Add(std::string(MeasureNames[b.Measure]) + "@" + range(r.X0, r.X1) + "," +
+              range(r.Y0, r.Y1),
+          range(b.Min, b.Max));
   }
-  if (Shape) s << " shape";
-  if (Filter.Sketch) {
-    char crc[16];
-    std::snprintf(crc, sizeof crc, "%08x", Filter.Sketch->Checksum());
-    s << " shape-of=" << crc;
-  }
-  return s.str();
+  if (Shape) s.AddFlag("shape");
+  if (Filter.Sketch) s.Add("shape-of", hex(Filter.Sketch->Checksum()));
+  return s;
 }
 
 unsigned UsableProcessors() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "search/SeedRange.h"
+#include "cli/Signature.h"
 #include "cli/StatsFormat.h"
 #include "core/SeedSearch.h"
 
@@ -42,7 +43,7 @@ struct TFindJob {
   bool Header() const { return ShardIndex == 0; }
   // Everything that decides the output, and nothing else (not the thread
   // count): what a checkpoint must have been made for.
-  std::string Signature() const;
+  TSignature Signature() const;
 };
 
 // The options of `find` as the command line gives them.

@@ -27,8 +27,8 @@ namespace {
 struct TShard {
   std::string CheckpointPath;
   TCheckpoint Checkpoint;
-  TShardOfSearch Of;
   std::string Output;  // where its output was found
+  const TSignature& Of() const { return Checkpoint.Signature; }
 };
 
 // Each given checkpoint, read and parsed. A file that is not there yet
@@ -45,20 +45,19 @@ std::vector<TShard> ReadShards(const std::vector<std::string>& paths,
       continue;
     }
     const auto checkpoint = ParseCheckpoint(*text);
-    const auto of =
-        checkpoint ? ShardOfSignature(checkpoint->Signature) : std::nullopt;
-    if (!of)
+    if (!checkpoint)
       throw TCliError(ExitUsage, "cannot merge " + Quoted(path) +
                                      ": it is damaged or not a checkpoint of "
                                      "vorlune-cli find");
-    shards.push_back({path, *checkpoint, *of, ""});
+    shards.push_back({path, *checkpoint, ""});
   }
   return shards;
 }
 
 std::string Name(const TShard& s) {
-  return "shard " + std::to_string(s.Of.Index) + "/" +
-         std::to_string(s.Of.Count) + " (" + Quoted(s.CheckpointPath) + ")";
+  return "shard " + std::to_string(s.Of().ShardIndex()) + "/" +
+         std::to_string(s.Of().ShardCount()) + " (" + Quoted(s.CheckpointPath) +
+         ")";
 }
 
 // The output a checkpoint vouches for, the first of these that holds what
@@ -117,18 +116,6 @@ void ReadOutput(const TShard& s,
                         "); delete its checkpoint and run the shard again");
 }
 
-// A count of the search from its signature: " limit=K" (or "limit=-"),
-// " nearest=K".
-std::optional<int64_t> CountOf(const std::string& search,
-                               const std::string& key) {
-  const size_t at = search.find(" " + key + "=");
-  if (at == std::string::npos) return std::nullopt;
-  const size_t from = at + key.size() + 2;
-  const size_t end = search.find(' ', from);
-  return ParseCount(search.substr(
-      from, end == std::string::npos ? std::string::npos : end - from));
-}
-
 }  // namespace
 
 int RunMerge(const std::vector<std::string>& args) {
@@ -166,32 +153,32 @@ int RunMerge(const std::vector<std::string>& args) {
   std::map<uint64_t, TShard*> byIndex;
   const TShard* first = shards.empty() ? nullptr : &shards.front();
   for (TShard& s : shards) {
-    if (s.Of.Search != first->Of.Search || s.Of.Count != first->Of.Count)
+    if (!s.Of().SameSearch(first->Of()))
       throw TCliError(ExitUsage, Name(s) + " is of another search than " +
                                      Name(*first) + ":\n  " +
-                                     Quoted(s.Checkpoint.Signature, 2000) +
-                                     "\n  " +
-                                     Quoted(first->Checkpoint.Signature, 2000));
-    if (!byIndex.emplace(s.Of.Index, &s).second)
-      throw TCliError(ExitUsage,
-                      Name(s) + " is given twice (also as " +
-                          Quoted(byIndex[s.Of.Index]->CheckpointPath) + ")");
+                                     Quoted(s.Of().Text(), 2000) + "\n  " +
+                                     Quoted(first->Of().Text(), 2000));
+    if (!byIndex.emplace(s.Of().ShardIndex(), &s).second)
+      throw TCliError(
+          ExitUsage,
+          Name(s) + " is given twice (also as " +
+              Quoted(byIndex[s.Of().ShardIndex()]->CheckpointPath) + ")");
     const TFindState& state = s.Checkpoint.State;
     if (!state.Done)
       problems.push_back(Name(s) + " is not finished (searched up to seed " +
                          std::to_string(state.Next) +
                          "); run it again to resume it");
-    else if (!Finished(state, s.Of.Range, s.Of.Limit))
+    else if (!Finished(state, s.Of().Shard(), s.Of().Limit()))
       problems.push_back(Name(s) +
                          " says it is finished, but it searched only up to "
                          "seed " +
                          std::to_string(state.Next) + " of " +
-                         std::to_string(s.Of.Range.First) + ".." +
-                         std::to_string(s.Of.Range.Last) +
+                         std::to_string(s.Of().Shard().First) + ".." +
+                         std::to_string(s.Of().Shard().Last) +
                          "; its checkpoint is damaged: delete it and run "
                          "the shard again");
   }
-  const uint64_t count = first ? first->Of.Count : 0;
+  const uint64_t count = first ? first->Of().ShardCount() : 0;
   for (uint64_t i = 0; i < count; ++i)
     if (!byIndex.count(i))
       problems.push_back("shard " + std::to_string(i) + "/" +
@@ -234,9 +221,10 @@ int RunMerge(const std::vector<std::string>& args) {
 
   // Shard 0 carries the header; the rest are rows, and with a limit the
   // first K rows of all are the answer.
-  const bool header = first->Of.Search.find(" format=csv") != std::string::npos;
-  const std::optional<int64_t> limit = CountOf(first->Of.Search, "limit");
-  const std::optional<int64_t> nearest = CountOf(first->Of.Search, "nearest");
+  const TOutputFormat format = first->Of().Format();
+  const bool header = format == TOutputFormat::Csv;
+  const std::optional<int64_t> limit = first->Of().Limit();
+  const std::optional<int64_t> nearest = first->Of().Nearest();
   int64_t lines = 0;
   const int64_t maxLines =
       limit ? *limit + (header ? 1 : 0) : INT64_MAX;  // header is a line
@@ -267,8 +255,6 @@ int RunMerge(const std::vector<std::string>& args) {
   };
   if (nearest) {
     // Each shard holds its K nearest: the K nearest of all are among them.
-    const TOutputFormat format =
-        header ? TOutputFormat::Csv : TOutputFormat::Json;
     TNearest<std::string> all(static_cast<size_t>(*nearest));
     std::string result;
     for (auto& [index, s] : byIndex) {

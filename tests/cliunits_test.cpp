@@ -59,8 +59,55 @@ TEST(UsableProcessors, FollowsTheAffinity) {
   EXPECT_EQ(UsableProcessors(), static_cast<unsigned>(CPU_COUNT(&all)));
 }
 
+// The line a checkpoint records, as earlier versions wrote it too.
+TEST(Signature, ReadsWhatItWritesAndRefusesTheRest) {
+  const std::string kRecorded[] = {
+      "range=-6000..6000 shard=1/3 format=csv sea=0..3900 plain=0..2147483647 "
+      "forest=0..2147483647 mountain=0..2147483647 ice=0..2147483647 "
+      "desert=0..2147483647 like=- within=2147483647 limit=7",
+      "seeds-from=3000:9a0b1c2 shard=0/1 format=json like=12 within=6144 "
+      "limit=- nearest=5 islands@0..47,0..63=3..2147483647 shape "
+      "shape-of=0c0ffee0",
+  };
+  for (const std::string& text : kRecorded) {
+    const auto s = TSignature::Parse(text);
+    ASSERT_TRUE(s) << text;
+    EXPECT_EQ(s->Text(), text);
+  }
+  const auto a = *TSignature::Parse(kRecorded[0]);
+  EXPECT_EQ(a.Whole().First, -6000);
+  EXPECT_EQ(a.Shard().First, -6000 + 4000);  // 12001 seeds in three
+  EXPECT_EQ(a.Limit(), 7);
+  EXPECT_EQ(a.Nearest(), std::nullopt);
+  const auto b = *TSignature::Parse(kRecorded[1]);
+  EXPECT_EQ(b.Whole().Last, 2999);
+  EXPECT_EQ(b.Format(), TOutputFormat::Json);
+  EXPECT_EQ(b.Nearest(), 5);
+  std::string other = kRecorded[0];
+  other.replace(other.find("shard=1/3"), 9, "shard=2/3");
+  EXPECT_TRUE(a.SameSearch(*TSignature::Parse(other)));
+  other.replace(other.find("sea=0..3900"), 11, "sea=0..3800");
+  EXPECT_FALSE(a.SameSearch(*TSignature::Parse(other)));
+
+  const std::string kDamaged[] = {
+      "",
+      "range=0..9 format=csv limit=-",                 // no shard
+      "range=0..9 shard=3/2 format=csv limit=-",       // no such shard
+      "range=0..9 shard=0/0 format=csv limit=-",
+      "range=0..9 shard=0/1 format=xml limit=-",
+      "range=0..9 shard=0/1 format=csv limit=seven",
+      "range=9..0 shard=0/1 format=csv limit=-",
+      "range=0..9 seeds-from=3:0 shard=0/1 format=csv limit=-",
+      "shard=0/1 format=csv limit=-",                  // no seeds
+      "range=0..9  shard=0/1 format=csv limit=-",      // an empty field
+      "range=0..9 shard=0/1 format=csv limit=- nearest=-1",
+  };
+  for (const std::string& text : kDamaged)
+    EXPECT_FALSE(TSignature::Parse(text)) << text;
+}
+
 TEST(Checkpoint, TextRoundTripsAndDamageIsFound) {
-  TCheckpoint c{"range=0..9 shard=0/1",
+  TCheckpoint c{*TSignature::Parse("range=0..9 shard=0/1 format=csv limit=-"),
                 "/tmp/a\nb%c\x01\xff.csv",
                 {5, 2, 120, 0xdeadbeef, true}};
   const std::string text = FormatCheckpoint(c);
