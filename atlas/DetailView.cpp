@@ -21,6 +21,7 @@
 #include "core/Shape.h"
 #include "picture/Bmp.h"
 #include "picture/Formats.h"
+#include "window/ImageCanvas.h"
 
 QString MeasureTitle(int measure) {
   static const char* const kTitles[MeasureCount] = {
@@ -50,15 +51,7 @@ TWorld MakeWorld(int32_t seed) {
   map->GenerateAnew(seed);
   TWorld world{MapStatsOf(*map, seed), {}};
   world.Stats.Shape = ShapeOfTerrain(*map);
-  const TRgbRaster raster = MapPicture(*map);
-  world.Picture = QImage(raster.Width(), raster.Height(), QImage::Format_RGB32);
-  for (int y = 0; y < raster.Height(); ++y) {
-    auto* row = reinterpret_cast<QRgb*>(world.Picture.scanLine(y));
-    for (int x = 0; x < raster.Width(); ++x) {
-      const TColor c = raster.Pixel(x, y);
-      row[x] = qRgb(c.R, c.G, c.B);
-    }
-  }
+  world.Picture = ImageOf(MapPicture(*map));
   return world;
 }
 

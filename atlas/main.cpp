@@ -3,7 +3,7 @@
 
 #include "atlas/AtlasWindow.h"
 #include "atlas/Favourites.h"
-#include "ui/Application.h"
+#include "window/Application.h"
 
 // vorlune-atlas [SEED-LIST]: the Atlas, showing the seed list if given.
 int main(int argc, char** argv) {

@@ -8,6 +8,7 @@
 #include "cli/Errors.h"
 #include "cli/Output.h"
 #include "search/SearchError.h"
+#include "vorlune/Version.h"
 
 namespace {
 

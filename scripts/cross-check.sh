@@ -45,10 +45,7 @@ fi
 
 # --- What it needs ----------------------------------------------------------
 
-scripts/install-deps.sh qemu-user g++-aarch64-linux-gnu g++-i686-linux-gnu \
-  g++-s390x-linux-gnu clang
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo=sudo
+scripts/install-deps.sh tool cross
 
 # The target's zlib, libpng and libdeflate (static libraries) and CLI11 come from Debian's own
 # packages for that architecture, downloaded by apt (which checks them
@@ -61,10 +58,6 @@ for pair in aarch64-linux-gnu:arm64 i386-linux-gnu:i386 s390x-linux-gnu:s390x; d
   deps=build/cross/deps-$multiarch
   [ -f "$deps/usr/lib/$multiarch/libz.a" ] && [ -f "$deps/usr/lib/$multiarch/libpng16.a" ] &&
     [ -f "$deps/usr/lib/$multiarch/libdeflate.a" ] && [ -d "$deps/usr/share/cmake/CLI11" ] && continue
-  if ! dpkg --print-foreign-architectures | grep -qx "$arch"; then
-    $sudo dpkg --add-architecture "$arch"
-    $sudo apt-get update -q
-  fi
   download=$(mktemp -d)
   chmod 755 "$download"
   [ "$(id -u)" -ne 0 ] || chown _apt "$download" 2>/dev/null || true

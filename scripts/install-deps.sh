@@ -1,21 +1,59 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the programs and the tests need,
-# and any more named as arguments, only those that are missing.
+# Installs the Debian packages that are missing, and only those, by group:
+#   tool     building vorlune-cli and the libraries (and their benchmarks)
+#   gui      the windows, and the tests (Qt, a Japanese font, Xvfb)
+#   cross    other architectures: cross compilers, qemu-user, Clang, and
+#            apt told of the foreign architectures, whose packages
+#            scripts/cross-check.sh downloads (it installs none of them)
+#   fuzz     Clang's libFuzzer and sanitizer runtimes
+#   cluster  a private Slurm cluster, munge and GNU parallel
+# With no argument: tool and gui. Any other argument is a package name.
+#   scripts/install-deps.sh [GROUP | PACKAGE]...
 set -euo pipefail
-packages=(
-  cmake ninja-build g++ pkg-config
-  qt6-base-dev libgl-dev zlib1g-dev libpng-dev libdeflate-dev
-  qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
-  libgtest-dev libbenchmark-dev libcli11-dev
-  fonts-ipafont-gothic xvfb xauth desktop-file-utils
- "$@")
+declare -A groups=(
+  [tool]="cmake ninja-build g++ pkg-config zlib1g-dev libpng-dev libdeflate-dev
+          libcli11-dev libgtest-dev libbenchmark-dev"
+  [gui]="qt6-base-dev libgl-dev qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
+         fonts-ipafont-gothic xvfb xauth desktop-file-utils"
+  [cross]="qemu-user g++-aarch64-linux-gnu g++-i686-linux-gnu g++-s390x-linux-gnu clang"
+  [fuzz]="clang libclang-rt-14-dev"
+  [cluster]="slurm-wlm munge parallel"
+)
+foreign=()
+wanted=()
+[ $# -gt 0 ] || set -- tool gui
+for arg in "$@"; do
+  if [ -n "${groups[$arg]:-}" ]; then
+    read -ra names <<<"${groups[$arg]}"
+    wanted+=("${names[@]}")
+    [ "$arg" != cross ] || foreign=(arm64 i386 s390x)
+  else
+    wanted+=("$arg")
+  fi
+done
+
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo=sudo
+updated=false
+update() { $updated || { $sudo apt-get update -q; updated=true; }; }
+
+for arch in "${foreign[@]}"; do
+  dpkg --print-foreign-architectures | grep -qx "$arch" && continue
+  $sudo dpkg --add-architecture "$arch"
+  updated=false
+done
+if [ ${#foreign[@]} -gt 0 ] && ! $updated; then
+  # apt knows a foreign architecture's packages only after an update.
+  for arch in "${foreign[@]}"; do
+    apt-cache show "zlib1g-dev:$arch" >/dev/null 2>&1 || { update; break; }
+  done
+fi
+
 missing=()
-for p in "${packages[@]}"; do
+for p in "${wanted[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed' || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo=sudo
 echo "Installing: ${missing[*]}"
-$sudo apt-get update -q
+update
 DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"

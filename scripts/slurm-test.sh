@@ -15,7 +15,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 
-scripts/install-deps.sh slurm-wlm munge parallel
+scripts/install-deps.sh cluster
 [ "$(id -u)" -eq 0 ] || { echo "slurm-test.sh runs the Slurm daemons: run it as root" >&2; exit 2; }
 
 cmake --preset release >/dev/null
@@ -31,6 +31,28 @@ shards=4
 work=$(mktemp -d /tmp/vorlune-slurm.XXXXXX)
 chmod 755 "$work"
 started=$SECONDS
+
+# Everything this script starts (the daemons, and the job steps and tasks
+# they start in turn) runs in a cgroup of its own, so that the end stops
+# exactly those processes and nothing of anybody else's. Where no cgroup
+# can be made, they are known by the environment they all inherit: this
+# run's own SLURM_CONF, a path no other cluster has.
+cgroup=""
+for root in /sys/fs/cgroup /sys/fs/cgroup/unified; do
+  [ -f "$root/cgroup.procs" ] || continue
+  mkdir "$root/vorlune-slurm-$$" 2>/dev/null && { cgroup=$root/vorlune-slurm-$$; break; }
+done
+ours() {  # the process ids of what this run started
+  if [ -n "$cgroup" ]; then
+    cat "$cgroup/cgroup.procs" 2>/dev/null
+  elif [ -n "${SLURM_CONF:-}" ]; then
+    grep -lsxz -- "SLURM_CONF=$SLURM_CONF" /proc/[0-9]*/environ | cut -d/ -f3 | grep -vx "$$"
+  fi
+  return 0
+}
+start() {  # start COMMAND...: runs a daemon inside this run's cgroup
+  ( [ -z "$cgroup" ] || echo "$BASHPID" >"$cgroup/cgroup.procs"; exec "$@" )
+}
 
 stop_daemons() {
   local status=$?
@@ -51,27 +73,53 @@ stop_daemons() {
     for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
     kill -9 "$pid" 2>/dev/null
   done
-  # Whatever else names the folder (a daemon whose pid file was not yet
-  # written), and job steps that outlived their slurmd.
-  pkill -9 -f -- "$work" 2>/dev/null
-  pkill -9 -f "^slurmstepd: \[.*\]" 2>/dev/null
+  # Whatever else this run started: a daemon whose pid file was not yet
+  # written, job steps that outlived their slurmd.
+  local left
+  for _ in $(seq 50); do
+    left=$(ours)
+    [ -n "$left" ] || break
+    kill -9 $left 2>/dev/null
+    sleep 0.1
+  done
+  [ -z "$(ours)" ] || { echo "processes of this run would not end: $(ours)" >&2; status=1; }
+  [ -z "$cgroup" ] || rmdir "$cgroup"
   rm -rf "$work"
+  exit "$status"
 }
 trap stop_daemons EXIT
 trap 'exit 130' INT TERM
 
-free_port() {
+# Free ports, each handed out once, so that the two daemons never draw the
+# same one. (Run in this shell, not in $(...), which would forget them.)
+ports=()
+free_port() {  # free_port VARIABLE
   local port
   while :; do
     port=$((20000 + RANDOM % 20000))
-    ss -Htln "sport = :$port" | grep -q . || { echo "$port"; return; }
+    [[ " ${ports[*]} " != *" $port "* ]] || continue
+    ss -Htln "sport = :$port" | grep -q . || break
+  done
+  ports+=("$port")
+  printf -v "$1" %s "$port"
+}
+
+wait_until() {  # wait_until SECONDS WHAT COMMAND...: polls, fails loudly
+  local deadline=$((SECONDS + $1)) what=$2
+  shift 2
+  until "$@"; do
+    if [ "$SECONDS" -ge "$deadline" ]; then
+      echo "gave up waiting for $what" >&2
+      exit 1
+    fi
+    sleep 0.2
   done
 }
 
 # --- munge: a fresh key, a private socket ----------------------------------
 mkdir -m 711 "$work/munge"
 mungekey --create --keyfile="$work/munge/munge.key"
-munged --key-file="$work/munge/munge.key" --socket="$work/munge/munge.socket.2" \
+start munged --key-file="$work/munge/munge.key" --socket="$work/munge/munge.socket.2" \
   --pid-file="$work/munged.pid" --log-file="$work/munged.log" \
   --seed-file="$work/munge/munged.seed"
 
@@ -80,11 +128,13 @@ node=$(hostname -s)
 cpus=$(nproc)
 mkdir -p "$work/state" "$work/spool"
 export SLURM_CONF=$work/slurm.conf
+free_port ctld_port
+free_port slurmd_port
 cat >"$SLURM_CONF" <<EOF
 ClusterName=vorlune-test
 SlurmctldHost=$node(127.0.0.1)
-SlurmctldPort=$(free_port)
-SlurmdPort=$(free_port)
+SlurmctldPort=$ctld_port
+SlurmdPort=$slurmd_port
 SlurmUser=root
 AuthType=auth/munge
 AuthInfo=socket=$work/munge/munge.socket.2
@@ -110,13 +160,11 @@ MpiDefault=none
 NodeName=$node NodeAddr=127.0.0.1 CPUs=$cpus RealMemory=1000 State=UNKNOWN
 PartitionName=test Nodes=$node Default=YES MaxTime=INFINITE State=UP
 EOF
-slurmctld -i -f "$SLURM_CONF"
-slurmd -N "$node" -f "$SLURM_CONF"
-for _ in $(seq 100); do
-  [ "$(sinfo -h -n "$node" -o %t 2>/dev/null)" = idle ] && break
-  sleep 0.2
-done
-[ "$(sinfo -h -n "$node" -o %t)" = idle ] || { tail "$work"/slurm*.log >&2; echo "the node did not come up" >&2; exit 1; }
+start slurmctld -i -f "$SLURM_CONF"
+start slurmd -N "$node" -f "$SLURM_CONF"
+node_idle() { [ "$(sinfo -h -n "$node" -o %t 2>/dev/null)" = idle ]; }
+for _ in $(seq 100); do node_idle && break; sleep 0.2; done
+node_idle || { tail "$work"/slurm*.log >&2; echo "the node did not come up" >&2; exit 1; }
 echo "cluster up: $node, $cpus CPUs ($((SECONDS - started)) s)"
 
 # --- Helpers ----------------------------------------------------------------
@@ -125,14 +173,10 @@ job_state() {  # the state of an array task, or nothing once it is gone
   scontrol show job "$1" 2>/dev/null | sed -n 's/.*JobState=\([A-Z_]*\).*/\1/p' | head -1
 }
 
+gone() { [ -z "$(squeue -h -j "$1" 2>/dev/null)" ]; }
 wait_gone() {  # waits until none of the jobs (or their tasks) is queued
   local job
-  for job in "$@"; do
-    for _ in $(seq 1200); do
-      [ -n "$(squeue -h -j "$job" 2>/dev/null)" ] || break
-      sleep 0.2
-    done
-  done
+  for job in "$@"; do wait_until 240 "job $job to end" gone "$job"; done
 }
 
 wait_progress() {  # waits until shard $2 of the run in $1 has moved on
@@ -195,26 +239,22 @@ wait_progress "$run" 2
 # A requeued task starts again only after Slurm's delay (120 s); let it
 # start at once.
 scontrol requeue "${array}_2" || true  # checked below: the shard ends done
-for _ in $(seq 100); do
-  [ "$(job_state "${array}_2")" = PENDING ] && break
-  sleep 0.1
-done
+pending() { [ "$(job_state "${array}_2")" = PENDING ]; }
+wait_until 20 "the requeued shard 2 to wait for its restart" pending
 # Only once the stopped run has let go of its output: the new one would be
 # refused (the output is locked) and fail.
-for _ in $(seq 300); do
-  pgrep -f -- "$run/part-2.ckpt" >/dev/null || break
-  sleep 0.1
-done
+let_go() { ! pgrep -f -- "$run/part-2.ckpt" >/dev/null; }
+wait_until 30 "the stopped shard 2 to end" let_go
 scontrol update JobId="${array}_2" StartTime=now
 # The requeue ends the task as far as "afterany" is concerned, so the merge
 # job may already run (and refuse); wait for the task's second run itself.
-for _ in $(seq 1200); do
-  grep -qx 'done 1' "$run/part-2.ckpt" && break
+restarted() {  # done, or ended otherwise
+  grep -qx 'done 1' "$run/part-2.ckpt" && return
   case $(job_state "${array}_2") in
-    PENDING | RUNNING | REQUEUED | COMPLETING | CONFIGURING | "") sleep 0.2 ;;
-    *) break ;;
+    PENDING | RUNNING | REQUEUED | COMPLETING | CONFIGURING | "") return 1 ;;
   esac
-done
+}
+wait_until 240 "the requeued shard 2 to run again" restarted
 if grep -qx 'done 1' "$run/part-2.ckpt"; then
   requeued="and resumed"
 else  # seen in some runs: the restart failed at once

@@ -7,9 +7,14 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
+# In CI a warning fails the release build. (Not the sanitizer build: at
+# -O1 with the sanitizers g++ 12 warns of uninitialised members inside
+# libstdc++'s own <regex>.)
+declare -A werror=([release]=OFF [sanitize]=OFF)
+[ "${CI:-}" != true ] || werror[release]=ON
 for preset in release sanitize; do
   echo "== $preset"
-  cmake --preset "$preset"
+  cmake --preset "$preset" "-DVORLUNE_WERROR=${werror[$preset]}"
   cmake --build --preset "$preset"
   ctest --preset "$preset" -j "$(nproc)"
 done

@@ -24,7 +24,7 @@
 #include "picture/Formats.h"
 #include "picture/SketchFile.h"
 #include "tests/TestFiles.h"
-#include "ui/Application.h"
+#include "window/Application.h"
 
 namespace {
 

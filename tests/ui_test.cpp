@@ -16,9 +16,9 @@
 #include "core/SeedText.h"
 #include "picture/Bmp.h"
 #include "tests/TestFiles.h"
-#include "ui/Application.h"
+#include "window/Application.h"
 #include "ui/FrmMain.h"
-#include "ui/ImageCanvas.h"
+#include "window/ImageCanvas.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <exception>
 
-#include "ui/Application.h"
+#include "window/Application.h"
 #include "ui/FrmMain.h"
 
 int main(int, char** argv) {

@@ -18,5 +18,6 @@ class TImageCanvas {
   QRgb brush_ = qRgb(0, 0, 0);
 };
 
-// The pixels of an image as an RGB raster, for the BMP encoder.
+// The pixels of an image as an RGB raster, for the BMP encoder, and back.
 TRgbRaster RasterOf(const QImage& image);
+QImage ImageOf(const TRgbRaster& raster);

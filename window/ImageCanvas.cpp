@@ -1,4 +1,4 @@
-#include "ui/ImageCanvas.h"
+#include "window/ImageCanvas.h"
 
 #include <algorithm>
 
@@ -25,4 +25,15 @@ TRgbRaster RasterOf(const QImage& image) {
                        static_cast<uint8_t>(qBlue(row[x]))});
   }
   return raster;
+}
+
+QImage ImageOf(const TRgbRaster& raster) {
+  QImage image(raster.Width(), raster.Height(), QImage::Format_RGB32);
+  for (int y = 0; y < raster.Height(); ++y) {
+    auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+    const TColor* pixels = raster.Row(y);
+    for (int x = 0; x < raster.Width(); ++x)
+      row[x] = qRgb(pixels[x].R, pixels[x].G, pixels[x].B);
+  }
+  return image;
 }

@@ -1,8 +1,8 @@
-#include "ui/MapIcon.h"
+#include "window/MapIcon.h"
 
 #include <memory>
 
-#include "ui/ImageCanvas.h"
+#include "window/ImageCanvas.h"
 
 QImage MapIcon(int size) {
   // A seed whose left part holds land of every kind around an inland sea.

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "ui/MapIcon.h"
+#include "window/MapIcon.h"
 
 int main(int argc, char** argv) {
   if (argc != 3 && !(argc == 4 && std::string(argv[3]) == "atlas")) {
