@@ -213,8 +213,7 @@ void TAtlasWindow::AddBoundRow() {
   const int row = bounds_->rowCount();
   bounds_->insertRow(row);
   auto* measure = new QComboBox;
-  for (int m = 0; m < MeasureCount; ++m)
-    measure->addItem(MeasureTitle(m), m);
+  for (int m = 0; m < MeasureCount; ++m) measure->addItem(MeasureTitle(m), m);
   auto* low = new QSpinBox;
   low->setRange(0, MapWidth * MapHeight);
   auto* high = new QSpinBox;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "search/OrderedSearch.h"
 #include "search/Nearest.h"
+#include "search/OrderedSearch.h"
 
 TSearchRunner::TSearchRunner(QObject* parent) : QObject(parent) {
   poll_.setInterval(100);

@@ -129,8 +129,7 @@ std::optional<TCheckpoint> ParseCheckpoint(std::string_view text) {
   const auto output = Unescape(values[1]);
   int done = 0;
   if (!signature || !output || output->empty() ||
-      !Number(values[2], c.State.Next) ||
-      !Number(values[3], c.State.Matches) ||
+      !Number(values[2], c.State.Next) || !Number(values[3], c.State.Matches) ||
       !Number(values[4], c.State.Bytes) || values[5].size() != 8 ||
       !Number(values[5], c.State.Crc, 16) || !Number(values[6], done) ||
       done < 0 || done > 1 || c.State.Matches < 0 || c.State.Bytes < 0)
@@ -333,11 +332,11 @@ void TCheckpointedOutput::Resume(const TCheckpoint& checkpoint) {
                                     "the search afresh");
   };
   const auto missing = [&] {
-    return TCliError(ExitUsage, "cannot resume: the output " +
-                                    Quoted(job_.Output) + " that " +
-                                    Quoted(job_.Checkpoint) +
-                                    " records is missing; delete the checkpoint "
-                                    "to start the search afresh");
+    return TCliError(ExitUsage,
+                     "cannot resume: the output " + Quoted(job_.Output) +
+                         " that " + Quoted(job_.Checkpoint) +
+                         " records is missing; delete the checkpoint "
+                         "to start the search afresh");
   };
   const auto open = [&](const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);

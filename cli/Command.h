@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "search/SeedRange.h"
 #include "cli/StatsFormat.h"
+#include "search/SeedRange.h"
 
 // The parser of one command, with the tool's conventions: "-12" is a seed
 // (no option is named by a digit), "--" ends the options, --help prints to

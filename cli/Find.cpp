@@ -9,11 +9,11 @@
 #include "cli/Commands.h"
 #include "cli/Errors.h"
 #include "cli/FindJob.h"
-#include "search/OrderedSearch.h"
 #include "cli/Output.h"
 #include "cli/Progress.h"
-#include "search/Nearest.h"
 #include "io/SaveFile.h"
+#include "search/Nearest.h"
+#include "search/OrderedSearch.h"
 
 namespace {
 

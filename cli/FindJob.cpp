@@ -12,11 +12,11 @@
 
 #include "cli/Command.h"
 #include "cli/Errors.h"
+#include "picture/SketchFile.h"
 #include "search/Bounds.h"
 #include "search/Nearest.h"
 #include "search/SearchError.h"
 #include "search/SeedList.h"
-#include "picture/SketchFile.h"
 
 namespace {
 
@@ -146,7 +146,8 @@ TFindJob FindJobOf(const TFindOptions& o) {
   if (!o.Like.empty()) {
     const TSeedRange like = SeedRangesOf({o.Like}).front();
     if (like.Count() != 1)
-      throw TCliError(ExitUsage, "--like takes one seed, not " + Quoted(o.Like));
+      throw TCliError(ExitUsage,
+                      "--like takes one seed, not " + Quoted(o.Like));
     job.Filter.LikeSeed = static_cast<int32_t>(like.First);
   }
   if (!o.ShapeOf.empty()) {  // read last of these: it is the slowest

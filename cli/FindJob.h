@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "search/SeedRange.h"
 #include "cli/Signature.h"
 #include "cli/StatsFormat.h"
 #include "core/SeedSearch.h"
+#include "search/SeedRange.h"
 
 // Everything a run of `find` was asked to do.
 struct TFindJob {

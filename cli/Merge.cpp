@@ -19,8 +19,8 @@
 #include "cli/Errors.h"
 #include "cli/Output.h"
 #include "cli/StatsFormat.h"
-#include "search/Nearest.h"
 #include "io/SaveFile.h"
+#include "search/Nearest.h"
 
 namespace {
 
@@ -69,7 +69,8 @@ std::optional<std::string> OutputOf(const TShard& s) {
   const std::string& recorded = s.Checkpoint.Output;
   const size_t slash = s.CheckpointPath.rfind('/');
   const std::string beside =
-      (slash == std::string::npos ? "" : s.CheckpointPath.substr(0, slash + 1)) +
+      (slash == std::string::npos ? ""
+                                  : s.CheckpointPath.substr(0, slash + 1)) +
       recorded.substr(recorded.rfind('/') + 1);
   for (const std::string& path :
        {recorded, recorded + ".pending", beside, beside + ".pending"})
@@ -159,10 +160,10 @@ int RunMerge(const std::vector<std::string>& args) {
                                      Quoted(s.Of().Text(), 2000) + "\n  " +
                                      Quoted(first->Of().Text(), 2000));
     if (!byIndex.emplace(s.Of().ShardIndex(), &s).second)
-      throw TCliError(
-          ExitUsage,
-          Name(s) + " is given twice (also as " +
-              Quoted(byIndex[s.Of().ShardIndex()]->CheckpointPath) + ")");
+      throw TCliError(ExitUsage,
+                      Name(s) + " is given twice (also as " +
+                          Quoted(byIndex[s.Of().ShardIndex()]->CheckpointPath) +
+                          ")");
     const TFindState& state = s.Checkpoint.State;
     if (!state.Done)
       problems.push_back(Name(s) + " is not finished (searched up to seed " +

@@ -48,11 +48,12 @@ TPictureFormat FormatFor(const std::string& given, const std::string& file) {
   if (!given.empty()) {
     const auto format = PictureFormatNamed(given);
     if (!format)
-      throw TCliError(ExitUsage,
-                      "unknown --format " + Quoted(given) + ": use bmp, png or ppm");
+      throw TCliError(ExitUsage, "unknown --format " + Quoted(given) +
+                                     ": use bmp, png or ppm");
     if (bySuffix && *bySuffix != *format)
       throw TCliError(ExitUsage, "--format " + given + " does not match " +
-                                     Quoted(file) + "; name the file ." + given);
+                                     Quoted(file) + "; name the file ." +
+                                     given);
     return *format;
   }
   if (suffix.empty()) return TPictureFormat::Bmp;
@@ -167,8 +168,7 @@ int RunRender(const std::vector<std::string>& args) {
       progress.Update(++done);
     }
   }
-  const std::string written =
-      intoFolder ? (path.empty() ? "." : path) : path;
+  const std::string written = intoFolder ? (path.empty() ? "." : path) : path;
   if (const TWriteResult synced = SyncFileSystem(written); !synced.ok())
     ThrowWriteError(synced, written);
   return ExitOk;

@@ -57,8 +57,8 @@ std::optional<TSignature> TSignature::Parse(std::string_view text) {
   const auto format = s.Value("format");
   const auto limit = s.Value("limit");
   if (!shard || s.shardCount_ == 0 || s.shardIndex_ >= s.shardCount_ ||
-      *shard != std::to_string(s.shardIndex_) + "/" +
-                    std::to_string(s.shardCount_) ||
+      *shard !=
+          std::to_string(s.shardIndex_) + "/" + std::to_string(s.shardCount_) ||
       !format || (*format != "csv" && *format != "json") || !limit ||
       (*limit != "-" && !s.Limit()) || (s.Value("nearest") && !s.Nearest()))
     return std::nullopt;
@@ -73,8 +73,8 @@ std::optional<TSignature> TSignature::Parse(std::string_view text) {
         !Number(range->substr(dots + 2), whole.Last) ||
         whole.First > whole.Last)
       return std::nullopt;
-  } else if (int64_t n = 0; !Number(list->substr(0, list->find(':')), n) ||
-                            n < 0) {
+  } else if (int64_t n = 0;
+             !Number(list->substr(0, list->find(':')), n) || n < 0) {
     return std::nullopt;
   }
   return s;

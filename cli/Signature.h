@@ -30,7 +30,9 @@ class TSignature {
   TSeedRange Whole() const;
   uint64_t ShardIndex() const { return shardIndex_; }
   uint64_t ShardCount() const { return shardCount_; }
-  TSeedRange Shard() const { return ShardOf(Whole(), shardIndex_, shardCount_); }
+  TSeedRange Shard() const {
+    return ShardOf(Whole(), shardIndex_, shardCount_);
+  }
   TOutputFormat Format() const;
   std::optional<int64_t> Limit() const { return Count("limit"); }
   std::optional<int64_t> Nearest() const { return Count("nearest"); }

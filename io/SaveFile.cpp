@@ -141,15 +141,12 @@ long LockHolder(const std::string& path) {
   lock.l_type = F_WRLCK;
   lock.l_whence = SEEK_SET;
   const bool locked = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-                      fcntl(fd, F_GETLK, &lock) == 0 &&
-                      lock.l_type != F_UNLCK;
+                      fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
   ::close(fd);
   return locked ? std::max<long>(lock.l_pid, 1) : 0;
 }
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 TWriteResult InUseBy(long holder) {
   return {TWriteResult::InUse,
@@ -209,8 +206,8 @@ TWriteResult TFileWriter::Open(const std::string& path, TSync sync) {
                   !CanNameUnnamedFiles())) {
     for (int tries = 0; fd_ < 0 && tries < 100; ++tries) {
       temp_ = folder + "/" + RandomName();
-      fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                   0666);
+      fd_ =
+          ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
       if (fd_ < 0 && errno != EEXIST) break;
     }
   }

@@ -66,7 +66,8 @@ TPixels ReadBmp(std::span<const uint8_t> b) {
   if (infoSize != 40 && infoSize != 52 && infoSize != 56 && infoSize != 108 &&
       infoSize != 124)
     Refuse("the BMP's header is of an old or unknown kind (" +
-           std::to_string(infoSize) + " bytes); expected one of 40, 52, 56, "
+           std::to_string(infoSize) +
+           " bytes); expected one of 40, 52, 56, "
            "108 or 124 bytes, as image editors write");
   if (b.size() < kFileHeader + infoSize) Refuse("the BMP file is truncated");
   const uint32_t offset = Le(b, 10, 4);
@@ -74,13 +75,14 @@ TPixels ReadBmp(std::span<const uint8_t> b) {
   const auto height = static_cast<int32_t>(Le(b, 22, 4));
   const uint32_t bits = Le(b, 28, 2), compression = Le(b, 30, 4);
   constexpr uint32_t kRgb = 0, kBitFields = 3, kAlphaBitFields = 6;
-  const bool masked =
-      bits == 32 && (compression == kBitFields || compression == kAlphaBitFields);
+  const bool masked = bits == 32 && (compression == kBitFields ||
+                                     compression == kAlphaBitFields);
   if (!((bits == 24 || bits == 32) && compression == kRgb) && !masked)
-    Refuse("expected a BMP of 24 or 32 bits a pixel, uncompressed, or of 32 "
-           "bits with the standard BI_BITFIELDS masks; this one has " +
-           std::to_string(bits) + " bits a pixel and compression " +
-           std::to_string(compression));
+    Refuse(
+        "expected a BMP of 24 or 32 bits a pixel, uncompressed, or of 32 "
+        "bits with the standard BI_BITFIELDS masks; this one has " +
+        std::to_string(bits) + " bits a pixel and compression " +
+        std::to_string(compression));
   // The masks follow a 40-byte header; longer headers hold them.
   size_t headers = kFileHeader + infoSize;
   if (masked && infoSize == 40)
@@ -92,9 +94,10 @@ TPixels ReadBmp(std::span<const uint8_t> b) {
     const uint32_t a = headers >= 70 ? Le(b, 66, 4) : 0;
     if (r != 0x00FF0000 || g != 0x0000FF00 || bl != 0x000000FF ||
         (a != 0 && a != 0xFF000000))
-      Refuse("the BMP's BI_BITFIELDS masks are not the standard ones "
-             "(red 00FF0000, green 0000FF00, blue 000000FF, alpha FF000000 "
-             "or none)");
+      Refuse(
+          "the BMP's BI_BITFIELDS masks are not the standard ones "
+          "(red 00FF0000, green 0000FF00, blue 000000FF, alpha FF000000 "
+          "or none)");
     alpha = a != 0;
   }
   if (offset < headers)
@@ -105,13 +108,15 @@ TPixels ReadBmp(std::span<const uint8_t> b) {
   const int64_t rows = topDown ? -int64_t{height} : height;
   CheckSize(width, rows);
   const size_t bytesPerPixel = bits / 8;
-  const size_t stride = (static_cast<size_t>(width) * bytesPerPixel + 3) / 4 * 4;
-  if (offset > b.size() || b.size() - offset < stride * static_cast<size_t>(rows))
+  const size_t stride =
+      (static_cast<size_t>(width) * bytesPerPixel + 3) / 4 * 4;
+  if (offset > b.size() ||
+      b.size() - offset < stride * static_cast<size_t>(rows))
     Refuse("the BMP file is truncated");
   TPixels p = Sized(width, static_cast<int>(rows));
   for (int y = 0; y < p.Height; ++y) {
-    const size_t row = offset + stride * static_cast<size_t>(
-                                             topDown ? y : p.Height - 1 - y);
+    const size_t row =
+        offset + stride * static_cast<size_t>(topDown ? y : p.Height - 1 - y);
     for (int x = 0; x < p.Width; ++x) {
       const uint8_t* px = &b[row + static_cast<size_t>(x) * bytesPerPixel];
       p.Data[static_cast<size_t>(y) * p.Width + x] = {
@@ -273,8 +278,10 @@ TSketch ReadSketchBytes(std::span<const uint8_t> b, const std::string& name) {
   try {
     if (b.size() >= 8 && std::memcmp(b.data(), kPng, 8) == 0)
       return SketchOf(ReadPng(b));
-    if (b.size() >= 2 && b[0] == 'B' && b[1] == 'M') return SketchOf(ReadBmp(b));
-    if (b.size() >= 2 && b[0] == 'P' && b[1] == '6') return SketchOf(ReadPpm(b));
+    if (b.size() >= 2 && b[0] == 'B' && b[1] == 'M')
+      return SketchOf(ReadBmp(b));
+    if (b.size() >= 2 && b[0] == 'P' && b[1] == '6')
+      return SketchOf(ReadPpm(b));
     Refuse("expected a PNG, BMP or PPM (P6) picture");
   } catch (const TRefusal& r) {
     throw TSketchError("cannot read the sketch " + Quoted(name) + ": " + r.Why);

@@ -11,7 +11,6 @@
 #include <thread>
 #include <vector>
 
-
 void RunInOrder(int64_t count, unsigned threads,
                 const std::function<TBlockMaker()>& newMaker,
                 const std::function<bool(TBlockResult&&)>& take,
@@ -78,9 +77,8 @@ void RunInOrder(int64_t count, unsigned threads,
       TBlockResult result;
       {
         std::unique_lock lock(mutex);
-        if (!ready.wait_for(lock, std::chrono::milliseconds(200), [&] {
-              return failure || done.count(taken) > 0;
-            })) {
+        if (!ready.wait_for(lock, std::chrono::milliseconds(200),
+                            [&] { return failure || done.count(taken) > 0; })) {
           lock.unlock();
           if (!idle()) break;
           continue;
@@ -109,8 +107,9 @@ void SearchInOrder(const TOrderedSearch& search,
       (search.Range.Count() + search.BlockSeeds - 1) / search.BlockSeeds;
   const auto newMaker = [&]() -> TBlockMaker {
     auto matcher = std::make_shared<TSeedMatcher>(search.Filter, search.Shape);
-    return [&search, first, matcher](int64_t block, const std::atomic<bool>& stop)
-               -> std::optional<TBlockResult> {
+    return [&search, first, matcher](
+               int64_t block,
+               const std::atomic<bool>& stop) -> std::optional<TBlockResult> {
       const int64_t from = first + block * search.BlockSeeds;
       const int64_t to =
           std::min(from + search.BlockSeeds - 1, search.Range.Last);

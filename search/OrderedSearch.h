@@ -6,8 +6,8 @@
 #include <optional>
 #include <vector>
 
-#include "search/SeedRange.h"
 #include "core/SeedSearch.h"
+#include "search/SeedRange.h"
 
 // The maps of a block of seeds that pass the filter, in seed (or list)
 // order: their stats, with the distance to the sketch when there is one.

@@ -18,13 +18,14 @@ class TSeedListReader {
  public:
   explicit TSeedListReader(const std::string& path)
       : path_(path),
-        name_(path == "-" ? "standard input" : "the seed list " + Quoted(path)) {}
+        name_(path == "-" ? "standard input"
+                          : "the seed list " + Quoted(path)) {}
 
   std::vector<int32_t> Read() {
     const bool stdinput = path_ == "-";
-    const int fd =
-        stdinput ? STDIN_FILENO
-                 : ::open(path_.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
+    const int fd = stdinput
+                       ? STDIN_FILENO
+                       : ::open(path_.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) Unreadable(errno);
     try {
       char buffer[1 << 16];

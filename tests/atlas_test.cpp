@@ -18,11 +18,11 @@
 #include "atlas/Thumbnails.h"
 #include "atlas/WorldList.h"
 #include "atlas/WorldWall.h"
-#include "search/SeedList.h"
 #include "core/SeedSearch.h"
 #include "picture/Bmp.h"
 #include "picture/Formats.h"
 #include "picture/SketchFile.h"
+#include "search/SeedList.h"
 #include "tests/TestFiles.h"
 #include "window/Application.h"
 

@@ -7,11 +7,11 @@
 
 #include "cli/Checkpoint.h"
 #include "cli/FindJob.h"
-#include "search/OrderedSearch.h"
 #include "cli/Progress.h"
 #include "cli/StatsFormat.h"
-#include "search/Nearest.h"
 #include "io/Quoted.h"
+#include "search/Nearest.h"
+#include "search/OrderedSearch.h"
 
 TEST(ShardOf, SlicesCoverTheRangeInOrder) {
   const struct {
@@ -91,15 +91,15 @@ TEST(Signature, ReadsWhatItWritesAndRefusesTheRest) {
 
   const std::string kDamaged[] = {
       "",
-      "range=0..9 format=csv limit=-",                 // no shard
-      "range=0..9 shard=3/2 format=csv limit=-",       // no such shard
+      "range=0..9 format=csv limit=-",            // no shard
+      "range=0..9 shard=3/2 format=csv limit=-",  // no such shard
       "range=0..9 shard=0/0 format=csv limit=-",
       "range=0..9 shard=0/1 format=xml limit=-",
       "range=0..9 shard=0/1 format=csv limit=seven",
       "range=9..0 shard=0/1 format=csv limit=-",
       "range=0..9 seeds-from=3:0 shard=0/1 format=csv limit=-",
-      "shard=0/1 format=csv limit=-",                  // no seeds
-      "range=0..9  shard=0/1 format=csv limit=-",      // an empty field
+      "shard=0/1 format=csv limit=-",              // no seeds
+      "range=0..9  shard=0/1 format=csv limit=-",  // an empty field
       "range=0..9 shard=0/1 format=csv limit=- nearest=-1",
   };
   for (const std::string& text : kDamaged)
@@ -155,12 +155,15 @@ TEST(Quoted, ControlBytesEscapedLongTextsCut) {
       {std::string("a\0b", 3), "'a\\x00b'"},
       {"\x1b[2J\r\t\n\x7f", "'\\x1B[2J\\r\\t\\n\\x7F'"},
       {"it's a\\b", "'it\\'s a\\\\b'"},
-      {"\xc2\x9b" "1m", "'\\xC2\\x9B1m'"},  // the C1 CSI in UTF-8
+      {"\xc2\x9b"
+       "1m",
+       "'\\xC2\\x9B1m'"},                     // the C1 CSI in UTF-8
       {"lat\xe9", "'lat\\xE9'"},              // Latin-1, not UTF-8
       {"\xed\xa0\x80", "'\\xED\\xA0\\x80'"},  // a surrogate
       {std::string(300, 'x'), "'" + std::string(200, 'x') + "'... (300 bytes)"},
       // Cut before a character that would not fit whole.
-      {std::string(199, 'x') + "語", "'" + std::string(199, 'x') + "'... (202 bytes)"},
+      {std::string(199, 'x') + "語",
+       "'" + std::string(199, 'x') + "'... (202 bytes)"},
   };
   for (const auto& c : kCases) EXPECT_EQ(Quoted(c.text), c.quoted) << c.quoted;
 }
@@ -220,8 +223,7 @@ TEST(RunInOrder, StopsAndFailuresReachTheCaller) {
           EXPECT_LE(taken.size(), 5u);
           break;
       }
-      for (size_t i = 0; i < taken.size(); ++i)
-        EXPECT_EQ(taken[i], int64_t(i));
+      for (size_t i = 0; i < taken.size(); ++i) EXPECT_EQ(taken[i], int64_t(i));
     }
 }
 

@@ -12,8 +12,8 @@
 #include <memory>
 
 #include "cli/StatsFormat.h"
-#include "io/Quoted.h"
 #include "core/Shape.h"
+#include "io/Quoted.h"
 #include "picture/Formats.h"
 #include "tests/CliRun.h"
 #include "tests/TestFiles.h"
@@ -134,8 +134,8 @@ TEST_F(FindTest, RowsComeAsTheyAreFound) {
 
 // A worker thread the system will not start is an error, not a crash.
 TEST_F(FindTest, AThreadThatCannotStartIsReported) {
-  const CliRun run =
-      Cli({"find", "--quiet", "--threads", "2", "0..100000"}, {.maxThreads = 2});
+  const CliRun run = Cli({"find", "--quiet", "--threads", "2", "0..100000"},
+                         {.maxThreads = 2});
   EXPECT_EQ(run.exitCode, 1) << run.err;
   EXPECT_NE(run.err.find("vorlune-cli: cannot start worker thread "),
             std::string::npos)
@@ -270,8 +270,8 @@ TEST_F(FindTest, CheckpointAndOutputMustBeTwoFiles) {
   };
   for (const auto& c : kCases) {
     for (const char* nearest : {"", "--nearest"}) {
-      std::vector<std::string> args{"find",         "0..100",    "-o",
-                                    c.output,       "--checkpoint", c.checkpoint};
+      std::vector<std::string> args{"find",   "0..100",       "-o",
+                                    c.output, "--checkpoint", c.checkpoint};
       if (*nearest) args.insert(args.end(), {"--like", "12", "--nearest", "3"});
       const CliRun run = Cli(args);
       EXPECT_EQ(run.exitCode, 2) << c.checkpoint;
@@ -346,8 +346,8 @@ TEST_F(FindTest, AnOutputTakenFromARunningSearchStopsIt) {
   };
   for (const auto& c : kCases) {
     std::filesystem::remove(checkpoint);
-    CliProcess run({"find", "--quiet", "--threads", "1", "--checkpoint-ms",
-                    "0", "--block-seeds", "256", "-o", out, "--checkpoint",
+    CliProcess run({"find", "--quiet", "--threads", "1", "--checkpoint-ms", "0",
+                    "--block-seeds", "256", "-o", out, "--checkpoint",
                     checkpoint});
     for (int i = 0; i < 6000 && Read(checkpoint) == "<none>"; ++i)
       usleep(10000);
@@ -583,9 +583,8 @@ TEST_F(MergeTest, InputsAreKeptAndCheckpointsChecked) {
   std::filesystem::create_directories(Path("fetched"));
   for (const char* name : {"part-0", "part-1", "part-2"})
     for (const char* suffix : {".csv", ".ckpt"})
-      std::filesystem::copy_file(
-          Path(std::string(name) + suffix),
-          Path("fetched/" + std::string(name) + suffix));
+      std::filesystem::copy_file(Path(std::string(name) + suffix),
+                                 Path("fetched/" + std::string(name) + suffix));
   Put(Path("part-1.csv"), "seed,sea\n");
   const CliRun fetched =
       Cli({"merge", Path("fetched/part-0.ckpt"), Path("fetched/part-1.ckpt"),
@@ -626,9 +625,9 @@ TEST_F(FindTest, ShapeOfReadsPicturesAsEditorsSaveThem) {
   EXPECT_NE(map.out.find("\n2259388,"), std::string::npos) << map.out;
   EXPECT_NE(map.out.find(",0\n"), std::string::npos) << map.out;
   std::string first;
-  for (const char* file : {"rgb8-interlaced.png", "rgb16.png", "grey8.png",
-                           "bmp24-topdown.bmp", "bmp32-bitfields.bmp",
-                           "bmp32-v5-alpha.bmp", "ppm-comments.ppm"}) {
+  for (const char* file :
+       {"rgb8-interlaced.png", "rgb16.png", "grey8.png", "bmp24-topdown.bmp",
+        "bmp32-bitfields.bmp", "bmp32-v5-alpha.bmp", "ppm-comments.ppm"}) {
     const CliRun run = Cli({"find", "--quiet", "0..300", "--shape-of",
                             sketches + "/" + file, "--nearest", "3"});
     EXPECT_EQ(run.exitCode, 0) << file << run.err;
@@ -733,11 +732,13 @@ TEST_F(FindTest, ABadSeedListFailsBeforeAnyOutput) {
       // Read as text on a terminal: no byte of it may reach the screen raw.
       {"1\n\x1b[2J\rspoof\x9b\n",
        "line 2: '\\x1B[2J\\rspoof\\x9B' is not a seed", "\x1b"},
-      {std::string("12\n3\0" "4\n", 7), "line 2: it holds a NUL byte", ""},
+      {std::string("12\n3\0"
+                   "4\n",
+                   7),
+       "line 2: it holds a NUL byte", ""},
       {std::string(8 << 20, '\0'), "line 1: it holds a NUL byte", ""},
       {"7\n" + std::string(50 << 20, '1') + "\n",
-       "line 2: it is longer than 1024 bytes, which no seed needs: '1111",
-       ""},
+       "line 2: it is longer than 1024 bytes, which no seed needs: '1111", ""},
   };
   for (const auto& c : kCases) {
     Put(list, c.text);
@@ -1020,9 +1021,9 @@ TEST_F(FindTest, NearestEqualsSortingEveryDistance) {
     for (int i = 0; i < 6000 && Read(Path("other.ckpt")) == "<none>"; ++i)
       usleep(10000);
     const CliRun refused =
-        Cli({"find", "--quiet", "-1500..1500", "--shape-of",
-             Path("sketch.png"), "--nearest", K, "--shard", "0/3", "-o", out,
-             "--checkpoint", Path("part-0.ckpt"), "--block-seeds", "50"});
+        Cli({"find", "--quiet", "-1500..1500", "--shape-of", Path("sketch.png"),
+             "--nearest", K, "--shard", "0/3", "-o", out, "--checkpoint",
+             Path("part-0.ckpt"), "--block-seeds", "50"});
     EXPECT_EQ(refused.exitCode, 2) << refused.err;
     EXPECT_NE(refused.err.find("is in use by another run (process " +
                                std::to_string(other.Pid()) + ")"),

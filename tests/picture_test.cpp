@@ -243,11 +243,11 @@ std::vector<uint8_t> Png(const TRgbRaster& picture, int type, int depth,
     palette.push_back({c.R, c.G, c.B});
     return static_cast<uint8_t>(palette.size() - 1);
   };
-  const int channels = type == PNG_COLOR_TYPE_PALETTE  ? 1
-                       : type == PNG_COLOR_TYPE_GRAY   ? 1
+  const int channels = type == PNG_COLOR_TYPE_PALETTE      ? 1
+                       : type == PNG_COLOR_TYPE_GRAY       ? 1
                        : type == PNG_COLOR_TYPE_GRAY_ALPHA ? 2
-                       : type == PNG_COLOR_TYPE_RGB     ? 3
-                                                       : 4;
+                       : type == PNG_COLOR_TYPE_RGB        ? 3
+                                                           : 4;
   const int bytes = depth == 16 ? 2 : 1;
   std::vector<std::vector<uint8_t>> rows(
       h, std::vector<uint8_t>(static_cast<size_t>(w) * channels * bytes));
@@ -392,9 +392,9 @@ TEST(SketchFile, ReadsPicturesAsEditorsWriteThem) {
   const struct {
     int type, depth;
   } kPngs[] = {
-      {PNG_COLOR_TYPE_RGB, 8},          {PNG_COLOR_TYPE_RGB, 16},
-      {PNG_COLOR_TYPE_RGB_ALPHA, 8},    {PNG_COLOR_TYPE_RGB_ALPHA, 16},
-      {PNG_COLOR_TYPE_PALETTE, 8},      {PNG_COLOR_TYPE_PALETTE, 4},
+      {PNG_COLOR_TYPE_RGB, 8},       {PNG_COLOR_TYPE_RGB, 16},
+      {PNG_COLOR_TYPE_RGB_ALPHA, 8}, {PNG_COLOR_TYPE_RGB_ALPHA, 16},
+      {PNG_COLOR_TYPE_PALETTE, 8},   {PNG_COLOR_TYPE_PALETTE, 4},
   };
   for (const auto& c : kPngs)
     for (const bool interlaced : {false, true}) {
@@ -484,8 +484,8 @@ TEST(SketchFile, BadPicturesSayWhatWasExpected) {
        "the PPM header is damaged"},
       {Bmp(SketchPicture(), {.offset = 0}),
        "pixels would start at byte 0, inside its headers (54 bytes)"},
-      {Bmp(SketchPicture(), {.bits = 32, .info = 124, .compression = 3,
-                             .offset = 100}),
+      {Bmp(SketchPicture(),
+           {.bits = 32, .info = 124, .compression = 3, .offset = 100}),
        "inside its headers (138 bytes)"},
       {Bmp(SketchPicture(), {.bits = 32, .compression = 3, .red = 0xFF}),
        "masks are not the standard ones"},

@@ -329,9 +329,9 @@ TEST_F(SaveFileTest, AFileLockedByARunningSearchIsRefused) {
   EXPECT_EQ(late.Reason, reason);
   const TWriteResult refused = Write(path, "other");
   EXPECT_EQ(refused.Status, TWriteResult::InUse);
-  EXPECT_EQ(Describe(refused, path),
-            "'" + path + "' is " + reason +
-                "; wait for it to end or stop it first");
+  EXPECT_EQ(
+      Describe(refused, path),
+      "'" + path + "' is " + reason + "; wait for it to end or stop it first");
   EXPECT_EQ(LockHolder(path), search);
   EXPECT_EQ(ReadAll(QPath("out.csv")), "rows");
   EXPECT_EQ(Entries(), std::vector<std::string>{"out.csv"});

@@ -16,8 +16,8 @@
 #include "core/SeedText.h"
 #include "picture/Bmp.h"
 #include "tests/TestFiles.h"
-#include "window/Application.h"
 #include "ui/FrmMain.h"
+#include "window/Application.h"
 #include "window/ImageCanvas.h"
 
 namespace {

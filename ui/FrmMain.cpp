@@ -10,9 +10,9 @@
 #include "core/SeedText.h"
 #include "io/SaveFile.h"
 #include "picture/Bmp.h"
+#include "vorlune/Version.h"
 #include "window/ImageCanvas.h"
 #include "window/MapIcon.h"
-#include "vorlune/Version.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <exception>
 
-#include "window/Application.h"
 #include "ui/FrmMain.h"
+#include "window/Application.h"
 
 int main(int, char** argv) {
   // The program reads no arguments, and hands none to Qt either, whose own

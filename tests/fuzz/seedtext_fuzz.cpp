@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "search/SeedRange.h"
 #include "core/SeedText.h"
+#include "search/SeedRange.h"
 
 namespace {
 
