@@ -199,7 +199,7 @@ bool SameFile(const std::string& a, const std::string& b) {
 
 TCheckpointedOutput::TCheckpointedOutput(const TFindJob& job,
                                          const std::string& header)
-    : job_(job) {
+    : job_(job), signature_(job.Signature()) {
   output_ = ResolvedPath(job.Output);
   const std::string checkpointPath = ResolvedPath(job.Checkpoint);
   if (output_.empty())
@@ -247,7 +247,7 @@ TCheckpointedOutput::TCheckpointedOutput(const TFindJob& job,
     throw refuse(
         "it is damaged or not a checkpoint of this vorlune-cli find; "
         "delete it to start the search afresh");
-  if (checkpoint->Signature != job.Signature())
+  if (checkpoint->Signature != signature_)
     throw refuse("it was made by a different search (" +
                  Quoted(checkpoint->Signature.Text(), 2000) + ")");
   if (checkpoint->Output != output_)
@@ -277,10 +277,7 @@ void TCheckpointedOutput::Lock(int fd) const {
   const int error = errno;
   if (error != EACCES && error != EAGAIN)
     ThrowSystemError("cannot lock " + Quoted(job_.Output), error);
-  struct flock holder = lock;
-  const bool known =
-      fcntl(fd, F_GETLK, &holder) == 0 && holder.l_type != F_UNLCK;
-  ThrowWriteError(InUseBy(known ? holder.l_pid : 0), job_.Output);
+  ThrowWriteError(InUseBy(LockHolder(fd)), job_.Output);
 }
 
 // Takes fd (locked) as the output, and remembers which file it is.
@@ -355,7 +352,12 @@ void TCheckpointedOutput::Resume(const TCheckpoint& checkpoint) {
   if (s.Done) {
     const int pending = open(pending_);
     if (pending >= 0) {
-      Lock(pending);
+      try {
+        Lock(pending);
+      } catch (...) {
+        ::close(pending);
+        throw;
+      }
       if (HoldsWhatIsRecorded(pending_, s)) {
         if (rename(pending_.c_str(), output_.c_str()) != 0) {
           const int error = errno;
@@ -410,8 +412,7 @@ void TCheckpointedOutput::Save() {
   if (fsync(fd_) != 0)
     ThrowSystemError("cannot write " + Quoted(job_.Output), errno);
   CheckStillOurs();
-  const std::string text =
-      FormatCheckpoint({job_.Signature(), output_, state_});
+  const std::string text = FormatCheckpoint({signature_, output_, state_});
   const TWriteResult result = WriteFileAtomically(
       job_.Checkpoint,
       {reinterpret_cast<const uint8_t*>(text.data()), text.size()});

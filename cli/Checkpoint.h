@@ -82,8 +82,9 @@ class TCheckpointedOutput {
   void CheckStillOurs() const;
 
   const TFindJob& job_;
-  std::string output_;   // resolved
-  std::string pending_;  // where a final result waits to take its place
+  const TSignature signature_;  // made once: a list's CRC takes a while
+  std::string output_;          // resolved
+  std::string pending_;         // where a final result waits to take its place
   int fd_ = -1;
   dev_t device_ = 0;  // the file fd_ is
   ino_t inode_ = 0;

@@ -67,6 +67,12 @@ std::string FollowLinks(std::string path, int& fd) {
   return {};
 }
 
+// Whether an O_TMPFILE file can later be given a name through /proc.
+bool CanNameUnnamedFiles() {
+  static const bool can = access("/proc/self/fd", X_OK) == 0;
+  return can;
+}
+
 std::string RandomName() {
   static constexpr char kChars[] =
       "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
@@ -132,36 +138,31 @@ std::string ResolvedPath(const std::string& path) {
 
 TFileWriter::~TFileWriter() { Cancel(); }
 
+long LockHolder(int fd) {
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  if (fcntl(fd, F_GETLK, &lock) != 0 || lock.l_type == F_UNLCK) return 0;
+  return std::max<long>(lock.l_pid, 1);
+}
+
 long LockHolder(const std::string& path) {
   const int fd =
       ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return 0;
   struct stat st;
-  struct flock lock {};
-  lock.l_type = F_WRLCK;
-  lock.l_whence = SEEK_SET;
-  const bool locked = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-                      fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+  const long holder =
+      fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? LockHolder(fd) : 0;
   ::close(fd);
-  return locked ? std::max<long>(lock.l_pid, 1) : 0;
+  return holder;
 }
-
-namespace {}  // namespace
 
 TWriteResult InUseBy(long holder) {
   return {TWriteResult::InUse,
-          "in use by another run (process " + std::to_string(holder) + ")"};
+          "in use by another run" +
+              (holder > 0 ? " (process " + std::to_string(holder) + ")"
+                          : std::string())};
 }
-
-namespace {
-
-// Whether an O_TMPFILE file can later be given a name through /proc.
-bool CanNameUnnamedFiles() {
-  static const bool can = access("/proc/self/fd", X_OK) == 0;
-  return can;
-}
-
-}  // namespace
 
 TWriteResult TFileWriter::Open(const std::string& path, TSync sync) {
   Cancel();

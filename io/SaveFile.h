@@ -84,8 +84,10 @@ TWriteResult SyncFileSystem(const std::string& path);
 // a running search holds its output, or 0 when none does (or there is no
 // such file).
 long LockHolder(const std::string& path);
+// The same for an open file; 0 also when this process holds the lock.
+long LockHolder(int fd);
 
-// The InUse result for a file that process `holder` holds.
+// The InUse result for a file that process `holder` holds (0: unknown).
 TWriteResult InUseBy(long holder);
 
 // Open, Write and Commit in one go.
