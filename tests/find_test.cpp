@@ -136,6 +136,8 @@ TEST_F(FindTest, RowsComeAsTheyAreFound) {
 TEST_F(FindTest, AThreadThatCannotStartIsReported) {
   const CliRun run = Cli({"find", "--quiet", "--threads", "2", "0..100000"},
                          {.maxThreads = 2});
+  // The ordinary user may not reach the tool in a private folder.
+  if (run.exitCode == 127) GTEST_SKIP() << "nobody cannot run " VORLUNE_CLI;
   EXPECT_EQ(run.exitCode, 1) << run.err;
   EXPECT_NE(run.err.find("vorlune-cli: cannot start worker thread "),
             std::string::npos)
