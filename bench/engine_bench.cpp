@@ -13,6 +13,7 @@
 #include "core/SeedSearch.h"
 #include "picture/Bmp.h"
 #include "picture/RgbRaster.h"
+#include "reference/PlainRules.h"
 
 namespace {
 

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "cli/Errors.h"
+#include "core/Crc32.h"
 #include "io/SaveFile.h"
 
 namespace {
@@ -61,7 +61,7 @@ bool Number(std::string_view text, T& value, int base = 10) {
 // The CRC-32 of the first `bytes` bytes of the file; nothing when they
 // cannot all be read: errno is 0 when the file is shorter.
 std::optional<uint32_t> CrcOfStart(int fd, int64_t bytes) {
-  uLong crc = crc32(0, nullptr, 0);
+  uint32_t crc = 0;
   std::vector<char> buffer(1 << 20);
   for (int64_t at = 0; at < bytes;) {
     const size_t want = static_cast<size_t>(
@@ -72,11 +72,10 @@ std::optional<uint32_t> CrcOfStart(int fd, int64_t bytes) {
       if (n == 0) errno = 0;
       return std::nullopt;
     }
-    crc = crc32(crc, reinterpret_cast<const Bytef*>(buffer.data()),
-                static_cast<uInt>(n));
+    crc = Crc32(buffer.data(), static_cast<size_t>(n), crc);
     at += n;
   }
-  return static_cast<uint32_t>(crc);
+  return crc;
 }
 
 }  // namespace
@@ -314,8 +313,7 @@ void TCheckpointedOutput::Start(const std::string& header) {
   // Emptied only once it is ours.
   if (ftruncate(fd_, 0) != 0)
     ThrowSystemError("cannot write " + Quoted(job_.Output), errno);
-  state_ = {job_.Range.First, 0, 0, static_cast<uint32_t>(crc32(0, nullptr, 0)),
-            false};
+  state_ = {job_.Range.First, 0, 0, 0, false};
   Append(header, job_.Range.First, 0);
   Save();
 }
@@ -398,9 +396,7 @@ void TCheckpointedOutput::Append(std::string_view rows, int64_t next,
                                  int64_t matches) {
   if (const int error = WriteAll(fd_, rows.data(), rows.size()))
     ThrowSystemError("cannot write " + Quoted(job_.Output), error);
-  state_.Crc = static_cast<uint32_t>(
-      crc32(state_.Crc, reinterpret_cast<const Bytef*>(rows.data()),
-            static_cast<uInt>(rows.size())));
+  state_.Crc = Crc32(rows.data(), rows.size(), state_.Crc);
   state_.Bytes += static_cast<int64_t>(rows.size());
   state_.Next = next;
   state_.Matches += matches;
@@ -437,9 +433,7 @@ void TCheckpointedOutput::Finish(std::string_view result, int64_t matches) {
       {reinterpret_cast<const uint8_t*>(result.data()), result.size()});
   if (!written.ok()) ThrowWriteError(written, pending_);
   state_.Bytes = static_cast<int64_t>(result.size());
-  state_.Crc = static_cast<uint32_t>(
-      crc32(0, reinterpret_cast<const Bytef*>(result.data()),
-            static_cast<uInt>(result.size())));
+  state_.Crc = Crc32(result.data(), result.size());
   state_.Matches = matches;
   state_.Done = true;
   Save();

@@ -2,7 +2,6 @@
 
 #include <sched.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include <csignal>
 #include <cstdio>
@@ -12,6 +11,7 @@
 
 #include "cli/Command.h"
 #include "cli/Errors.h"
+#include "core/Crc32.h"
 #include "picture/SketchFile.h"
 #include "search/Bounds.h"
 #include "search/Nearest.h"
@@ -227,13 +227,13 @@ TSignature TFindJob::Signature() const {
   };
   if (List) {  // the list itself: its length and the CRC-32 of its seeds,
                // each as four bytes little-endian on every machine
-    uLong crc = crc32(0, nullptr, 0);
+    uint32_t crc = 0;
     for (const int32_t seed : *List) {
       const auto v = static_cast<uint32_t>(seed);
-      const Bytef bytes[4] = {static_cast<Bytef>(v), static_cast<Bytef>(v >> 8),
-                              static_cast<Bytef>(v >> 16),
-                              static_cast<Bytef>(v >> 24)};
-      crc = crc32(crc, bytes, 4);
+      const uint8_t bytes[4] = {
+          static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8),
+          static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 24)};
+      crc = Crc32(bytes, 4, crc);
     }
     std::ostringstream text;  // the CRC without leading zeros, as ever
     text << List->size() << ":" << std::hex << crc;

@@ -1,7 +1,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -19,6 +18,7 @@
 #include "cli/Errors.h"
 #include "cli/Output.h"
 #include "cli/StatsFormat.h"
+#include "core/Crc32.h"
 #include "io/SaveFile.h"
 #include "search/Nearest.h"
 
@@ -88,7 +88,7 @@ void ReadOutput(const TShard& s,
     throw TCliError(ExitUsage, Name(s) + ": cannot read its output " +
                                    Quoted(s.Output) + ": " + strerror(errno));
   std::vector<char> buffer(1 << 16);
-  uLong crc = crc32(0, nullptr, 0);
+  uint32_t crc = 0;
   int64_t bytes = 0;
   for (;;) {
     const ssize_t n = ::read(fd, buffer.data(), buffer.size());
@@ -100,14 +100,13 @@ void ReadOutput(const TShard& s,
                                      Quoted(s.Output) + ": " + strerror(error));
     }
     if (n == 0) break;
-    crc = crc32(crc, reinterpret_cast<const Bytef*>(buffer.data()),
-                static_cast<uInt>(n));
+    crc = Crc32(buffer.data(), static_cast<size_t>(n), crc);
     bytes += n;
     take(buffer.data(), static_cast<size_t>(n));
   }
   ::close(fd);
   const TFindState& state = s.Checkpoint.State;
-  if (bytes != state.Bytes || static_cast<uint32_t>(crc) != state.Crc)
+  if (bytes != state.Bytes || crc != state.Crc)
     throw TCliError(ExitUsage,
                     Name(s) + ": its output " + Quoted(s.Output) +
                         " is not what the checkpoint records (" +

@@ -18,8 +18,10 @@ enum TerrainClass : uint8_t {
 constexpr int TerrainClassCount = 6;
 
 // Turns a seed into a world: a height and an aridity field built from
-// square pyramids, then one terrain class per cell. All arrays are indexed
-// [x][y], so a column is contiguous (index x * MapHeight + y).
+// square pyramids, then one terrain class per cell (the rules are in
+// GenerationRules.h; reference/PlainRules.h writes them out plainly). All
+// arrays are indexed [x][y], so a column is contiguous (index x * MapHeight +
+// y).
 class TGenMap {
  public:
   TMyRandom Random;
@@ -39,17 +41,13 @@ class TGenMap {
   // not added to.
   void GenerateAnew(int32_t seed);
 
-  // Adds a square pyramid of radius r centred on (x, y), clipped to the
-  // grid. Any arguments are accepted; sums wrap modulo 2^32.
-  void StampHeight(int32_t x, int32_t y, int32_t r, int32_t amount);
-  void StampAridity(int32_t x, int32_t y, int32_t r, int32_t amount);
-
   TerrainClass GetTerrain(int x, int y) const {
     return static_cast<TerrainClass>(Terrain[x][y]);
   }
 
-  // The three phases of Generate, in order. They are public so that a
-  // search can stop after the phase that already decides its question.
+  // The three phases of Generate, in order (Stamping.cpp, Classify.cpp).
+  // They are public so that a search can stop after the phase that
+  // already decides its question.
   void StampHeights(int32_t seed);  // seeds Random, 800 draws
   void StampAridities();            // 800 draws
   void Classify();                  // 0 to 2 draws a cell
@@ -60,12 +58,3 @@ class TGenMap {
   int SetHeights(int32_t seed);
   void SetAridities();
 };
-
-// The classification rules cell by cell, row by row, in the plainest form:
-// the reference that Classify must equal, draws and all. Slow; for tests.
-void ClassifyPlain(TGenMap& map);
-
-// Clear and Generate written straight from the rules: every stamp added
-// cell by cell over the whole grid, draws as doubles, ClassifyPlain. The
-// reference for tests and the yardstick of the benchmarks.
-void GeneratePlain(TGenMap& map, int32_t seed);

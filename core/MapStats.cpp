@@ -1,10 +1,9 @@
 #include "core/MapStats.h"
 
-#include <libdeflate.h>
+#include "core/Crc32.h"
 
-// The CRC-32 of zlib and PNG (libdeflate's, which runs many bytes a cycle).
 uint32_t TerrainChecksum(const TGenMap& map) {
-  return libdeflate_crc32(0, &map.Terrain[0][0], sizeof map.Terrain);
+  return Crc32(&map.Terrain[0][0], sizeof map.Terrain);
 }
 
 int TerrainCount(const TGenMap& map, TerrainClass c) {

@@ -204,7 +204,8 @@ class TPyramidSum {
   }
 
   int64_t spent_ = 0;
-  uint16_t sides_[kColumns][kStride] = {};
-  uint16_t down_[kColumns][kStride] = {};  // diagonals going down-right
-  uint16_t up_[kColumns][kStride] = {};    // diagonals going up-right
+  alignas(64) uint16_t sides_[kColumns][kStride] = {};
+  alignas(
+      64) uint16_t down_[kColumns][kStride] = {};  // diagonals going down-right
+  alignas(64) uint16_t up_[kColumns][kStride] = {};  // diagonals going up-right
 };

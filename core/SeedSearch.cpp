@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/TerrainRules.h"
+#include "core/GenerationRules.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/TerrainRules.h"
+#include "core/GenerationRules.h"
 
 TShape ShapeOf(const TSeaMask& isSea, const TRegion& r) {
   // The pieces by one scan with union-find (a flood fill's unpredictable

@@ -1,8 +1,7 @@
 #include "core/Sketch.h"
 
-#include <zlib.h>
-
-#include "core/TerrainRules.h"
+#include "core/Crc32.h"
+#include "core/GenerationRules.h"
 
 TSketch TSketch::OfMap(const TGenMap& map) {
   TSketch sketch;
@@ -11,19 +10,7 @@ TSketch TSketch::OfMap(const TGenMap& map) {
   return sketch;
 }
 
-bool TSketch::SeaAndLandOnly() const {
-  for (int x = 0; x < MapWidth; ++x)
-    for (int y = 0; y < MapHeight; ++y)
-      if (Cell[x][y] != tcSea && Cell[x][y] != AnyLand &&
-          Cell[x][y] != DontCare)
-        return false;
-  return true;
-}
-
-uint32_t TSketch::Checksum() const {
-  return static_cast<uint32_t>(
-      crc32(crc32(0L, Z_NULL, 0), &Cell[0][0], sizeof Cell));
-}
+uint32_t TSketch::Checksum() const { return Crc32(&Cell[0][0], sizeof Cell); }
 
 // Both distances without a branch on the cells, which no predictor can
 // guess: a column at a time, many cells at once.

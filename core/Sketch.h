@@ -14,9 +14,6 @@ struct TSketch {
   // Every cell the map's own class: the sketch of `--like SEED`.
   static TSketch OfMap(const TGenMap& map);
 
-  // Asks only sea, any land or nothing, so that the height field alone
-  // decides the distance.
-  bool SeaAndLandOnly() const;
   uint32_t Checksum() const;  // CRC-32 of Cell in storage order
 };
 

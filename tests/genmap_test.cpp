@@ -6,9 +6,12 @@
 #include <climits>
 #include <cstring>
 #include <memory>
+#include <stdexcept>
 
+#include "core/Clones.h"
+#include "core/GenerationRules.h"
 #include "core/MapStats.h"
-#include "core/TerrainRules.h"
+#include "reference/PlainRules.h"
 
 namespace {
 
@@ -41,57 +44,87 @@ struct StampFixture : ::testing::Test {
   }
 };
 
+// Runs `body` once under each clone of the generator this processor runs,
+// then leaves the best one active again.
+template <class Body>
+void UnderEachClone(const Body& body) {
+  for (const TClone clone : ClonesHere()) {
+    SCOPED_TRACE(NameOf(clone));
+    PinClone(clone);
+    body();
+  }
+  PinClone(ClonesHere().back());
+}
+
 }  // namespace
 
-TEST(GenMap, ClassifyEqualsTheRulesCellByCell) {
-  auto fast = std::make_unique<TGenMap>();
-  auto plain = std::make_unique<TGenMap>();
-  for (int32_t seed = -500; seed < 500; ++seed) {
-    fast->Clear();
-    fast->StampHeights(seed);
-    fast->StampAridities();
-    if (seed % 2) fast->Generate(seed);  // doubled fields: other heights
-    *plain = *fast;
-    fast->Classify();
-    ClassifyPlain(*plain);
-    ASSERT_EQ(TerrainChecksum(*fast), TerrainChecksum(*plain)) << seed;
-    ASSERT_EQ(fast->Random.Seed, plain->Random.Seed) << seed;
+TEST(GenMap, EveryCloneHereCanBePinned) {
+  ASSERT_EQ(ClonesHere().front(), TClone::Baseline);
+  for (const TClone clone : ClonesHere()) {
+    PinClone(clone);
+    EXPECT_EQ(ActiveClone(), clone);
   }
+  if (ClonesHere().size() < 3) {
+    EXPECT_THROW(PinClone(TClone::X86_64_V4), std::invalid_argument);
+  }
+  PinClone(ClonesHere().back());
+}
+
+TEST(GenMap, ClassifyEqualsTheRulesCellByCell) {
+  UnderEachClone([] {
+    auto fast = std::make_unique<TGenMap>();
+    auto plain = std::make_unique<TGenMap>();
+    for (int32_t seed = -500; seed < 500; ++seed) {
+      fast->Clear();
+      fast->StampHeights(seed);
+      fast->StampAridities();
+      if (seed % 2) fast->Generate(seed);  // doubled fields: other heights
+      *plain = *fast;
+      fast->Classify();
+      ClassifyPlain(*plain);
+      ASSERT_EQ(TerrainChecksum(*fast), TerrainChecksum(*plain)) << seed;
+      ASSERT_EQ(fast->Random.Seed, plain->Random.Seed) << seed;
+    }
+  });
 }
 
 // The whole map, fields, terrain and the generator's state after it, as
 // the rules written out plainly give it, for seeds across the range.
 TEST(GenMap, GenerateEqualsThePlainRules) {
-  auto fast = std::make_unique<TGenMap>();
-  auto plain = std::make_unique<TGenMap>();
-  for (int64_t s = INT32_MIN; s <= INT32_MAX; s += 33'554'431) {
-    const auto seed = static_cast<int32_t>(s);
-    fast->Clear();
-    fast->Generate(seed);
-    GeneratePlain(*plain, seed);
-    ASSERT_NO_FATAL_FAILURE(AssertSameMap(*fast, *plain, seed));
-  }
+  UnderEachClone([] {
+    auto fast = std::make_unique<TGenMap>();
+    auto plain = std::make_unique<TGenMap>();
+    for (int64_t s = INT32_MIN; s <= INT32_MAX; s += 33'554'431) {
+      const auto seed = static_cast<int32_t>(s);
+      fast->Clear();
+      fast->Generate(seed);
+      GeneratePlain(*plain, seed);
+      ASSERT_NO_FATAL_FAILURE(AssertSameMap(*fast, *plain, seed));
+    }
+  });
 }
 
 // GenerateAnew writes the fields instead of adding to them: on a map that
 // holds anything, it leaves what Clear and Generate leave, and SetHeights
 // counts the sea cells of the heights it writes.
 TEST(GenMap, GenerateAnewEqualsThePlainRulesOnAnyMap) {
-  auto fast = std::make_unique<TGenMap>();
-  auto plain = std::make_unique<TGenMap>();
-  fast->Generate(7);
-  fast->Generate(7);  // doubled fields: anything but zero
-  for (int64_t s = INT32_MIN + 12345; s <= INT32_MAX; s += 33'554'431) {
-    const auto seed = static_cast<int32_t>(s);
-    GeneratePlain(*plain, seed);
-    const int sea = fast->SetHeights(seed);
-    ASSERT_EQ(sea,
-              std::count_if(&plain->Height[0][0],
-                            &plain->Height[0][0] + MapWidth * MapHeight, IsSea))
-        << seed;
-    fast->GenerateAnew(seed);
-    ASSERT_NO_FATAL_FAILURE(AssertSameMap(*fast, *plain, seed));
-  }
+  UnderEachClone([] {
+    auto fast = std::make_unique<TGenMap>();
+    auto plain = std::make_unique<TGenMap>();
+    fast->Generate(7);
+    fast->Generate(7);  // doubled fields: anything but zero
+    for (int64_t s = INT32_MIN + 12345; s <= INT32_MAX; s += 33'554'431) {
+      const auto seed = static_cast<int32_t>(s);
+      GeneratePlain(*plain, seed);
+      const int sea = fast->SetHeights(seed);
+      ASSERT_EQ(sea, std::count_if(&plain->Height[0][0],
+                                   &plain->Height[0][0] + MapWidth * MapHeight,
+                                   IsSea))
+          << seed;
+      fast->GenerateAnew(seed);
+      ASSERT_NO_FATAL_FAILURE(AssertSameMap(*fast, *plain, seed));
+    }
+  });
 }
 
 TEST(GenMap, SeedZeroMatchesItsKnownFigures) {
@@ -241,7 +274,7 @@ TEST(GenMap, ClassifiesByTheBoundaries) {
 }
 
 TEST_F(StampFixture, CornerStampIsClipped) {
-  map->StampHeight(0, 0, 3, 5);
+  StampPlain(map->Height, 0, 0, 3, 5);
   EXPECT_EQ(map->Height[0][0], 15);
   EXPECT_EQ(map->Height[1][0], 10);
   EXPECT_EQ(map->Height[1][1], 10);
@@ -259,7 +292,7 @@ TEST_F(StampFixture, StampsThatChangeNothing) {
       {0, 0, INT32_MIN, 7},
   };
   for (const auto& c : kCases) {
-    map->StampHeight(c[0], c[1], c[2], c[3]);
+    StampPlain(map->Height, c[0], c[1], c[2], c[3]);
     EXPECT_EQ(Changed(), 0) << c[0] << "," << c[1] << " r=" << c[2];
   }
 }
@@ -267,11 +300,11 @@ TEST_F(StampFixture, StampsThatChangeNothing) {
 TEST_F(StampFixture, ExtremeArgumentsWrapWithoutOverflow) {
   // A radius that covers the whole grid: every cell gets (r - d) * amount,
   // taken modulo 2^32.
-  map->StampHeight(0, 0, INT32_MAX, INT32_MAX);
+  StampPlain(map->Height, 0, 0, INT32_MAX, INT32_MAX);
   const int64_t exact = int64_t{INT32_MAX} * INT32_MAX;
   EXPECT_EQ(map->Height[0][0],
             static_cast<int32_t>(static_cast<uint32_t>(exact)));
-  map->StampAridity(INT32_MIN + 1, 5, INT32_MAX, INT32_MIN);
-  map->StampAridity(95, 63, 200, -4);
+  StampPlain(map->Aridity, INT32_MIN + 1, 5, INT32_MAX, INT32_MIN);
+  StampPlain(map->Aridity, 95, 63, 200, -4);
   EXPECT_EQ(map->Aridity[95][63], -800);
 }

@@ -7,6 +7,8 @@
 #include <memory>
 #include <random>
 
+#include "reference/PlainRules.h"
+
 // Summed pyramids equal pyramids stamped one by one: for any radius and
 // amount inside the grid, and when the 16-bit budget runs out the sum
 // refuses the stamp, which is then stamped directly.
@@ -26,9 +28,9 @@ TEST(PyramidSum, EqualsStampingOneByOne) {
           i % 16 ? std::uniform_int_distribution<int32_t>(-9, 9)(rng)
                  : std::uniform_int_distribution<int32_t>(INT32_MIN,
                                                           INT32_MAX)(rng);
-      stamped->StampHeight(x, y, r, amount);
+      StampPlain(stamped->Height, x, y, r, amount);
       if (!sum->Add(x, y, r, amount)) {
-        summed->StampHeight(x, y, r, amount);
+        StampPlain(summed->Height, x, y, r, amount);
         ++refused;
       }
     }

@@ -1,0 +1,151 @@
+// The two stamping phases of the generator, fast: every draw of a phase at
+// once from the phase's first state, and the pyramids summed with a few
+// writes each (TPyramidSum).
+
+#include "core/Clones.h"
+#include "core/GenMap.h"
+#include "core/GenerationRules.h"
+#include "core/PyramidSum.h"
+
+namespace {
+
+// The state k draws after state s is A_k * s + C_k (mod 2^32), so every
+// draw of a phase follows from the phase's first state at once, without
+// waiting on the draw before it: many draws at a time.
+constexpr int kPhaseDraws = 800;  // each stamping phase
+struct TJumps {
+  uint32_t Mul[kPhaseDraws] = {}, Add[kPhaseDraws] = {};  // k + 1 draws on
+  constexpr TJumps() {
+    uint32_t mul = 1, add = 0;
+    for (int k = 0; k < kPhaseDraws; ++k) {
+      mul *= TMyRandom::Multiplier;
+      add = add * TMyRandom::Multiplier + TMyRandom::Increment;
+      Mul[k] = mul;
+      Add[k] = add;
+    }
+  }
+};
+constexpr TJumps kJumps;
+
+// The spans of the draws of a phase, in order.
+struct TSpans {
+  uint32_t v[kPhaseDraws] = {};
+};
+
+// draws[k] = trunc(draw k * spans[k]) (NextBelow) for the draws that
+// follow `state`; returns the state after the last of them.
+inline uint32_t DrawAll(uint32_t state, const TSpans& spans,
+                        uint32_t (&draws)[kPhaseDraws]) {
+  for (int k = 0; k < kPhaseDraws; ++k) {
+    const uint32_t next = kJumps.Mul[k] * state + kJumps.Add[k];
+    draws[k] = static_cast<uint32_t>(uint64_t{next} * spans.v[k] >> 32);
+  }
+  return kJumps.Mul[kPhaseDraws - 1] * state + kJumps.Add[kPhaseDraws - 1];
+}
+
+constexpr TSpans kHeightSpans = [] {
+  TSpans s;
+  for (int i = 0; i < kPeaks; ++i) {
+    s.v[2 * i] = kPeakY.Span;
+    s.v[2 * i + 1] = kPeakX.Span;
+  }
+  for (int i = 0; i < kHills; ++i) {
+    s.v[2 * kPeaks + 3 * i] = kHillRadius.Span;
+    s.v[2 * kPeaks + 3 * i + 1] = kHillY.Span;
+    s.v[2 * kPeaks + 3 * i + 2] = kHillX.Span;
+  }
+  return s;
+}();
+static_assert(2 * kPeaks + 3 * kHills == kPhaseDraws);
+// Every height stamp lies inside the grid and the sum within its budget,
+// whatever the draws: the corners of the ranges of x and y fit.
+constexpr int kHillRadiusMin = kHillRadius.Base;
+constexpr int kHillRadiusMax = kHillRadius.Base + kHillRadius.Span - 1;
+static_assert(TPyramidSum::Fits(kPeakX.Base, kPeakY.Base, kPeakRadius) &&
+              TPyramidSum::Fits(kPeakX.Base + kPeakX.Span - 1,
+                                kPeakY.Base + kPeakY.Span - 1, kPeakRadius));
+constexpr bool HillsFit() {
+  for (int r = kHillRadiusMin; r <= kHillRadiusMax; ++r)
+    if (!TPyramidSum::FitsMasked(kHillX.Base, kHillY.Base, r) ||
+        !TPyramidSum::FitsMasked(kHillX.Base + kHillX.Span - 1,
+                                 kHillY.Base + kHillY.Span - 1, r))
+      return false;
+  return true;
+}
+static_assert(HillsFit());
+static_assert(kPeaks * kPeakRadius * kPeakAmount +
+                  kHills * kHillRadiusMax * kHillAmount <=
+              TPyramidSum::kBudget);
+
+constexpr TSpans kAriditySpans = [] {
+  TSpans s;
+  for (int b = 0; b < kBelts; ++b)
+    for (int i = 0; i < kBeltStamps; ++i) {
+      s.v[2 * (kBeltStamps * b + i)] = kBeltY[b].Span;
+      s.v[2 * (kBeltStamps * b + i) + 1] = kBeltX.Span;
+    }
+  return s;
+}();
+static_assert(2 * kBelts * kBeltStamps == kPhaseDraws);
+constexpr bool BeltsFit() {
+  for (const TDrawn& y : kBeltY)
+    if (!TPyramidSum::Fits(kBeltX.Base, y.Base, kBeltRadius) ||
+        !TPyramidSum::Fits(kBeltX.Base + kBeltX.Span - 1, y.Base + y.Span - 1,
+                           kBeltRadius))
+      return false;
+  return true;
+}
+static_assert(BeltsFit());
+static_assert(kBelts * kBeltStamps * kBeltRadius * kBeltAmount <=
+              TPyramidSum::kBudget);
+
+constexpr uint16_t StepOf(int i, int amount) {
+  return static_cast<uint16_t>(StampAmount(i, amount));
+}
+
+int StampHeightsOf(TGenMap& map, int32_t seed, TPyramidSum::TWrite how) {
+  alignas(64) uint32_t d[kPhaseDraws];
+  map.Random.Seed = DrawAll(static_cast<uint32_t>(seed), kHeightSpans, d);
+  TPyramidSum sum;
+  for (int i = 0; i < kPeaks; ++i)
+    sum.AddFitting<kPeakRadius>(kPeakX.Base + static_cast<int>(d[2 * i + 1]),
+                                kPeakY.Base + static_cast<int>(d[2 * i]),
+                                StepOf(i, kPeakAmount));
+  for (int i = 0; i < kHills; ++i) {
+    const uint32_t* hill = d + 2 * kPeaks + 3 * i;
+    sum.AddFitting(kHillX.Base + static_cast<int>(hill[2]),
+                   kHillY.Base + static_cast<int>(hill[1]),
+                   kHillRadius.Base + static_cast<int>(hill[0]),
+                   StepOf(i, kHillAmount));
+  }
+  return sum.WriteTo(map.Height, how, kLowLandFrom);
+}
+
+void StampAriditiesOf(TGenMap& map, TPyramidSum::TWrite how) {
+  alignas(64) uint32_t d[kPhaseDraws];
+  map.Random.Seed = DrawAll(map.Random.Seed, kAriditySpans, d);
+  TPyramidSum sum;
+  for (int b = 0; b < kBelts; ++b)
+    for (int i = 0; i < kBeltStamps; ++i) {
+      const uint32_t* stamp = d + 2 * (kBeltStamps * b + i);
+      sum.AddFitting<kBeltRadius>(kBeltX.Base + static_cast<int>(stamp[1]),
+                                  kBeltY[b].Base + static_cast<int>(stamp[0]),
+                                  StepOf(i, kBeltAmount));
+    }
+  sum.WriteTo(map.Aridity, how);
+}
+
+}  // namespace
+
+void TGenMap::StampHeights(int32_t seed) {
+  RunCloned<StampHeightsOf>(*this, seed, TPyramidSum::AddToIt);
+}
+void TGenMap::StampAridities() {
+  RunCloned<StampAriditiesOf>(*this, TPyramidSum::AddToIt);
+}
+int TGenMap::SetHeights(int32_t seed) {
+  return RunCloned<StampHeightsOf>(*this, seed, TPyramidSum::Overwrite);
+}
+void TGenMap::SetAridities() {
+  RunCloned<StampAriditiesOf>(*this, TPyramidSum::Overwrite);
+}
