@@ -2,21 +2,8 @@
 
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
-
 #include "cli/Errors.h"
 #include "io/SaveFile.h"
-
-void ThrowSystemError(const std::string& what, int error) {
-  throw TCliError(ExitFailure, what + ": " + std::strerror(error));
-}
-
-void ThrowWriteError(const TWriteResult& result, const std::string& path) {
-  throw TCliError(
-      result.Status == TWriteResult::InUse ? ExitUsage : ExitFailure,
-      Describe(result, path));
-}
 
 void WriteOut(std::string_view bytes) {
   if (const int error = WriteAll(STDOUT_FILENO, bytes.data(), bytes.size()))

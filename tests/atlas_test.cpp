@@ -370,41 +370,12 @@ class AtlasTest : public QObject {
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"),
              QString("Cancel"));
   }
-
-  // With VORLUNE_SCREENSHOTS=FOLDER, pictures of the Atlas at work.
-  void screenshots() {
-    const QString folder = qEnvironmentVariable("VORLUNE_SCREENSHOTS");
-    if (folder.isEmpty()) QSKIP("VORLUNE_SCREENSHOTS is not set");
-    TFavourites favourites(Path("shots.txt"));
-    favourites.Set(1, true);
-    TAtlasWindow window(&favourites);
-    window.show();
-    window.GoTo("1");
-    QTest::qWait(1500);  // thumbnails, the sample
-    window.grab().save(folder + "/atlas-wall.png");
-    window.StartSearch(false);
-    QTest::qWait(1200);
-    window.grab().save(folder + "/atlas-search.png");
-    window.Runner()->Stop();
-    QTest::qWait(300);
-    TSketch west;
-    for (int x = 0; x < MapWidth; ++x)
-      for (int y = 0; y < MapHeight; ++y)
-        west.Cell[x][y] = x >= 56 ? uint8_t{tcSea}
-                          : x >= 8 && x < 44 && y >= 10 && y < 54
-                              ? uint8_t{TSketch::AnyLand}
-                              : uint8_t{TSketch::DontCare};
-    window.Pad()->SetSketch(west);
-    window.findChild<QTabWidget*>()->setCurrentIndex(1);
-    window.StartSearch(true);
-    QTest::qWait(4000);
-    window.Runner()->Stop();
-    QTest::qWait(300);
-    window.Wall()->ShowPosition(0);
-    QTest::qWait(1000);
-    window.grab().save(folder + "/atlas-sketch.png");
-  }
 };
 
-QTEST_MAIN(AtlasTest)
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  TApplication application(argc, argv);  // with its thread for files
+  AtlasTest test;
+  return QTest::qExec(&test, argc, argv);
+}
 #include "atlas_test.moc"

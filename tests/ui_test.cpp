@@ -9,8 +9,13 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <algorithm>
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <stdexcept>
+#include <thread>
+#include <vector>
 
 #include "core/MapStats.h"
 #include "core/SeedText.h"
@@ -367,6 +372,38 @@ class TForm1Test : public QObject {
     QTest::newRow("Japanese") << "整数"
                               << "整数.";
   }
+  // A handler's exception ends in the error box, never in Qt's event loop;
+  // one that is no std::exception shows an empty box.
+  void handlerErrorsAreShown() {
+    TShownBox box;
+    auto answer = AnswerBox(box);
+    ShowingErrors([] { throw std::runtime_error("bad seed"); });
+    QVERIFY(answer->Answered());
+    QCOMPARE(box.text, QString("bad seed."));
+    TShownBox other;
+    auto again = AnswerBox(other);
+    ShowingErrors([] { throw 42; });
+    QVERIFY(again->Answered());
+    QCOMPARE(other.text, QString());
+  }
+
+  // The thread for files runs its jobs in order and all of them before it
+  // ends; a job posted after that runs at once.
+  void jobThreadFinishesWhatWasPosted() {
+    std::vector<int> done;
+    TJobThread thread;
+    for (int i = 0; i < 100; ++i)
+      thread.Post([&done, i] {
+        if (i == 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        done.push_back(i);
+      });
+    thread.Finish();
+    QCOMPARE(done.size(), size_t{100});
+    QVERIFY(std::is_sorted(done.begin(), done.end()));
+    thread.Post([&done] { done.push_back(100); });
+    QCOMPARE(done.size(), size_t{101});
+  }
+
   void errorBoxFullStop() {
     QFETCH(QString, message);
     QFETCH(QString, shown);

@@ -11,6 +11,7 @@
 #include "io/SaveFile.h"
 #include "picture/Bmp.h"
 #include "vorlune/Version.h"
+#include "window/Application.h"
 #include "window/ImageCanvas.h"
 #include "window/MapIcon.h"
 
@@ -106,12 +107,17 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
 
   DlgSavePicture = NewSaveDialog(this);
 
-  connect(BtnGenerate, &QPushButton::clicked, this, &TForm1::BtnGenerateClick);
-  connect(BtnRandomize, &QPushButton::clicked, this,
-          &TForm1::BtnRandomizeClick);
-  connect(BtnUp, &QPushButton::clicked, this, &TForm1::BtnUpClick);
-  connect(BtnDown, &QPushButton::clicked, this, &TForm1::BtnDownClick);
-  connect(BtnSave, &QPushButton::clicked, this, &TForm1::BtnSaveClick);
+  // A handler's error (a bad seed text, a file that cannot be written) is
+  // shown in the error box.
+  const auto on = [this](QPushButton* button, void (TForm1::*handler)()) {
+    connect(button, &QPushButton::clicked, this,
+            [this, handler] { ShowingErrors([&] { (this->*handler)(); }); });
+  };
+  on(BtnGenerate, &TForm1::BtnGenerateClick);
+  on(BtnRandomize, &TForm1::BtnRandomizeClick);
+  on(BtnUp, &TForm1::BtnUpClick);
+  on(BtnDown, &TForm1::BtnDownClick);
+  on(BtnSave, &TForm1::BtnSaveClick);
 
   FormCreate();
 }

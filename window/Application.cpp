@@ -5,18 +5,27 @@
 #include <QMessageBox>
 #include <QTranslator>
 #include <exception>
+#include <stdexcept>
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
-bool TApplication::notify(QObject* receiver, QEvent* event) {
+TApplication::~TApplication() { writer_.Finish(); }
+
+TJobThread& TApplication::Writer() {
+  auto* application = dynamic_cast<TApplication*>(QCoreApplication::instance());
+  if (!application)
+    throw std::logic_error("files are written by a TApplication's thread");
+  return application->writer_;
+}
+
+void ShowingErrors(const std::function<void()>& handler) noexcept {
   try {
-    return QApplication::notify(receiver, event);
+    handler();
   } catch (const std::exception& e) {
     ShowException(QString::fromUtf8(e.what()));
   } catch (...) {
     ShowException(QString());
   }
-  return false;
 }
 
 QString ApplicationTitle(const QString& programFileName) {

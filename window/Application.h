@@ -3,14 +3,30 @@
 #include <QApplication>
 #include <QLocale>
 #include <QString>
+#include <functional>
 
-// The application object: every exception that escapes an event handler
-// ends here and is shown in the error box; then the program goes on.
+#include "window/JobThread.h"
+
+// The application object of both windows. It owns the thread that writes
+// their files, and ends it (once every file asked for is written) before
+// Qt's application object goes.
 class TApplication : public QApplication {
  public:
   TApplication(int& argc, char** argv);
-  bool notify(QObject* receiver, QEvent* event) override;
+  ~TApplication() override;
+
+  // The writing thread of the running application; throws
+  // std::logic_error when the application object is not a TApplication.
+  static TJobThread& Writer();
+
+ private:
+  TJobThread writer_;
 };
+
+// Runs an event handler so that no exception leaves it for Qt's event
+// loop, which does not support them: whatever escapes the handler is
+// shown in the error box, and the program goes on.
+void ShowingErrors(const std::function<void()>& handler) noexcept;
 
 // The program file's name up to its first ".", the first character as it
 // is and the rest in lower case ("Vorlune.Exe" -> "Vorlune").

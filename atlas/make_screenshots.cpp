@@ -1,0 +1,76 @@
+// make_screenshots FOLDER: pictures of the Atlas at work for the README
+// (atlas-wall.png, atlas-search.png, atlas-sketch.png), taken offscreen.
+
+#include <QEventLoop>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdio>
+
+#include "atlas/AtlasWindow.h"
+#include "atlas/Favourites.h"
+#include "atlas/SearchRunner.h"
+#include "atlas/SketchPad.h"
+#include "atlas/WorldWall.h"
+#include "window/Application.h"
+
+namespace {
+
+// Lets the window work (thumbnails, searches) for `ms` milliseconds.
+void Wait(int ms) {
+  QEventLoop loop;
+  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+// A continent in the west, sea in the east, the rest left open.
+TSketch WestContinent() {
+  TSketch west;
+  for (int x = 0; x < MapWidth; ++x)
+    for (int y = 0; y < MapHeight; ++y)
+      west.Cell[x][y] = x >= 56 ? uint8_t{tcSea}
+                        : x >= 8 && x < 44 && y >= 10 && y < 54
+                            ? uint8_t{TSketch::AnyLand}
+                            : uint8_t{TSketch::DontCare};
+  return west;
+}
+
+bool Save(QWidget& window, const QString& path) {
+  if (window.grab().save(path)) return true;
+  std::fprintf(stderr, "make_screenshots: cannot write %s\n", qPrintable(path));
+  return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  TApplication application(argc, argv);
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: make_screenshots FOLDER\n");
+    return 2;
+  }
+  const QString folder = QString::fromLocal8Bit(argv[1]);
+  QTemporaryDir home;  // favourites of their own, not the user's
+  TFavourites favourites(home.filePath("favourites.txt"));
+  favourites.Set(1, true);
+  TAtlasWindow window(&favourites);
+  window.show();
+  window.GoTo("1");
+  Wait(1500);  // thumbnails, the sample
+  if (!Save(window, folder + "/atlas-wall.png")) return 1;
+  window.StartSearch(false);
+  Wait(1200);
+  if (!Save(window, folder + "/atlas-search.png")) return 1;
+  window.Runner()->Stop();
+  Wait(300);
+  window.Pad()->SetSketch(WestContinent());
+  window.findChild<QTabWidget*>()->setCurrentIndex(1);
+  window.StartSearch(true);
+  Wait(4000);
+  window.Runner()->Stop();
+  Wait(300);
+  window.Wall()->ShowPosition(0);
+  Wait(1000);
+  return Save(window, folder + "/atlas-sketch.png") ? 0 : 1;
+}
