@@ -4,20 +4,12 @@
 #include <memory>
 
 #include "core/GenMap.h"
-#include "picture/MapPicture.h"
+#include "window/ImageCanvas.h"
 
 QImage MakeThumbnail(int32_t seed) {
   thread_local auto map = std::make_unique<TGenMap>();
   map->GenerateAnew(seed);
-  QImage image(MapWidth, MapHeight, QImage::Format_Indexed8);
-  QList<QRgb> colors;
-  for (const TColor& c : TerrainColors) colors.append(qRgb(c.R, c.G, c.B));
-  image.setColorTable(colors);
-  for (int y = 0; y < MapHeight; ++y) {
-    uchar* row = image.scanLine(y);
-    for (int x = 0; x < MapWidth; ++x) row[x] = map->Terrain[x][y];
-  }
-  return image;
+  return CellImageOf(*map);
 }
 
 TThumbnailCache::TThumbnailCache(QObject* parent)

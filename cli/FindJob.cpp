@@ -20,6 +20,14 @@
 
 namespace {
 
+// "sea, plain, ...": the names of measures first ... last - 1.
+std::string NamesOf(int first, int last) {
+  std::string names;
+  for (int m = first; m < last; ++m)
+    names += (m > first ? ", " : "") + std::string(MeasureNames[m]);
+  return names;
+}
+
 int64_t CountOption(const std::string& option, const std::string& value,
                     int64_t low, int64_t high) {
   const auto n = ParseCount(value);
@@ -44,11 +52,11 @@ void AddFindOptions(CLI::App& app, TFindOptions& o) {
                  "lines and lines starting with # are skipped.")
       ->type_name("FILE");
   app.add_option("--min", o.Min,
-                 "At least N of NAME: the cells of a class (sea, plain, "
-                 "forest, mountain, ice, desert) or a shape measure "
-                 "(islands, largest_land, lakes, coast; see below); "
-                 "NAME@X0..X1,Y0..Y1 counts within those cells only. "
-                 "Repeatable.")
+                 "At least N of NAME: the cells of a class (" +
+                     NamesOf(0, TerrainClassCount) + ") or a shape measure (" +
+                     NamesOf(msIslands, MeasureCount) +
+                     "; see below); NAME@X0..X1,Y0..Y1 counts within those "
+                     "cells only. Repeatable.")
       ->type_name("NAME=N")
       ->allow_extra_args(false);  // one value each time, not the range after it
   app.add_option("--max", o.Max, "At most N of NAME. Repeatable.")
@@ -94,8 +102,8 @@ void AddFindOptions(CLI::App& app, TFindOptions& o) {
       ->type_name("FILE");
   app.add_flag("--quiet", o.Quiet, "No progress line.");
   app.add_flag("--shape", o.Shape,
-               "Print the shape measures as four more columns: islands, "
-               "largest_land, lakes, coast.");
+               "Print the shape measures as four more columns: " +
+                   NamesOf(msIslands, MeasureCount) + ".");
   AddFormatOption(app, o.Format);
   // For tests: no group, so not in the help.
   app.add_option("--checkpoint-ms", o.CheckpointMilliseconds)->group("");

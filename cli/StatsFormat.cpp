@@ -7,9 +7,11 @@ std::string StatsHeader(TOutputFormat format, bool shape, bool distance) {
   if (format == TOutputFormat::Json) return {};
   std::string header = "seed";
   for (const char* name : TerrainClassNames) header += std::string(",") + name;
-  return header + ",checksum" +
-         (shape ? ",islands,largest_land,lakes,coast" : "") +
-         (distance ? ",distance" : "") + "\n";
+  header += ",checksum";
+  if (shape)
+    for (int m = msIslands; m < MeasureCount; ++m)
+      header += std::string(",") + MeasureNames[m];
+  return header + (distance ? ",distance" : "") + "\n";
 }
 
 std::string StatsRow(const TMapStats& stats, TOutputFormat format) {
@@ -25,14 +27,12 @@ std::string StatsRow(const TMapStats& stats, TOutputFormat format) {
                 : std::snprintf(row, sizeof row, "%d,%d,%d,%d,%d,%d,%d,%08x",
                                 stats.Seed, n[0], n[1], n[2], n[3], n[4], n[5],
                                 stats.Checksum);
-  if (stats.Shape) {
-    const TShape& s = *stats.Shape;
-    at += std::snprintf(row + at, sizeof row - static_cast<size_t>(at),
-                        json ? ",\"islands\":%d,\"largest_land\":%d,"
-                               "\"lakes\":%d,\"coast\":%d"
-                             : ",%d,%d,%d,%d",
-                        s.Islands, s.LargestLand, s.Lakes, s.Coast);
-  }
+  if (stats.Shape)
+    for (int m = msIslands; m < MeasureCount; ++m)
+      at += std::snprintf(row + at, sizeof row - static_cast<size_t>(at),
+                          json ? ",\"%s\":%d" : ",%s%d",
+                          json ? MeasureNames[m] : "",
+                          MeasureOf(*stats.Shape, m));
   if (stats.Distance)
     at += std::snprintf(row + at, sizeof row - static_cast<size_t>(at),
                         json ? ",\"distance\":%d" : ",%d", *stats.Distance);

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/GenMap.h"
+#include "core/Measures.h"
 #include "core/Shape.h"
 
 // What `vorlune-cli stats` reports of one map.
@@ -15,9 +16,6 @@ struct TMapStats {
   std::optional<TShape> Shape;  // of the whole map, when asked for
   std::optional<int> Distance;  // to the sketch of a search, when it has one
 };
-
-constexpr const char* TerrainClassNames[TerrainClassCount] = {
-    "sea", "plain", "forest", "mountain", "ice", "desert"};
 
 // Of the map that `map` holds right now (generated from `seed`).
 TMapStats MapStatsOf(const TGenMap& map, int32_t seed);

@@ -21,19 +21,6 @@ int StageOf(int measure) {
   return measure == tcIce || measure == tcDesert ? 1 : 2;
 }
 
-int MeasureOf(const TShape& shape, int measure) {
-  switch (measure) {
-    case msIslands:
-      return shape.Islands;
-    case msLargestLand:
-      return shape.LargestLand;
-    case msLakes:
-      return shape.Lakes;
-    default:
-      return shape.Coast;
-  }
-}
-
 }  // namespace
 
 TSeedMatcher::TSeedMatcher(const TSearchFilter& filter, bool shape)

@@ -9,21 +9,9 @@
 
 #include "core/GenMap.h"
 #include "core/MapStats.h"
+#include "core/Measures.h"
 #include "core/Shape.h"
 #include "core/Sketch.h"
-
-// What a bound measures: a class count (0 ... 5, by TerrainClass) or a
-// measure of the land's shape (TShape).
-enum TMeasure : int {
-  msIslands = TerrainClassCount,
-  msLargestLand,
-  msLakes,
-  msCoast,
-};
-constexpr int MeasureCount = TerrainClassCount + 4;
-constexpr const char* MeasureNames[MeasureCount] = {
-    "sea",    "plain",   "forest",       "mountain", "ice",
-    "desert", "islands", "largest_land", "lakes",    "coast"};
 
 // A measure of the cells of a region kept within Min ... Max.
 struct TBound {

@@ -1,5 +1,6 @@
 #include "window/ImageCanvas.h"
 
+#include <QList>
 #include <algorithm>
 
 void TImageCanvas::FillRect(int left, int top, int right, int bottom) {
@@ -34,6 +35,18 @@ QImage ImageOf(const TRgbRaster& raster) {
     const TColor* pixels = raster.Row(y);
     for (int x = 0; x < raster.Width(); ++x)
       row[x] = qRgb(pixels[x].R, pixels[x].G, pixels[x].B);
+  }
+  return image;
+}
+
+QImage CellImageOf(const TGenMap& map) {
+  QImage image(MapWidth, MapHeight, QImage::Format_Indexed8);
+  QList<QRgb> colors;
+  for (const TColor& c : TerrainColors) colors.append(qRgb(c.R, c.G, c.B));
+  image.setColorTable(colors);
+  for (int y = 0; y < MapHeight; ++y) {
+    uchar* row = image.scanLine(y);
+    for (int x = 0; x < MapWidth; ++x) row[x] = map.Terrain[x][y];
   }
   return image;
 }

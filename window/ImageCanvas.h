@@ -21,3 +21,6 @@ class TImageCanvas {
 // The pixels of an image as an RGB raster, for the BMP encoder, and back.
 TRgbRaster RasterOf(const QImage& image);
 QImage ImageOf(const TRgbRaster& raster);
+
+// A map at one pixel a cell, in the classes' colours (an indexed image).
+QImage CellImageOf(const TGenMap& map);

@@ -1,5 +1,6 @@
 #include "window/MapIcon.h"
 
+#include <QPainter>
 #include <memory>
 
 #include "window/ImageCanvas.h"
@@ -22,16 +23,15 @@ QImage WallIcon(int size) {
               QImage::Format_ARGB32);
   wall.fill(Qt::transparent);
   auto map = std::make_unique<TGenMap>();
+  QPainter painter(&wall);
   for (int i = 0; i < 4; ++i) {
     map->GenerateAnew(i + 1);
-    const int left = (i % 2) * (MapHeight + kGap);
-    const int top = (i / 2) * (MapHeight + kGap);
-    for (int x = 0; x < MapHeight; ++x)  // the western square of each map
-      for (int y = 0; y < MapHeight; ++y) {
-        const TColor c = TerrainColors[map->Terrain[x][y]];
-        wall.setPixel(left + x, top + y, qRgb(c.R, c.G, c.B));
-      }
+    // The western square of each map.
+    painter.drawImage((i % 2) * (MapHeight + kGap),
+                      (i / 2) * (MapHeight + kGap), CellImageOf(*map), 0, 0,
+                      MapHeight, MapHeight);
   }
+  painter.end();
   return wall.scaled(size, size, Qt::IgnoreAspectRatio,
                      Qt::SmoothTransformation);
 }
