@@ -8,40 +8,88 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <QByteArray>
-#include <QFile>
-#include <QString>
+#include <algorithm>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <span>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <vector>
 
+// A fresh folder of the test's own under the system's temporary folder,
+// removed with everything in it.
+class TTempDir {
+ public:
+  TTempDir() {
+    std::string name =
+        (std::filesystem::temp_directory_path() / "vorlune-test-XXXXXX")
+            .string();
+    if (mkdtemp(name.data())) path_ = name;
+  }
+  ~TTempDir() {
+    std::error_code ignored;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+  }
+  TTempDir(const TTempDir&) = delete;
+  TTempDir& operator=(const TTempDir&) = delete;
+
+  bool isValid() const { return !path_.empty(); }
+  const std::string& path() const { return path_; }
+  std::string filePath(const std::string& name) const {
+    return path_ + "/" + name;
+  }
+
+ private:
+  std::string path_;
+};
+
 // The whole file, or "<none>" when it cannot be read.
-inline QByteArray ReadAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
+inline std::string ReadAll(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return "<none>";
+  return {std::istreambuf_iterator<char>(file), {}};
 }
 
-inline bool WriteRaw(const QString& path, const QByteArray& data) {
-  QFile file(path);
-  return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+inline bool WriteRaw(const std::string& path, std::string_view data) {
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  return file.write(data.data(), static_cast<std::streamsize>(data.size())) &&
+         file.flush();
 }
 
-inline QByteArray Bytes(const std::vector<uint8_t>& v) {
-  return QByteArray(reinterpret_cast<const char*>(v.data()),
-                    static_cast<qsizetype>(v.size()));
+inline std::string Bytes(const std::vector<uint8_t>& v) {
+  return {v.begin(), v.end()};
 }
 
-inline std::span<const uint8_t> Span(const QByteArray& data) {
-  return {reinterpret_cast<const uint8_t*>(data.constData()),
-          static_cast<size_t>(data.size())};
+// The lines of a text that are not empty, without their '\n'.
+inline std::vector<std::string> Lines(std::string_view text) {
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < text.size();) {
+    const size_t end = std::min(text.find('\n', at), text.size());
+    if (end > at) lines.emplace_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  return lines;
 }
 
-inline std::string Std(const QString& path) {
-  return QFile::encodeName(path).toStdString();
+// The comma-separated cells of a row.
+inline std::vector<std::string> Cells(std::string_view row) {
+  std::vector<std::string> cells;
+  for (size_t at = 0;;) {
+    const size_t end = std::min(row.find(',', at), row.size());
+    cells.emplace_back(row.substr(at, end - at));
+    if (end == row.size()) return cells;
+    at = end + 1;
+  }
+}
+
+inline std::span<const uint8_t> Span(std::string_view data) {
+  return {reinterpret_cast<const uint8_t*>(data.data()), data.size()};
 }
 
 // While it lives, no file of this process can grow past `bytes`: a write

@@ -23,7 +23,7 @@
 #include "picture/Formats.h"
 #include "picture/SketchFile.h"
 #include "search/SeedList.h"
-#include "tests/TestFiles.h"
+#include "tests/QtTestFiles.h"
 #include "window/Application.h"
 
 namespace {

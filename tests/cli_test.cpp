@@ -2,9 +2,6 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -31,14 +28,14 @@ std::string BmpOf(int32_t seed) {
 }
 
 struct CliTest : ::testing::Test {
-  QTemporaryDir dir;
+  TTempDir dir;
   std::string Path(const std::string& name) const {
-    return Std(dir.path()) + "/" + name;
+    return dir.path() + "/" + name;
   }
-  bool Empty() const { return std::filesystem::is_empty(Std(dir.path())); }
+  bool Empty() const { return std::filesystem::is_empty(dir.path()); }
   ~CliTest() override {
     std::error_code ignored;
-    std::filesystem::remove_all(Std(dir.path()), ignored);
+    std::filesystem::remove_all(dir.path(), ignored);
   }
 };
 
@@ -59,18 +56,17 @@ TEST_F(CliTest, StatsAsJsonLinesWithSeedTextsAndRanges) {
   const CliRun run = Cli({"stats", "--format", "json", "$10", "-1", " 12",
                           "-2147483648..-2147483647", "--", "-$1"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  const QList<QByteArray> lines =
-      QByteArray::fromStdString(run.out).trimmed().split('\n');
-  ASSERT_EQ(lines.size(), 6);
-  EXPECT_TRUE(lines[0].startsWith("{\"seed\":16,\"sea\":"));
+  const std::vector<std::string> lines = Lines(run.out);
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_TRUE(lines[0].starts_with("{\"seed\":16,\"sea\":"));
   EXPECT_EQ(lines[1],
             "{\"seed\":-1,\"sea\":4061,\"plain\":847,\"forest\":639,"
             "\"mountain\":373,\"ice\":78,\"desert\":146,"
             "\"checksum\":\"9586c488\"}");
-  EXPECT_TRUE(lines[2].startsWith("{\"seed\":12,"));
-  EXPECT_TRUE(lines[3].startsWith("{\"seed\":-2147483648,"));
-  EXPECT_TRUE(lines[3].endsWith("\"checksum\":\"20d32d0e\"}"));
-  EXPECT_TRUE(lines[4].startsWith("{\"seed\":-2147483647,"));
+  EXPECT_TRUE(lines[2].starts_with("{\"seed\":12,"));
+  EXPECT_TRUE(lines[3].starts_with("{\"seed\":-2147483648,"));
+  EXPECT_TRUE(lines[3].ends_with("\"checksum\":\"20d32d0e\"}"));
+  EXPECT_TRUE(lines[4].starts_with("{\"seed\":-2147483647,"));
   EXPECT_EQ(lines[5], lines[1]);
 }
 
@@ -83,7 +79,7 @@ TEST_F(CliTest, RenderOneSeedIsTheEnginesBmp) {
   EXPECT_EQ(piped.exitCode, 0) << piped.err;
   EXPECT_TRUE(piped.out == BmpOf(-1));
 
-  EXPECT_EQ(Cli({"render", "7"}, {.workDir = Std(dir.path())}).exitCode, 0);
+  EXPECT_EQ(Cli({"render", "7"}, {.workDir = dir.path()}).exitCode, 0);
   EXPECT_TRUE(Read(Path("7.bmp")) == BmpOf(7));
 }
 
@@ -123,7 +119,7 @@ TEST_F(CliTest, RenderPicksTheFormatAndStyle) {
   for (const auto& c : kCases) {
     std::vector<std::string> args{"render", "9"};
     args.insert(args.end(), c.args.begin(), c.args.end());
-    const CliRun run = Cli(args, {.workDir = Std(dir.path())});
+    const CliRun run = Cli(args, {.workDir = dir.path()});
     EXPECT_EQ(run.exitCode, 0) << c.file << run.err;
     EXPECT_TRUE(Read(Path(c.file)) == picture(9, c.format, c.scale, c.grid))
         << c.file;
@@ -140,7 +136,7 @@ TEST_F(CliTest, RenderPicksTheFormatAndStyle) {
 // One rule: an existing folder takes <seed>.bmp files, for one seed or
 // many; several seeds make the folder; "-" is standard output, one seed.
 TEST_F(CliTest, WhereRenderWrites) {
-  ASSERT_TRUE(QDir(dir.path()).mkdir("maps"));
+  ASSERT_TRUE(std::filesystem::create_directory(Path("maps")));
   EXPECT_EQ(Cli({"render", "5", "-o", Path("maps")}).exitCode, 0);
   EXPECT_TRUE(Read(Path("maps/5.bmp")) == BmpOf(5));
   EXPECT_EQ(Cli({"render", "0..1", "-o", Path("maps")}).exitCode, 0);
@@ -149,9 +145,12 @@ TEST_F(CliTest, WhereRenderWrites) {
   const CliRun made =
       Cli({"render", "-o", Path("new/deep"), "-2..0", "2147483647"});
   EXPECT_EQ(made.exitCode, 0) << made.err;
-  EXPECT_EQ(QDir(QString::fromStdString(Path("new/deep")))
-                .entryList(QDir::Files, QDir::Name),
-            (QStringList{"-1.bmp", "-2.bmp", "0.bmp", "2147483647.bmp"}));
+  std::set<std::string> made_files;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(Path("new/deep")))
+    made_files.insert(entry.path().filename().string());
+  EXPECT_EQ(made_files, (std::set<std::string>{"-1.bmp", "-2.bmp", "0.bmp",
+                                               "2147483647.bmp"}));
   EXPECT_TRUE(Read(Path("new/deep/-2.bmp")) == BmpOf(-2));
 
   const CliRun dash =
@@ -159,7 +158,7 @@ TEST_F(CliTest, WhereRenderWrites) {
   EXPECT_EQ(dash.exitCode, 2);
   EXPECT_NE(dash.err.find("one picture to standard output"), std::string::npos)
       << dash.err;
-  EXPECT_FALSE(QFile::exists(QString::fromStdString(Path("maps/-"))));
+  EXPECT_FALSE(std::filesystem::exists(Path("maps/-")));
 
   const CliRun terminal =
       Cli({"render", "3", "-o", "-"}, {.stdoutTerminal = true});
@@ -169,7 +168,7 @@ TEST_F(CliTest, WhereRenderWrites) {
       << terminal.err;
   EXPECT_EQ(terminal.out, "");
 
-  ASSERT_TRUE(WriteRaw(QString::fromStdString(Path("file")), "x"));
+  ASSERT_TRUE(WriteRaw(Path("file"), "x"));
   const CliRun blocked = Cli({"render", "0..1", "-o", Path("file")});
   EXPECT_EQ(blocked.exitCode, 1);
   EXPECT_NE(blocked.err.find("cannot make the folder '" + Path("file") + "': "),
@@ -229,7 +228,7 @@ TEST_F(CliTest, BadArgumentsFailWithAClearMessageAndWriteNothing) {
       {{}, "no command given"},
   };
   for (const auto& c : kCases) {
-    const CliRun run = Cli(c.args, {.workDir = Std(dir.path())});
+    const CliRun run = Cli(c.args, {.workDir = dir.path()});
     EXPECT_EQ(run.exitCode, 2) << c.message;
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     EXPECT_EQ(run.out, "") << c.message;
@@ -258,7 +257,7 @@ TEST_F(CliTest, ClockPrintsTheWindowsSeed) {
 
 // Every failure says which file and why, once, with the system's reason.
 TEST_F(CliTest, FailuresNameTheFileAndTheReason) {
-  ASSERT_TRUE(WriteRaw(QString::fromStdString(Path("plain")), "x"));
+  ASSERT_TRUE(WriteRaw(Path("plain"), "x"));
   const struct {
     std::vector<std::string> args;
     std::string stdoutPath;
@@ -329,10 +328,9 @@ TEST_F(CliTest, LinksNoQt) {
   while (size_t n = fread(buffer, 1, sizeof buffer, ldd))
     libraries.append(buffer, n);
   pclose(ldd);
-  EXPECT_EQ(
-      QString::fromStdString(libraries).indexOf("qt", 0, Qt::CaseInsensitive),
-      -1)
-      << libraries;
+  std::string lower = libraries;
+  for (char& c : lower) c = static_cast<char>(std::tolower(c));
+  EXPECT_EQ(lower.find("qt"), std::string::npos) << libraries;
 }
 
 // The progress line fits the terminal, however narrow.

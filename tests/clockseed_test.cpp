@@ -1,8 +1,8 @@
+#include "core/ClockSeed.h"
+
 #include <gtest/gtest.h>
 
 #include <cfloat>
-
-#include "core/ClockSeed.h"
 
 TEST(ClockSeed, MidnightGivesOne) { EXPECT_EQ(ClockSeed(0), 1); }
 
@@ -19,14 +19,13 @@ namespace {
 // The formula in the hardware's own extended precision, as a reference;
 // with `doubleDivision` the division is done in double instead.
 int32_t ClockSeedLongDouble(uint32_t ms, bool doubleDivision = false) {
-  const double t = doubleDivision ? ms / 86400000.0
-                                  : static_cast<double>(ms / 86400000.0L);
+  const double t =
+      doubleDivision ? ms / 86400000.0 : static_cast<double>(ms / 86400000.0L);
   long double v = static_cast<long double>(t) * 86400.0L;
   v = v * 69069.0L;
   v = v * 69069.0L;
   v = v + 1.0L;
-  return static_cast<int32_t>(
-      static_cast<uint32_t>(static_cast<int64_t>(v)));
+  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(v)));
 }
 
 }  // namespace

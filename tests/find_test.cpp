@@ -2,10 +2,6 @@
 #include <signal.h>
 #include <sys/stat.h>
 
-#include <QByteArray>
-#include <QFile>
-#include <QList>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -35,21 +31,20 @@ template <class Pass>
 std::string FilteredStats(const std::string& range, Pass pass) {
   const CliRun run = Cli({"stats", "--", range});
   std::string kept;
-  for (const QByteArray& line :
-       QByteArray::fromStdString(run.out).split('\n')) {
-    if (line.isEmpty()) continue;
-    const QList<QByteArray> cells = line.split(',');
-    int counts[6];
-    for (int c = 0; c < 6; ++c) counts[c] = cells[c + 1].toInt();
-    if (cells[0] == "seed" || pass(counts)) kept += line.toStdString() + '\n';
+  for (const std::string& line : Lines(run.out)) {
+    const std::vector<std::string> cells = Cells(line);
+    int counts[6] = {};
+    if (cells[0] != "seed")
+      for (int c = 0; c < 6; ++c) counts[c] = std::stoi(cells[c + 1]);
+    if (cells[0] == "seed" || pass(counts)) kept += line + '\n';
   }
   return kept;
 }
 
 struct FindTest : ::testing::Test {
-  QTemporaryDir dir;
+  TTempDir dir;
   std::string Path(const std::string& name) const {
-    return Std(dir.path()) + "/" + name;
+    return dir.path() + "/" + name;
   }
 };
 
@@ -495,8 +490,8 @@ TEST_F(MergeTest, FinishedShardsMergeIntoTheWholeSearch) {
       {{"--limit", "0"}, 2},
   };
   for (const auto& c : kCases) {
-    std::filesystem::remove_all(Std(dir.path()));
-    std::filesystem::create_directories(Std(dir.path()));
+    std::filesystem::remove_all(dir.path());
+    std::filesystem::create_directories(dir.path());
     std::vector<std::string> merge{"merge"};
     for (int i = c.shards - 1; i >= 0; --i)  // any order
       merge.push_back(Shard(i, c.shards, c.options));
@@ -646,9 +641,8 @@ TEST_F(FindTest, NearestKeepsEachListedSeedOnce) {
                           "--like", "12", "--nearest", "3"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   std::vector<std::string> seeds;
-  for (const QByteArray& line :
-       QByteArray::fromStdString(run.out).split('\n').mid(1))
-    if (!line.isEmpty()) seeds.push_back(line.split(',')[0].toStdString());
+  const std::vector<std::string> rows = Lines(run.out);
+  for (size_t i = 1; i < rows.size(); ++i) seeds.push_back(Cells(rows[i])[0]);
   std::sort(seeds.begin(), seeds.end());
   EXPECT_EQ(seeds, (std::vector<std::string>{"12", "13", "14"}));
 }
@@ -668,11 +662,9 @@ TEST_F(FindTest, SeedListsAreSearchedInTheirOrder) {
   {
     std::vector<std::string> args{"stats", "--"};
     args.insert(args.end(), seeds.begin(), seeds.end());
-    for (const QByteArray& line :
-         QByteArray::fromStdString(Cli(args).out).split('\n'))
-      if (!line.isEmpty() &&
-          (line.startsWith("seed") || line.split(',')[1].toInt() <= 3900))
-        expected += line.toStdString() + "\n";
+    for (const std::string& line : Lines(Cli(args).out))
+      if (line.starts_with("seed") || std::stoi(Cells(line)[1]) <= 3900)
+        expected += line + "\n";
   }
   const std::vector<std::string> search{
       "find", "--quiet", "--max", "sea=3900", "--seeds-from", Path("list.txt")};

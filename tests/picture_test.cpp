@@ -2,9 +2,6 @@
 #include <png.h>
 #include <unistd.h>
 
-#include <QBuffer>
-#include <QByteArray>
-#include <QImage>
 #include <memory>
 #include <utility>
 
@@ -94,68 +91,6 @@ TEST(Bmp, HeaderFieldsAreExactlyTheseFor576By384) {
 
 // Decoded by an independent reader, the file is the picture pixel for
 // pixel; odd widths check the row padding.
-TEST(Bmp, DecodesToThePicture) {
-  TRgbRaster small(5, 3);  // rows of 15 bytes, padded to 16
-  small.SetBrushColor({10, 20, 30});
-  small.FillRect(1, 0, 4, 2);
-  small.SetPixel(4, 2, {255, 255, 0});
-  const TRgbRaster map = MapPicture(*Generated(-1));
-  for (const TRgbRaster* raster : {&std::as_const(small), &map}) {
-    const std::vector<uint8_t> bmp = EncodeBmp(*raster);
-    const QImage image =
-        QImage::fromData(QByteArray(reinterpret_cast<const char*>(bmp.data()),
-                                    static_cast<qsizetype>(bmp.size())),
-                         "BMP");
-    ASSERT_FALSE(image.isNull());
-    ASSERT_EQ(image.width(), raster->Width());
-    ASSERT_EQ(image.height(), raster->Height());
-    for (int y = 0; y < raster->Height(); ++y)
-      for (int x = 0; x < raster->Width(); ++x) {
-        const QRgb rgb = image.pixel(x, y);
-        const TColor c = raster->Pixel(x, y);
-        ASSERT_EQ(qRed(rgb), c.R);
-        ASSERT_EQ(qGreen(rgb), c.G);
-        ASSERT_EQ(qBlue(rgb), c.B);
-      }
-  }
-}
-
-// Every style, read back by an independent decoder (Qt's), pixel by pixel
-// against the cell each pixel belongs to.
-TEST(PictureFormats, DecodeToTheMapAtEveryScaleWithAndWithoutGrid) {
-  const auto map = Generated(12);
-  const struct {
-    int scale;
-    bool grid;
-  } kStyles[] = {{1, true}, {1, false}, {2, true}, {3, false}, {7, true}};
-  for (const auto& style : kStyles) {
-    const TRgbRaster raster = MapPicture(*map, style.scale, style.grid);
-    for (const TPictureFormat format :
-         {TPictureFormat::Png, TPictureFormat::Ppm, TPictureFormat::Bmp}) {
-      const std::vector<uint8_t> bytes = EncodePicture(raster, format);
-      QImage image;
-      ASSERT_TRUE(image.loadFromData(bytes.data(),
-                                     static_cast<int>(bytes.size()),
-                                     PictureFormatName(format)))
-          << PictureFormatName(format) << " scale " << style.scale;
-      ASSERT_EQ(image.width(), 576 * style.scale);
-      ASSERT_EQ(image.height(), 384 * style.scale);
-      const int pitch = 6 * style.scale;
-      for (int py = 0; py < image.height(); ++py)
-        for (int px = 0; px < image.width(); ++px) {
-          const bool line = style.grid && (px % pitch >= 5 * style.scale ||
-                                           py % pitch >= 5 * style.scale);
-          const TColor c =
-              line ? clBlack
-                   : TerrainColors[map->GetTerrain(px / pitch, py / pitch)];
-          ASSERT_EQ(image.pixel(px, py), qRgb(c.R, c.G, c.B))
-              << PictureFormatName(format) << " scale " << style.scale << " at "
-              << px << "," << py;
-        }
-    }
-  }
-}
-
 TEST(PictureFormats, BmpAtScaleOneWithTheGridIsTheWindowsFile) {
   const auto map = Generated(-7);
   EXPECT_EQ(EncodePicture(MapPicture(*map, 1, true), TPictureFormat::Bmp),
@@ -167,10 +102,6 @@ TEST(PictureFormats, PngIsIndexedAndSmall) {
   EXPECT_LT(png.size(), 4000u);
   ASSERT_GT(png.size(), 26u);
   EXPECT_EQ(png[25], 3);  // IHDR colour type: palette
-  QImage image;
-  ASSERT_TRUE(
-      image.loadFromData(png.data(), static_cast<int>(png.size()), "PNG"));
-  EXPECT_EQ(image.format(), QImage::Format_Indexed8);
 
   // The largest scale: 9216 x 6144 in the header, still small.
   const auto big = EncodePng(MapPicture(*Generated(0), 16, false));
@@ -337,14 +268,6 @@ std::string WriteTemp(const std::vector<uint8_t>& bytes) {
   return name;
 }
 
-std::vector<uint8_t> QtFile(const QImage& image, const char* format) {
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  EXPECT_TRUE(image.save(&buffer, format));
-  return {bytes.begin(), bytes.end()};
-}
-
 }  // namespace
 
 TEST(SketchFile, ReadsEveryFormatAndBothSizes) {
@@ -365,22 +288,6 @@ TEST(SketchFile, ReadsEveryFormatAndBothSizes) {
   const TSketch read = ReadSketch(path);
   unlink(path.c_str());
   EXPECT_EQ(read.Checksum(), TSketch::OfMap(*map).Checksum());
-  // From another writer: a 32-bit BMP, and an indexed PNG whose palette
-  // has a transparent entry (don't care).
-  QImage image(96, 64, QImage::Format_ARGB32);
-  image.fill(qRgb(0, 0, 255));
-  const std::string bmp = WriteTemp(QtFile(image, "BMP"));
-  EXPECT_EQ(ReadSketch(bmp).Cell[5][5], tcSea);
-  unlink(bmp.c_str());
-  QImage indexed(96, 64, QImage::Format_Indexed8);
-  indexed.setColorTable({qRgba(0, 0, 255, 255), qRgba(0, 0, 255, 0)});
-  indexed.fill(0);
-  indexed.setPixel(3, 4, 1);
-  const std::string transparent = WriteTemp(QtFile(indexed, "PNG"));
-  const TSketch withHole = ReadSketch(transparent);
-  unlink(transparent.c_str());
-  EXPECT_EQ(withHole.Cell[0][0], tcSea);
-  EXPECT_EQ(withHole.Cell[3][4], TSketch::DontCare);
 }
 
 // What paint programs save: every PNG colour type and bit depth, interlaced

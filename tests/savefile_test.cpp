@@ -7,10 +7,6 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QTemporaryDir>
 #include <filesystem>
 #include <thread>
 
@@ -19,22 +15,14 @@
 namespace {
 
 struct SaveFileTest : ::testing::Test {
-  QTemporaryDir dir;
-  // Qt cannot remove names that are not in the locale's encoding.
-  ~SaveFileTest() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(Std(dir.path()), ignored);
-  }
+  TTempDir dir;
   std::string Path(const std::string& name) const {
-    return Std(dir.path()) + "/" + name;
-  }
-  QString QPath(const std::string& name) const {
-    return QFile::decodeName(QByteArray::fromStdString(Path(name)));
+    return dir.path() + "/" + name;
   }
   // The names in the folder, as the bytes the system holds.
   std::vector<std::string> Entries() const {
     std::vector<std::string> names;
-    DIR* folder = opendir(Std(dir.path()).c_str());
+    DIR* folder = opendir(dir.path().c_str());
     while (dirent* entry = readdir(folder))
       if (std::string(entry->d_name) != "." &&
           std::string(entry->d_name) != "..")
@@ -50,7 +38,7 @@ struct SaveFileTest : ::testing::Test {
   }
 };
 
-TWriteResult Write(const std::string& path, const QByteArray& data) {
+TWriteResult Write(const std::string& path, std::string_view data) {
   return WriteFileAtomically(path, Span(data));
 }
 
@@ -64,10 +52,10 @@ mode_t Umask() {
 
 TEST_F(SaveFileTest, WritesANewFileAndReplacesAnOldOne) {
   EXPECT_TRUE(Write(Path("a.bmp"), "first").ok());
-  EXPECT_EQ(ReadAll(QPath("a.bmp")), "first");
+  EXPECT_EQ(ReadAll(Path("a.bmp")), "first");
   EXPECT_EQ(Stat("a.bmp").st_mode & 07777, 0666 & ~Umask());
   EXPECT_TRUE(Write(Path("a.bmp"), "2nd").ok());
-  EXPECT_EQ(ReadAll(QPath("a.bmp")), "2nd");
+  EXPECT_EQ(ReadAll(Path("a.bmp")), "2nd");
   EXPECT_EQ(Entries(), std::vector<std::string>{"a.bmp"});
 }
 
@@ -88,19 +76,19 @@ TEST_F(SaveFileTest, NamesAreUsedByteForByte) {
 }
 
 TEST_F(SaveFileTest, WritesThroughASymbolicLink) {
-  ASSERT_TRUE(WriteRaw(QPath("target.bmp"), "old"));
+  ASSERT_TRUE(WriteRaw(Path("target.bmp"), "old"));
   ASSERT_EQ(symlink("target.bmp", Path("link.bmp").c_str()), 0);
   ASSERT_EQ(symlink("missing.bmp", Path("dangling.bmp").c_str()), 0);
   EXPECT_TRUE(Write(Path("link.bmp"), "new").ok());
   EXPECT_TRUE(Write(Path("dangling.bmp"), "made").ok());
   EXPECT_TRUE(S_ISLNK(Stat("link.bmp").st_mode));
-  EXPECT_EQ(ReadAll(QPath("target.bmp")), "new");
-  EXPECT_EQ(ReadAll(QPath("missing.bmp")), "made");
+  EXPECT_EQ(ReadAll(Path("target.bmp")), "new");
+  EXPECT_EQ(ReadAll(Path("missing.bmp")), "made");
 }
 
 TEST_F(SaveFileTest, PathsThatCannotBeCreatedGiveTheSystemsReason) {
-  ASSERT_TRUE(WriteRaw(QPath("plain"), "x"));
-  ASSERT_TRUE(QDir(dir.path()).mkdir("folder"));
+  ASSERT_TRUE(WriteRaw(Path("plain"), "x"));
+  ASSERT_TRUE(std::filesystem::create_directory(Path("folder")));
   ASSERT_EQ(symlink("loop", Path("loop").c_str()), 0);
   const struct {
     std::string path;
@@ -117,22 +105,22 @@ TEST_F(SaveFileTest, PathsThatCannotBeCreatedGiveTheSystemsReason) {
     EXPECT_EQ(result.Status, TWriteResult::CannotCreate) << c.path;
     EXPECT_EQ(result.Reason, c.reason) << c.path;
   }
-  EXPECT_TRUE(QFileInfo(QPath("folder")).isDir());
-  EXPECT_EQ(ReadAll(QPath("plain")), "x");
+  EXPECT_TRUE(std::filesystem::is_directory(Path("folder")));
+  EXPECT_EQ(ReadAll(Path("plain")), "x");
 }
 
 // A write that fails half way (here: the file size limit) leaves the old
 // file exactly as it was and no partial file.
 TEST_F(SaveFileTest, FailedWriteKeepsTheOldFile) {
-  ASSERT_TRUE(WriteRaw(QPath("a.bmp"), "old contents"));
+  ASSERT_TRUE(WriteRaw(Path("a.bmp"), "old contents"));
   TWriteResult result;
   {
     TFileSizeLimit limit(1000);
-    result = Write(Path("a.bmp"), QByteArray(5000, 'n'));
+    result = Write(Path("a.bmp"), std::string(5000, 'n'));
   }
   EXPECT_EQ(result.Status, TWriteResult::WriteFailed);
   EXPECT_EQ(result.Reason, "File too large");
-  EXPECT_EQ(ReadAll(QPath("a.bmp")), "old contents");
+  EXPECT_EQ(ReadAll(Path("a.bmp")), "old contents");
   EXPECT_EQ(Entries(), std::vector<std::string>{"a.bmp"});
 }
 
@@ -141,19 +129,18 @@ TEST_F(SaveFileTest, FullDiskKeepsTheOldFile) {
   const std::string folder = Path("");
   const int code = InChild([&] {
     if (!MountSmallTmpfs(folder, 64 * 1024)) return kChildCannot;
-    const QByteArray old(40 * 1024, 'o');
+    const std::string old(40 * 1024, 'o');
     if (!Write(folder + "a.bmp", old).ok()) return 2;
     const TWriteResult result =
-        Write(folder + "a.bmp", QByteArray(40 * 1024, 'n'));
+        Write(folder + "a.bmp", std::string(40 * 1024, 'n'));
     if (result.Status != TWriteResult::WriteFailed ||
         result.Reason != "No space left on device")
       return 3;
-    if (ReadAll(QString::fromStdString(folder + "a.bmp")) != old) return 4;
-    return QDir(QString::fromStdString(folder))
-                       .entryList(QDir::Files | QDir::Hidden)
-                       .size() == 1
-               ? 0
-               : 5;
+    if (ReadAll(folder + "a.bmp") != old) return 4;
+    const auto files =
+        std::distance(std::filesystem::directory_iterator(folder),
+                      std::filesystem::directory_iterator());
+    return files == 1 ? 0 : 5;
   });
   if (code == kChildCannot) GTEST_SKIP() << "no tmpfs can be mounted here";
   EXPECT_EQ(code, 0);
@@ -162,7 +149,7 @@ TEST_F(SaveFileTest, FullDiskKeepsTheOldFile) {
 // No new file can be made in the folder, although the old one is writable:
 // the write is refused, never done in place.
 TEST_F(SaveFileTest, UnwritableFolderIsRefusedNotWrittenInPlace) {
-  ASSERT_TRUE(WriteRaw(QPath("a.bmp"), "old"));
+  ASSERT_TRUE(WriteRaw(Path("a.bmp"), "old"));
   chmod(Path("a.bmp").c_str(), 0666);
   chmod(Path("").c_str(), 0755);
   const int code = InChild([&] {
@@ -178,7 +165,7 @@ TEST_F(SaveFileTest, UnwritableFolderIsRefusedNotWrittenInPlace) {
     if (fresh.Status != TWriteResult::CannotCreate ||
         fresh.Reason != "Permission denied")
       return 3;
-    return ReadAll(QPath("a.bmp")) == "old" ? 0 : 4;
+    return ReadAll(Path("a.bmp")) == "old" ? 0 : 4;
   });
   chmod(Path("").c_str(), 0700);
   if (geteuid() != 0) GTEST_SKIP() << "the owner's folder is writable to it";
@@ -188,7 +175,7 @@ TEST_F(SaveFileTest, UnwritableFolderIsRefusedNotWrittenInPlace) {
 // A file the user may not write is not replaced behind its back, though
 // the folder would allow it.
 TEST_F(SaveFileTest, ReadOnlyFileIsRefusedToAnOrdinaryUser) {
-  ASSERT_TRUE(WriteRaw(QPath("a.bmp"), "old"));
+  ASSERT_TRUE(WriteRaw(Path("a.bmp"), "old"));
   chmod(Path("a.bmp").c_str(), 0444);
   chmod(Path("").c_str(), 0777);
   const int code = InChild([&] {
@@ -197,7 +184,7 @@ TEST_F(SaveFileTest, ReadOnlyFileIsRefusedToAnOrdinaryUser) {
     if (result.Status != TWriteResult::CannotCreate ||
         result.Reason != "Permission denied")
       return 2;
-    return ReadAll(QPath("a.bmp")) == "old" ? 0 : 3;
+    return ReadAll(Path("a.bmp")) == "old" ? 0 : 3;
   });
   chmod(Path("").c_str(), 0700);
   EXPECT_EQ(code, 0);
@@ -208,17 +195,17 @@ TEST_F(SaveFileTest, ReplacedFileKeepsItsModeAndOwner) {
   const uid_t owner = root ? 65534 : geteuid();
   const gid_t group = root ? 65534 : getegid();
   for (const mode_t mode : {0600, 0444, 0640, 0755, 04755}) {
-    ASSERT_TRUE(WriteRaw(QPath("a.bmp"), "old"));
+    ASSERT_TRUE(WriteRaw(Path("a.bmp"), "old"));
     ASSERT_EQ(chown(Path("a.bmp").c_str(), owner, group), 0);
     ASSERT_EQ(chmod(Path("a.bmp").c_str(), mode), 0);
     if (!root && !(mode & 0200)) continue;  // not ours to replace
     const TWriteResult result = Write(Path("a.bmp"), "new");
     ASSERT_TRUE(result.ok()) << result.Reason;
-    EXPECT_EQ(ReadAll(QPath("a.bmp")), "new");
+    EXPECT_EQ(ReadAll(Path("a.bmp")), "new");
     EXPECT_EQ(Stat("a.bmp").st_mode & 07777, mode) << std::oct << mode;
     EXPECT_EQ(Stat("a.bmp").st_uid, owner);
     EXPECT_EQ(Stat("a.bmp").st_gid, group);
-    QFile::remove(QPath("a.bmp"));
+    std::filesystem::remove(Path("a.bmp"));
   }
 }
 
@@ -236,11 +223,8 @@ TEST_F(SaveFileTest, NonRegularFilesAreWrittenInPlace) {
 
   // A FIFO's reader gets the bytes.
   ASSERT_EQ(mkfifo(Path("fifo").c_str(), 0600), 0);
-  QByteArray received;
-  std::thread reader([&] {
-    QFile fifo(QPath("fifo"));
-    if (fifo.open(QIODevice::ReadOnly)) received = fifo.readAll();
-  });
+  std::string received;
+  std::thread reader([&] { received = ReadAll(Path("fifo")); });
   EXPECT_TRUE(Write(Path("fifo"), "through the pipe").ok());
   reader.join();
   EXPECT_EQ(received, "through the pipe");
@@ -259,7 +243,7 @@ TEST_F(SaveFileTest, NonRegularFilesAreWrittenInPlace) {
 
   // A device node of our own, where the system lets us make one.
   if (mknod(Path("null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) {
-    EXPECT_TRUE(Write(Path("null"), QByteArray(663606, 'b')).ok());
+    EXPECT_TRUE(Write(Path("null"), std::string(663606, 'b')).ok());
     EXPECT_TRUE(S_ISCHR(Stat("null").st_mode));
   }
   std::vector<std::string> left = Entries();
@@ -269,10 +253,10 @@ TEST_F(SaveFileTest, NonRegularFilesAreWrittenInPlace) {
 }
 
 TEST_F(SaveFileTest, ResolvedPathFollowsLinksAndMakesAbsolute) {
-  ASSERT_TRUE(QDir(dir.path()).mkdir("sub"));
+  ASSERT_TRUE(std::filesystem::create_directory(Path("sub")));
   ASSERT_EQ(symlink("sub/file", Path("link").c_str()), 0);
   const std::string real =
-      ResolvedPath(Std(QFileInfo(dir.path()).canonicalFilePath()));
+      ResolvedPath(std::filesystem::canonical(dir.path()).string());
   EXPECT_EQ(ResolvedPath(Path("link")), real + "/sub/file");
   EXPECT_EQ(ResolvedPath(Path("sub/../new")), real + "/new");
   EXPECT_EQ(ResolvedPath("/dev/stdout"), "/dev/stdout");
@@ -292,7 +276,7 @@ TEST_F(SaveFileTest, AKilledWriterLeavesNothingBehind) {
     });
     EXPECT_EQ(status, 128 + SIGKILL);
     EXPECT_EQ(Entries(), std::vector<std::string>{"old.bmp"}) << name;
-    EXPECT_EQ(ReadAll(QPath("old.bmp")), "old");
+    EXPECT_EQ(ReadAll(Path("old.bmp")), "old");
   }
 }
 
@@ -333,12 +317,12 @@ TEST_F(SaveFileTest, AFileLockedByARunningSearchIsRefused) {
       Describe(refused, path),
       "'" + path + "' is " + reason + "; wait for it to end or stop it first");
   EXPECT_EQ(LockHolder(path), search);
-  EXPECT_EQ(ReadAll(QPath("out.csv")), "rows");
+  EXPECT_EQ(ReadAll(Path("out.csv")), "rows");
   EXPECT_EQ(Entries(), std::vector<std::string>{"out.csv"});
   (void)!write(release[1], &c, 1);
   waitpid(search, nullptr, 0);
   EXPECT_EQ(LockHolder(path), 0);
   EXPECT_TRUE(Write(path, "free").ok());
-  EXPECT_EQ(ReadAll(QPath("out.csv")), "free");
+  EXPECT_EQ(ReadAll(Path("out.csv")), "free");
   for (int fd : {ready[0], ready[1], release[0], release[1]}) close(fd);
 }

@@ -1,9 +1,9 @@
+#include "core/SeedSearch.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
-
-#include "core/SeedSearch.h"
 
 namespace {
 
@@ -20,7 +20,8 @@ std::vector<int32_t> BruteForce(const TSearchFilter& filter, int32_t first,
     const TMapStats stats = MapStatsOf(*map, seed);
     bool pass = true;
     for (int c = 0; c < TerrainClassCount; ++c)
-      pass &= stats.Counts[c] >= filter.Min[c] && stats.Counts[c] <= filter.Max[c];
+      pass &=
+          stats.Counts[c] >= filter.Min[c] && stats.Counts[c] <= filter.Max[c];
     if (filter.LikeSeed) {
       int differs = 0;
       for (int x = 0; x < MapWidth; ++x)
@@ -86,28 +87,27 @@ TEST_P(SeedMatcherTest, EqualsBruteForce) {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryClass, SeedMatcherTest,
-    ::testing::Values(
-        FilterCase{"MinSea", MinOf(tcSea, 4200)},
-        FilterCase{"MaxSea", MaxOf(tcSea, 3800)},
-        FilterCase{"MinPlain", MinOf(tcPlain, 1000)},
-        FilterCase{"MaxForest", MaxOf(tcForest, 550)},
-        FilterCase{"MinMountain", MinOf(tcMountain, 450)},
-        FilterCase{"MinIce", MinOf(tcIce, 90)},
-        FilterCase{"MaxIce", MaxOf(tcIce, 30)},
-        FilterCase{"MinDesert", MinOf(tcDesert, 150)},
-        FilterCase{"IceAndPlain",
-                   [] {
-                     TSearchFilter f = MinOf(tcIce, 60);
-                     f.Max[tcPlain] = 900;
-                     return f;
-                   }()},
-        FilterCase{"LikeNear", Like(7, 2300)},
-        FilterCase{"LikeWithSea",
-                   [] {
-                     TSearchFilter f = Like(-2, 2500);
-                     f.Min[tcSea] = 3900;
-                     return f;
-                   }()}),
+    ::testing::Values(FilterCase{"MinSea", MinOf(tcSea, 4200)},
+                      FilterCase{"MaxSea", MaxOf(tcSea, 3800)},
+                      FilterCase{"MinPlain", MinOf(tcPlain, 1000)},
+                      FilterCase{"MaxForest", MaxOf(tcForest, 550)},
+                      FilterCase{"MinMountain", MinOf(tcMountain, 450)},
+                      FilterCase{"MinIce", MinOf(tcIce, 90)},
+                      FilterCase{"MaxIce", MaxOf(tcIce, 30)},
+                      FilterCase{"MinDesert", MinOf(tcDesert, 150)},
+                      FilterCase{"IceAndPlain",
+                                 [] {
+                                   TSearchFilter f = MinOf(tcIce, 60);
+                                   f.Max[tcPlain] = 900;
+                                   return f;
+                                 }()},
+                      FilterCase{"LikeNear", Like(7, 2300)},
+                      FilterCase{"LikeWithSea",
+                                 [] {
+                                   TSearchFilter f = Like(-2, 2500);
+                                   f.Min[tcSea] = 3900;
+                                   return f;
+                                 }()}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SeedMatcher, LikeWithinZeroFindsExactlyTheSeedItself) {

@@ -20,7 +20,7 @@
 #include "core/MapStats.h"
 #include "core/SeedText.h"
 #include "picture/Bmp.h"
-#include "tests/TestFiles.h"
+#include "tests/QtTestFiles.h"
 #include "ui/FrmMain.h"
 #include "window/Application.h"
 #include "window/ImageCanvas.h"
@@ -494,14 +494,14 @@ class TForm1Test : public QObject {
   void saveNewFileAndDefaultSuffix() {
     ShowSeed("12");
     SaveThroughButton(Path("map.bmp"));
-    QCOMPARE(ReadAll(Path("map.bmp")), Bytes(MapBmp(12)));
+    QCOMPARE(ReadAll(Path("map.bmp")), QBytes(MapBmp(12)));
     // A name without an extension gets ".bmp"; the name field starts empty.
     QString shownName = "?";
     auto dialog = AnswerSaveDialog(Path("plain"), &shownName);
     Click(form->BtnSave);
     QVERIFY(dialog->Answered());
     QCOMPARE(shownName, QString());
-    QCOMPARE(ReadAll(Path("plain.bmp")), Bytes(MapBmp(12)));
+    QCOMPARE(ReadAll(Path("plain.bmp")), QBytes(MapBmp(12)));
     QCOMPARE(Entries(), (QStringList{"map.bmp", "plain.bmp"}));
   }
 
@@ -536,7 +536,7 @@ class TForm1Test : public QObject {
     QCOMPARE(question.buttons, QMessageBox::Ok | QMessageBox::Cancel);
     QCOMPARE(question.defaultButton, QMessageBox::Cancel);
     QCOMPARE(ReadAll(Path("old.bmp")),
-             overwritten ? Bytes(MapBmp(-1)) : QByteArray("old"));
+             overwritten ? QBytes(MapBmp(-1)) : QByteArray("old"));
   }
 
   // Paths that cannot be created: the exact error, and nothing written.
@@ -623,7 +623,7 @@ class TForm1Test : public QObject {
     ShowSeed("$7FFFFFFF");
     form->SavePicture(Path("a.bmp"));
     form->SavePicture(Path("b.bmp"));
-    QCOMPARE(ReadAll(Path("a.bmp")), Bytes(MapBmp(INT32_MAX)));
+    QCOMPARE(ReadAll(Path("a.bmp")), QBytes(MapBmp(INT32_MAX)));
     QCOMPARE(ReadAll(Path("b.bmp")), ReadAll(Path("a.bmp")));
   }
 };
