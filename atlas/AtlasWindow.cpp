@@ -5,24 +5,29 @@
 #include <QComboBox>
 #include <QDockWidget>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QThread>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QtConcurrent>
 #include <climits>
 
 #include "atlas/Files.h"
@@ -31,12 +36,27 @@
 #include "picture/SketchFile.h"
 #include "search/Bounds.h"
 #include "search/Nearest.h"
-#include "search/SearchError.h"
 
 namespace {
 
+// A seed typed as in the main window's page box; the error in the window's
+// language.
 int32_t SeedOf(const QString& text) {
-  return StrToSeed(text.trimmed().toStdString());  // throws EConvertError
+  try {
+    return StrToSeed(text.trimmed().toStdString());
+  } catch (const EConvertError&) {
+    throw std::runtime_error(
+        TAtlasWindow::tr("'%1' は整数ではありません.").arg(text).toStdString());
+  }
+}
+
+// Seconds as hours and minutes, or minutes and seconds.
+QString Duration(double seconds) {
+  const auto s = static_cast<qint64>(seconds + 0.5);
+  if (s >= 3600)
+    return TAtlasWindow::tr("%1 時間 %2 分").arg(s / 3600).arg(s / 60 % 60);
+  if (s >= 60) return TAtlasWindow::tr("%1 分 %2 秒").arg(s / 60).arg(s % 60);
+  return TAtlasWindow::tr("%1 秒").arg(s);
 }
 
 }  // namespace
@@ -82,7 +102,9 @@ TAtlasWindow::TAtlasWindow(TFavourites* favourites, QWidget* parent)
 
   // The left: the range both searches cover, then search and sketch.
   first_ = new QLineEdit("0");
+  first_->setObjectName("first");
   last_ = new QLineEdit("999999");
+  last_->setObjectName("last");
   auto* range = new QFormLayout;
   range->addRow(tr("最初のページ"), first_);
   range->addRow(tr("最後のページ"), last_);
@@ -114,18 +136,24 @@ TAtlasWindow::TAtlasWindow(TFavourites* favourites, QWidget* parent)
   statusBar()->addWidget(progress_);
   statusBar()->addWidget(status_, 1);
   statusBar()->addPermanentWidget(stop_);
-  connect(stop_, &QPushButton::clicked, runner_, &TSearchRunner::Stop);
+  connect(stop_, &QPushButton::clicked, this, &TAtlasWindow::StopWork);
+  listProgress_ = new QTimer(this);
+  listProgress_->setInterval(100);
+  connect(listProgress_, &QTimer::timeout, this, [this] {
+    if (!listLoad_) return;
+    const qint64 bytes = listLoad_->Bytes;
+    progress_->setValue(
+        static_cast<int>(1000 * std::min<qint64>(bytes, listLoad_->Size) /
+                         std::max<qint64>(1, listLoad_->Size)));
+    status_->setText(tr("シードリストを読み込み中: %1 / %2 バイト")
+                         .arg(QLocale().toString(bytes),
+                              QLocale().toString(listLoad_->Size)));
+  });
   connect(runner_, &TSearchRunner::Progress, this, &TAtlasWindow::ShowProgress);
   connect(runner_, &TSearchRunner::FoundChanged, this, [this] {
     if (source_ == Results) ShowResults();
   });
-  connect(runner_, &TSearchRunner::Finished, this, [this](bool stopped) {
-    stop_->setEnabled(false);
-    if (!runner_->Error().isEmpty()) Fail(runner_->Error());
-    status_->setText((stopped ? tr("停止しました: %1 個見つかりました")
-                              : tr("完了: %1 個見つかりました"))
-                         .arg(runner_->Found().size()));
-  });
+  connect(runner_, &TSearchRunner::Finished, this, &TAtlasWindow::SearchEnded);
   connect(favourites_, &TFavourites::Changed, this, [this] {
     if (source_ == Favourites)
       wall_->SetList(TWorldList::Of(favourites_->Seeds()), true);
@@ -161,7 +189,8 @@ TAtlasWindow::TAtlasWindow(TFavourites* favourites, QWidget* parent)
   file->addSeparator();
   file->addAction(tr("終了"), this, &QWidget::close);
 
-  resize(1600, 900);
+  // At most the screen it opens on.
+  resize(QSize(1600, 900).boundedTo(screen()->availableGeometry().size()));
   ShowSource(AllWorlds);
   wall_->ShowPosition(int64_t{0} - INT32_MIN);  // page 0
 }
@@ -361,14 +390,47 @@ void TAtlasWindow::ShowResults() {
 }
 
 void TAtlasWindow::OpenSeedList(const QString& path) {
-  try {
-    listFile_ = ReadSeeds(path);
-  } catch (const std::exception& e) {
-    Fail(QString::fromUtf8(e.what()));
-    return;
-  }
-  ShowSource(ListFile);
+  if (listLoad_) listLoad_->Cancel = true;  // one list at a time
+  auto load = std::make_shared<TListLoad>();
+  load->Size = QFileInfo(path).size();
+  listLoad_ = load;
+  stop_->setEnabled(true);
+  progress_->setValue(0);
+  listProgress_->start();
+  QtConcurrent::run([path, load] {
+    return ReadSeeds(path, [load](int64_t bytes) {
+      load->Bytes = bytes;
+      return !load->Cancel;
+    });
+  }).then(this, [this, load](TSeedListRead read) {
+    if (load != listLoad_) return;  // another list took its place
+    listLoad_.reset();
+    listProgress_->stop();
+    stop_->setEnabled(runner_->Running());
+    if (!read.Seeds) {
+      status_->setText(read.Problem.isEmpty()
+                           ? tr("シードリストの読み込みを取り消しました")
+                           : QString());
+      if (!read.Problem.isEmpty()) Fail(read.Problem);
+      emit SeedListOpened(false);
+      return;
+    }
+    listFile_ = std::move(*read.Seeds);
+    progress_->setValue(1000);
+    status_->setText(
+        tr("シードリスト: %1 個のシード")
+            .arg(QLocale().toString(static_cast<qint64>(listFile_.size()))));
+    ShowSource(ListFile);
+    emit SeedListOpened(true);
+  });
 }
+
+void TAtlasWindow::StopWork() {
+  if (listLoad_) listLoad_->Cancel = true;
+  runner_->Stop();
+}
+
+QString TAtlasWindow::StatusText() const { return status_->text(); }
 
 void TAtlasWindow::GoTo(const QString& seedText) {
   int32_t seed;
@@ -405,17 +467,25 @@ TAtlasSearch TAtlasWindow::SearchOfPanel(bool sketch) const {
     const auto* low = static_cast<QSpinBox*>(bounds_->cellWidget(row, 1));
     const auto* high = static_cast<QSpinBox*>(bounds_->cellWidget(row, 2));
     const QString region = bounds_->item(row, 3)->text().trimmed();
-    // Just as `find --min NAME@REGION=N --max ...` reads them.
     const int index = measure->currentData().toInt();
-    try {
-      const TRegion cells =
-          region.isEmpty() ? TRegion{} : ParseRegion(region.toStdString());
-      AddBound(TBoundSide::Min, index, cells, low->value(), search.Filter);
-      AddBound(TBoundSide::Max, index, cells, high->value(), search.Filter);
-    } catch (const TSearchError& e) {
+    const std::optional<TRegion> cells =
+        region.isEmpty() ? TRegion{} : RegionOf(region.toStdString());
+    if (!cells)
       throw std::runtime_error(
-          tr("条件 %1: %2").arg(row + 1).arg(e.what()).toStdString());
-    }
+          tr("条件 %1: 領域 \"%2\" は X0..X1,Y0..Y1 の形ではありません "
+             "(0 ≤ X0 ≤ X1 ≤ 95, 0 ≤ Y0 ≤ Y1 ≤ 63、両端のセルを含む)")
+              .arg(row + 1)
+              .arg(region)
+              .toStdString());
+    if (low->value() > high->value())
+      throw std::runtime_error(tr("条件 %1: 最小 %2 が最大 %3 より大きいので、"
+                                  "どの世界も当てはまりません")
+                                   .arg(row + 1)
+                                   .arg(low->value())
+                                   .arg(high->value())
+                                   .toStdString());
+    AddBound(TBoundSide::Min, index, *cells, low->value(), search.Filter);
+    AddBound(TBoundSide::Max, index, *cells, high->value(), search.Filter);
   }
   if (!like_->text().trimmed().isEmpty()) {
     search.Filter.LikeSeed = SeedOf(like_->text());
@@ -432,6 +502,7 @@ void TAtlasWindow::StartSearch(bool sketch) {
     Fail(QString::fromUtf8(e.what()));
     return;
   }
+  search.MaxFound = maxFound_;
   runner_->Start(search);
   stop_->setEnabled(true);
   ShowSource(Results);
@@ -442,13 +513,31 @@ void TAtlasWindow::ShowProgress(qint64 searched, qint64 total,
   progress_->setValue(
       static_cast<int>(1000 * searched / std::max<qint64>(1, total)));
   const double left = (total - searched) / std::max(1.0, perSecond);
+  const QLocale locale;
   status_->setText(
-      tr("%1 / %2 を検索 · %3 個見つかりました · 毎秒 %4 シード · 残り %5 秒")
-          .arg(searched)
-          .arg(total)
-          .arg(runner_->Found().size())
-          .arg(perSecond, 0, 'f', 0)
-          .arg(left, 0, 'f', 0));
+      tr("%1 / %2 を検索 · %3 個見つかりました · 毎秒 %4 シード · 残り %5")
+          .arg(locale.toString(searched), locale.toString(total),
+               locale.toString(static_cast<qint64>(runner_->Found().size())),
+               locale.toString(static_cast<qint64>(perSecond)),
+               Duration(left)));
+}
+
+void TAtlasWindow::SearchEnded(bool stopped) {
+  stop_->setEnabled(listLoad_ != nullptr);
+  if (!runner_->Error().isEmpty()) Fail(runner_->Error());
+  const QLocale locale;
+  const QString found =
+      locale.toString(static_cast<qint64>(runner_->Found().size()));
+  if (runner_->Full())
+    status_->setText(tr("上限の %1 個に達したので止めました (%2 / %3 を検索)")
+                         .arg(found, locale.toString(runner_->Searched()),
+                              locale.toString(runner_->Total())));
+  else if (stopped)
+    status_->setText(tr("停止しました: %1 個見つかりました").arg(found));
+  else
+    status_->setText(tr("完了: %1 個見つかりました").arg(found));
+  // The best (first) result chosen.
+  if (source_ == Results && !runner_->Found().empty()) wall_->ShowPosition(0);
 }
 
 void TAtlasWindow::Fail(const QString& message) {

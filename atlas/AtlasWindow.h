@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QMainWindow>
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "atlas/DetailView.h"
@@ -18,6 +20,7 @@ class QProgressBar;
 class QPushButton;
 class QSpinBox;
 class QTableWidget;
+class QTimer;
 
 // The Atlas: a wall of worlds in the middle; to the left, the search
 // panel and the sketch pad; to the right, the chosen world in detail.
@@ -30,7 +33,11 @@ class TAtlasWindow : public QMainWindow {
   explicit TAtlasWindow(TFavourites* favourites, QWidget* parent = nullptr);
 
   void ShowSource(TSource source);
+  // Reads the list in the background, with progress in the status bar and
+  // 停止 to cancel; SeedListOpened tells when it is shown (or not).
   void OpenSeedList(const QString& path);
+  // Stops the search and cancels the reading of a list.
+  void StopWork();
   // Goes to a seed typed as in the main window's page box.
   void GoTo(const QString& seedText);
   // The search the panel describes (throws with a message when it is not
@@ -42,6 +49,12 @@ class TAtlasWindow : public QMainWindow {
   TDetailView* Detail() const { return detail_; }
   TSearchRunner* Runner() const { return runner_; }
   TSketchPad* Pad() const { return pad_; }
+  QString StatusText() const;
+  // The most worlds a search of the panel keeps (for tests).
+  void SetMaxFound(size_t most) { maxFound_ = most; }
+
+ signals:
+  void SeedListOpened(bool opened);
 
  private:
   QWidget* MakeSearchPanel();
@@ -50,6 +63,14 @@ class TAtlasWindow : public QMainWindow {
   void ShowProgress(qint64 searched, qint64 total, double perSecond);
   void ShowResults();
   void Fail(const QString& message);
+  void SearchEnded(bool stopped);
+
+  // A list being read: how far, and whether to give up.
+  struct TListLoad {
+    std::atomic<int64_t> Bytes{0};
+    std::atomic<bool> Cancel{false};
+    qint64 Size = 0;
+  };
 
   TFavourites* favourites_;
   TThumbnailCache* thumbnails_;
@@ -59,6 +80,9 @@ class TAtlasWindow : public QMainWindow {
   TSketchPad* pad_ = nullptr;
   TSource source_ = AllWorlds;
   std::vector<int32_t> listFile_;
+  std::shared_ptr<TListLoad> listLoad_;
+  QTimer* listProgress_;
+  size_t maxFound_ = TAtlasSearch{}.MaxFound;
 
   QComboBox* sourceBox_;
   QLineEdit* goTo_;

@@ -5,9 +5,11 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "atlas/Files.h"
+#include "io/Quoted.h"
 #include "search/SeedList.h"
 
 QString TFavourites::DefaultPath() {
@@ -18,8 +20,40 @@ QString TFavourites::DefaultPath() {
 TFavourites::TFavourites(QString path, QObject* parent)
     : QObject(parent), path_(std::move(path)) {}
 
-std::vector<int32_t> ReadSeeds(const QString& path) {
-  return ReadSeedList(QFile::encodeName(path).toStdString());
+TSeedListRead ReadSeeds(const QString& path,
+                        const std::function<bool(int64_t)>& goingOn) {
+  const QString name = QFileInfo(path).absoluteFilePath();
+  try {
+    return {ReadSeedList(QFile::encodeName(path).toStdString(), goingOn), {}};
+  } catch (const TSeedListError& e) {
+    const QString line = QString::number(e.Line);
+    switch (e.Kind) {
+      case TSeedListError::Unreadable:
+        return {{},
+                TFavourites::tr("シードリスト \"%1\" を読めません。%2")
+                    .arg(name, QString::fromLocal8Bit(strerror(e.Error)))};
+      case TSeedListError::NotASeed:
+        return {
+            {},
+            TFavourites::tr("シードリスト \"%1\" の %2 行目: '%3' "
+                            "は整数ではありません.")
+                .arg(name, line, QString::fromStdString(Printable(e.Text)))};
+      case TSeedListError::NulByte:
+        return {
+            {},
+            TFavourites::tr("シードリスト \"%1\" の %2 行目に NUL "
+                            "バイトがあります。シードのリストではありません。")
+                .arg(name, line)};
+      case TSeedListError::TooLong:
+        break;
+    }
+    return {
+        {},
+        TFavourites::tr("シードリスト \"%1\" の %2 行目が %3 "
+                        "バイトを超えています。シードのリストではありません。")
+            .arg(name, line)
+            .arg(kMaxSeedListLine)};
+  }
 }
 
 std::vector<uint8_t> SeedListText(const std::vector<int32_t>& seeds) {
@@ -32,13 +66,13 @@ QString TFavourites::Load() {
   seeds_.clear();
   writable_ = true;
   if (!QFileInfo::exists(path_)) return {};
-  try {
-    for (const int32_t seed : ReadSeeds(path_))
-      if (!Contains(seed)) seeds_.push_back(seed);
-  } catch (const std::exception& e) {
+  const TSeedListRead read = ReadSeeds(path_);
+  if (!read.Seeds) {
     writable_ = false;
-    return QString::fromUtf8(e.what());
+    return read.Problem;
   }
+  for (const int32_t seed : *read.Seeds)
+    if (!Contains(seed)) seeds_.push_back(seed);
   emit Changed();
   return {};
 }
@@ -58,12 +92,10 @@ void TFavourites::Set(int32_t seed, bool starred) {
 }
 
 QString TFavourites::Import(const QString& path) {
-  try {
-    for (const int32_t seed : ReadSeeds(path))
-      if (!Contains(seed)) seeds_.push_back(seed);
-  } catch (const std::exception& e) {
-    return QString::fromUtf8(e.what());
-  }
+  const TSeedListRead read = ReadSeeds(path);
+  if (!read.Seeds) return read.Problem;
+  for (const int32_t seed : *read.Seeds)
+    if (!Contains(seed)) seeds_.push_back(seed);
   emit Changed();
   Save();
   return {};

@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QString>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <vector>
 
 // The starred worlds, kept in a plain seed-list file (one seed a line, as
@@ -46,5 +48,13 @@ class TFavourites : public QObject {
 
 // The text of a seed list of these seeds.
 std::vector<uint8_t> SeedListText(const std::vector<int32_t>& seeds);
-// Reads a seed list file; throws std::runtime_error with the message.
-std::vector<int32_t> ReadSeeds(const QString& path);
+// A seed list file as read: its seeds, or the message of what is wrong with
+// it in the window's language; neither when the reading was cancelled.
+struct TSeedListRead {
+  std::optional<std::vector<int32_t>> Seeds;
+  QString Problem;
+};
+// Reads a seed list file (plain, or the tool's CSV or JSON Lines output),
+// telling `goingOn` the bytes read so far; it cancels by answering false.
+TSeedListRead ReadSeeds(const QString& path,
+                        const std::function<bool(int64_t)>& goingOn = {});

@@ -26,6 +26,8 @@ void TSearchRunner::Start(const TAtlasSearch& search) {
   replace_ = false;
   searched_ = searchedShared_ = 0;
   total_ = search.Last - search.First + 1;
+  nearestFirst_ =
+      (search.Filter.Sketch || search.Filter.LikeSeed) && !search.Nearest;
   error_.clear();
   errorShared_.clear();
   clock_.start();
@@ -90,7 +92,15 @@ void TSearchRunner::Poll() {
       replace_ = false;
       changed = true;
     } else if (!fresh_.empty()) {
-      found_.insert(found_.end(), fresh_.begin(), fresh_.end());
+      const auto middle =
+          found_.insert(found_.end(), fresh_.begin(), fresh_.end());
+      if (nearestFirst_) {  // nearest first, then by seed
+        const auto nearer = [](const TFoundWorld& a, const TFoundWorld& b) {
+          return std::pair(a.Distance, a.Seed) < std::pair(b.Distance, b.Seed);
+        };
+        std::sort(middle, found_.end(), nearer);
+        std::inplace_merge(found_.begin(), middle, found_.end(), nearer);
+      }
       changed = true;
     }
     fresh_.clear();

@@ -33,7 +33,7 @@ struct TFoundWorld {
 
 // Runs one search at a time on threads of its own, with the core code the
 // tool uses, and reports on the interface thread: the worlds found so far
-// (in the tool's order: by seed, or nearest first), progress, the end.
+// (by seed; nearest first when they have a distance), progress, the end.
 // Stop keeps what was found; the destructor stops and waits for the
 // threads.
 class TSearchRunner : public QObject {
@@ -67,6 +67,7 @@ class TSearchRunner : public QObject {
   std::atomic<bool> stop_{false}, ended_{false}, full_{false};
   std::vector<TFoundWorld> found_;
   int64_t searched_ = 0, total_ = 0;
+  bool nearestFirst_ = false;
   QString error_;
 
   // Shared with the search thread.

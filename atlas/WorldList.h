@@ -19,6 +19,7 @@ class TWorldList {
   // The first position of the seed, if the list has it.
   std::optional<int64_t> PositionOf(int32_t seed) const;
   bool IsAll() const { return all_; }
+  bool HasDistances() const { return !distances_.empty(); }
 
  private:
   bool all_ = false;

@@ -4,20 +4,23 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QToolTip>
+#include <QWheelEvent>
 #include <algorithm>
+#include <climits>
 
 #include "core/GenMap.h"
 
 namespace {
 constexpr int kGap = 8;
-// At least this many columns, so that the rows of all 2^32 worlds fit the
-// scroll bar's range.
-constexpr int kMinColumns = 3;
+constexpr int64_t kMaxBar = INT_MAX / 2;  // room for a page step on top
+constexpr int kRowsPerNotch = 3;
 }  // namespace
 
 TWorldWall::TWorldWall(TThumbnailCache* cache, QWidget* parent)
     : QAbstractScrollArea(parent), cache_(cache) {
   setFocusPolicy(Qt::StrongFocus);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);  // columns fit
   viewport()->setBackgroundRole(QPalette::Base);
   connect(cache_, &TThumbnailCache::Ready, viewport(),
           qOverload<>(&QWidget::update));
@@ -25,38 +28,68 @@ TWorldWall::TWorldWall(TThumbnailCache* cache, QWidget* parent)
 }
 
 QSize TWorldWall::CellSize() const {
-  return {MapWidth * zoom_ + kGap,
-          MapHeight * zoom_ + fontMetrics().height() + kGap};
+  // Wide enough for the widest caption a list of its kind can have.
+  const QString widest =
+      QString::fromUtf8("★ -2147483648") +
+      (list_.HasDistances() ? QString(" (%1)").arg(MapWidth * MapHeight) : "");
+  const int width =
+      std::max(MapWidth * zoom_, fontMetrics().horizontalAdvance(widest) + 4);
+  return {width + kGap, MapHeight * zoom_ + fontMetrics().height() + kGap};
 }
 
 int TWorldWall::Columns() const {
-  return std::max(kMinColumns, viewport()->width() / CellSize().width());
+  return std::max(1, viewport()->width() / CellSize().width());
 }
 
 int TWorldWall::VisibleRows() const {
   return viewport()->height() / CellSize().height() + 1;
 }
 
+int TWorldWall::FullRows() const {
+  return std::max(1, viewport()->height() / CellSize().height());
+}
+
+int64_t TWorldWall::Rows() const {
+  return (list_.Count() + Columns() - 1) / Columns();
+}
+
+int64_t TWorldWall::LastTopRow() const {
+  return std::max<int64_t>(0, Rows() - FullRows());
+}
+
+int64_t TWorldWall::RowsPerStep() const { return LastTopRow() / kMaxBar + 1; }
+
+QString TWorldWall::Caption(int64_t position) const {
+  const int32_t seed = list_.SeedAt(position);
+  QString caption = QString::number(seed);
+  if (const auto d = list_.DistanceAt(position))
+    caption += QString(" (%1)").arg(*d);
+  if (starred_ && starred_(seed)) caption = QString::fromUtf8("★ ") + caption;
+  return caption;
+}
+
 void TWorldWall::ScrollToRow(int64_t row) {
-  QScrollBar* bar = verticalScrollBar();
-  const int clamped = static_cast<int>(
-      std::clamp<int64_t>(row, bar->minimum(), bar->maximum()));
-  bar->setValue(clamped);
-  top_ = int64_t{clamped} * Columns();  // also when the value stays
+  row = std::clamp<int64_t>(row, 0, LastTopRow());
+  top_ = row * Columns();
+  movingBar_ = true;
+  verticalScrollBar()->setValue(static_cast<int>(row / RowsPerStep()));
+  movingBar_ = false;
   viewport()->update();
 }
 
 void TWorldWall::UpdateBars() {
-  const int64_t rows = (list_.Count() + Columns() - 1) / Columns();
-  const int full = std::max(1, viewport()->height() / CellSize().height());
+  const int64_t perStep = RowsPerStep();
   QScrollBar* bar = verticalScrollBar();
-  bar->setRange(0, static_cast<int>(std::max<int64_t>(0, rows - full)));
-  bar->setPageStep(full);
+  movingBar_ = true;
+  bar->setRange(0, static_cast<int>(LastTopRow() / perStep));
+  bar->setPageStep(
+      static_cast<int>(std::max<int64_t>(1, FullRows() / perStep)));
   bar->setSingleStep(1);
+  movingBar_ = false;
 }
 
 void TWorldWall::SetList(TWorldList list, bool keepPlace) {
-  const int row = verticalScrollBar()->value();
+  const int64_t row = top_ / Columns();
   list_ = std::move(list);
   if (!keepPlace || (selected_ && *selected_ >= list_.Count()))
     selected_.reset();
@@ -67,10 +100,16 @@ void TWorldWall::SetList(TWorldList list, bool keepPlace) {
 void TWorldWall::ShowPosition(int64_t position) {
   if (position < 0 || position >= list_.Count()) return;
   const int64_t row = position / Columns();
-  const QScrollBar* bar = verticalScrollBar();
-  if (row < bar->value() || row >= bar->value() + bar->pageStep())
-    ScrollToRow(row - bar->pageStep() / 2);
+  const int64_t top = top_ / Columns();
+  if (row < top || row >= top + FullRows()) ScrollToRow(row - FullRows() / 2);
   Select(position);
+}
+
+void TWorldWall::KeepSelectedInView() {
+  if (!selected_) return;
+  const int64_t row = *selected_ / Columns();
+  const int64_t top = top_ / Columns();
+  if (row < top || row >= top + FullRows()) ScrollToRow(row - FullRows() / 2);
 }
 
 void TWorldWall::SetZoom(int pixelsPerCell) {
@@ -78,6 +117,7 @@ void TWorldWall::SetZoom(int pixelsPerCell) {
   zoom_ = std::clamp(pixelsPerCell, 1, 3);
   UpdateBars();
   ScrollToRow(first / Columns());
+  KeepSelectedInView();
 }
 
 void TWorldWall::SetStarred(std::function<bool(int32_t)> starred) {
@@ -101,29 +141,28 @@ void TWorldWall::paintEvent(QPaintEvent*) {
   std::vector<int32_t> seeds;
   for (int64_t p = first; p <= last; ++p) seeds.push_back(list_.SeedAt(p));
   cache_->Want(seeds);
-  const QRect map(0, 0, MapWidth * zoom_, MapHeight * zoom_);
+  const int text = fontMetrics().height();
   for (int64_t p = first; p <= last; ++p) {
-    const int32_t seed = list_.SeedAt(p);
     const int i = static_cast<int>(p - first);
     const QPoint at((i % columns) * cell.width() + kGap / 2,
                     (i / columns) * cell.height() + kGap / 2);
-    const QRect target = map.translated(at);
+    const int inner = cell.width() - kGap;
+    // The map centred in its cell, the caption under it.
+    const QRect target((at.x() + (inner - MapWidth * zoom_) / 2), at.y(),
+                       MapWidth * zoom_, MapHeight * zoom_);
     if (selected_ == p)
-      painter.fillRect(target.adjusted(-3, -3, 3, 3 + fontMetrics().height()),
-                       palette().highlight());
-    const QImage thumbnail = cache_->Thumbnail(seed);
+      painter.fillRect(
+          QRect(at.x() - 3, at.y() - 3, inner + 6, target.height() + text + 6),
+          palette().highlight());
+    const QImage thumbnail = cache_->Thumbnail(list_.SeedAt(p));
     if (thumbnail.isNull())
       painter.fillRect(target, palette().mid());
     else
       painter.drawImage(target, thumbnail);  // nearest neighbour: crisp
-    QString caption = QString::number(seed);
-    if (const auto d = list_.DistanceAt(p)) caption += QString(" (%1)").arg(*d);
-    if (starred_ && starred_(seed)) caption = QString::fromUtf8("★ ") + caption;
     painter.setPen(selected_ == p ? palette().highlightedText().color()
                                   : palette().text().color());
-    painter.drawText(QRect(at.x(), target.bottom() + 1, target.width(),
-                           fontMetrics().height()),
-                     Qt::AlignHCenter | Qt::AlignTop, caption);
+    painter.drawText(QRect(at.x(), target.bottom() + 1, inner, text),
+                     Qt::AlignHCenter | Qt::AlignTop, Caption(p));
   }
 }
 
@@ -131,49 +170,85 @@ void TWorldWall::resizeEvent(QResizeEvent*) {
   const int64_t first = top_;
   UpdateBars();
   ScrollToRow(first / Columns());
+  KeepSelectedInView();
 }
 
 void TWorldWall::scrollContentsBy(int, int) {
-  top_ = int64_t{verticalScrollBar()->value()} * Columns();
+  if (movingBar_) return;
+  // Moved by the user: the bar's step stands for RowsPerStep rows.
+  top_ = std::min(int64_t{verticalScrollBar()->value()} * RowsPerStep(),
+                  LastTopRow()) *
+         Columns();
   viewport()->update();
 }
 
-void TWorldWall::mousePressEvent(QMouseEvent* event) {
+void TWorldWall::wheelEvent(QWheelEvent* event) {
+  wheelRest_ += event->angleDelta().y();
+  const int notches = wheelRest_ / 120;
+  wheelRest_ -= notches * 120;
+  if (notches != 0) ScrollToRow(top_ / Columns() - notches * kRowsPerNotch);
+  event->accept();
+}
+
+std::optional<int64_t> TWorldWall::PositionAt(QPoint point) const {
   const QSize cell = CellSize();
-  const int column = event->position().toPoint().x() / cell.width();
-  const int row = event->position().toPoint().y() / cell.height();
-  if (column >= Columns()) return;
+  const int column = point.x() / cell.width();
+  const int row = point.y() / cell.height();
+  if (point.x() < 0 || point.y() < 0 || column >= Columns()) return {};
   const int64_t p = FirstVisible() + int64_t{row} * Columns() + column;
-  if (p < list_.Count()) Select(p);
+  if (p >= list_.Count()) return {};
+  return p;
+}
+
+bool TWorldWall::viewportEvent(QEvent* event) {
+  if (event->type() == QEvent::ToolTip) {
+    const auto* help = static_cast<QHelpEvent*>(event);
+    if (const auto p = PositionAt(help->pos()))
+      QToolTip::showText(help->globalPos(), Caption(*p), viewport());
+    else
+      QToolTip::hideText();
+    return true;
+  }
+  return QAbstractScrollArea::viewportEvent(event);
+}
+
+void TWorldWall::mousePressEvent(QMouseEvent* event) {
+  if (const auto p = PositionAt(event->position().toPoint())) Select(*p);
 }
 
 void TWorldWall::keyPressEvent(QKeyEvent* event) {
   const int64_t columns = Columns();
-  const int64_t page = columns * verticalScrollBar()->pageStep();
-  int64_t step = 0;
+  const int64_t page = columns * FullRows();
+  const int64_t from = selected_.value_or(FirstVisible());
+  int64_t to = from;
   switch (event->key()) {
     case Qt::Key_Left:
-      step = -1;
+      to = from - 1;
       break;
     case Qt::Key_Right:
-      step = 1;
+      to = from + 1;
       break;
     case Qt::Key_Up:
-      step = -columns;
+      to = from - columns;
       break;
     case Qt::Key_Down:
-      step = columns;
+      to = from + columns;
       break;
     case Qt::Key_PageUp:
-      step = -page;
+      to = from - page;
       break;
     case Qt::Key_PageDown:
-      step = page;
+      to = from + page;
+      break;
+    case Qt::Key_Home:
+      to = 0;
+      break;
+    case Qt::Key_End:
+      to = list_.Count() - 1;
       break;
     default:
       QAbstractScrollArea::keyPressEvent(event);
       return;
   }
-  const int64_t from = selected_.value_or(FirstVisible());
-  ShowPosition(std::clamp<int64_t>(from + step, 0, list_.Count() - 1));
+  ShowPosition(std::clamp<int64_t>(to, 0, list_.Count() - 1));
 }

@@ -8,9 +8,10 @@
 #include "atlas/Thumbnails.h"
 #include "atlas/WorldList.h"
 
-// A scrolling wall of thumbnails with each seed under its map. Only what is
-// on screen is ever drawn or asked for, so any part of the 2^32 worlds
-// scrolls alike; thumbnails not made yet appear as they are.
+// A scrolling wall of thumbnails with each seed under its map, in as many
+// columns as its width holds (one at least). Only what is on screen is
+// ever drawn or asked for, so any part of the 2^32 worlds scrolls alike;
+// thumbnails not made yet appear as they are.
 class TWorldWall : public QAbstractScrollArea {
   Q_OBJECT
  public:
@@ -25,8 +26,13 @@ class TWorldWall : public QAbstractScrollArea {
   // Worlds to be marked with a star.
   void SetStarred(std::function<bool(int32_t)> starred);
   std::optional<int64_t> SelectedPosition() const { return selected_; }
-  // The position at the wall's top left.
+  // The position at the wall's top left, and the wall's shape.
   int64_t FirstVisible() const { return top_; }
+  int Columns() const;
+  QSize CellSize() const;
+  // What a world's cell shows under its map: the whole seed, the distance
+  // to a sketch when there is one, a star for a favourite.
+  QString Caption(int64_t position) const;
 
  signals:
   void Selected(int32_t seed);
@@ -36,14 +42,22 @@ class TWorldWall : public QAbstractScrollArea {
   void resizeEvent(QResizeEvent*) override;
   void mousePressEvent(QMouseEvent*) override;
   void keyPressEvent(QKeyEvent*) override;
+  void wheelEvent(QWheelEvent*) override;
   void scrollContentsBy(int, int) override;
+  bool viewportEvent(QEvent*) override;
 
  private:
-  int Columns() const;
-  int VisibleRows() const;
-  QSize CellSize() const;
+  int VisibleRows() const;  // partly visible included
+  int FullRows() const;
+  int64_t Rows() const;
+  int64_t LastTopRow() const;
+  // Rows a step of the scroll bar stands for: 1 unless the rows outnumber
+  // what an int holds (one column of all 2^32 worlds).
+  int64_t RowsPerStep() const;
+  std::optional<int64_t> PositionAt(QPoint point) const;
   void UpdateBars();
   void ScrollToRow(int64_t row);
+  void KeepSelectedInView();
   void Select(int64_t position);
 
   TThumbnailCache* cache_;
@@ -54,4 +68,6 @@ class TWorldWall : public QAbstractScrollArea {
   int64_t top_ = 0;
   std::optional<int64_t> selected_;
   std::function<bool(int32_t)> starred_;
+  bool movingBar_ = false;  // the bar follows top_, not the other way
+  int wheelRest_ = 0;       // eighths of a degree not scrolled yet
 };

@@ -48,7 +48,8 @@ void AddFindOptions(CLI::App& app, TFindOptions& o) {
       ->type_name("");
   app.add_option("--seeds-from", o.SeedsFrom,
                  "Search the seeds listed in FILE (- for standard input) "
-                 "instead of a RANGE, in its order: one seed a line; blank "
+                 "instead of a RANGE, in its order: one seed a line, or the "
+                 "CSV or JSON output of find or stats (their seeds); blank "
                  "lines and lines starting with # are skipped.")
       ->type_name("FILE");
   app.add_option("--min", o.Min,

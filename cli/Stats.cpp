@@ -29,7 +29,8 @@ int RunStats(const std::vector<std::string>& args) {
   command.App
       .add_option("--seeds-from", listPath,
                   "Also the seeds listed in FILE (- for standard input), in "
-                  "its order: one seed a line; blank lines and lines "
+                  "its order: one seed a line, or the CSV or JSON output of "
+                  "find or stats (their seeds); blank lines and lines "
                   "starting with # are skipped.")
       ->type_name("FILE");
   bool shape = false;

@@ -29,16 +29,23 @@ std::optional<int> MeasureNamed(std::string_view name) {
   return std::nullopt;
 }
 
-TRegion ParseRegion(std::string_view text) {
+std::optional<TRegion> RegionOf(std::string_view text) {
   TRegion r;
   const size_t comma = text.find(',');
   if (comma == std::string_view::npos ||
       !CellSpan(text.substr(0, comma), MapWidth, r.X0, r.X1) ||
       !CellSpan(text.substr(comma + 1), MapHeight, r.Y0, r.Y1))
+    return std::nullopt;
+  return r;
+}
+
+TRegion ParseRegion(std::string_view text) {
+  const std::optional<TRegion> r = RegionOf(text);
+  if (!r)
     throw TSearchError("the region " + Quoted(text) +
                        " is not X0..X1,Y0..Y1 with 0 <= X0 <= X1 <= 95 and "
                        "0 <= Y0 <= Y1 <= 63 (cells, both ends included)");
-  return r;
+  return *r;
 }
 
 void AddBound(TBoundSide side, int measure, const TRegion& region, int n,
@@ -60,12 +67,14 @@ void AddBound(TBoundSide side, std::string_view text, TSearchFilter& filter) {
   const auto count = equals == std::string_view::npos
                          ? std::nullopt
                          : ParseCount(text.substr(equals + 1));
-  if (!measure || !count || *count > kMaxBound)
+  if (!measure || !count || *count > kMaxBound) {
+    std::string names;
+    for (int m = 0; m < MeasureCount; ++m)
+      names += (m > 0 ? ", " : "") + std::string(MeasureNames[m]);
     throw TSearchError(
-        "takes NAME=N or NAME@X0..X1,Y0..Y1=N, with NAME one of sea, plain, "
-        "forest, mountain, ice, desert, islands, largest_land, lakes, coast "
-        "and N a count from 0, not " +
-        Quoted(text));
+        "takes NAME=N or NAME@X0..X1,Y0..Y1=N, with NAME one of " + names +
+        " and N a count from 0, not " + Quoted(text));
+  }
   TRegion region;
   if (at != std::string_view::npos) {
     try {

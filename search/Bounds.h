@@ -14,7 +14,9 @@ enum class TBoundSide { Min, Max };
 // The measure of that name (MeasureNames), or nothing.
 std::optional<int> MeasureNamed(std::string_view name);
 
-// "X0..X1,Y0..Y1", cells with both ends included.
+// "X0..X1,Y0..Y1", cells with both ends included: RegionOf gives nothing
+// for any other text, ParseRegion throws a TSearchError that says so.
+std::optional<TRegion> RegionOf(std::string_view text);
 TRegion ParseRegion(std::string_view text);
 
 // At least (Min) or at most (Max) n of the measure within the region.

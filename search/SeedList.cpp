@@ -21,7 +21,8 @@ class TSeedListReader {
         name_(path == "-" ? "standard input"
                           : "the seed list " + Quoted(path)) {}
 
-  std::vector<int32_t> Read() {
+  std::optional<std::vector<int32_t>> Read(
+      const std::function<bool(int64_t)>& goingOn) {
     const bool stdinput = path_ == "-";
     const int fd = stdinput
                        ? STDIN_FILENO
@@ -35,6 +36,11 @@ class TSeedListReader {
         if (n < 0) Unreadable(errno);
         if (n == 0) break;
         Take({buffer, static_cast<size_t>(n)});
+        read_ += n;
+        if (goingOn && !goingOn(read_)) {
+          if (!stdinput) ::close(fd);
+          return std::nullopt;
+        }
       }
       if (!line_.empty()) Judge();
     } catch (...) {
@@ -47,11 +53,14 @@ class TSeedListReader {
 
  private:
   [[noreturn]] void Unreadable(int error) const {
-    throw TSearchError("cannot read " + name_ + ": " + std::strerror(error));
+    throw TSeedListError("cannot read " + name_ + ": " + std::strerror(error),
+                         TSeedListError::Unreadable, 0, {}, error);
   }
-  [[noreturn]] void Refuse(const std::string& why) const {
-    throw TSearchError(name_ + ", line " + std::to_string(number_) + ": " +
-                       why);
+  [[noreturn]] void Refuse(TSeedListError::TKind kind, const std::string& why,
+                           std::string_view text) const {
+    throw TSeedListError(
+        name_ + ", line " + std::to_string(number_) + ": " + why, kind, number_,
+        std::string(text), 0);
   }
 
   void Take(std::string_view bytes) {
@@ -59,11 +68,16 @@ class TSeedListReader {
       const size_t newline = bytes.find('\n');
       const std::string_view part = bytes.substr(0, newline);
       if (part.find('\0') != std::string_view::npos)
-        Refuse("it holds a NUL byte, so this is no list of seeds");
-      if (line_.size() + part.size() > kMaxSeedListLine + 1)  // + CR
-        Refuse("it is longer than " + std::to_string(kMaxSeedListLine) +
-               " bytes, which no seed needs: " +
-               Quoted(line_ + std::string(part), 60));
+        Refuse(TSeedListError::NulByte,
+               "it holds a NUL byte, so this is no list of seeds", {});
+      if (line_.size() + part.size() > kMaxSeedListLine + 1) {  // + CR
+        const std::string start = (line_ + std::string(part)).substr(0, 60);
+        Refuse(TSeedListError::TooLong,
+               "it is longer than " + std::to_string(kMaxSeedListLine) +
+                   " bytes, which no seed needs: " +
+                   Quoted(line_ + std::string(part), 60),
+               start);
+      }
       line_ += part;
       if (newline == std::string_view::npos) return;
       Judge();
@@ -77,24 +91,55 @@ class TSeedListReader {
     const size_t first = text.find_first_not_of(" \t");
     if (first != std::string_view::npos && text[first] != '#') {
       text = text.substr(first, text.find_last_not_of(" \t") + 1 - first);
+      if (!kindKnown_) {  // the first line of seeds tells the kind of file
+        kindKnown_ = true;
+        if (text.starts_with("seed,") || text == "seed") {
+          csv_ = true;
+          line_.clear();
+          ++number_;
+          return;
+        }
+        json_ = text.starts_with(kJsonStart);
+      }
+      std::string_view seed = text;
+      if (csv_) {
+        seed = seed.substr(0, seed.find(','));
+      } else if (json_) {
+        if (!seed.starts_with(kJsonStart))
+          Refuse(TSeedListError::NotASeed,
+                 "a row of the tool's JSON output starts with " +
+                     std::string(kJsonStart) + ", not " + Quoted(text, 60),
+                 text);
+        seed.remove_prefix(kJsonStart.size());
+        seed = seed.substr(0, seed.find_first_of(",}"));
+      }
       try {
-        seeds_.push_back(StrToSeed(text));
+        seeds_.push_back(StrToSeed(seed));
       } catch (const EConvertError&) {
-        Refuse(NotASeed(text));
+        Refuse(TSeedListError::NotASeed, NotASeed(seed), seed);
       }
     }
     line_.clear();
     ++number_;
   }
 
+  static constexpr std::string_view kJsonStart = "{\"seed\":";
+
   std::string path_, name_;
   std::string line_;  // line number_ so far
   int64_t number_ = 1;
+  int64_t read_ = 0;
+  bool kindKnown_ = false, csv_ = false, json_ = false;
   std::vector<int32_t> seeds_;
 };
 
 }  // namespace
 
 std::vector<int32_t> ReadSeedList(const std::string& path) {
-  return TSeedListReader(path).Read();
+  return *TSeedListReader(path).Read({});
+}
+
+std::optional<std::vector<int32_t>> ReadSeedList(
+    const std::string& path, const std::function<bool(int64_t)>& goingOn) {
+  return TSeedListReader(path).Read(goingOn);
 }

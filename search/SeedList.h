@@ -2,18 +2,52 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
-// The seeds of a list file (`-`: standard input): one seed text per line,
-// judged as the window's page box judges it once the blanks and tabs around
-// it are taken off; blank lines and lines whose first non-blank character
-// is '#' are skipped; a line may end in CR LF.
+#include "search/SearchError.h"
+
+// The seeds of a list file (`-`: standard input). Three kinds of file are
+// lists:
+// - plain: one seed text per line, judged as the window's page box judges
+//   it once the blanks and tabs around it are taken off;
+// - the tool's CSV output: a first line "seed,..." and then rows whose
+//   first cell is the seed;
+// - the tool's JSON Lines output: lines {"seed":N,...}.
+// Blank lines and lines whose first non-blank character is '#' are
+// skipped; a line may end in CR LF.
 //
 // The file is read as a stream and each line judged as it comes, so memory
 // is the seeds kept and one line: a line longer than kMaxSeedListLine, or
 // one holding a NUL byte, is no list (/dev/zero, a binary file) and is
-// refused as soon as it is seen. Throws a TSearchError naming the first
-// bad line (number and text), or when the file cannot be read.
+// refused as soon as it is seen.
 constexpr size_t kMaxSeedListLine = 1024;
+
+// What was wrong, with its place, for a program to say in its own words;
+// what() says it in English.
+class TSeedListError : public TSearchError {
+ public:
+  enum TKind { Unreadable, NotASeed, NulByte, TooLong };
+  TSeedListError(const std::string& message, TKind kind, int64_t line,
+                 std::string text, int error)
+      : TSearchError(message),
+        Kind(kind),
+        Line(line),
+        Text(std::move(text)),
+        Error(error) {}
+  TKind Kind;
+  int64_t Line;      // 1 for the first; 0 when the file cannot be read
+  std::string Text;  // the line (its start, when it is too long)
+  int Error;         // errno, when Unreadable
+};
+
+// Throws a TSeedListError naming the first bad line or the reason the file
+// cannot be read.
 std::vector<int32_t> ReadSeedList(const std::string& path);
+
+// The same, telling `goingOn` the bytes read so far after every block;
+// nothing when it answers false (the reading was cancelled).
+std::optional<std::vector<int32_t>> ReadSeedList(
+    const std::string& path, const std::function<bool(int64_t)>& goingOn);

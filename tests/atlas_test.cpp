@@ -1,9 +1,15 @@
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSemaphore>
 #include <QSignalSpy>
+#include <QSpinBox>
+#include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 #include <algorithm>
 #include <climits>
@@ -50,6 +56,36 @@ std::vector<int32_t> SeedsOf(const std::vector<TFoundWorld>& found) {
   std::vector<int32_t> seeds;
   for (const TFoundWorld& w : found) seeds.push_back(w.Seed);
   return seeds;
+}
+
+// While it lives, every message box that opens is read and closed.
+class TBoxCloser {
+ public:
+  TBoxCloser() {
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      if (auto* box =
+              qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        texts_ << box->text();
+        box->done(QMessageBox::Ok);
+      }
+    });
+    timer_.start(20);
+  }
+  const QStringList& Texts() const { return texts_; }
+
+ private:
+  QTimer timer_;
+  QStringList texts_;
+};
+
+// The text of the panel's search error, or nothing.
+QString PanelError(const TAtlasWindow& window) {
+  try {
+    window.SearchOfPanel(false);
+  } catch (const std::exception& e) {
+    return QString::fromUtf8(e.what());
+  }
+  return {};
 }
 
 bool Finishes(TSearchRunner& runner) {
@@ -150,6 +186,74 @@ class AtlasTest : public QObject {
     QCOMPARE(selected.last().at(0).value<int32_t>(), 7);
     QTest::keyClick(&wall, Qt::Key_Right);  // at the end: stays
     QCOMPARE(selected.last().at(0).value<int32_t>(), 7);
+  }
+
+  // At every zoom and width the columns fit the wall (one at least, no
+  // world hidden sideways), the selected world stays in view, and every
+  // caption shows its whole seed, distance and star.
+  void wallFitsItsWidth_data() {
+    QTest::addColumn<int>("zoom");
+    QTest::addColumn<int>("width");
+    for (const int zoom : {1, 2, 3})
+      for (const int width : {120, 350, 800, 1900})
+        QTest::addRow("%dx at %d", zoom, width) << zoom << width;
+  }
+  void wallFitsItsWidth() {
+    QFETCH(int, zoom);
+    QFETCH(int, width);
+    TThumbnailCache cache;
+    TWorldWall wall(&cache);
+    wall.SetStarred([](int32_t seed) { return seed == INT32_MIN; });
+    wall.resize(1200, 500);
+    wall.show();
+    wall.SetList(TWorldList::Of(
+        {INT32_MIN, -2147483294, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14,
+         15},
+        {6144, 269, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3}));
+    wall.SetZoom(zoom);
+    wall.ShowPosition(16);
+    wall.resize(width, 500);
+    QCoreApplication::processEvents();
+    const int viewport = wall.viewport()->width();
+    QVERIFY(wall.Columns() >= 1);
+    QVERIFY2(wall.Columns() == 1 ||
+                 wall.Columns() * wall.CellSize().width() <= viewport,
+             qPrintable(QString("%1 columns of %2 in %3")
+                            .arg(wall.Columns())
+                            .arg(wall.CellSize().width())
+                            .arg(viewport)));
+    QVERIFY(!wall.horizontalScrollBar()->isVisible());
+    const int64_t row = 16 / wall.Columns();
+    const int64_t top = wall.FirstVisible() / wall.Columns();
+    const int fullRows =
+        std::max(1, wall.viewport()->height() / wall.CellSize().height());
+    QVERIFY(row >= top && row < top + fullRows);
+    for (const int64_t p : {0, 1}) {
+      const QString caption = wall.Caption(p);
+      QVERIFY(caption.contains(p == 0 ? "-2147483648 (6144)"
+                                      : "-2147483294 (269)"));
+      QVERIFY(wall.fontMetrics().horizontalAdvance(caption) <
+              wall.CellSize().width() - 4);
+    }
+  }
+
+  // One column of all 2^32 worlds: more rows than a scroll bar counts, and
+  // still both ends are reached, by keys and by the bar.
+  void oneColumnReachesEveryWorld() {
+    TThumbnailCache cache;
+    TWorldWall wall(&cache);
+    wall.resize(150, 400);
+    wall.show();
+    QCOMPARE(wall.Columns(), 1);
+    QSignalSpy selected(&wall, &TWorldWall::Selected);
+    QTest::keyClick(&wall, Qt::Key_End);
+    QCOMPARE(selected.last().at(0).value<int32_t>(), INT32_MAX);
+    QVERIFY(wall.FirstVisible() > (int64_t{1} << 32) - 10);
+    QTest::keyClick(&wall, Qt::Key_Home);
+    QCOMPARE(selected.last().at(0).value<int32_t>(), INT32_MIN);
+    QCOMPARE(wall.FirstVisible(), int64_t{0});
+    wall.verticalScrollBar()->setValue(wall.verticalScrollBar()->maximum());
+    QVERIFY(wall.FirstVisible() > (int64_t{1} << 32) - 10);
   }
 
   // The search finds what the core finds, in the same order, whatever
@@ -284,12 +388,12 @@ class AtlasTest : public QObject {
     QCOMPARE(again.Import(Path("list.txt")), QString());
     QCOMPARE(again.Seeds(), (std::vector<int32_t>{-7, INT32_MAX, 3}));
     QVERIFY(WriteRaw(Path("bad.txt"), "3\nthree\n"));
-    QVERIFY(again.Import(Path("bad.txt")).contains("line 2"));
+    QVERIFY(again.Import(Path("bad.txt")).contains("の 2 行目"));
     again.LastSave().waitForFinished();
 
     QVERIFY(WriteRaw(path, "12\nnot a seed\n"));
     TFavourites damaged(path);
-    QVERIFY(damaged.Load().contains("line 2"));
+    QVERIFY(damaged.Load().contains("の 2 行目"));
     QSignalSpy failed(&damaged, &TFavourites::SaveFailed);
     damaged.Set(1, true);
     QCOMPARE(failed.count(), 1);
@@ -299,7 +403,7 @@ class AtlasTest : public QObject {
     QVERIFY(QFile::remove(path));
     QVERIFY(QFile::link("/dev/zero", path));
     TFavourites endless(path);
-    QVERIFY(endless.Load().contains("line 1: it holds a NUL byte"));
+    QVERIFY(endless.Load().contains("の 1 行目に NUL バイトがあります"));
     endless.Set(1, true);
     QCOMPARE(QFileInfo(path).symLinkTarget(), QString("/dev/zero"));
   }
@@ -351,6 +455,155 @@ class AtlasTest : public QObject {
              std::optional<int64_t>(int64_t{16} - INT32_MIN));
   }
 
+  // The panel refuses what no world can match before a search starts, in
+  // the window's words: no command-line syntax.
+  void panelRefusesWhatCannotMatch_data() {
+    QTest::addColumn<QString>("region");
+    QTest::addColumn<int>("low");
+    QTest::addColumn<int>("high");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("region")
+        << "abc" << 0 << 6144 << "条件 1: 領域 \"abc\" は X0..X1,Y0..Y1 の形";
+    QTest::newRow("region off the map")
+        << "0..96,0..63" << 0 << 6144 << "条件 1: 領域 \"0..96,0..63\"";
+    QTest::newRow("min above max")
+        << "" << 5000 << 3800 << "条件 1: 最小 5000 が最大 3800 より大きい";
+    QTest::newRow("fine") << "0..47,0..63" << 0 << 3800 << "";
+  }
+  void panelRefusesWhatCannotMatch() {
+    QFETCH(QString, region);
+    QFETCH(int, low);
+    QFETCH(int, high);
+    QFETCH(QString, message);
+    TFavourites favourites(Path("f.txt"));
+    TAtlasWindow window(&favourites);
+    auto* bounds = window.findChild<QTableWidget*>();
+    QVERIFY(bounds && bounds->rowCount() >= 1);
+    static_cast<QSpinBox*>(bounds->cellWidget(0, 1))->setValue(low);
+    static_cast<QSpinBox*>(bounds->cellWidget(0, 2))->setValue(high);
+    bounds->item(0, 3)->setText(region);
+    const QString error = PanelError(window);
+    if (message.isEmpty()) {
+      QCOMPARE(error, QString());
+    } else {
+      QVERIFY2(error.startsWith(message), qPrintable(error));
+      QVERIFY(!error.contains("--"));
+      QVERIFY(!error.contains("the region"));
+    }
+  }
+
+  // The tool's own output opens as a list (its seed column), plain lists
+  // too; a bad line is named in the window's words.
+  void seedListsOfEveryKind_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("plain") << QByteArray("# mine\n3\n-7\n$10\n") << "";
+    QTest::newRow("csv") << QByteArray(
+                                "seed,sea,plain,forest,mountain,ice,desert,"
+                                "checksum\n3,1,1,1,1,1,1,0\n-7,1,1,1,1,1,1,0\n"
+                                "16,1,1,1,1,1,1,0\n")
+                         << "";
+    QTest::newRow("json") << QByteArray(
+                                 "{\"seed\":3,\"sea\":1}\n{\"seed\":-7}\n"
+                                 "{\"seed\":16,\"sea\":4}\r\n")
+                          << "";
+    QTest::newRow("bad line") << QByteArray("3\nbanana\n")
+                              << "の 2 行目: 'banana' は整数ではありません.";
+    QTest::newRow("binary")
+        << QByteArray("3\n\0\n", 4) << "の 2 行目に NUL バイトがあります";
+  }
+  void seedListsOfEveryKind() {
+    QFETCH(QByteArray, text);
+    QFETCH(QString, problem);
+    QVERIFY(WriteRaw(Path("list.txt"), text));
+    TFavourites favourites(Path("f.txt"));
+    TAtlasWindow window(&favourites);
+    TBoxCloser boxes;
+    QSignalSpy opened(&window, &TAtlasWindow::SeedListOpened);
+    window.OpenSeedList(Path("list.txt"));
+    QVERIFY(opened.wait(10000));
+    QCOMPARE(opened.last().at(0).toBool(), problem.isEmpty());
+    if (problem.isEmpty()) {
+      QCOMPARE(window.Wall()->List().Count(), int64_t{3});
+      QCOMPARE(window.Wall()->List().SeedAt(1), -7);
+      QCOMPARE(window.Wall()->List().SeedAt(2), 16);
+    } else {
+      QTRY_COMPARE(boxes.Texts().size(), 1);
+      QVERIFY2(boxes.Texts()[0].contains(problem),
+               qPrintable(boxes.Texts()[0]));
+      QVERIFY(!boxes.Texts()[0].contains("the seed list"));
+    }
+  }
+
+  // A long list is read in the background and can be cancelled.
+  void aLongListCanBeCancelled() {
+    QByteArray text;
+    for (int i = 0; i < 2'000'000; ++i) text += QByteArray::number(i) + '\n';
+    QVERIFY(WriteRaw(Path("long.txt"), text));
+    TFavourites favourites(Path("f.txt"));
+    TAtlasWindow window(&favourites);
+    QSignalSpy opened(&window, &TAtlasWindow::SeedListOpened);
+    window.OpenSeedList(Path("long.txt"));
+    window.StopWork();
+    QVERIFY(opened.wait(10000));
+    QCOMPARE(opened.last().at(0).toBool(), false);
+    QVERIFY(window.StatusText().contains("取り消しました"));
+    window.OpenSeedList(Path("long.txt"));  // and read when left alone
+    QVERIFY(opened.wait(30000));
+    QCOMPARE(opened.last().at(0).toBool(), true);
+    QCOMPARE(window.Wall()->List().Count(), int64_t{2'000'000});
+  }
+
+  // Reaching the most results a search keeps is said so, not "stopped";
+  // the best result is chosen when the search ends.
+  void theCapIsNamed() {
+    TFavourites favourites(Path("f.txt"));
+    TAtlasWindow window(&favourites);
+    window.SetMaxFound(5);
+    QSignalSpy finished(window.Runner(), &TSearchRunner::Finished);
+    window.StartSearch(false);
+    QVERIFY(finished.wait(60000));
+    QCOMPARE(window.Runner()->Found().size(), size_t{5});
+    QVERIFY2(window.StatusText().contains("上限の 5 個に達したので止めました"),
+             qPrintable(window.StatusText()));
+    QCOMPARE(window.Wall()->SelectedPosition(), std::optional<int64_t>(0));
+  }
+
+  // Worlds like a seed come nearest first, whatever their seeds.
+  void likeResultsComeNearestFirst() {
+    TSearchRunner runner;
+    TAtlasSearch search;
+    search.First = 0;
+    search.Last = 3000;
+    search.Threads = 2;
+    search.Filter.LikeSeed = 12;
+    search.Filter.Within = 3100;
+    runner.Start(search);
+    QVERIFY(Finishes(runner));
+    const std::vector<TFoundWorld>& found = runner.Found();
+    QVERIFY(found.size() > 10);
+    QCOMPARE(found[0].Seed, 12);
+    for (size_t i = 1; i < found.size(); ++i)
+      QVERIFY(std::pair(found[i - 1].Distance, found[i - 1].Seed) <
+              std::pair(found[i].Distance, found[i].Seed));
+  }
+
+  // The window's first size fits the screen it opens on.
+  void theWindowFitsItsScreen() {
+    TFavourites favourites(Path("f.txt"));
+    TAtlasWindow window(&favourites);
+    const QSize screen = window.screen()->availableGeometry().size();
+    QVERIFY2(
+        window.width() <= screen.width() && window.height() <= screen.height(),
+        qPrintable(QString("%1x%2 on %3x%4")
+                       .arg(window.width())
+                       .arg(window.height())
+                       .arg(screen.width())
+                       .arg(screen.height())));
+    QVERIFY(window.minimumSizeHint().width() <= 1280);
+    QVERIFY(window.minimumSizeHint().height() <= 720);
+  }
+
   // Japanese by default; English, Qt's own buttons included, for an
   // English system.
   void languages() {
@@ -369,6 +622,10 @@ class AtlasTest : public QObject {
     QVERIFY(english.contains("Find the nearest worlds"));
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"),
              QString("Cancel"));
+    // Errors too: the page box's, in the window's language.
+    TAtlasWindow window(&favourites);
+    window.findChild<QLineEdit*>("first")->setText("12x");
+    QCOMPARE(PanelError(window), QString("'12x' is not an integer."));
   }
 };
 

@@ -773,6 +773,32 @@ TEST_F(FindTest, ABadSeedListFailsBeforeAnyOutput) {
   }
 }
 
+// find's own output, CSV or JSON Lines, is a list of its seeds: a search
+// can be narrowed by another over what the first one found.
+TEST_F(FindTest, TheToolsOutputIsASeedList) {
+  const std::string first = Cli({"find", "0..3000", "--max", "sea=3800"}).out;
+  const std::vector<std::string> rows = Lines(first);
+  ASSERT_GT(rows.size(), 3u);
+  std::string seeds;
+  for (size_t i = 1; i < rows.size(); ++i) seeds += Cells(rows[i])[0] + "\n";
+  Put(Path("plain.txt"), seeds);
+  const std::string plain =
+      Cli({"stats", "--seeds-from", Path("plain.txt")}).out;
+  for (const char* format : {"csv", "json"}) {
+    Put(Path("found.txt"),
+        Cli({"find", "0..3000", "--max", "sea=3800", "--format", format}).out);
+    const CliRun run = Cli({"stats", "--seeds-from", Path("found.txt")});
+    EXPECT_EQ(run.exitCode, 0) << format << run.err;
+    EXPECT_EQ(run.out, plain) << format;
+  }
+  Put(Path("found.txt"), "{\"seed\":12,\"sea\":1}\n13\n");
+  const CliRun bad = Cli({"stats", "--seeds-from", Path("found.txt")});
+  EXPECT_EQ(bad.exitCode, 2);
+  EXPECT_NE(bad.err.find("line 2: a row of the tool's JSON output starts with"),
+            std::string::npos)
+      << bad.err;
+}
+
 // Lists as people write them by hand: blanks and tabs around a seed.
 TEST_F(FindTest, BlanksAndTabsAroundListedSeedsAreAccepted) {
   Put(Path("list.txt"), "12 \n\t-3\t\r\n  $1F \t \n");

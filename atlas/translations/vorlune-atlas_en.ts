@@ -4,12 +4,12 @@
 <context>
     <name>Files</name>
     <message>
-        <location filename="../Files.cpp" line="77"/>
+        <location filename="../Files.cpp" line="25"/>
         <source>ファイル &quot;%1&quot; に書き込めません。%2</source>
         <translation>Cannot write the file &quot;%1&quot;. %2</translation>
     </message>
     <message>
-        <location filename="../Files.cpp" line="80"/>
+        <location filename="../Files.cpp" line="28"/>
         <source>ファイル &quot;%1&quot; を作成できません。%2</source>
         <translation>Cannot create the file &quot;%1&quot;. %2</translation>
     </message>
@@ -17,402 +17,447 @@
 <context>
     <name>TAtlasWindow</name>
     <message>
-        <location filename="../AtlasWindow.cpp" line="46"/>
+        <location filename="../AtlasWindow.cpp" line="66"/>
         <source>Vorlune Atlas</source>
         <translation>Vorlune Atlas</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="57"/>
+        <location filename="../AtlasWindow.cpp" line="77"/>
         <source>表示</source>
         <translation>View</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="61"/>
+        <location filename="../AtlasWindow.cpp" line="81"/>
         <source>すべての世界</source>
         <translation>All worlds</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="61"/>
+        <location filename="../AtlasWindow.cpp" line="81"/>
         <source>シードリスト</source>
         <translation>Seed list</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="62"/>
+        <location filename="../AtlasWindow.cpp" line="82"/>
         <source>お気に入り</source>
         <translation>Favourites</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="62"/>
+        <location filename="../AtlasWindow.cpp" line="82"/>
         <source>検索結果</source>
         <translation>Search results</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="65"/>
+        <location filename="../AtlasWindow.cpp" line="85"/>
         <source>ページ </source>
-        <translation>Page </translation>
+        <translation>Seed </translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="69"/>
+        <location filename="../AtlasWindow.cpp" line="89"/>
         <source>移動</source>
         <translation>Go</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="71"/>
+        <location filename="../AtlasWindow.cpp" line="91"/>
         <source>大きさ </source>
         <translation>Size </translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="87"/>
+        <location filename="../AtlasWindow.cpp" line="109"/>
         <source>最初のページ</source>
-        <translation>First page</translation>
+        <translation>First seed</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="88"/>
+        <location filename="../AtlasWindow.cpp" line="110"/>
         <source>最後のページ</source>
-        <translation>Last page</translation>
+        <translation>Last seed</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="90"/>
-        <location filename="../AtlasWindow.cpp" line="194"/>
+        <location filename="../AtlasWindow.cpp" line="112"/>
+        <location filename="../AtlasWindow.cpp" line="220"/>
         <source>検索</source>
         <translation>Search</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="91"/>
+        <location filename="../AtlasWindow.cpp" line="113"/>
         <source>スケッチ</source>
         <translation>Sketch</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="96"/>
+        <location filename="../AtlasWindow.cpp" line="118"/>
         <source>探す</source>
         <translation>Find</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="101"/>
+        <location filename="../AtlasWindow.cpp" line="123"/>
         <source>世界</source>
         <translation>World</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="112"/>
+        <location filename="../AtlasWindow.cpp" line="134"/>
         <source>停止</source>
         <translation>Stop</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="125"/>
+        <location filename="../AtlasWindow.cpp" line="475"/>
+        <source>条件 %1: 領域 &quot;%2&quot; は X0..X1,Y0..Y1 の形ではありません (0 ≤ X0 ≤ X1 ≤ 95, 0 ≤ Y0 ≤ Y1 ≤ 63、両端のセルを含む)</source>
+        <translation>Condition %1: the region &quot;%2&quot; is not X0..X1,Y0..Y1 (0 ≤ X0 ≤ X1 ≤ 95, 0 ≤ Y0 ≤ Y1 ≤ 63, cells at both ends included)</translation>
+    </message>
+    <message>
+        <location filename="../AtlasWindow.cpp" line="481"/>
+        <source>条件 %1: 最小 %2 が最大 %3 より大きいので、どの世界も当てはまりません</source>
+        <translation>Condition %1: the minimum %2 is above the maximum %3, so no world can match</translation>
+    </message>
+    <message>
+        <location filename="../AtlasWindow.cpp" line="518"/>
+        <source>%1 / %2 を検索 · %3 個見つかりました · 毎秒 %4 シード · 残り %5</source>
+        <translation>%1 / %2 searched · %3 found · %4 seeds a second · %5 left</translation>
+    </message>
+    <message>
+        <location filename="../AtlasWindow.cpp" line="532"/>
+        <source>上限の %1 個に達したので止めました (%2 / %3 を検索)</source>
+        <translation>Stopped at the limit of %1 results (%2 / %3 searched)</translation>
+    </message>
+    <message>
+        <location filename="../AtlasWindow.cpp" line="536"/>
         <source>停止しました: %1 個見つかりました</source>
         <translation>Stopped: %1 found</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="126"/>
+        <location filename="../AtlasWindow.cpp" line="538"/>
         <source>完了: %1 個見つかりました</source>
         <translation>Done: %1 found</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="137"/>
+        <location filename="../AtlasWindow.cpp" line="165"/>
         <source>ファイル(&amp;F)</source>
         <translation>&amp;File</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="138"/>
+        <location filename="../AtlasWindow.cpp" line="49"/>
+        <source>&apos;%1&apos; は整数ではありません.</source>
+        <translation>&apos;%1&apos; is not an integer.</translation>
+    </message>
+    <message>
+        <location filename="../AtlasWindow.cpp" line="57"/>
+        <source>%1 時間 %2 分</source>
+        <translation>%1 h %2 min</translation>
+    </message>
+    <message>
+        <location filename="../AtlasWindow.cpp" line="58"/>
+        <source>%1 分 %2 秒</source>
+        <translation>%1 min %2 s</translation>
+    </message>
+    <message>
+        <location filename="../AtlasWindow.cpp" line="59"/>
+        <source>%1 秒</source>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <location filename="../AtlasWindow.cpp" line="148"/>
+        <source>シードリストを読み込み中: %1 / %2 バイト</source>
+        <translation>Reading the seed list: %1 / %2 bytes</translation>
+    </message>
+    <message>
+        <location filename="../AtlasWindow.cpp" line="166"/>
         <source>シードリストを開く...</source>
         <translation>Open seed list...</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="140"/>
+        <location filename="../AtlasWindow.cpp" line="168"/>
         <source>シードリストを開く</source>
         <translation>Open seed list</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="141"/>
+        <location filename="../AtlasWindow.cpp" line="169"/>
         <source>シードリスト (*.txt *.csv);;すべてのファイル (*)</source>
         <translation>Seed lists (*.txt *.csv);;All files (*)</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="144"/>
+        <location filename="../AtlasWindow.cpp" line="172"/>
         <source>お気に入りを読み込む...</source>
         <translation>Import favourites...</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="146"/>
+        <location filename="../AtlasWindow.cpp" line="174"/>
         <source>お気に入りを読み込む</source>
         <translation>Import favourites</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="147"/>
+        <location filename="../AtlasWindow.cpp" line="175"/>
         <source>シードリスト (*.txt);;すべてのファイル (*)</source>
         <translation>Seed lists (*.txt);;All files (*)</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="152"/>
+        <location filename="../AtlasWindow.cpp" line="180"/>
         <source>お気に入りを書き出す...</source>
         <translation>Export favourites...</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="154"/>
+        <location filename="../AtlasWindow.cpp" line="182"/>
         <source>お気に入りを書き出す</source>
         <translation>Export favourites</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="155"/>
+        <location filename="../AtlasWindow.cpp" line="183"/>
         <source>シードリスト (*.txt)</source>
         <translation>Seed lists (*.txt)</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="165"/>
+        <location filename="../AtlasWindow.cpp" line="190"/>
         <source>終了</source>
         <translation>Quit</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="176"/>
+        <location filename="../AtlasWindow.cpp" line="202"/>
         <source>尺度</source>
         <translation>Measure</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="176"/>
+        <location filename="../AtlasWindow.cpp" line="202"/>
         <source>最小</source>
         <translation>Min</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="176"/>
+        <location filename="../AtlasWindow.cpp" line="202"/>
         <source>最大</source>
         <translation>Max</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="176"/>
+        <location filename="../AtlasWindow.cpp" line="202"/>
         <source>領域 X0..X1,Y0..Y1</source>
         <translation>Region X0..X1,Y0..Y1</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="179"/>
+        <location filename="../AtlasWindow.cpp" line="205"/>
         <source>条件を追加</source>
         <translation>Add condition</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="180"/>
+        <location filename="../AtlasWindow.cpp" line="206"/>
         <source>条件を削除</source>
         <translation>Remove condition</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="187"/>
+        <location filename="../AtlasWindow.cpp" line="213"/>
         <source>なし</source>
         <translation>none</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="202"/>
+        <location filename="../AtlasWindow.cpp" line="228"/>
         <source>似ている世界のページ</source>
-        <translation>Like the world of page</translation>
+        <translation>Like the world of seed</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="203"/>
+        <location filename="../AtlasWindow.cpp" line="229"/>
         <source>違うセルの数の上限</source>
         <translation>At most this many cells differ</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="204"/>
+        <location filename="../AtlasWindow.cpp" line="230"/>
         <source>スレッド数</source>
         <translation>Threads</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="206"/>
+        <location filename="../AtlasWindow.cpp" line="232"/>
         <source>条件 (すべて満たす世界を探します)</source>
         <translation>Conditions (worlds that meet them all)</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="253"/>
+        <location filename="../AtlasWindow.cpp" line="278"/>
         <source>陸地</source>
         <translation>Any land</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="254"/>
+        <location filename="../AtlasWindow.cpp" line="279"/>
         <source>問わない</source>
         <translation>Don&apos;t care</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="278"/>
+        <location filename="../AtlasWindow.cpp" line="303"/>
         <source>ペン %1</source>
         <translation>Pen %1</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="283"/>
+        <location filename="../AtlasWindow.cpp" line="308"/>
         <source>塗りつぶし</source>
         <translation>Fill</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="286"/>
+        <location filename="../AtlasWindow.cpp" line="311"/>
         <source>消去</source>
         <translation>Clear</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="288"/>
+        <location filename="../AtlasWindow.cpp" line="313"/>
         <source>読み込む...</source>
         <translation>Load...</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="291"/>
+        <location filename="../AtlasWindow.cpp" line="316"/>
         <source>スケッチを読み込む</source>
         <translation>Load sketch</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="292"/>
+        <location filename="../AtlasWindow.cpp" line="317"/>
         <source>画像 (*.png *.bmp *.ppm);;すべてのファイル (*)</source>
         <translation>Pictures (*.png *.bmp *.ppm);;All files (*)</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="300"/>
+        <location filename="../AtlasWindow.cpp" line="325"/>
         <source>保存...</source>
         <translation>Save...</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="303"/>
+        <location filename="../AtlasWindow.cpp" line="328"/>
         <source>スケッチを保存</source>
         <translation>Save sketch</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="303"/>
+        <location filename="../AtlasWindow.cpp" line="328"/>
         <source>PNG 画像 (*.png)</source>
         <translation>PNG picture (*.png)</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="317"/>
+        <location filename="../AtlasWindow.cpp" line="339"/>
         <source>最も近い世界を探す</source>
         <translation>Find the nearest worlds</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="327"/>
+        <location filename="../AtlasWindow.cpp" line="349"/>
         <source>件数</source>
         <translation>How many</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="402"/>
+        <location filename="../AtlasWindow.cpp" line="412"/>
+        <source>シードリストの読み込みを取り消しました</source>
+        <translation>Reading the seed list was cancelled</translation>
+    </message>
+    <message>
+        <location filename="../AtlasWindow.cpp" line="421"/>
+        <source>シードリスト: %1 個のシード</source>
+        <translation>Seed list: %1 seeds</translation>
+    </message>
+    <message>
+        <location filename="../AtlasWindow.cpp" line="457"/>
         <source>最初のページが最後のページより大きい</source>
-        <translation>The first page is greater than the last page</translation>
-    </message>
-    <message>
-        <location filename="../AtlasWindow.cpp" line="426"/>
-        <source>条件 %1: %2</source>
-        <translation>Condition %1: %2</translation>
-    </message>
-    <message>
-        <location filename="../AtlasWindow.cpp" line="455"/>
-        <source>%1 / %2 を検索 · %3 個見つかりました · 毎秒 %4 シード · 残り %5 秒</source>
-        <translation>searched %1 of %2 · %3 found · %4 seeds a second · %5 s left</translation>
+        <translation>The first seed is greater than the last seed</translation>
     </message>
 </context>
 <context>
     <name>TDetailView</name>
     <message>
-        <location filename="../DetailView.cpp" line="27"/>
+        <location filename="../DetailView.cpp" line="28"/>
         <source>海</source>
         <translation>sea</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="28"/>
+        <location filename="../DetailView.cpp" line="29"/>
         <source>平地</source>
         <translation>plain</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="29"/>
+        <location filename="../DetailView.cpp" line="30"/>
         <source>森</source>
         <translation>forest</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="30"/>
+        <location filename="../DetailView.cpp" line="31"/>
         <source>山</source>
         <translation>mountain</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="31"/>
+        <location filename="../DetailView.cpp" line="32"/>
         <source>氷</source>
         <translation>ice</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="32"/>
+        <location filename="../DetailView.cpp" line="33"/>
         <source>砂漠</source>
         <translation>desert</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="33"/>
+        <location filename="../DetailView.cpp" line="34"/>
         <source>島</source>
         <translation>islands</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="34"/>
+        <location filename="../DetailView.cpp" line="35"/>
         <source>最大の陸</source>
         <translation>largest land</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="35"/>
+        <location filename="../DetailView.cpp" line="36"/>
         <source>湖</source>
         <translation>lakes</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="36"/>
+        <location filename="../DetailView.cpp" line="37"/>
         <source>海岸</source>
         <translation>coast</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="77"/>
+        <location filename="../DetailView.cpp" line="67"/>
         <source>標本 %1 個の世界のうち %2% がこれより少ない</source>
         <translation>%2% of a sample of %1 worlds have fewer</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="153"/>
+        <location filename="../DetailView.cpp" line="140"/>
         <source>世界を選んでください</source>
         <translation>Choose a world</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="167"/>
-        <location filename="../DetailView.cpp" line="282"/>
+        <location filename="../DetailView.cpp" line="154"/>
+        <location filename="../DetailView.cpp" line="258"/>
         <source>☆ お気に入り</source>
         <translation>☆ Favourite</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="169"/>
+        <location filename="../DetailView.cpp" line="156"/>
         <source>シードをコピー</source>
         <translation>Copy seed</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="170"/>
+        <location filename="../DetailView.cpp" line="157"/>
         <source>保存...</source>
         <translation>Save...</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="178"/>
+        <location filename="../DetailView.cpp" line="165"/>
         <source>種類</source>
         <translation>Kind</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="178"/>
+        <location filename="../DetailView.cpp" line="165"/>
         <source>セル数</source>
         <translation>Cells</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="178"/>
+        <location filename="../DetailView.cpp" line="165"/>
         <source>割合</source>
         <translation>Share</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="178"/>
+        <location filename="../DetailView.cpp" line="165"/>
         <source>標本の中で</source>
         <translation>Among a sample</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="245"/>
+        <location filename="../DetailView.cpp" line="221"/>
         <source>ページ %1</source>
-        <translation>Page %1</translation>
+        <translation>Seed %1</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="282"/>
+        <location filename="../DetailView.cpp" line="258"/>
         <source>★ お気に入り</source>
         <translation>★ Favourite</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="300"/>
+        <location filename="../DetailView.cpp" line="275"/>
         <source>名前を付けて保存</source>
         <translation>Save as</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="301"/>
+        <location filename="../DetailView.cpp" line="276"/>
         <source>PNG 画像 (*.png);;ビットマップ (*.bmp)</source>
         <translation>PNG picture (*.png);;Bitmap (*.bmp)</translation>
     </message>
@@ -420,7 +465,27 @@
 <context>
     <name>TFavourites</name>
     <message>
-        <location filename="../Favourites.cpp" line="85"/>
+        <location filename="../Favourites.cpp" line="33"/>
+        <source>シードリスト &quot;%1&quot; を読めません。%2</source>
+        <translation>Cannot read the seed list &quot;%1&quot;. %2</translation>
+    </message>
+    <message>
+        <location filename="../Favourites.cpp" line="38"/>
+        <source>シードリスト &quot;%1&quot; の %2 行目: &apos;%3&apos; は整数ではありません.</source>
+        <translation>The seed list &quot;%1&quot;, line %2: &apos;%3&apos; is not an integer.</translation>
+    </message>
+    <message>
+        <location filename="../Favourites.cpp" line="44"/>
+        <source>シードリスト &quot;%1&quot; の %2 行目に NUL バイトがあります。シードのリストではありません。</source>
+        <translation>The seed list &quot;%1&quot; holds a NUL byte on line %2: it is no list of seeds.</translation>
+    </message>
+    <message>
+        <location filename="../Favourites.cpp" line="52"/>
+        <source>シードリスト &quot;%1&quot; の %2 行目が %3 バイトを超えています。シードのリストではありません。</source>
+        <translation>Line %2 of the seed list &quot;%1&quot; is longer than %3 bytes: it is no list of seeds.</translation>
+    </message>
+    <message>
+        <location filename="../Favourites.cpp" line="111"/>
         <source>お気に入りのファイル &quot;%1&quot; が読めないため、上書きしません。</source>
         <translation>The favourites file &quot;%1&quot; cannot be read, so it is not overwritten.</translation>
     </message>
