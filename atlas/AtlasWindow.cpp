@@ -1,5 +1,6 @@
 #include "atlas/AtlasWindow.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
@@ -18,6 +19,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QSettings>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -28,7 +31,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtConcurrent>
+#include <algorithm>
 #include <climits>
+#include <cstring>
 
 #include "atlas/Files.h"
 #include "core/SeedText.h"
@@ -89,15 +94,16 @@ TAtlasWindow::TAtlasWindow(TFavourites* favourites, QWidget* parent)
   auto* go = bar->addAction(tr("移動"));
   bar->addSeparator();
   bar->addWidget(new QLabel(tr("大きさ ")));
-  auto* zoom = new QComboBox;
-  zoom->addItems({"1×", "2×", "3×"});
-  bar->addWidget(zoom);
+  zoom_ = new QComboBox;
+  zoom_->setObjectName("zoom");
+  zoom_->addItems({"1×", "2×", "3×"});
+  bar->addWidget(zoom_);
   connect(sourceBox_, &QComboBox::activated, this,
           [this](int index) { ShowSource(static_cast<TSource>(index)); });
   connect(go, &QAction::triggered, this, [this] { GoTo(goTo_->text()); });
   connect(goTo_, &QLineEdit::returnPressed, this,
           [this] { GoTo(goTo_->text()); });
-  connect(zoom, &QComboBox::currentIndexChanged, this,
+  connect(zoom_, &QComboBox::currentIndexChanged, this,
           [this](int index) { wall_->SetZoom(index + 1); });
 
   // The left: the range both searches cover, then search and sketch.
@@ -115,14 +121,24 @@ TAtlasWindow::TAtlasWindow(TFavourites* favourites, QWidget* parent)
   auto* leftLayout = new QVBoxLayout(left);
   leftLayout->addLayout(range);
   leftLayout->addWidget(tabs);
+  // The docks scroll what does not fit rather than push the window past
+  // the screen: everything stays reachable on a small or scaled screen.
+  const auto scrolling = [](QWidget* content) {
+    auto* area = new QScrollArea;
+    area->setWidget(content);
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setMinimumWidth(160);
+    return area;
+  };
   auto* leftDock = new QDockWidget(tr("探す"));
   leftDock->setObjectName("find");
-  leftDock->setWidget(left);
+  leftDock->setWidget(scrolling(left));
   leftDock->setFeatures(QDockWidget::NoDockWidgetFeatures);
   addDockWidget(Qt::LeftDockWidgetArea, leftDock);
   auto* rightDock = new QDockWidget(tr("世界"));
   rightDock->setObjectName("world");
-  rightDock->setWidget(detail_);
+  rightDock->setWidget(scrolling(detail_));
   rightDock->setFeatures(QDockWidget::NoDockWidgetFeatures);
   addDockWidget(Qt::RightDockWidgetArea, rightDock);
 
@@ -189,8 +205,12 @@ TAtlasWindow::TAtlasWindow(TFavourites* favourites, QWidget* parent)
   file->addSeparator();
   file->addAction(tr("終了"), this, &QWidget::close);
 
-  // At most the screen it opens on.
+  // At most the screen it opens on; the wall keeps the larger part.
   resize(QSize(1600, 900).boundedTo(screen()->availableGeometry().size()));
+  resizeDocks(
+      {leftDock, rightDock},
+      {std::min(470, width() * 28 / 100), std::min(600, width() * 34 / 100)},
+      Qt::Horizontal);
   ShowSource(AllWorlds);
   wall_->ShowPosition(int64_t{0} - INT32_MIN);  // page 0
 }
@@ -309,7 +329,33 @@ QWidget* TAtlasWindow::MakeSketchPanel() {
   fill->setCheckable(true);
   connect(fill, &QPushButton::toggled, pad_, &TSketchPad::SetFill);
   auto* clear = new QPushButton(tr("消去"));
+  clear->setToolTip(
+      tr("スケッチをすべて「問わない」に戻します (元に戻せます)"));
   connect(clear, &QPushButton::clicked, pad_, &TSketchPad::Clear);
+  // Undo and redo of strokes, fills, clearing and loading, by button and
+  // by the usual keys (a text box being edited keeps its own).
+  auto* undo = new QToolButton;
+  undo->setText(tr("元に戻す"));
+  undo->setToolTip(tr("元に戻す (Ctrl+Z)"));
+  auto* redo = new QToolButton;
+  redo->setText(tr("やり直す"));
+  redo->setToolTip(tr("やり直す (Ctrl+Shift+Z)"));
+  auto* undoAction = new QAction(this);
+  undoAction->setShortcut(QKeySequence::Undo);
+  auto* redoAction = new QAction(this);
+  redoAction->setShortcut(QKeySequence::Redo);
+  addAction(undoAction);
+  addAction(redoAction);
+  connect(undo, &QToolButton::clicked, pad_, &TSketchPad::Undo);
+  connect(redo, &QToolButton::clicked, pad_, &TSketchPad::Redo);
+  connect(undoAction, &QAction::triggered, pad_, &TSketchPad::Undo);
+  connect(redoAction, &QAction::triggered, pad_, &TSketchPad::Redo);
+  const auto enable = [this, undo, redo] {
+    undo->setEnabled(pad_->CanUndo());
+    redo->setEnabled(pad_->CanRedo());
+  };
+  connect(pad_, &TSketchPad::Changed, this, enable);
+  enable();
   auto* load = new QPushButton(tr("読み込む..."));
   connect(load, &QPushButton::clicked, this, [this] {
     const QString path = QFileDialog::getOpenFileName(
@@ -343,6 +389,8 @@ QWidget* TAtlasWindow::MakeSketchPanel() {
   tools->addWidget(pen);
   tools->addWidget(fill);
   tools->addWidget(clear);
+  tools->addWidget(undo);
+  tools->addWidget(redo);
   tools->addWidget(load);
   tools->addWidget(save);
   auto* finding = new QHBoxLayout;
@@ -402,7 +450,7 @@ void TAtlasWindow::OpenSeedList(const QString& path) {
       load->Bytes = bytes;
       return !load->Cancel;
     });
-  }).then(this, [this, load](TSeedListRead read) {
+  }).then(this, [this, load, path](TSeedListRead read) {
     if (load != listLoad_) return;  // another list took its place
     listLoad_.reset();
     listProgress_->stop();
@@ -416,11 +464,16 @@ void TAtlasWindow::OpenSeedList(const QString& path) {
       return;
     }
     listFile_ = std::move(*read.Seeds);
+    listPath_ = path;
     progress_->setValue(1000);
     status_->setText(
         tr("シードリスト: %1 個のシード")
             .arg(QLocale().toString(static_cast<qint64>(listFile_.size()))));
     ShowSource(ListFile);
+    if (seedAfterList_)
+      if (const auto p = wall_->List().PositionOf(*seedAfterList_))
+        wall_->ShowPosition(*p);
+    seedAfterList_.reset();
     emit SeedListOpened(true);
   });
 }
@@ -431,6 +484,106 @@ void TAtlasWindow::StopWork() {
 }
 
 QString TAtlasWindow::StatusText() const { return status_->text(); }
+
+void TAtlasWindow::SaveSettings(QSettings& settings) const {
+  settings.setValue("window/geometry", saveGeometry());
+  settings.setValue("window/state", saveState());
+  settings.setValue("wall/zoom", zoom_->currentIndex());
+  // Search results are not kept: the wall opens on all worlds there.
+  settings.setValue("wall/source", source_ == Results ? AllWorlds : source_);
+  settings.setValue("wall/list", listPath_);
+  const int64_t place =
+      wall_->SelectedPosition().value_or(wall_->FirstVisible());
+  if (place < wall_->List().Count())
+    settings.setValue("wall/seed", wall_->List().SeedAt(place));
+  settings.setValue("search/first", first_->text());
+  settings.setValue("search/last", last_->text());
+  settings.setValue("search/like", like_->text());
+  settings.setValue("search/within", within_->value());
+  settings.setValue("search/threads", threads_->value());
+  settings.setValue("search/nearest", nearest_->value());
+  settings.beginWriteArray("search/conditions", bounds_->rowCount());
+  for (int row = 0; row < bounds_->rowCount(); ++row) {
+    settings.setArrayIndex(row);
+    settings.setValue(
+        "measure",
+        static_cast<QComboBox*>(bounds_->cellWidget(row, 0))->currentData());
+    settings.setValue(
+        "min", static_cast<QSpinBox*>(bounds_->cellWidget(row, 1))->value());
+    settings.setValue(
+        "max", static_cast<QSpinBox*>(bounds_->cellWidget(row, 2))->value());
+    settings.setValue("region", bounds_->item(row, 3)->text());
+  }
+  settings.endArray();
+  const TSketch& sketch = pad_->Sketch();
+  settings.setValue("sketch/cells",
+                    QByteArray(reinterpret_cast<const char*>(sketch.Cell),
+                               sizeof sketch.Cell));
+}
+
+void TAtlasWindow::RestoreSettings(QSettings& settings) {
+  if (settings.contains("window/geometry"))
+    restoreGeometry(settings.value("window/geometry").toByteArray());
+  if (settings.contains("window/state"))
+    restoreState(settings.value("window/state").toByteArray());
+  zoom_->setCurrentIndex(
+      std::clamp(settings.value("wall/zoom", 0).toInt(), 0, 2));
+  const auto text = [&](const char* key, QLineEdit* edit) {
+    if (settings.contains(key)) edit->setText(settings.value(key).toString());
+  };
+  const auto number = [&](const char* key, QSpinBox* box) {
+    if (settings.contains(key)) box->setValue(settings.value(key).toInt());
+  };
+  text("search/first", first_);
+  text("search/last", last_);
+  text("search/like", like_);
+  number("search/within", within_);
+  number("search/threads", threads_);
+  number("search/nearest", nearest_);
+  if (settings.contains("search/conditions/size")) {
+    const int rows = settings.beginReadArray("search/conditions");
+    bounds_->setRowCount(0);
+    for (int row = 0; row < rows; ++row) {
+      settings.setArrayIndex(row);
+      AddBoundRow();
+      auto* measure = static_cast<QComboBox*>(bounds_->cellWidget(row, 0));
+      measure->setCurrentIndex(
+          std::max(0, measure->findData(settings.value("measure").toInt())));
+      static_cast<QSpinBox*>(bounds_->cellWidget(row, 1))
+          ->setValue(settings.value("min").toInt());
+      static_cast<QSpinBox*>(bounds_->cellWidget(row, 2))
+          ->setValue(settings.value("max").toInt());
+      bounds_->item(row, 3)->setText(settings.value("region").toString());
+    }
+    settings.endArray();
+  }
+  const QByteArray cells = settings.value("sketch/cells").toByteArray();
+  if (cells.size() == static_cast<qsizetype>(sizeof(TSketch::Cell))) {
+    TSketch sketch;
+    std::memcpy(sketch.Cell, cells.constData(), sizeof sketch.Cell);
+    bool valid = true;  // a damaged file gives no strange inks
+    for (const auto& column : sketch.Cell)
+      for (const uint8_t cell : column)
+        valid &= cell < TerrainClassCount || cell == TSketch::AnyLand ||
+                 cell == TSketch::DontCare;
+    if (valid) pad_->SetSketch(sketch);
+  }
+  const std::optional<int32_t> seed =
+      settings.contains("wall/seed")
+          ? std::optional<int32_t>(settings.value("wall/seed").toInt())
+          : std::nullopt;
+  const auto source = static_cast<TSource>(
+      std::clamp(settings.value("wall/source", 0).toInt(), 0, 2));
+  const QString list = settings.value("wall/list").toString();
+  if (source == ListFile && !list.isEmpty()) {
+    seedAfterList_ = seed;
+    OpenSeedList(list);
+    return;
+  }
+  ShowSource(source);
+  if (seed)
+    if (const auto p = wall_->List().PositionOf(*seed)) wall_->ShowPosition(*p);
+}
 
 void TAtlasWindow::GoTo(const QString& seedText) {
   int32_t seed;

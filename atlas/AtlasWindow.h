@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "atlas/DetailView.h"
@@ -20,6 +21,7 @@ class QProgressBar;
 class QPushButton;
 class QSpinBox;
 class QTableWidget;
+class QSettings;
 class QTimer;
 
 // The Atlas: a wall of worlds in the middle; to the left, the search
@@ -50,6 +52,10 @@ class TAtlasWindow : public QMainWindow {
   TSearchRunner* Runner() const { return runner_; }
   TSketchPad* Pad() const { return pad_; }
   QString StatusText() const;
+  // What the user set up, kept between runs: the window's size and docks,
+  // the wall's zoom, source and place, the search panel, the sketch.
+  void SaveSettings(QSettings& settings) const;
+  void RestoreSettings(QSettings& settings);
   // The most worlds a search of the panel keeps (for tests).
   void SetMaxFound(size_t most) { maxFound_ = most; }
 
@@ -80,11 +86,14 @@ class TAtlasWindow : public QMainWindow {
   TSketchPad* pad_ = nullptr;
   TSource source_ = AllWorlds;
   std::vector<int32_t> listFile_;
+  QString listPath_;
+  std::optional<int32_t> seedAfterList_;  // to show once the list is read
   std::shared_ptr<TListLoad> listLoad_;
   QTimer* listProgress_;
   size_t maxFound_ = TAtlasSearch{}.MaxFound;
 
   QComboBox* sourceBox_;
+  QComboBox* zoom_;
   QLineEdit* goTo_;
   QLineEdit* first_;
   QLineEdit* last_;

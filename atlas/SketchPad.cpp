@@ -2,6 +2,8 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -9,7 +11,7 @@
 #include "picture/SketchFile.h"
 
 TSketchPad::TSketchPad(QWidget* parent) : QWidget(parent) {
-  Clear();
+  std::memset(sketch_.Cell, TSketch::DontCare, sizeof sketch_.Cell);
   setFixedSize(sizeHint());
   setCursor(Qt::CrossCursor);
 }
@@ -18,16 +20,47 @@ QSize TSketchPad::sizeHint() const {
   return {MapWidth * kCellPixels, MapHeight * kCellPixels};
 }
 
-void TSketchPad::SetSketch(const TSketch& sketch) {
-  sketch_ = sketch;
+namespace {
+constexpr size_t kMaxUndo = 200;  // 6 KB each
+}  // namespace
+
+void TSketchPad::Remember() {
+  undo_.push_back(sketch_);
+  if (undo_.size() > kMaxUndo) undo_.erase(undo_.begin());
+  redo_.clear();
+}
+
+void TSketchPad::Edited() {
   update();
   emit Changed();
 }
 
+void TSketchPad::SetSketch(const TSketch& sketch) {
+  Remember();
+  sketch_ = sketch;
+  Edited();
+}
+
 void TSketchPad::Clear() {
+  Remember();
   std::memset(sketch_.Cell, TSketch::DontCare, sizeof sketch_.Cell);
-  update();
-  emit Changed();
+  Edited();
+}
+
+void TSketchPad::Undo() {
+  if (undo_.empty()) return;
+  redo_.push_back(sketch_);
+  sketch_ = undo_.back();
+  undo_.pop_back();
+  Edited();
+}
+
+void TSketchPad::Redo() {
+  if (redo_.empty()) return;
+  undo_.push_back(sketch_);
+  sketch_ = redo_.back();
+  redo_.pop_back();
+  Edited();
 }
 
 void TSketchPad::paintEvent(QPaintEvent*) {
@@ -48,28 +81,41 @@ void TSketchPad::paintEvent(QPaintEvent*) {
 }
 
 void TSketchPad::mousePressEvent(QMouseEvent* event) {
-  Apply(event->position().toPoint());
-}
-
-void TSketchPad::mouseMoveEvent(QMouseEvent* event) {
-  if (event->buttons() & Qt::LeftButton && !fill_)
-    Apply(event->position().toPoint());
-}
-
-void TSketchPad::Apply(QPoint pixel) {
+  if (event->button() != Qt::LeftButton) return;
+  const QPoint pixel = event->position().toPoint();
   const int cx = pixel.x() / kCellPixels, cy = pixel.y() / kCellPixels;
   if (cx < 0 || cy < 0 || cx >= MapWidth || cy >= MapHeight) return;
+  Remember();
   if (fill_) {
     Fill(cx, cy);
   } else {
-    const int r = pen_ / 2;
-    for (int x = std::max(0, cx - r); x <= std::min(MapWidth - 1, cx + r); ++x)
-      for (int y = std::max(0, cy - r); y <= std::min(MapHeight - 1, cy + r);
-           ++y)
-        sketch_.Cell[x][y] = ink_;
+    Paint(cx, cy);
+    last_ = {cx, cy};
   }
-  update();
-  emit Changed();
+  Edited();
+}
+
+void TSketchPad::mouseMoveEvent(QMouseEvent* event) {
+  if (!(event->buttons() & Qt::LeftButton) || fill_ || last_.x() < 0) return;
+  const QPoint pixel = event->position().toPoint();
+  const int cx = std::clamp(pixel.x() / kCellPixels, 0, MapWidth - 1);
+  const int cy = std::clamp(pixel.y() / kCellPixels, 0, MapHeight - 1);
+  // Every cell on the way from the last position: a fast stroke is one
+  // line, not dabs.
+  const int dx = cx - last_.x(), dy = cy - last_.y();
+  const int steps = std::max(std::abs(dx), std::abs(dy));
+  for (int i = 1; i <= steps; ++i)
+    Paint(last_.x() + (dx * i + (dx >= 0 ? steps : -steps) / 2) / steps,
+          last_.y() + (dy * i + (dy >= 0 ? steps : -steps) / 2) / steps);
+  last_ = {cx, cy};
+  Edited();
+}
+
+void TSketchPad::Paint(int cx, int cy) {
+  const int r = pen_ / 2;
+  for (int x = std::max(0, cx - r); x <= std::min(MapWidth - 1, cx + r); ++x)
+    for (int y = std::max(0, cy - r); y <= std::min(MapHeight - 1, cy + r); ++y)
+      sketch_.Cell[x][y] = ink_;
 }
 
 // The 4-connected piece of cells like the one at (x, y) takes the ink.

@@ -1,13 +1,16 @@
 #pragma once
 
+#include <QPoint>
 #include <QWidget>
 #include <cstdint>
+#include <vector>
 
 #include "core/Sketch.h"
 
-// A 96 x 64 drawing pad of cells, 5 pixels a cell: the
-// pen paints a square of cells with the ink (a class, "any land" or
-// "don't care"), or fills the piece of like cells it touches.
+// A 96 x 64 drawing pad of cells, 5 pixels a cell: the pen paints a square
+// of cells with the ink (a class, "any land" or "don't care") along the
+// whole path of the pointer, or fills the piece of like cells it touches.
+// Every stroke, fill, clearing and loaded sketch can be undone and redone.
 class TSketchPad : public QWidget {
   Q_OBJECT
  public:
@@ -16,7 +19,11 @@ class TSketchPad : public QWidget {
 
   const TSketch& Sketch() const { return sketch_; }
   void SetSketch(const TSketch& sketch);
-  void Clear();                                 // every cell "don't care"
+  void Clear();  // every cell "don't care"
+  void Undo();
+  void Redo();
+  bool CanUndo() const { return !undo_.empty(); }
+  bool CanRedo() const { return !redo_.empty(); }
   void SetInk(uint8_t ink) { ink_ = ink; }      // a class, AnyLand or DontCare
   void SetPenSize(int cells) { pen_ = cells; }  // 1, 3, 5 ...
   void SetFill(bool fill) { fill_ = fill; }
@@ -31,10 +38,14 @@ class TSketchPad : public QWidget {
   void mouseMoveEvent(QMouseEvent*) override;
 
  private:
-  void Apply(QPoint pixel);
+  void Remember();  // the sketch before an edit, for Undo
+  void Paint(int cx, int cy);
   void Fill(int x, int y);
+  void Edited();
 
   TSketch sketch_;
+  std::vector<TSketch> undo_, redo_;
+  QPoint last_{-1, -1};  // the cell of the stroke's last pointer position
   uint8_t ink_ = 0;
   int pen_ = 3;
   bool fill_ = false;

@@ -1,4 +1,6 @@
 #include <QMessageBox>
+#include <QSettings>
+#include <QStandardPaths>
 #include <exception>
 
 #include "atlas/AtlasWindow.h"
@@ -19,11 +21,18 @@ int main(int argc, char** argv) {
     TFavourites favourites;
     const QString damaged = favourites.Load();
     TAtlasWindow window(&favourites);
+    // ~/.config/vorlune-atlas/settings.ini
+    QSettings settings(
+        QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) +
+            "/settings.ini",
+        QSettings::IniFormat);
+    window.RestoreSettings(settings);
     window.show();
     if (!damaged.isEmpty()) ShowException(damaged);
     const QStringList args = QCoreApplication::arguments();
     if (args.size() > 1) window.OpenSeedList(args.at(1));
     const int status = TApplication::exec();
+    window.SaveSettings(settings);
     favourites.LastSave().waitForFinished();  // nothing lost on quitting
     return status;
   } catch (const std::exception& e) {

@@ -44,7 +44,10 @@ bool Save(QWidget& window, const QString& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Offscreen unless a display is chosen (xvfb-run for a real X server).
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
+      qEnvironmentVariableIsEmpty("DISPLAY"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
   TApplication application(argc, argv);
   if (argc != 2) {
     std::fprintf(stderr, "usage: make_screenshots FOLDER\n");

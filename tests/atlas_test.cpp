@@ -1,3 +1,4 @@
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -5,6 +6,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSemaphore>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -455,6 +457,57 @@ class AtlasTest : public QObject {
              std::optional<int64_t>(int64_t{16} - INT32_MIN));
   }
 
+  // A fast stroke is one line, not dabs; strokes, fills, clearing and
+  // loading are undone and redone in order.
+  void sketchStrokesAndUndo() {
+    TSketchPad pad;
+    pad.SetPenSize(1);
+    pad.SetInk(tcPlain);
+    const auto at = [](int x, int y) {
+      return QPointF((x + 0.5) * TSketchPad::kCellPixels,
+                     (y + 0.5) * TSketchPad::kCellPixels);
+    };
+    const auto send = [&](QEvent::Type type, QPointF where,
+                          Qt::MouseButtons buttons) {
+      QMouseEvent event(type, where, pad.mapToGlobal(where), Qt::LeftButton,
+                        buttons, Qt::NoModifier);
+      QCoreApplication::sendEvent(&pad, &event);
+    };
+    send(QEvent::MouseButtonPress, at(10, 10), Qt::LeftButton);
+    send(QEvent::MouseMove, at(40, 20), Qt::LeftButton);  // one leap
+    send(QEvent::MouseButtonRelease, at(40, 20), Qt::NoButton);
+    int painted = 0;
+    for (int x = 10; x <= 40; ++x) {
+      const int y = 10 + ((x - 10) * 10 + 15) / 30;
+      QCOMPARE(pad.Sketch().Cell[x][y], uint8_t{tcPlain});
+    }
+    for (const auto& column : pad.Sketch().Cell)
+      for (const uint8_t cell : column) painted += cell == tcPlain;
+    QCOMPARE(painted, 31);  // the line, and nothing else
+    const TSketch stroke = pad.Sketch();
+    pad.SetFill(true);
+    pad.SetInk(tcSea);
+    send(QEvent::MouseButtonPress, at(0, 0), Qt::LeftButton);
+    const TSketch filled = pad.Sketch();
+    QCOMPARE(filled.Cell[0][0], uint8_t{tcSea});
+    pad.Clear();
+    QCOMPARE(pad.Sketch().Cell[20][13], uint8_t{TSketch::DontCare});
+    pad.Undo();
+    QCOMPARE(pad.Sketch().Checksum(), filled.Checksum());
+    pad.Undo();
+    QCOMPARE(pad.Sketch().Checksum(), stroke.Checksum());
+    pad.Undo();
+    QCOMPARE(pad.Sketch().Cell[20][13], uint8_t{TSketch::DontCare});
+    QVERIFY(!pad.CanUndo());
+    pad.Redo();
+    pad.Redo();
+    QCOMPARE(pad.Sketch().Checksum(), filled.Checksum());
+    pad.SetSketch(stroke);  // a new edit forgets what could be redone
+    QVERIFY(!pad.CanRedo());
+    pad.Undo();
+    QCOMPARE(pad.Sketch().Checksum(), filled.Checksum());
+  }
+
   // The panel refuses what no world can match before a search starts, in
   // the window's words: no command-line syntax.
   void panelRefusesWhatCannotMatch_data() {
@@ -588,6 +641,42 @@ class AtlasTest : public QObject {
               std::pair(found[i].Distance, found[i].Seed));
   }
 
+  // What the user set up comes back in the next run.
+  void settingsAreKept() {
+    TFavourites favourites(Path("f.txt"));
+    QSettings settings(Path("settings.ini"), QSettings::IniFormat);
+    TSketch sketch;
+    {
+      TAtlasWindow window(&favourites);
+      window.resize(1000, 700);
+      window.findChild<QLineEdit*>("first")->setText("-500");
+      auto* bounds = window.findChild<QTableWidget*>();
+      static_cast<QSpinBox*>(bounds->cellWidget(0, 1))->setValue(123);
+      bounds->item(0, 3)->setText("1..2,3..4");
+      window.Pad()->SetInk(tcIce);
+      window.Pad()->Clear();
+      sketch = window.Pad()->Sketch();
+      sketch.Cell[5][6] = tcIce;
+      window.Pad()->SetSketch(sketch);
+      window.findChild<QComboBox*>("zoom")->setCurrentIndex(1);  // 2×
+      window.GoTo("777");
+      window.SaveSettings(settings);
+    }
+    settings.sync();
+    TAtlasWindow window(&favourites);
+    window.RestoreSettings(settings);
+    QCOMPARE(window.size(), QSize(1000, 700));
+    QCOMPARE(window.findChild<QLineEdit*>("first")->text(), QString("-500"));
+    auto* bounds = window.findChild<QTableWidget*>();
+    QCOMPARE(static_cast<QSpinBox*>(bounds->cellWidget(0, 1))->value(), 123);
+    QCOMPARE(bounds->item(0, 3)->text(), QString("1..2,3..4"));
+    QCOMPARE(window.Pad()->Sketch().Checksum(), sketch.Checksum());
+    QCOMPARE(window.findChild<QComboBox*>("zoom")->currentIndex(), 1);
+    const auto selected = window.Wall()->SelectedPosition();
+    QVERIFY(selected);
+    QCOMPARE(window.Wall()->List().SeedAt(*selected), 777);
+  }
+
   // The window's first size fits the screen it opens on.
   void theWindowFitsItsScreen() {
     TFavourites favourites(Path("f.txt"));
@@ -600,8 +689,13 @@ class AtlasTest : public QObject {
                        .arg(window.height())
                        .arg(screen.width())
                        .arg(screen.height())));
-    QVERIFY(window.minimumSizeHint().width() <= 1280);
-    QVERIFY(window.minimumSizeHint().height() <= 720);
+    // Everything within reach at 1280 x 720, and at scale factor 2 on a
+    // 1600 x 1000 screen: 800 x 500 of the window's own pixels.
+    const QSize least = window.minimumSizeHint();
+    QVERIFY2(
+        least.width() <= 800 && least.height() <= 500,
+        qPrintable(
+            QString("at least %1x%2").arg(least.width()).arg(least.height())));
   }
 
   // Japanese by default; English, Qt's own buttons included, for an
