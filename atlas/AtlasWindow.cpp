@@ -3,7 +3,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QDockWidget>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -14,14 +16,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSettings>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -41,6 +46,7 @@
 #include "picture/SketchFile.h"
 #include "search/Bounds.h"
 #include "search/Nearest.h"
+#include "vorlune/Version.h"
 
 namespace {
 
@@ -77,25 +83,39 @@ TAtlasWindow::TAtlasWindow(TFavourites* favourites, QWidget* parent)
   setCentralWidget(wall_);
   detail_ = new TDetailView(favourites_);
   connect(wall_, &TWorldWall::Selected, detail_, &TDetailView::ShowSeed);
+  connect(wall_, &TWorldWall::Selected, this,
+          [this](int32_t seed) { goTo_->setText(QString::number(seed)); });
+  connect(detail_, &TDetailView::RegionChosen, this, &TAtlasWindow::UseRegion);
+  connect(wall_, &TWorldWall::MenuRequested, this,
+          [this](int32_t seed, const QPoint& at) {
+            std::unique_ptr<QMenu> menu(MakeWorldMenu(seed));
+            menu->exec(at);
+          });
 
   // The toolbar: what the wall shows, where it is, how large.
   auto* bar = addToolBar(tr("表示"));
   bar->setObjectName("view");
   bar->setMovable(false);
   sourceBox_ = new QComboBox;
+  sourceBox_->setToolTip(
+      tr("壁に並べる世界: すべて、シードリスト、お気に入り、検索結果"));
   sourceBox_->addItems({tr("すべての世界"), tr("シードリスト"),
                         tr("お気に入り"), tr("検索結果")});
   bar->addWidget(sourceBox_);
   bar->addSeparator();
   bar->addWidget(new QLabel(tr("ページ ")));
   goTo_ = new QLineEdit("0");
+  goTo_->setObjectName("goTo");
+  goTo_->setToolTip(tr("ページ番号 (10 進、$ か 0x で 16 進)"));
   goTo_->setMaximumWidth(120);
   bar->addWidget(goTo_);
   auto* go = bar->addAction(tr("移動"));
+  go->setToolTip(tr("入力したページの世界へ移動します (Enter)"));
   bar->addSeparator();
   bar->addWidget(new QLabel(tr("大きさ ")));
   zoom_ = new QComboBox;
   zoom_->setObjectName("zoom");
+  zoom_->setToolTip(tr("壁の地図の大きさ (1 セル 1〜3 ピクセル)"));
   zoom_->addItems({"1×", "2×", "3×"});
   bar->addWidget(zoom_);
   connect(sourceBox_, &QComboBox::activated, this,
@@ -179,12 +199,14 @@ TAtlasWindow::TAtlasWindow(TFavourites* favourites, QWidget* parent)
 
   // The menu.
   QMenu* file = menuBar()->addMenu(tr("ファイル(&F)"));
-  file->addAction(tr("シードリストを開く..."), this, [this] {
-    const QString path = QFileDialog::getOpenFileName(
-        this, tr("シードリストを開く"), {},
-        tr("シードリスト (*.txt *.csv);;すべてのファイル (*)"));
-    if (!path.isEmpty()) OpenSeedList(path);
-  });
+  file->addAction(
+      tr("シードリストを開く..."), QKeySequence::Open, this, [this] {
+        const QString path = QFileDialog::getOpenFileName(
+            this, tr("シードリストを開く"), {},
+            tr("シードリスト (*.txt *.csv *.json *.jsonl);;すべてのファイル "
+               "(*)"));
+        if (!path.isEmpty()) OpenSeedList(path);
+      });
   file->addAction(tr("お気に入りを読み込む..."), this, [this] {
     const QString path = QFileDialog::getOpenFileName(
         this, tr("お気に入りを読み込む"), {},
@@ -203,7 +225,26 @@ TAtlasWindow::TAtlasWindow(TFavourites* favourites, QWidget* parent)
     });
   });
   file->addSeparator();
-  file->addAction(tr("終了"), this, &QWidget::close);
+  file->addAction(tr("世界の画像を保存..."), QKeySequence::Save, detail_,
+                  &TDetailView::AskToSave);
+  file->addSeparator();
+  file->addAction(tr("終了"), QKeySequence::Quit, this, &QWidget::close);
+  // Keys for the chosen world and the search, wherever the focus is (a
+  // text box being edited keeps its own Ctrl+C).
+  auto* copySeed = new QAction(this);
+  copySeed->setShortcut(QKeySequence::Copy);
+  connect(copySeed, &QAction::triggered, detail_, &TDetailView::CopySeed);
+  auto* stop = new QAction(this);
+  stop->setShortcut(Qt::Key_Escape);
+  connect(stop, &QAction::triggered, this, &TAtlasWindow::StopWork);
+  addActions({copySeed, stop});
+  connect(detail_, &TDetailView::Copied, this, [this](int32_t seed) {
+    statusBar()->showMessage(tr("ページ %1 をコピーしました").arg(seed), 3000);
+  });
+  QMenu* help = menuBar()->addMenu(tr("ヘルプ(&H)"));
+  help->addAction(tr("Vorlune Atlas について"), this, [this] {
+    QMessageBox::about(this, tr("Vorlune Atlas について"), AboutText());
+  });
 
   // At most the screen it opens on; the wall keeps the larger part.
   resize(QSize(1600, 900).boundedTo(screen()->availableGeometry().size()));
@@ -223,21 +264,28 @@ QWidget* TAtlasWindow::MakeSearchPanel() {
   bounds_->verticalHeader()->hide();
   bounds_->horizontalHeader()->setStretchLastSection(true);
   auto* add = new QPushButton(tr("条件を追加"));
+  add->setToolTip(
+      tr("尺度の範囲の条件を加えます。すべての条件を満たす世界を探します"));
   auto* remove = new QPushButton(tr("条件を削除"));
+  remove->setToolTip(tr("選んだ条件 (なければ最後の条件) を消します"));
   connect(add, &QPushButton::clicked, this, &TAtlasWindow::AddBoundRow);
   connect(remove, &QPushButton::clicked, this, [this] {
     bounds_->removeRow(bounds_->currentRow() >= 0 ? bounds_->currentRow()
                                                   : bounds_->rowCount() - 1);
   });
   like_ = new QLineEdit;
+  like_->setToolTip(tr("このページの世界に似た世界を探します (空: 使わない)"));
   like_->setPlaceholderText(tr("なし"));
   within_ = new QSpinBox;
+  within_->setToolTip(tr("似ている世界とみなす、違うセルの数の上限"));
   within_->setRange(0, MapWidth * MapHeight);
   within_->setValue(2700);
   threads_ = new QSpinBox;
+  threads_->setToolTip(tr("検索に使うスレッドの数"));
   threads_->setRange(1, std::max(1, QThread::idealThreadCount()));
   threads_->setValue(threads_->maximum());
   auto* start = new QPushButton(tr("検索"));
+  start->setToolTip(tr("範囲のページを条件で検索します (Esc で停止)"));
   start->setDefault(true);
   connect(start, &QPushButton::clicked, this, [this] { StartSearch(false); });
 
@@ -319,6 +367,7 @@ QWidget* TAtlasWindow::MakeSketchPanel() {
   connect(inks, &QButtonGroup::idClicked, this,
           [this](int ink) { pad_->SetInk(static_cast<uint8_t>(ink)); });
   auto* pen = new QComboBox;
+  pen->setToolTip(tr("ペンの太さ (セル)"));
   for (const int size : {1, 3, 5, 9, 15})
     pen->addItem(tr("ペン %1").arg(size), size);
   pen->setCurrentIndex(2);
@@ -326,6 +375,7 @@ QWidget* TAtlasWindow::MakeSketchPanel() {
   connect(pen, &QComboBox::currentIndexChanged, this,
           [this, pen] { pad_->SetPenSize(pen->currentData().toInt()); });
   auto* fill = new QPushButton(tr("塗りつぶし"));
+  fill->setToolTip(tr("押した所と同じ色のつながった部分を塗ります"));
   fill->setCheckable(true);
   connect(fill, &QPushButton::toggled, pad_, &TSketchPad::SetFill);
   auto* clear = new QPushButton(tr("消去"));
@@ -357,6 +407,7 @@ QWidget* TAtlasWindow::MakeSketchPanel() {
   connect(pad_, &TSketchPad::Changed, this, enable);
   enable();
   auto* load = new QPushButton(tr("読み込む..."));
+  load->setToolTip(tr("PNG・BMP・PPM の画像からスケッチを読み込みます"));
   connect(load, &QPushButton::clicked, this, [this] {
     const QString path = QFileDialog::getOpenFileName(
         this, tr("スケッチを読み込む"), {},
@@ -369,6 +420,7 @@ QWidget* TAtlasWindow::MakeSketchPanel() {
     }
   });
   auto* save = new QPushButton(tr("保存..."));
+  save->setToolTip(tr("スケッチを PNG で保存します"));
   connect(save, &QPushButton::clicked, this, [this] {
     const QString path = QFileDialog::getSaveFileName(
         this, tr("スケッチを保存"), "sketch.png", tr("PNG 画像 (*.png)"));
@@ -380,9 +432,11 @@ QWidget* TAtlasWindow::MakeSketchPanel() {
     });
   });
   nearest_ = new QSpinBox;
+  nearest_->setToolTip(tr("見つける世界の数"));
   nearest_->setRange(1, static_cast<int>(kMaxNearest));
   nearest_->setValue(24);
   auto* find = new QPushButton(tr("最も近い世界を探す"));
+  find->setToolTip(tr("範囲の中でスケッチに最も近い世界を探します"));
   connect(find, &QPushButton::clicked, this, [this] { StartSearch(true); });
 
   auto* tools = new QHBoxLayout;
@@ -484,6 +538,80 @@ void TAtlasWindow::StopWork() {
 }
 
 QString TAtlasWindow::StatusText() const { return status_->text(); }
+
+QMenu* TAtlasWindow::MakeWorldMenu(int32_t seed) {
+  auto* menu = new QMenu(this);
+  menu->addAction(tr("ページ %1 をコピー").arg(seed), this, [this, seed] {
+    QApplication::clipboard()->setText(QString::number(seed));
+    statusBar()->showMessage(tr("ページ %1 をコピーしました").arg(seed), 3000);
+  });
+  QAction* star = menu->addAction(tr("お気に入り"), this, [this, seed] {
+    favourites_->Set(seed, !favourites_->Contains(seed));
+  });
+  star->setCheckable(true);
+  star->setChecked(favourites_->Contains(seed));
+  menu->addAction(tr("画像を保存..."), this, [this, seed] {
+    if (detail_->Seed() != seed) detail_->ShowSeed(seed);
+    detail_->AskToSave();
+  });
+  menu->addAction(tr("メインウィンドウで開く"), this,
+                  [this, seed] { OpenInMainWindow(seed); });
+  menu->addAction(tr("この世界に似た世界を探す"), this, [this, seed] {
+    like_->setText(QString::number(seed));
+    findChild<QTabWidget*>()->setCurrentIndex(0);
+    StartSearch(false);
+  });
+  return menu;
+}
+
+void TAtlasWindow::OpenInMainWindow(int32_t seed) {
+  // Beside this program (installed, or in the build's ui/ folder), else on
+  // the PATH; the seed goes as an argument, never through a shell.
+  const QDir here(QCoreApplication::applicationDirPath());
+  QString program;
+  for (const QString& candidate :
+       {here.filePath("vorlune"), here.filePath("../ui/vorlune")})
+    if (QFileInfo(candidate).isExecutable()) {
+      program = candidate;
+      break;
+    }
+  if (program.isEmpty()) program = QStandardPaths::findExecutable("vorlune");
+  if (program.isEmpty() ||
+      !QProcess::startDetached(program, {QString::number(seed)}))
+    Fail(tr("メインウィンドウ (vorlune) を起動できません"));
+}
+
+void TAtlasWindow::UseRegion(const TRegion& region) {
+  int row = bounds_->currentRow();
+  if (row < 0) row = bounds_->rowCount() - 1;
+  if (row < 0) {
+    AddBoundRow();
+    row = 0;
+  }
+  bounds_->item(row, 3)->setText(QString("%1..%2,%3..%4")
+                                     .arg(region.X0)
+                                     .arg(region.X1)
+                                     .arg(region.Y0)
+                                     .arg(region.Y1));
+  statusBar()->showMessage(
+      tr("条件 %1 の領域: %2").arg(row + 1).arg(bounds_->item(row, 3)->text()),
+      3000);
+}
+
+QString TAtlasWindow::AboutText() const {
+  return tr("<h3>Vorlune Atlas %1</h3>"
+            "<p>シードで決まる 2<sup>32</sup> の世界を眺め、探すための窓です。"
+            "同じページはどの機械でも同じ世界になります。</p>"
+            "<p>お気に入り: %2<br>設定: %3</p>"
+            "<p>Qt %4</p>")
+      .arg(
+          QString::fromUtf8(VORLUNE_VERSION),
+          TFavourites::DefaultPath().toHtmlEscaped(),
+          (QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) +
+           "/settings.ini")
+              .toHtmlEscaped(),
+          qVersion());
+}
 
 void TAtlasWindow::SaveSettings(QSettings& settings) const {
   settings.setValue("window/geometry", saveGeometry());

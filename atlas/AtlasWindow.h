@@ -16,6 +16,7 @@
 
 class QComboBox;
 class QLabel;
+class QMenu;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
@@ -52,6 +53,11 @@ class TAtlasWindow : public QMainWindow {
   TSearchRunner* Runner() const { return runner_; }
   TSketchPad* Pad() const { return pad_; }
   QString StatusText() const;
+  // A world's menu on the wall: copy, star, save, open in the main window,
+  // search for worlds like it.
+  QMenu* MakeWorldMenu(int32_t seed);
+  // A rectangle of cells for the chosen condition (or the last one).
+  void UseRegion(const TRegion& region);
   // What the user set up, kept between runs: the window's size and docks,
   // the wall's zoom, source and place, the search panel, the sketch.
   void SaveSettings(QSettings& settings) const;
@@ -70,6 +76,8 @@ class TAtlasWindow : public QMainWindow {
   void ShowResults();
   void Fail(const QString& message);
   void SearchEnded(bool stopped);
+  void OpenInMainWindow(int32_t seed);
+  QString AboutText() const;
 
   // A list being read: how far, and whether to give up.
   struct TListLoad {

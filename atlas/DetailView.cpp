@@ -7,9 +7,12 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QRubberBand>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
@@ -120,6 +123,10 @@ std::array<int, MeasureCount> MeasuresOf(const TMapStats& stats) {
   return m;
 }
 
+QString WorldFileName(int32_t seed, const QString& extension) {
+  return QString("vorlune_%1.%2").arg(seed).arg(extension);
+}
+
 TWorldSample MakeWorldSample() {
   TWorldSample sample;
   auto map = std::make_unique<TGenMap>();
@@ -144,6 +151,8 @@ TDetailView::TDetailView(TFavourites* favourites, QWidget* parent)
   title_->setFont(big);
   map_ = new QLabel;
   map_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  map_->setToolTip(tr("ドラッグで領域を選ぶと、検索の条件に入ります"));
+  map_->installEventFilter(this);
   auto* mapArea = new QScrollArea;
   mapArea->setWidget(map_);
   mapArea->setWidgetResizable(true);
@@ -154,7 +163,11 @@ TDetailView::TDetailView(TFavourites* favourites, QWidget* parent)
   star_ = new QPushButton(tr("☆ お気に入り"));
   star_->setCheckable(true);
   copy_ = new QPushButton(tr("シードをコピー"));
+  copy_->setToolTip(tr("ページ番号をクリップボードへ (Ctrl+C)"));
   save_ = new QPushButton(tr("保存..."));
+  save_->setToolTip(tr("地図を PNG か BMP で保存します (Ctrl+S)"));
+  scale_->setToolTip(tr("地図の拡大率"));
+  star_->setToolTip(tr("お気に入りに入れる・外す"));
   for (QWidget* w :
        {static_cast<QWidget*>(scale_), static_cast<QWidget*>(star_),
         static_cast<QWidget*>(copy_), static_cast<QWidget*>(save_)})
@@ -167,6 +180,10 @@ TDetailView::TDetailView(TFavourites* favourites, QWidget* parent)
   legend_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   legend_->setSelectionMode(QAbstractItemView::NoSelection);
   legend_->horizontalHeader()->setStretchLastSection(true);
+  // Every row shown whole in any language: the table is as tall as its
+  // rows, and the panel around it scrolls.
+  legend_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  legend_->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
   for (int m = 0; m < MeasureCount; ++m) {
     auto* name = new QTableWidgetItem(MeasureTitle(m));
     if (m < TerrainClassCount) {
@@ -190,9 +207,7 @@ TDetailView::TDetailView(TFavourites* favourites, QWidget* parent)
 
   connect(scale_, &QComboBox::currentIndexChanged, this,
           &TDetailView::ShowPicture);
-  connect(copy_, &QPushButton::clicked, this, [this] {
-    if (seed_) QApplication::clipboard()->setText(QString::number(*seed_));
-  });
+  connect(copy_, &QPushButton::clicked, this, &TDetailView::CopySeed);
   connect(save_, &QPushButton::clicked, this, &TDetailView::AskToSave);
   connect(star_, &QPushButton::toggled, this, [this](bool on) {
     if (seed_) favourites_->Set(*seed_, on);
@@ -241,6 +256,11 @@ void TDetailView::Show(int32_t seed, const TMapStats& stats,
           m, 3, new THistogram(sample_->Sorted[m], measures[m], legend_));
   }
   legend_->resizeColumnsToContents();
+  // As tall as its rows (and a scroll bar, should a language need one).
+  legend_->setMinimumHeight(
+      legend_->horizontalHeader()->sizeHint().height() +
+      legend_->verticalHeader()->length() + 2 * legend_->frameWidth() +
+      legend_->horizontalScrollBar()->sizeHint().height());
   emit Shown(seed);
 }
 
@@ -269,10 +289,64 @@ QFuture<QString> TDetailView::SaveAs(const QString& path) {
   });
 }
 
+void TDetailView::CopySeed() {
+  if (!seed_) return;
+  QApplication::clipboard()->setText(QString::number(*seed_));
+  emit Copied(*seed_);
+}
+
+QPoint TDetailView::CellAt(QPoint pixel) const {
+  const int pitch = 6 * (scale_->currentIndex() + 1);  // a cell and its line
+  return {std::clamp(pixel.x() / pitch, 0, MapWidth - 1),
+          std::clamp(pixel.y() / pitch, 0, MapHeight - 1)};
+}
+
+bool TDetailView::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != map_ || picture_.isNull())
+    return QWidget::eventFilter(watched, event);
+  const auto* mouse = static_cast<QMouseEvent*>(event);
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+      if (mouse->button() != Qt::LeftButton) break;
+      dragFrom_ = CellAt(mouse->position().toPoint());
+      if (!band_) band_ = new QRubberBand(QRubberBand::Rectangle, map_);
+      band_->setGeometry(QRect(mouse->position().toPoint(), QSize()));
+      band_->show();
+      return true;
+    case QEvent::MouseMove:
+      if (!dragFrom_) break;
+      {
+        const int pitch = 6 * (scale_->currentIndex() + 1);
+        const QPoint to = CellAt(mouse->position().toPoint());
+        band_->setGeometry(
+            QRect(QPoint(std::min(dragFrom_->x(), to.x()) * pitch,
+                         std::min(dragFrom_->y(), to.y()) * pitch),
+                  QPoint((std::max(dragFrom_->x(), to.x()) + 1) * pitch - 1,
+                         (std::max(dragFrom_->y(), to.y()) + 1) * pitch - 1)));
+      }
+      return true;
+    case QEvent::MouseButtonRelease:
+      if (!dragFrom_) break;
+      {
+        const QPoint to = CellAt(mouse->position().toPoint());
+        const TRegion region{
+            std::min(dragFrom_->x(), to.x()), std::max(dragFrom_->x(), to.x()),
+            std::min(dragFrom_->y(), to.y()), std::max(dragFrom_->y(), to.y())};
+        dragFrom_.reset();
+        band_->hide();
+        emit RegionChosen(region);
+      }
+      return true;
+    default:
+      break;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
 void TDetailView::AskToSave() {
   if (!seed_) return;
   QString path = QFileDialog::getSaveFileName(
-      this, tr("名前を付けて保存"), QString("vorlune-%1.png").arg(*seed_),
+      this, tr("名前を付けて保存"), WorldFileName(*seed_),
       tr("PNG 画像 (*.png);;ビットマップ (*.bmp)"));
   if (path.isEmpty()) return;
   if (!path.endsWith(".png", Qt::CaseInsensitive) &&

@@ -14,6 +14,7 @@
 #include "core/SeedSearch.h"
 
 class QComboBox;
+class QRubberBand;
 class QPushButton;
 class QTableWidget;
 class TFavourites;
@@ -28,6 +29,9 @@ TWorldSample MakeWorldSample();
 
 // The name of a measure (MeasureNames' order) in the interface's language.
 QString MeasureTitle(int measure);
+
+// The name offered for a world's picture: "vorlune_42", "vorlune_-7".
+QString WorldFileName(int32_t seed, const QString& extension = "png");
 
 // A square of the colour, framed, for buttons and legends.
 QIcon Swatch(const QColor& color);
@@ -50,15 +54,26 @@ class TDetailView : public QWidget {
   QFuture<QString> SaveAs(const QString& path);
   // The world shown, once its background work is done (for tests).
   std::optional<TMapStats> Stats() const { return stats_; }
+  // Puts the seed on the clipboard (Copied then tells it).
+  void CopySeed();
+  // Asks where, then saves the picture.
+  void AskToSave();
+  QLabel* Map() const { return map_; }
 
  signals:
   void Shown(int32_t seed);
+  void Copied(int32_t seed);
+  // A rectangle of cells dragged out on the map.
+  void RegionChosen(const TRegion& region);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void Show(int32_t seed, const TMapStats& stats, const QImage& picture);
   void ShowPicture();
-  void AskToSave();
   void UpdateStar();
+  QPoint CellAt(QPoint pixel) const;
 
   TFavourites* favourites_;
   std::shared_ptr<const TWorldSample> sample_;
@@ -72,4 +87,6 @@ class TDetailView : public QWidget {
   QPushButton* star_;
   QPushButton* copy_;
   QPushButton* save_;
+  QRubberBand* band_ = nullptr;
+  std::optional<QPoint> dragFrom_;  // the cell the drag started on
 };

@@ -1,5 +1,6 @@
 #include "atlas/WorldWall.h"
 
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -214,6 +215,17 @@ bool TWorldWall::viewportEvent(QEvent* event) {
 
 void TWorldWall::mousePressEvent(QMouseEvent* event) {
   if (const auto p = PositionAt(event->position().toPoint())) Select(*p);
+}
+
+void TWorldWall::contextMenuEvent(QContextMenuEvent* event) {
+  std::optional<int64_t> p;
+  if (event->reason() == QContextMenuEvent::Mouse)
+    p = PositionAt(event->pos());  // the viewport's own coordinates
+  else
+    p = selected_;  // the menu key: the chosen world
+  if (!p) return;
+  if (selected_ != p) Select(*p);
+  emit MenuRequested(list_.SeedAt(*p), event->globalPos());
 }
 
 void TWorldWall::keyPressEvent(QKeyEvent* event) {

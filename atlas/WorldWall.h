@@ -36,11 +36,14 @@ class TWorldWall : public QAbstractScrollArea {
 
  signals:
   void Selected(int32_t seed);
+  // A world's context menu is asked for (the world is selected first).
+  void MenuRequested(int32_t seed, const QPoint& globalPos);
 
  protected:
   void paintEvent(QPaintEvent*) override;
   void resizeEvent(QResizeEvent*) override;
   void mousePressEvent(QMouseEvent*) override;
+  void contextMenuEvent(QContextMenuEvent*) override;
   void keyPressEvent(QKeyEvent*) override;
   void wheelEvent(QWheelEvent*) override;
   void scrollContentsBy(int, int) override;

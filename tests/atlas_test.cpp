@@ -1,7 +1,11 @@
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
@@ -9,6 +13,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -641,6 +646,59 @@ class AtlasTest : public QObject {
               std::pair(found[i].Distance, found[i].Seed));
   }
 
+  // A world's menu: copy, star, save, open in the main window, find worlds
+  // like it; the page box follows the chosen world; keys for the usual.
+  void worldMenuAndKeys() {
+    TFavourites favourites(Path("f.txt"));
+    TAtlasWindow window(&favourites);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.GoTo("-2147483639");
+    QCOMPARE(window.findChild<QLineEdit*>("goTo")->text(),
+             QString("-2147483639"));
+    QCOMPARE(WorldFileName(-2147483639), QString("vorlune_-2147483639.png"));
+    std::unique_ptr<QMenu> menu(window.MakeWorldMenu(-7));
+    QStringList texts;
+    for (const QAction* a : menu->actions()) texts << a->text();
+    QCOMPARE(texts, (QStringList{"ページ -7 をコピー", "お気に入り",
+                                 "画像を保存...", "メインウィンドウで開く",
+                                 "この世界に似た世界を探す"}));
+    menu->actions()[0]->trigger();
+    QCOMPARE(QApplication::clipboard()->text(), QString("-7"));
+    QVERIFY(window.statusBar()->currentMessage().contains("コピーしました"));
+    menu->actions()[1]->trigger();
+    QVERIFY(favourites.Contains(-7));
+    menu->actions()[4]->trigger();  // like -7, over the panel's range
+    QVERIFY(window.Runner()->Running());
+    QTest::keyClick(&window, Qt::Key_Escape);  // stops it
+    QSignalSpy finished(window.Runner(), &TSearchRunner::Finished);
+    QVERIFY(!window.Runner()->Running() || finished.wait(10000));
+    QVERIFY(window.StatusText().contains("停止しました") ||
+            window.StatusText().contains("完了"));
+    favourites.LastSave().waitForFinished();
+  }
+
+  // A rectangle dragged on the detail map becomes the region of the
+  // chosen condition.
+  void dragARegionOnTheMap() {
+    TFavourites favourites(Path("f.txt"));
+    TAtlasWindow window(&favourites);
+    QSignalSpy shown(window.Detail(), &TDetailView::Shown);
+    window.Detail()->ShowSeed(5);
+    QVERIFY(shown.wait(10000));
+    QLabel* map = window.Detail()->Map();
+    const auto cell = [](int x, int y) { return QPoint(x * 6 + 2, y * 6 + 2); };
+    QTest::mousePress(map, Qt::LeftButton, {}, cell(10, 12));
+    QMouseEvent move(QEvent::MouseMove, cell(2, 3),
+                     map->mapToGlobal(cell(2, 3)), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(map, &move);
+    QTest::mouseRelease(map, Qt::LeftButton, {}, cell(2, 3));
+    auto* bounds = window.findChild<QTableWidget*>();
+    QCOMPARE(bounds->item(0, 3)->text(), QString("2..10,3..12"));
+    QCOMPARE(PanelError(window), QString());
+  }
+
   // What the user set up comes back in the next run.
   void settingsAreKept() {
     TFavourites favourites(Path("f.txt"));
@@ -718,6 +776,18 @@ class AtlasTest : public QObject {
              QString("Cancel"));
     // Errors too: the page box's, in the window's language.
     TAtlasWindow window(&favourites);
+    window.show();
+    QStringList labels;
+    for (const QLabel* l : window.findChildren<QLabel*>()) labels << l->text();
+    QVERIFY(labels.contains("Seed "));  // not "Page"
+    // The stats table shows every row whole, in English too.
+    QSignalSpy shown(window.Detail(), &TDetailView::Shown);
+    window.Detail()->ShowSeed(5);
+    QVERIFY(shown.wait(10000));
+    auto* legend = window.Detail()->findChild<QTableWidget*>();
+    QCoreApplication::processEvents();
+    QVERIFY(!legend->verticalScrollBar()->isVisible());
+    QVERIFY(legend->viewport()->height() >= legend->verticalHeader()->length());
     window.findChild<QLineEdit*>("first")->setText("12x");
     QCOMPARE(PanelError(window), QString("'12x' is not an integer."));
   }

@@ -619,6 +619,16 @@ class TForm1Test : public QObject {
     QCOMPARE(ReadAll(Path("ro.bmp")), QByteArray("old"));
   }
 
+  // `vorlune SEED` shows that world; a bad seed text changes nothing.
+  void showSeedText() {
+    form->ShowSeedText(" $2A");
+    QCOMPARE(form->EdtSeed->text(), QString(" $2A"));
+    QCOMPARE(TerrainChecksum(form->Map), 0x4745ec88u);  // seed 42
+    QVERIFY_THROWS_EXCEPTION(EConvertError, form->ShowSeedText("12x"));
+    QCOMPARE(form->EdtSeed->text(), QString(" $2A"));
+    QCOMPARE(TerrainChecksum(form->Map), 0x4745ec88u);
+  }
+
   void saveTwiceGivesIdenticalFiles() {
     ShowSeed("$7FFFFFFF");
     form->SavePicture(Path("a.bmp"));

@@ -152,6 +152,17 @@ void TForm1::Regenerate() {
   ImgResult->update();
 }
 
+void TForm1::ShowSeedText(const QString& text) {
+  const QString shown = EdtSeed->text();
+  EdtSeed->setText(text);
+  try {
+    Regenerate();
+  } catch (...) {
+    EdtSeed->setText(shown);
+    throw;
+  }
+}
+
 void TForm1::BtnGenerateClick() { Regenerate(); }
 
 void TForm1::BtnRandomizeClick() { RandomizeSeed(); }

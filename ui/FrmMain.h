@@ -53,6 +53,10 @@ class TForm1 : public QWidget {
   void FormDestroy();
   void RandomizeSeed();
   void Regenerate();
+  // Shows the world of a seed typed as in the page box (`vorlune SEED`);
+  // a bad text throws EConvertError and leaves the page box and the map
+  // as they were.
+  void ShowSeedText(const QString& text);
 
   void BtnGenerateClick();
   void BtnRandomizeClick();

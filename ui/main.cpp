@@ -3,9 +3,11 @@
 #include "ui/FrmMain.h"
 #include "window/Application.h"
 
-int main(int, char** argv) {
-  // The program reads no arguments, and hands none to Qt either, whose own
-  // options (-reverse, -style ...) would change the window.
+// vorlune [SEED]: the window, showing the world of SEED (as the page box
+// reads it) instead of the clock's.
+int main(int argCount, char** argv) {
+  // No argument goes to Qt, whose own options (-reverse, -style ...) would
+  // change the window.
   int argc = 1;
   try {
     TApplication application(argc, argv);
@@ -14,6 +16,9 @@ int main(int, char** argv) {
     try {
       TForm1 form;
       form.show();
+      if (argCount > 1)
+        ShowingErrors(
+            [&] { form.ShowSeedText(QString::fromLocal8Bit(argv[1])); });
       TApplication::exec();
     } catch (const std::exception& e) {
       ShowException(QString::fromUtf8(e.what()));

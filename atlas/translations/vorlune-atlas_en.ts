@@ -17,353 +17,491 @@
 <context>
     <name>TAtlasWindow</name>
     <message>
-        <location filename="../AtlasWindow.cpp" line="71"/>
+        <location filename="../AtlasWindow.cpp" line="77"/>
         <source>Vorlune Atlas</source>
         <translation>Vorlune Atlas</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="82"/>
+        <location filename="../AtlasWindow.cpp" line="96"/>
         <source>表示</source>
         <translation>View</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="86"/>
+        <location filename="../AtlasWindow.cpp" line="101"/>
+        <source>壁に並べる世界: すべて、シードリスト、お気に入り、検索結果</source>
+        <translation>The worlds on the wall: all, a seed list, the favourites, the search results</translation>
+    </message>
+    <message>
+        <location filename="../AtlasWindow.cpp" line="102"/>
         <source>すべての世界</source>
         <translation>All worlds</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="86"/>
+        <location filename="../AtlasWindow.cpp" line="102"/>
         <source>シードリスト</source>
         <translation>Seed list</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="87"/>
+        <location filename="../AtlasWindow.cpp" line="103"/>
+        <location filename="../AtlasWindow.cpp" line="548"/>
         <source>お気に入り</source>
         <translation>Favourites</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="87"/>
+        <location filename="../AtlasWindow.cpp" line="103"/>
         <source>検索結果</source>
         <translation>Search results</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="90"/>
+        <location filename="../AtlasWindow.cpp" line="106"/>
         <source>ページ </source>
         <translation>Seed </translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="94"/>
+        <location filename="../AtlasWindow.cpp" line="109"/>
+        <source>ページ番号 (10 進、$ か 0x で 16 進)</source>
+        <translation>A seed (decimal, or hexadecimal after $ or 0x)</translation>
+    </message>
+    <message>
+        <location filename="../AtlasWindow.cpp" line="112"/>
         <source>移動</source>
         <translation>Go</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="96"/>
+        <location filename="../AtlasWindow.cpp" line="113"/>
+        <source>入力したページの世界へ移動します (Enter)</source>
+        <translation>Show the world of the seed typed (Enter)</translation>
+    </message>
+    <message>
+        <location filename="../AtlasWindow.cpp" line="115"/>
         <source>大きさ </source>
         <translation>Size </translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="115"/>
+        <location filename="../AtlasWindow.cpp" line="118"/>
+        <source>壁の地図の大きさ (1 セル 1〜3 ピクセル)</source>
+        <translation>The size of the maps on the wall (1 to 3 pixels a cell)</translation>
+    </message>
+    <message>
+        <location filename="../AtlasWindow.cpp" line="135"/>
         <source>最初のページ</source>
         <translation>First seed</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="116"/>
+        <location filename="../AtlasWindow.cpp" line="136"/>
         <source>最後のページ</source>
         <translation>Last seed</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="118"/>
-        <location filename="../AtlasWindow.cpp" line="240"/>
+        <location filename="../AtlasWindow.cpp" line="138"/>
+        <location filename="../AtlasWindow.cpp" line="287"/>
         <source>検索</source>
         <translation>Search</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="119"/>
+        <location filename="../AtlasWindow.cpp" line="139"/>
         <source>スケッチ</source>
         <translation>Sketch</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="134"/>
+        <location filename="../AtlasWindow.cpp" line="154"/>
         <source>探す</source>
         <translation>Find</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="139"/>
+        <location filename="../AtlasWindow.cpp" line="159"/>
         <source>世界</source>
         <translation>World</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="150"/>
+        <location filename="../AtlasWindow.cpp" line="170"/>
         <source>停止</source>
         <translation>Stop</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="628"/>
+        <location filename="../AtlasWindow.cpp" line="206"/>
+        <source>シードリスト (*.txt *.csv *.json *.jsonl);;すべてのファイル (*)</source>
+        <translation>Seed lists (*.txt *.csv *.json *.jsonl);;All files (*)</translation>
+    </message>
+    <message>
+        <location filename="../AtlasWindow.cpp" line="756"/>
         <source>条件 %1: 領域 &quot;%2&quot; は X0..X1,Y0..Y1 の形ではありません (0 ≤ X0 ≤ X1 ≤ 95, 0 ≤ Y0 ≤ Y1 ≤ 63、両端のセルを含む)</source>
         <translation>Condition %1: the region &quot;%2&quot; is not X0..X1,Y0..Y1 (0 ≤ X0 ≤ X1 ≤ 95, 0 ≤ Y0 ≤ Y1 ≤ 63, cells at both ends included)</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="634"/>
+        <location filename="../AtlasWindow.cpp" line="762"/>
         <source>条件 %1: 最小 %2 が最大 %3 より大きいので、どの世界も当てはまりません</source>
         <translation>Condition %1: the minimum %2 is above the maximum %3, so no world can match</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="671"/>
+        <location filename="../AtlasWindow.cpp" line="799"/>
         <source>%1 / %2 を検索 · %3 個見つかりました · 毎秒 %4 シード · 残り %5</source>
         <translation>%1 / %2 searched · %3 found · %4 seeds a second · %5 left</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="685"/>
+        <location filename="../AtlasWindow.cpp" line="813"/>
         <source>上限の %1 個に達したので止めました (%2 / %3 を検索)</source>
         <translation>Stopped at the limit of %1 results (%2 / %3 searched)</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="689"/>
+        <location filename="../AtlasWindow.cpp" line="817"/>
         <source>停止しました: %1 個見つかりました</source>
         <translation>Stopped: %1 found</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="691"/>
+        <location filename="../AtlasWindow.cpp" line="819"/>
         <source>完了: %1 個見つかりました</source>
         <translation>Done: %1 found</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="181"/>
+        <location filename="../AtlasWindow.cpp" line="201"/>
         <source>ファイル(&amp;F)</source>
         <translation>&amp;File</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="54"/>
+        <location filename="../AtlasWindow.cpp" line="60"/>
         <source>&apos;%1&apos; は整数ではありません.</source>
         <translation>&apos;%1&apos; is not an integer.</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="62"/>
+        <location filename="../AtlasWindow.cpp" line="68"/>
         <source>%1 時間 %2 分</source>
         <translation>%1 h %2 min</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="63"/>
+        <location filename="../AtlasWindow.cpp" line="69"/>
         <source>%1 分 %2 秒</source>
         <translation>%1 min %2 s</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="64"/>
+        <location filename="../AtlasWindow.cpp" line="70"/>
         <source>%1 秒</source>
         <translation>%1 s</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="164"/>
+        <location filename="../AtlasWindow.cpp" line="184"/>
         <source>シードリストを読み込み中: %1 / %2 バイト</source>
         <translation>Reading the seed list: %1 / %2 bytes</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="182"/>
+        <location filename="../AtlasWindow.cpp" line="203"/>
         <source>シードリストを開く...</source>
         <translation>Open seed list...</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="184"/>
+        <location filename="../AtlasWindow.cpp" line="205"/>
         <source>シードリストを開く</source>
         <translation>Open seed list</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="185"/>
-        <source>シードリスト (*.txt *.csv);;すべてのファイル (*)</source>
-        <translation>Seed lists (*.txt *.csv);;All files (*)</translation>
-    </message>
-    <message>
-        <location filename="../AtlasWindow.cpp" line="188"/>
+        <location filename="../AtlasWindow.cpp" line="210"/>
         <source>お気に入りを読み込む...</source>
         <translation>Import favourites...</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="190"/>
+        <location filename="../AtlasWindow.cpp" line="212"/>
         <source>お気に入りを読み込む</source>
         <translation>Import favourites</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="191"/>
+        <location filename="../AtlasWindow.cpp" line="213"/>
         <source>シードリスト (*.txt);;すべてのファイル (*)</source>
         <translation>Seed lists (*.txt);;All files (*)</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="196"/>
+        <location filename="../AtlasWindow.cpp" line="218"/>
         <source>お気に入りを書き出す...</source>
         <translation>Export favourites...</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="198"/>
+        <location filename="../AtlasWindow.cpp" line="220"/>
         <source>お気に入りを書き出す</source>
         <translation>Export favourites</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="199"/>
+        <location filename="../AtlasWindow.cpp" line="221"/>
         <source>シードリスト (*.txt)</source>
         <translation>Seed lists (*.txt)</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="206"/>
+        <location filename="../AtlasWindow.cpp" line="228"/>
+        <source>世界の画像を保存...</source>
+        <translation>Save the world&apos;s picture...</translation>
+    </message>
+    <message>
+        <location filename="../AtlasWindow.cpp" line="231"/>
         <source>終了</source>
         <translation>Quit</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="222"/>
+        <location filename="../AtlasWindow.cpp" line="242"/>
+        <location filename="../AtlasWindow.cpp" line="546"/>
+        <source>ページ %1 をコピーしました</source>
+        <translation>Copied seed %1</translation>
+    </message>
+    <message>
+        <location filename="../AtlasWindow.cpp" line="244"/>
+        <source>ヘルプ(&amp;H)</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <location filename="../AtlasWindow.cpp" line="245"/>
+        <location filename="../AtlasWindow.cpp" line="246"/>
+        <source>Vorlune Atlas について</source>
+        <translation>About Vorlune Atlas</translation>
+    </message>
+    <message>
+        <location filename="../AtlasWindow.cpp" line="263"/>
         <source>尺度</source>
         <translation>Measure</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="222"/>
+        <location filename="../AtlasWindow.cpp" line="263"/>
         <source>最小</source>
         <translation>Min</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="222"/>
+        <location filename="../AtlasWindow.cpp" line="263"/>
         <source>最大</source>
         <translation>Max</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="222"/>
+        <location filename="../AtlasWindow.cpp" line="263"/>
         <source>領域 X0..X1,Y0..Y1</source>
         <translation>Region X0..X1,Y0..Y1</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="225"/>
+        <location filename="../AtlasWindow.cpp" line="266"/>
         <source>条件を追加</source>
         <translation>Add condition</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="226"/>
+        <location filename="../AtlasWindow.cpp" line="268"/>
+        <source>尺度の範囲の条件を加えます。すべての条件を満たす世界を探します</source>
+        <translation>Add a condition on a measure; the search finds worlds that meet them all</translation>
+    </message>
+    <message>
+        <location filename="../AtlasWindow.cpp" line="269"/>
         <source>条件を削除</source>
         <translation>Remove condition</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="233"/>
+        <location filename="../AtlasWindow.cpp" line="270"/>
+        <source>選んだ条件 (なければ最後の条件) を消します</source>
+        <translation>Remove the chosen condition (or the last one)</translation>
+    </message>
+    <message>
+        <location filename="../AtlasWindow.cpp" line="277"/>
+        <source>このページの世界に似た世界を探します (空: 使わない)</source>
+        <translation>Find worlds like the world of this seed (empty: none)</translation>
+    </message>
+    <message>
+        <location filename="../AtlasWindow.cpp" line="278"/>
         <source>なし</source>
         <translation>none</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="248"/>
+        <location filename="../AtlasWindow.cpp" line="280"/>
+        <source>似ている世界とみなす、違うセルの数の上限</source>
+        <translation>The most cells a world may differ in and still count as like it</translation>
+    </message>
+    <message>
+        <location filename="../AtlasWindow.cpp" line="284"/>
+        <source>検索に使うスレッドの数</source>
+        <translation>Threads the search uses</translation>
+    </message>
+    <message>
+        <location filename="../AtlasWindow.cpp" line="288"/>
+        <source>範囲のページを条件で検索します (Esc で停止)</source>
+        <translation>Search the seeds of the range for the conditions (Esc stops)</translation>
+    </message>
+    <message>
+        <location filename="../AtlasWindow.cpp" line="296"/>
         <source>似ている世界のページ</source>
         <translation>Like the world of seed</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="249"/>
+        <location filename="../AtlasWindow.cpp" line="297"/>
         <source>違うセルの数の上限</source>
         <translation>At most this many cells differ</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="250"/>
+        <location filename="../AtlasWindow.cpp" line="298"/>
         <source>スレッド数</source>
         <translation>Threads</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="252"/>
+        <location filename="../AtlasWindow.cpp" line="300"/>
         <source>条件 (すべて満たす世界を探します)</source>
         <translation>Conditions (worlds that meet them all)</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="298"/>
+        <location filename="../AtlasWindow.cpp" line="346"/>
         <source>陸地</source>
         <translation>Any land</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="299"/>
+        <location filename="../AtlasWindow.cpp" line="347"/>
         <source>問わない</source>
         <translation>Don&apos;t care</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="323"/>
+        <location filename="../AtlasWindow.cpp" line="370"/>
+        <source>ペンの太さ (セル)</source>
+        <translation>Pen size (cells)</translation>
+    </message>
+    <message>
+        <location filename="../AtlasWindow.cpp" line="372"/>
         <source>ペン %1</source>
         <translation>Pen %1</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="328"/>
+        <location filename="../AtlasWindow.cpp" line="377"/>
         <source>塗りつぶし</source>
         <translation>Fill</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="331"/>
+        <location filename="../AtlasWindow.cpp" line="378"/>
+        <source>押した所と同じ色のつながった部分を塗ります</source>
+        <translation>Fill the connected piece of the colour clicked</translation>
+    </message>
+    <message>
+        <location filename="../AtlasWindow.cpp" line="381"/>
         <source>消去</source>
         <translation>Clear</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="333"/>
+        <location filename="../AtlasWindow.cpp" line="383"/>
         <source>スケッチをすべて「問わない」に戻します (元に戻せます)</source>
         <translation>Sets every cell of the sketch back to &quot;don&apos;t care&quot; (can be undone)</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="338"/>
+        <location filename="../AtlasWindow.cpp" line="388"/>
         <source>元に戻す</source>
         <translation>Undo</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="339"/>
+        <location filename="../AtlasWindow.cpp" line="389"/>
         <source>元に戻す (Ctrl+Z)</source>
         <translation>Undo (Ctrl+Z)</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="341"/>
+        <location filename="../AtlasWindow.cpp" line="391"/>
         <source>やり直す</source>
         <translation>Redo</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="342"/>
+        <location filename="../AtlasWindow.cpp" line="392"/>
         <source>やり直す (Ctrl+Shift+Z)</source>
         <translation>Redo (Ctrl+Shift+Z)</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="359"/>
+        <location filename="../AtlasWindow.cpp" line="409"/>
         <source>読み込む...</source>
         <translation>Load...</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="362"/>
+        <location filename="../AtlasWindow.cpp" line="410"/>
+        <source>PNG・BMP・PPM の画像からスケッチを読み込みます</source>
+        <translation>Load a sketch from a PNG, BMP or PPM picture</translation>
+    </message>
+    <message>
+        <location filename="../AtlasWindow.cpp" line="413"/>
         <source>スケッチを読み込む</source>
         <translation>Load sketch</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="363"/>
+        <location filename="../AtlasWindow.cpp" line="414"/>
         <source>画像 (*.png *.bmp *.ppm);;すべてのファイル (*)</source>
         <translation>Pictures (*.png *.bmp *.ppm);;All files (*)</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="371"/>
+        <location filename="../AtlasWindow.cpp" line="422"/>
         <source>保存...</source>
         <translation>Save...</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="374"/>
+        <location filename="../AtlasWindow.cpp" line="423"/>
+        <source>スケッチを PNG で保存します</source>
+        <translation>Save the sketch as PNG</translation>
+    </message>
+    <message>
+        <location filename="../AtlasWindow.cpp" line="426"/>
         <source>スケッチを保存</source>
         <translation>Save sketch</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="374"/>
+        <location filename="../AtlasWindow.cpp" line="426"/>
         <source>PNG 画像 (*.png)</source>
         <translation>PNG picture (*.png)</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="385"/>
+        <location filename="../AtlasWindow.cpp" line="435"/>
+        <source>見つける世界の数</source>
+        <translation>How many worlds to find</translation>
+    </message>
+    <message>
+        <location filename="../AtlasWindow.cpp" line="438"/>
         <source>最も近い世界を探す</source>
         <translation>Find the nearest worlds</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="397"/>
+        <location filename="../AtlasWindow.cpp" line="439"/>
+        <source>範囲の中でスケッチに最も近い世界を探します</source>
+        <translation>Find the worlds of the range nearest to the sketch</translation>
+    </message>
+    <message>
+        <location filename="../AtlasWindow.cpp" line="451"/>
         <source>件数</source>
         <translation>How many</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="460"/>
+        <location filename="../AtlasWindow.cpp" line="514"/>
         <source>シードリストの読み込みを取り消しました</source>
         <translation>Reading the seed list was cancelled</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="470"/>
+        <location filename="../AtlasWindow.cpp" line="524"/>
         <source>シードリスト: %1 個のシード</source>
         <translation>Seed list: %1 seeds</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="610"/>
+        <location filename="../AtlasWindow.cpp" line="544"/>
+        <source>ページ %1 をコピー</source>
+        <translation>Copy seed %1</translation>
+    </message>
+    <message>
+        <location filename="../AtlasWindow.cpp" line="553"/>
+        <source>画像を保存...</source>
+        <translation>Save picture...</translation>
+    </message>
+    <message>
+        <location filename="../AtlasWindow.cpp" line="557"/>
+        <source>メインウィンドウで開く</source>
+        <translation>Open in the main window</translation>
+    </message>
+    <message>
+        <location filename="../AtlasWindow.cpp" line="559"/>
+        <source>この世界に似た世界を探す</source>
+        <translation>Find worlds like this one</translation>
+    </message>
+    <message>
+        <location filename="../AtlasWindow.cpp" line="581"/>
+        <source>メインウィンドウ (vorlune) を起動できません</source>
+        <translation>Cannot start the main window (vorlune)</translation>
+    </message>
+    <message>
+        <location filename="../AtlasWindow.cpp" line="597"/>
+        <source>条件 %1 の領域: %2</source>
+        <translation>Region of condition %1: %2</translation>
+    </message>
+    <message>
+        <location filename="../AtlasWindow.cpp" line="602"/>
+        <source>&lt;h3&gt;Vorlune Atlas %1&lt;/h3&gt;&lt;p&gt;シードで決まる 2&lt;sup&gt;32&lt;/sup&gt; の世界を眺め、探すための窓です。同じページはどの機械でも同じ世界になります。&lt;/p&gt;&lt;p&gt;お気に入り: %2&lt;br&gt;設定: %3&lt;/p&gt;&lt;p&gt;Qt %4&lt;/p&gt;</source>
+        <translation>&lt;h3&gt;Vorlune Atlas %1&lt;/h3&gt;&lt;p&gt;Browse and search the 2&lt;sup&gt;32&lt;/sup&gt; worlds that seeds name. A seed gives the same world on every machine.&lt;/p&gt;&lt;p&gt;Favourites: %2&lt;br&gt;Settings: %3&lt;/p&gt;&lt;p&gt;Qt %4&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <location filename="../AtlasWindow.cpp" line="738"/>
         <source>最初のページが最後のページより大きい</source>
         <translation>The first seed is greater than the last seed</translation>
     </message>
@@ -371,118 +509,143 @@
 <context>
     <name>TDetailView</name>
     <message>
-        <location filename="../DetailView.cpp" line="28"/>
+        <location filename="../DetailView.cpp" line="30"/>
         <source>海</source>
         <translation>sea</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="29"/>
+        <location filename="../DetailView.cpp" line="31"/>
         <source>平地</source>
         <translation>plain</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="30"/>
+        <location filename="../DetailView.cpp" line="32"/>
         <source>森</source>
         <translation>forest</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="31"/>
+        <location filename="../DetailView.cpp" line="33"/>
         <source>山</source>
         <translation>mountain</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="32"/>
+        <location filename="../DetailView.cpp" line="34"/>
         <source>氷</source>
         <translation>ice</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="33"/>
+        <location filename="../DetailView.cpp" line="35"/>
         <source>砂漠</source>
         <translation>desert</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="34"/>
+        <location filename="../DetailView.cpp" line="36"/>
         <source>島</source>
         <translation>islands</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="35"/>
+        <location filename="../DetailView.cpp" line="37"/>
         <source>最大の陸</source>
         <translation>largest land</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="36"/>
+        <location filename="../DetailView.cpp" line="38"/>
         <source>湖</source>
         <translation>lakes</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="37"/>
+        <location filename="../DetailView.cpp" line="39"/>
         <source>海岸</source>
         <translation>coast</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="67"/>
+        <location filename="../DetailView.cpp" line="69"/>
         <source>標本 %1 個の世界のうち %2% がこれより少ない</source>
         <translation>%2% of a sample of %1 worlds have fewer</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="140"/>
+        <location filename="../DetailView.cpp" line="146"/>
         <source>世界を選んでください</source>
         <translation>Choose a world</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="154"/>
-        <location filename="../DetailView.cpp" line="258"/>
+        <location filename="../DetailView.cpp" line="153"/>
+        <source>ドラッグで領域を選ぶと、検索の条件に入ります</source>
+        <translation>Drag out a rectangle to make it the region of a search condition</translation>
+    </message>
+    <message>
+        <location filename="../DetailView.cpp" line="162"/>
+        <location filename="../DetailView.cpp" line="272"/>
         <source>☆ お気に入り</source>
         <translation>☆ Favourite</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="156"/>
+        <location filename="../DetailView.cpp" line="164"/>
         <source>シードをコピー</source>
         <translation>Copy seed</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="157"/>
+        <location filename="../DetailView.cpp" line="165"/>
+        <source>ページ番号をクリップボードへ (Ctrl+C)</source>
+        <translation>Copy the seed to the clipboard (Ctrl+C)</translation>
+    </message>
+    <message>
+        <location filename="../DetailView.cpp" line="166"/>
         <source>保存...</source>
         <translation>Save...</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="165"/>
+        <location filename="../DetailView.cpp" line="167"/>
+        <source>地図を PNG か BMP で保存します (Ctrl+S)</source>
+        <translation>Save the map as PNG or BMP (Ctrl+S)</translation>
+    </message>
+    <message>
+        <location filename="../DetailView.cpp" line="168"/>
+        <source>地図の拡大率</source>
+        <translation>Map scale</translation>
+    </message>
+    <message>
+        <location filename="../DetailView.cpp" line="169"/>
+        <source>お気に入りに入れる・外す</source>
+        <translation>Star or unstar this world</translation>
+    </message>
+    <message>
+        <location filename="../DetailView.cpp" line="177"/>
         <source>種類</source>
         <translation>Kind</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="165"/>
+        <location filename="../DetailView.cpp" line="177"/>
         <source>セル数</source>
         <translation>Cells</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="165"/>
+        <location filename="../DetailView.cpp" line="177"/>
         <source>割合</source>
         <translation>Share</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="165"/>
+        <location filename="../DetailView.cpp" line="177"/>
         <source>標本の中で</source>
         <translation>Among a sample</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="221"/>
+        <location filename="../DetailView.cpp" line="235"/>
         <source>ページ %1</source>
         <translation>Seed %1</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="258"/>
+        <location filename="../DetailView.cpp" line="272"/>
         <source>★ お気に入り</source>
         <translation>★ Favourite</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="275"/>
+        <location filename="../DetailView.cpp" line="343"/>
         <source>名前を付けて保存</source>
         <translation>Save as</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="276"/>
+        <location filename="../DetailView.cpp" line="344"/>
         <source>PNG 画像 (*.png);;ビットマップ (*.bmp)</source>
         <translation>PNG picture (*.png);;Bitmap (*.bmp)</translation>
     </message>
