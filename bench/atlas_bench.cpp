@@ -1,17 +1,26 @@
 // The Atlas's speed: thumbnails made a second, on one thread and through
-// the cache's worker threads, and how long the interface thread takes for
-// a frame of scrolling the wall while a search runs beside it.
+// the cache's worker threads, how long the interface thread takes for a
+// frame of scrolling the wall while a search runs beside it, a click to
+// the world in detail, and opening a list of ten million seeds.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
 #include <algorithm>
 #include <climits>
 
+#include "atlas/AtlasWindow.h"
+#include "atlas/DetailView.h"
+#include "atlas/Favourites.h"
 #include "atlas/SearchRunner.h"
 #include "atlas/Thumbnails.h"
 #include "atlas/WorldWall.h"
+#include "window/Application.h"
 
 namespace {
 
@@ -80,11 +89,71 @@ BENCHMARK(BM_WallFrame)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
+// A click on the wall to the world shown in detail (its picture, counts,
+// shape and where it stands in the sample).
+void BM_ClickToDetail(benchmark::State& state) {
+  TFavourites favourites(QDir::temp().filePath("vorlune-bench-favourites.txt"));
+  TAtlasWindow window(&favourites);
+  window.show();
+  QSignalSpy shown(window.Detail(), &TDetailView::Shown);
+  window.Detail()->ShowSeed(0);  // the sample made first, outside the timing
+  if (shown.isEmpty()) shown.wait(60000);
+  QTest::qWait(3000);
+  int32_t seed = 1;
+  for (auto _ : state) {
+    // A world already made is shown at once, before GoTo returns.
+    const qsizetype before = shown.count();
+    window.GoTo(QString::number(seed++));
+    if (shown.count() == before) shown.wait(10000);
+  }
+}
+BENCHMARK(BM_ClickToDetail)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// A list of ten million seeds (110 MB) opened: read in the background, then
+// the wall showing it; the counter first_wall_ms is the time to the wall's
+// first paint of the list.
+void BM_OpenTenMillionSeeds(benchmark::State& state) {
+  const QString path = QDir::temp().filePath("vorlune-bench-10m.txt");
+  {
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    QByteArray text;
+    for (int i = 0; i < 10'000'000; ++i) {
+      text += QByteArray::number(i * 7 - 35'000'000) + '\n';
+      if (text.size() > (1 << 20)) {
+        file.write(text);
+        text.clear();
+      }
+    }
+    file.write(text);
+  }
+  TFavourites favourites(QDir::temp().filePath("vorlune-bench-favourites.txt"));
+  TAtlasWindow window(&favourites);
+  window.show();
+  QSignalSpy opened(&window, &TAtlasWindow::SeedListOpened);
+  double firstWall = 0;
+  for (auto _ : state) {
+    QElapsedTimer clock;
+    clock.start();
+    const qsizetype before = opened.count();
+    window.OpenSeedList(path);
+    if (opened.count() == before) opened.wait(120000);
+    window.Wall()->viewport()->repaint();
+    firstWall = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+  }
+  state.counters["first_wall_ms"] = firstWall;
+  QFile::remove(path);
+}
+BENCHMARK(BM_OpenTenMillionSeeds)
+    ->UseRealTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
+  TApplication application(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -95,6 +95,9 @@ QString PanelError(const TAtlasWindow& window) {
   return {};
 }
 
+// (A background job's continuation may run at once when the job is done
+// before it is attached: signals are counted, not waited for.)
+
 bool Finishes(TSearchRunner& runner) {
   QSignalSpy finished(&runner, &TSearchRunner::Finished);
   return !runner.Running() || finished.wait(60000);
@@ -422,7 +425,7 @@ class AtlasTest : public QObject {
     TDetailView detail(&favourites);
     QSignalSpy shown(&detail, &TDetailView::Shown);
     detail.ShowSeed(42);
-    QVERIFY(shown.wait(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(shown.count() >= 1, 10000);
     QCOMPARE(detail.Stats()->Seed, 42);
     const auto map = MapOf(42);
     QCOMPARE(detail.Stats()->Counts, MapStatsOf(*map, 42).Counts);
@@ -579,7 +582,7 @@ class AtlasTest : public QObject {
     TBoxCloser boxes;
     QSignalSpy opened(&window, &TAtlasWindow::SeedListOpened);
     window.OpenSeedList(Path("list.txt"));
-    QVERIFY(opened.wait(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(opened.count() >= 1, 10000);
     QCOMPARE(opened.last().at(0).toBool(), problem.isEmpty());
     if (problem.isEmpty()) {
       QCOMPARE(window.Wall()->List().Count(), int64_t{3});
@@ -603,11 +606,11 @@ class AtlasTest : public QObject {
     QSignalSpy opened(&window, &TAtlasWindow::SeedListOpened);
     window.OpenSeedList(Path("long.txt"));
     window.StopWork();
-    QVERIFY(opened.wait(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(opened.count() >= 1, 10000);
     QCOMPARE(opened.last().at(0).toBool(), false);
     QVERIFY(window.StatusText().contains("取り消しました"));
     window.OpenSeedList(Path("long.txt"));  // and read when left alone
-    QVERIFY(opened.wait(30000));
+    QTRY_VERIFY_WITH_TIMEOUT(opened.count() >= 2, 30000);
     QCOMPARE(opened.last().at(0).toBool(), true);
     QCOMPARE(window.Wall()->List().Count(), int64_t{2'000'000});
   }
@@ -685,7 +688,7 @@ class AtlasTest : public QObject {
     TAtlasWindow window(&favourites);
     QSignalSpy shown(window.Detail(), &TDetailView::Shown);
     window.Detail()->ShowSeed(5);
-    QVERIFY(shown.wait(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(shown.count() >= 1, 10000);
     QLabel* map = window.Detail()->Map();
     const auto cell = [](int x, int y) { return QPoint(x * 6 + 2, y * 6 + 2); };
     QTest::mousePress(map, Qt::LeftButton, {}, cell(10, 12));
@@ -783,7 +786,7 @@ class AtlasTest : public QObject {
     // The stats table shows every row whole, in English too.
     QSignalSpy shown(window.Detail(), &TDetailView::Shown);
     window.Detail()->ShowSeed(5);
-    QVERIFY(shown.wait(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(shown.count() >= 1, 10000);
     auto* legend = window.Detail()->findChild<QTableWidget*>();
     QCoreApplication::processEvents();
     QVERIFY(!legend->verticalScrollBar()->isVisible());
