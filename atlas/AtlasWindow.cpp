@@ -439,14 +439,16 @@ QWidget* TAtlasWindow::MakeSketchPanel() {
   find->setToolTip(tr("範囲の中でスケッチに最も近い世界を探します"));
   connect(find, &QPushButton::clicked, this, [this] { StartSearch(true); });
 
-  auto* tools = new QHBoxLayout;
-  tools->addWidget(pen);
-  tools->addWidget(fill);
-  tools->addWidget(clear);
-  tools->addWidget(undo);
-  tools->addWidget(redo);
-  tools->addWidget(load);
-  tools->addWidget(save);
+  auto* tools = new QGridLayout;  // two rows: the dock stays narrow
+  tools->addWidget(pen, 0, 0);
+  tools->addWidget(fill, 0, 1);
+  tools->addWidget(clear, 0, 2);
+  auto* history = new QHBoxLayout;
+  history->addWidget(undo);
+  history->addWidget(redo);
+  tools->addLayout(history, 1, 0);
+  tools->addWidget(load, 1, 1);
+  tools->addWidget(save, 1, 2);
   auto* finding = new QHBoxLayout;
   finding->addWidget(new QLabel(tr("件数")));
   finding->addWidget(nearest_);

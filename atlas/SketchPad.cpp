@@ -12,12 +12,15 @@
 
 TSketchPad::TSketchPad(QWidget* parent) : QWidget(parent) {
   std::memset(sketch_.Cell, TSketch::DontCare, sizeof sketch_.Cell);
-  setFixedSize(sizeHint());
+  setMinimumSize(MapWidth * 3, MapHeight * 3);
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   setCursor(Qt::CrossCursor);
 }
 
-QSize TSketchPad::sizeHint() const {
-  return {MapWidth * kCellPixels, MapHeight * kCellPixels};
+QSize TSketchPad::sizeHint() const { return {MapWidth * 5, MapHeight * 5}; }
+
+int TSketchPad::CellPixels() const {
+  return std::clamp(std::min(width() / MapWidth, height() / MapHeight), 3, 5);
 }
 
 namespace {
@@ -65,12 +68,12 @@ void TSketchPad::Redo() {
 
 void TSketchPad::paintEvent(QPaintEvent*) {
   QPainter painter(this);
+  const int pixels = CellPixels();
   const TRgbRaster picture = SketchPicture(sketch_);
   for (int x = 0; x < MapWidth; ++x)
     for (int y = 0; y < MapHeight; ++y) {
       const TColor c = picture.Pixel(x, y);
-      const QRect cell(x * kCellPixels, y * kCellPixels, kCellPixels,
-                       kCellPixels);
+      const QRect cell(x * pixels, y * pixels, pixels, pixels);
       if (sketch_.Cell[x][y] == TSketch::DontCare) {  // a checkerboard
         painter.fillRect(cell,
                          (x + y) % 2 ? QColor(40, 40, 40) : QColor(25, 25, 25));
@@ -83,7 +86,7 @@ void TSketchPad::paintEvent(QPaintEvent*) {
 void TSketchPad::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
   const QPoint pixel = event->position().toPoint();
-  const int cx = pixel.x() / kCellPixels, cy = pixel.y() / kCellPixels;
+  const int cx = pixel.x() / CellPixels(), cy = pixel.y() / CellPixels();
   if (cx < 0 || cy < 0 || cx >= MapWidth || cy >= MapHeight) return;
   Remember();
   if (fill_) {
@@ -98,8 +101,8 @@ void TSketchPad::mousePressEvent(QMouseEvent* event) {
 void TSketchPad::mouseMoveEvent(QMouseEvent* event) {
   if (!(event->buttons() & Qt::LeftButton) || fill_ || last_.x() < 0) return;
   const QPoint pixel = event->position().toPoint();
-  const int cx = std::clamp(pixel.x() / kCellPixels, 0, MapWidth - 1);
-  const int cy = std::clamp(pixel.y() / kCellPixels, 0, MapHeight - 1);
+  const int cx = std::clamp(pixel.x() / CellPixels(), 0, MapWidth - 1);
+  const int cy = std::clamp(pixel.y() / CellPixels(), 0, MapHeight - 1);
   // Every cell on the way from the last position: a fast stroke is one
   // line, not dabs.
   const int dx = cx - last_.x(), dy = cy - last_.y();

@@ -7,15 +7,17 @@
 
 #include "core/Sketch.h"
 
-// A 96 x 64 drawing pad of cells, 5 pixels a cell: the pen paints a square
+// A 96 x 64 drawing pad of cells, 3 to 5 pixels a cell: the pen paints a square
 // of cells with the ink (a class, "any land" or "don't care") along the
 // whole path of the pointer, or fills the piece of like cells it touches.
 // Every stroke, fill, clearing and loaded sketch can be undone and redone.
 class TSketchPad : public QWidget {
   Q_OBJECT
  public:
-  static constexpr int kCellPixels = 5;
   explicit TSketchPad(QWidget* parent = nullptr);
+  // Pixels a cell, as large as the pad's size allows (5 when it has room,
+  // 3 at least).
+  int CellPixels() const;
 
   const TSketch& Sketch() const { return sketch_; }
   void SetSketch(const TSketch& sketch);

@@ -2,6 +2,7 @@
 // (atlas-wall.png, atlas-search.png, atlas-sketch.png), taken offscreen.
 
 #include <QEventLoop>
+#include <QLocale>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -54,6 +55,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   const QString folder = QString::fromLocal8Bit(argv[1]);
+  // The window's language, as the Atlas picks it (LANG=en_US.UTF-8: English).
+  const bool english = QLocale().language() == QLocale::English;
+  InstallTranslations(QLocale(english ? QLocale::English : QLocale::Japanese),
+                      english ? "vorlune-atlas" : "");
   QTemporaryDir home;  // favourites of their own, not the user's
   TFavourites favourites(home.filePath("favourites.txt"));
   favourites.Set(1, true);

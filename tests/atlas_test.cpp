@@ -469,11 +469,12 @@ class AtlasTest : public QObject {
   // loading are undone and redone in order.
   void sketchStrokesAndUndo() {
     TSketchPad pad;
+    pad.resize(pad.sizeHint());
+    QCOMPARE(pad.CellPixels(), 5);
     pad.SetPenSize(1);
     pad.SetInk(tcPlain);
     const auto at = [](int x, int y) {
-      return QPointF((x + 0.5) * TSketchPad::kCellPixels,
-                     (y + 0.5) * TSketchPad::kCellPixels);
+      return QPointF((x + 0.5) * 5, (y + 0.5) * 5);
     };
     const auto send = [&](QEvent::Type type, QPointF where,
                           Qt::MouseButtons buttons) {

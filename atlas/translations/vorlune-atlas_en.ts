@@ -43,7 +43,7 @@
     </message>
     <message>
         <location filename="../AtlasWindow.cpp" line="103"/>
-        <location filename="../AtlasWindow.cpp" line="548"/>
+        <location filename="../AtlasWindow.cpp" line="550"/>
         <source>お気に入り</source>
         <translation>Favourites</translation>
     </message>
@@ -124,32 +124,32 @@
         <translation>Seed lists (*.txt *.csv *.json *.jsonl);;All files (*)</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="756"/>
+        <location filename="../AtlasWindow.cpp" line="758"/>
         <source>条件 %1: 領域 &quot;%2&quot; は X0..X1,Y0..Y1 の形ではありません (0 ≤ X0 ≤ X1 ≤ 95, 0 ≤ Y0 ≤ Y1 ≤ 63、両端のセルを含む)</source>
         <translation>Condition %1: the region &quot;%2&quot; is not X0..X1,Y0..Y1 (0 ≤ X0 ≤ X1 ≤ 95, 0 ≤ Y0 ≤ Y1 ≤ 63, cells at both ends included)</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="762"/>
+        <location filename="../AtlasWindow.cpp" line="764"/>
         <source>条件 %1: 最小 %2 が最大 %3 より大きいので、どの世界も当てはまりません</source>
         <translation>Condition %1: the minimum %2 is above the maximum %3, so no world can match</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="799"/>
+        <location filename="../AtlasWindow.cpp" line="801"/>
         <source>%1 / %2 を検索 · %3 個見つかりました · 毎秒 %4 シード · 残り %5</source>
         <translation>%1 / %2 searched · %3 found · %4 seeds a second · %5 left</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="813"/>
+        <location filename="../AtlasWindow.cpp" line="815"/>
         <source>上限の %1 個に達したので止めました (%2 / %3 を検索)</source>
         <translation>Stopped at the limit of %1 results (%2 / %3 searched)</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="817"/>
+        <location filename="../AtlasWindow.cpp" line="819"/>
         <source>停止しました: %1 個見つかりました</source>
         <translation>Stopped: %1 found</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="819"/>
+        <location filename="../AtlasWindow.cpp" line="821"/>
         <source>完了: %1 個見つかりました</source>
         <translation>Done: %1 found</translation>
     </message>
@@ -235,7 +235,7 @@
     </message>
     <message>
         <location filename="../AtlasWindow.cpp" line="242"/>
-        <location filename="../AtlasWindow.cpp" line="546"/>
+        <location filename="../AtlasWindow.cpp" line="548"/>
         <source>ページ %1 をコピーしました</source>
         <translation>Copied seed %1</translation>
     </message>
@@ -451,57 +451,57 @@
         <translation>Find the worlds of the range nearest to the sketch</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="451"/>
+        <location filename="../AtlasWindow.cpp" line="453"/>
         <source>件数</source>
         <translation>How many</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="514"/>
+        <location filename="../AtlasWindow.cpp" line="516"/>
         <source>シードリストの読み込みを取り消しました</source>
         <translation>Reading the seed list was cancelled</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="524"/>
+        <location filename="../AtlasWindow.cpp" line="526"/>
         <source>シードリスト: %1 個のシード</source>
         <translation>Seed list: %1 seeds</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="544"/>
+        <location filename="../AtlasWindow.cpp" line="546"/>
         <source>ページ %1 をコピー</source>
         <translation>Copy seed %1</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="553"/>
+        <location filename="../AtlasWindow.cpp" line="555"/>
         <source>画像を保存...</source>
         <translation>Save picture...</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="557"/>
+        <location filename="../AtlasWindow.cpp" line="559"/>
         <source>メインウィンドウで開く</source>
         <translation>Open in the main window</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="559"/>
+        <location filename="../AtlasWindow.cpp" line="561"/>
         <source>この世界に似た世界を探す</source>
         <translation>Find worlds like this one</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="581"/>
+        <location filename="../AtlasWindow.cpp" line="583"/>
         <source>メインウィンドウ (vorlune) を起動できません</source>
         <translation>Cannot start the main window (vorlune)</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="597"/>
+        <location filename="../AtlasWindow.cpp" line="599"/>
         <source>条件 %1 の領域: %2</source>
         <translation>Region of condition %1: %2</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="602"/>
+        <location filename="../AtlasWindow.cpp" line="604"/>
         <source>&lt;h3&gt;Vorlune Atlas %1&lt;/h3&gt;&lt;p&gt;シードで決まる 2&lt;sup&gt;32&lt;/sup&gt; の世界を眺め、探すための窓です。同じページはどの機械でも同じ世界になります。&lt;/p&gt;&lt;p&gt;お気に入り: %2&lt;br&gt;設定: %3&lt;/p&gt;&lt;p&gt;Qt %4&lt;/p&gt;</source>
         <translation>&lt;h3&gt;Vorlune Atlas %1&lt;/h3&gt;&lt;p&gt;Browse and search the 2&lt;sup&gt;32&lt;/sup&gt; worlds that seeds name. A seed gives the same world on every machine.&lt;/p&gt;&lt;p&gt;Favourites: %2&lt;br&gt;Settings: %3&lt;/p&gt;&lt;p&gt;Qt %4&lt;/p&gt;</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="738"/>
+        <location filename="../AtlasWindow.cpp" line="740"/>
         <source>最初のページが最後のページより大きい</source>
         <translation>The first seed is greater than the last seed</translation>
     </message>
@@ -509,143 +509,143 @@
 <context>
     <name>TDetailView</name>
     <message>
-        <location filename="../DetailView.cpp" line="30"/>
+        <location filename="../DetailView.cpp" line="31"/>
         <source>海</source>
         <translation>sea</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="31"/>
+        <location filename="../DetailView.cpp" line="32"/>
         <source>平地</source>
         <translation>plain</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="32"/>
+        <location filename="../DetailView.cpp" line="33"/>
         <source>森</source>
         <translation>forest</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="33"/>
+        <location filename="../DetailView.cpp" line="34"/>
         <source>山</source>
         <translation>mountain</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="34"/>
+        <location filename="../DetailView.cpp" line="35"/>
         <source>氷</source>
         <translation>ice</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="35"/>
+        <location filename="../DetailView.cpp" line="36"/>
         <source>砂漠</source>
         <translation>desert</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="36"/>
+        <location filename="../DetailView.cpp" line="37"/>
         <source>島</source>
         <translation>islands</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="37"/>
+        <location filename="../DetailView.cpp" line="38"/>
         <source>最大の陸</source>
         <translation>largest land</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="38"/>
+        <location filename="../DetailView.cpp" line="39"/>
         <source>湖</source>
         <translation>lakes</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="39"/>
+        <location filename="../DetailView.cpp" line="40"/>
         <source>海岸</source>
         <translation>coast</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="69"/>
+        <location filename="../DetailView.cpp" line="70"/>
         <source>標本 %1 個の世界のうち %2% がこれより少ない</source>
         <translation>%2% of a sample of %1 worlds have fewer</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="146"/>
+        <location filename="../DetailView.cpp" line="147"/>
         <source>世界を選んでください</source>
         <translation>Choose a world</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="153"/>
+        <location filename="../DetailView.cpp" line="154"/>
         <source>ドラッグで領域を選ぶと、検索の条件に入ります</source>
         <translation>Drag out a rectangle to make it the region of a search condition</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="162"/>
-        <location filename="../DetailView.cpp" line="272"/>
+        <location filename="../DetailView.cpp" line="163"/>
+        <location filename="../DetailView.cpp" line="278"/>
         <source>☆ お気に入り</source>
         <translation>☆ Favourite</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="164"/>
+        <location filename="../DetailView.cpp" line="165"/>
         <source>シードをコピー</source>
         <translation>Copy seed</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="165"/>
+        <location filename="../DetailView.cpp" line="166"/>
         <source>ページ番号をクリップボードへ (Ctrl+C)</source>
         <translation>Copy the seed to the clipboard (Ctrl+C)</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="166"/>
+        <location filename="../DetailView.cpp" line="167"/>
         <source>保存...</source>
         <translation>Save...</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="167"/>
+        <location filename="../DetailView.cpp" line="168"/>
         <source>地図を PNG か BMP で保存します (Ctrl+S)</source>
         <translation>Save the map as PNG or BMP (Ctrl+S)</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="168"/>
+        <location filename="../DetailView.cpp" line="169"/>
         <source>地図の拡大率</source>
         <translation>Map scale</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="169"/>
+        <location filename="../DetailView.cpp" line="170"/>
         <source>お気に入りに入れる・外す</source>
         <translation>Star or unstar this world</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="177"/>
+        <location filename="../DetailView.cpp" line="178"/>
         <source>種類</source>
         <translation>Kind</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="177"/>
+        <location filename="../DetailView.cpp" line="178"/>
         <source>セル数</source>
         <translation>Cells</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="177"/>
+        <location filename="../DetailView.cpp" line="178"/>
         <source>割合</source>
         <translation>Share</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="177"/>
+        <location filename="../DetailView.cpp" line="178"/>
         <source>標本の中で</source>
         <translation>Among a sample</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="235"/>
+        <location filename="../DetailView.cpp" line="236"/>
         <source>ページ %1</source>
         <translation>Seed %1</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="272"/>
+        <location filename="../DetailView.cpp" line="278"/>
         <source>★ お気に入り</source>
         <translation>★ Favourite</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="343"/>
+        <location filename="../DetailView.cpp" line="349"/>
         <source>名前を付けて保存</source>
         <translation>Save as</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="344"/>
+        <location filename="../DetailView.cpp" line="350"/>
         <source>PNG 画像 (*.png);;ビットマップ (*.bmp)</source>
         <translation>PNG picture (*.png);;Bitmap (*.bmp)</translation>
     </message>
