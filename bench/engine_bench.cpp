@@ -5,6 +5,7 @@
 // is read as a ratio to it (scripts/bench.sh prints them).
 #include <benchmark/benchmark.h>
 
+#include <climits>
 #include <memory>
 
 #include "cli/StatsFormat.h"
@@ -12,6 +13,7 @@
 #include "core/MapStats.h"
 #include "core/SeedSearch.h"
 #include "picture/Bmp.h"
+#include "picture/Formats.h"
 #include "picture/RgbRaster.h"
 #include "reference/PlainRules.h"
 
@@ -123,6 +125,9 @@ TSearchFilter FilterOf(int kind) {
       f.LikeSeed = 12;
       f.Within = 2600;
       break;
+    case 5:  // a shape measure, decided by the heights
+      f.Bounds.push_back({msIslands, {}, 30, INT_MAX});
+      break;
   }
   return f;
 }
@@ -138,8 +143,8 @@ void BM_Find(benchmark::State& state) {
       benchmark::Counter::kAvgThreads);
 }
 BENCHMARK(BM_Find)
-    ->ArgName("sea0_desert1_ice2_whole3_like4")
-    ->DenseRange(0, 4)
+    ->ArgName("sea0_desert1_ice2_whole3_like4_islands5")
+    ->DenseRange(0, 5)
     ->Threads(1)
     ->Threads(2)
     ->UseRealTime();
@@ -162,6 +167,19 @@ void BM_EncodeBmp(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(EncodeBmp(raster));
 }
 BENCHMARK(BM_EncodeBmp);
+
+void BM_EncodePng(benchmark::State& state) {
+  auto map = std::make_unique<TGenMap>();
+  int32_t seed = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    map->GenerateAnew(seed++);
+    const TRgbRaster raster = MapPicture(*map);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(EncodePng(raster));
+  }
+}
+BENCHMARK(BM_EncodePng);
 
 }  // namespace
 

@@ -11,7 +11,10 @@ std::vector<TClone> Detect() {
   std::vector<TClone> here{TClone::Baseline};
 #ifdef VORLUNE_HAS_CLONES
   __builtin_cpu_init();
-  if (!__builtin_cpu_supports("avx2")) return here;
+  // (Every processor with AVX2 has these too.)
+  if (!__builtin_cpu_supports("avx2") || !__builtin_cpu_supports("popcnt") ||
+      !__builtin_cpu_supports("bmi") || !__builtin_cpu_supports("bmi2"))
+    return here;
   here.push_back(TClone::Avx2);
   if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
       __builtin_cpu_supports("avx512cd") &&

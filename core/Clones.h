@@ -27,7 +27,7 @@ const char* NameOf(TClone clone);
 namespace clones {
 // Body, with everything it calls inlined, compiled for one instruction set.
 template <auto Body, class... A>
-__attribute__((target("avx2"), flatten)) auto OnAvx2(A&&... a) {
+__attribute__((target("avx2,popcnt,bmi,bmi2"), flatten)) auto OnAvx2(A&&... a) {
   return Body(std::forward<A>(a)...);
 }
 template <auto Body, class... A>

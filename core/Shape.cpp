@@ -1,99 +1,145 @@
 #include "core/Shape.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
+#include "core/Clones.h"
 #include "core/GenerationRules.h"
 
-TShape ShapeOf(const TSeaMask& isSea, const TRegion& r) {
-  // The pieces by one scan with union-find (a flood fill's unpredictable
-  // branches cost several times more): each cell joins the piece of a like
-  // cell above it and to its left. Cells are numbered in storage order.
-  constexpr int kH = MapHeight;
-  int16_t parent[MapWidth * MapHeight];
-  const auto root = [&](int i) {
-    while (parent[i] != i) i = parent[i] = parent[parent[i]];
+namespace {
+
+// Pieces of land or sea as runs of like cells down a column, each a mask
+// of the column's word, joined with the runs they touch in the column
+// before: a few hundred runs instead of 6144 cells.
+struct TRuns {
+  static constexpr int kMost = MapWidth * MapHeight / 2 + MapWidth;
+  uint64_t Mask[kMost];
+  int16_t Parent[kMost];
+  int16_t Size[kMost];
+  bool Edge[kMost];
+  int Count = 0;
+
+  TRuns() {}  // NOLINT: no clearing of 40 KB that is written before read
+  int Root(int i) {
+    while (Parent[i] != i) i = Parent[i] = Parent[Parent[i]];
     return i;
-  };
-  for (int x = r.X0; x <= r.X1; ++x)
-    for (int y = r.Y0; y <= r.Y1; ++y) {
-      const int i = x * kH + y;
-      const bool sea = isSea[x][y];
-      // Above: its parent will do (the root is sought only when joining).
-      parent[i] = static_cast<int16_t>(
-          y > r.Y0 && bool(isSea[x][y - 1]) == sea ? parent[i - 1] : i);
-      // Joined already when the cells to the left, above-left and above are
-      // all alike: the common case inside a piece.
-      if (x > r.X0 && bool(isSea[x - 1][y]) == sea &&
-          !(y > r.Y0 && bool(isSea[x - 1][y - 1]) == sea &&
-            bool(isSea[x][y - 1]) == sea)) {
-        const int a = root(i), b = root(i - kH);
-        parent[std::max(a, b)] = static_cast<int16_t>(std::min(a, b));
+  }
+  // The root keeps the piece's cells and whether it touches the edge.
+  void Join(int a, int b) {
+    a = Root(a);
+    b = Root(b);
+    if (a == b) return;
+    if (a > b) std::swap(a, b);
+    Parent[b] = static_cast<int16_t>(a);
+    Size[a] = static_cast<int16_t>(Size[a] + Size[b]);
+    Edge[a] = Edge[a] || Edge[b];
+  }
+  // Adds the runs of `cells` (a column's land or sea within the region's
+  // rows), joining each with the runs of the column before [from, to)
+  // that it touches. Both lists run from the low bits up.
+  void AddColumn(uint64_t cells, bool edge, uint64_t edgeRows, int from,
+                 int to) {
+    int before = from;
+    while (cells != 0) {
+      // The lowest run: adding its lowest bit carries through it.
+      const uint64_t low = cells & (~cells + 1);
+      const uint64_t run = cells & ~(cells + low);
+      cells ^= run;
+      const int i = Count++;
+      Mask[i] = run;
+      Parent[i] = static_cast<int16_t>(i);
+      Size[i] = static_cast<int16_t>(std::popcount(run));
+      Edge[i] = edge || (run & edgeRows) != 0;
+      // Runs of the column before that end below this one's top touch
+      // nothing after it; the last one checked may touch the next run too.
+      const int top = 63 - std::countl_zero(run);
+      for (; before < to; ++before) {
+        if (Mask[before] & run) Join(before, i);
+        if (63 - std::countl_zero(Mask[before]) > top) break;
       }
     }
+  }
+};
 
-  // Every parent comes before its child, so one pass in order takes each
-  // cell straight to its root.
-  for (int x = r.X0; x <= r.X1; ++x)
-    for (int y = r.Y0; y <= r.Y1; ++y) {
-      const int i = x * kH + y;
-      parent[i] = parent[parent[i]];
-    }
-
+TShape ShapeOfMask(const TSeaMask& isSea, const TRegion& r) {
+  const uint64_t rows = (~uint64_t{0} >> (63 - r.Y1)) & (~uint64_t{0} << r.Y0);
+  const uint64_t edgeRows = (uint64_t{1} << r.Y0) | (uint64_t{1} << r.Y1);
   TShape shape;
-  // The cells of each piece, counted in two halves by the row's parity:
-  // down a column the piece mostly stays the same, and one count would
-  // make every cell wait for the cell before.
-  int16_t halves[2][MapWidth * MapHeight] = {};
-  for (int x = r.X0; x <= r.X1; ++x)
-    for (int y = r.Y0; y <= r.Y1; ++y) ++halves[y & 1][parent[x * kH + y]];
-  // The pieces that touch the region's border.
-  bool edge[MapWidth * MapHeight] = {};
+  TRuns land, sea;  // left uninitialised: only the first Count are used
+  int landFrom = 0, seaFrom = 0;
   for (int x = r.X0; x <= r.X1; ++x) {
-    edge[parent[x * kH + r.Y0]] = true;
-    edge[parent[x * kH + r.Y1]] = true;
+    const uint64_t water = isSea[x] & rows;
+    const uint64_t ground = ~isSea[x] & rows;
+    // Land beside sea: above, below, left or right, within the region.
+    const uint64_t left = x > r.X0 ? isSea[x - 1] & rows : 0;
+    const uint64_t right = x < r.X1 ? isSea[x + 1] & rows : 0;
+    shape.Coast +=
+        std::popcount(ground & ((water << 1) | (water >> 1) | left | right));
+    const bool edge = x == r.X0 || x == r.X1;
+    const int landTo = land.Count, seaTo = sea.Count;
+    land.AddColumn(ground, edge, edgeRows, landFrom, landTo);
+    sea.AddColumn(water, edge, edgeRows, seaFrom, seaTo);
+    landFrom = landTo;
+    seaFrom = seaTo;
   }
-  for (int y = r.Y0; y <= r.Y1; ++y) {
-    edge[parent[r.X0 * kH + y]] = true;
-    edge[parent[r.X1 * kH + y]] = true;
-  }
-  // Land beside sea, without a branch on the cells: which neighbour is sea
-  // cannot be predicted.
-  for (int x = r.X0; x <= r.X1; ++x) {
-    const uint8_t* left = isSea[x > r.X0 ? x - 1 : x];
-    const uint8_t* right = isSea[x < r.X1 ? x + 1 : x];
-    const uint8_t* column = isSea[x];
-    int coast = 0;
-    for (int y = r.Y0; y <= r.Y1; ++y) {
-      const int above = y > r.Y0 ? column[y - 1] : 0;
-      const int below = y < r.Y1 ? column[y + 1] : 0;
-      coast += (column[y] ^ 1) & (left[y] | right[y] | above | below);
+  for (int i = 0; i < land.Count; ++i)
+    if (land.Parent[i] == i) {
+      ++shape.Islands;
+      shape.LargestLand = std::max<int>(shape.LargestLand, land.Size[i]);
     }
-    shape.Coast += coast;
-  }
-  for (int x = r.X0; x <= r.X1; ++x)
-    for (int y = r.Y0; y <= r.Y1; ++y) {
-      const int i = x * kH + y;
-      if (parent[i] != i) continue;  // not a piece's root
-      if (isSea[x][y]) {
-        shape.Lakes += !edge[i];
-      } else {
-        ++shape.Islands;
-        shape.LargestLand =
-            std::max(shape.LargestLand, halves[0][i] + halves[1][i]);
-      }
-    }
+  for (int i = 0; i < sea.Count; ++i)
+    shape.Lakes += sea.Parent[i] == i && !sea.Edge[i];
   return shape;
 }
 
-void SeaMaskOfTerrain(const TGenMap& map, TSeaMask& isSea) {
-  for (int x = 0; x < MapWidth; ++x)
-    for (int y = 0; y < MapHeight; ++y)
-      isSea[x][y] = map.Terrain[x][y] == tcSea;
+}  // namespace
+
+// With the processor's own population count (the clones): a call each
+// run otherwise.
+TShape ShapeOf(const TSeaMask& isSea, const TRegion& r) {
+  return RunCloned<ShapeOfMask>(isSea, r);
 }
 
+namespace {
+
+// Bit y set where cell y is 1 (cells 0 or 1): the cells are compared many
+// at a time, then each 8 of them gathered into a byte by one multiply.
+uint64_t BitsOf(const uint8_t (&cells)[MapHeight]) {
+  uint64_t bits = 0;
+  for (int i = 0; i < MapHeight / 8; ++i) {
+    uint64_t bytes = 0;  // cell 8i + k in byte k, counted from the low end
+    if constexpr (std::endian::native == std::endian::little)
+      std::memcpy(&bytes, cells + 8 * i, 8);
+    else
+      for (int k = 7; k >= 0; --k) bytes = bytes << 8 | cells[8 * i + k];
+    bits |= (bytes * 0x0102040810204080u) >> 56 << (8 * i);
+  }
+  return bits;
+}
+
+}  // namespace
+
+void SeaMaskOfTerrain(const TGenMap& map, TSeaMask& isSea) {
+  for (int x = 0; x < MapWidth; ++x) {
+    uint8_t cells[MapHeight];
+    for (int y = 0; y < MapHeight; ++y) cells[y] = map.Terrain[x][y] == tcSea;
+    isSea[x] = BitsOf(cells);
+  }
+}
+
+namespace {
+void SeaMaskOfHeightsBody(const TGenMap& map, TSeaMask& isSea) {
+  for (int x = 0; x < MapWidth; ++x) {
+    uint8_t cells[MapHeight];
+    for (int y = 0; y < MapHeight; ++y) cells[y] = IsSea(map.Height[x][y]);
+    isSea[x] = BitsOf(cells);
+  }
+}
+}  // namespace
+
 void SeaMaskOfHeights(const TGenMap& map, TSeaMask& isSea) {
-  for (int x = 0; x < MapWidth; ++x)
-    for (int y = 0; y < MapHeight; ++y) isSea[x][y] = IsSea(map.Height[x][y]);
+  RunCloned<SeaMaskOfHeightsBody>(map, isSea);
 }
 
 TShape ShapeOfTerrain(const TGenMap& map) {

@@ -24,8 +24,10 @@ struct TShape {
   friend bool operator==(const TShape&, const TShape&) = default;
 };
 
-// isSea[x][y] is 1 for a sea cell, 0 for land.
-using TSeaMask = uint8_t[MapWidth][MapHeight];
+// The sea of a map, a column a word: bit y of isSea[x] is set for a sea
+// cell, clear for land.
+static_assert(MapHeight == 64, "a column is one 64-bit word");
+using TSeaMask = uint64_t[MapWidth];
 
 TShape ShapeOf(const TSeaMask& isSea, const TRegion& region = {});
 

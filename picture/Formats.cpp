@@ -57,7 +57,13 @@ bool WritePng(std::vector<uint8_t>& out, const png_color* palette, int colours,
         if (!stored) png_error(p, "out of memory");  // no C++ frame left
       },
       nullptr);
-  png_set_compression_level(png, 9);
+  // A map's picture is rows repeated in blocks: filtered "up", most rows
+  // are zeros, which the fastest level packs about as small as the best
+  // one, in a small window (a row is at most a few hundred bytes back).
+  png_set_filter(png, 0, PNG_FILTER_UP);
+  png_set_compression_level(png, 1);
+  png_set_compression_window_bits(png, 9);
+  png_set_compression_mem_level(png, 1);
   png_set_IHDR(png, info, static_cast<png_uint_32>(width),
                static_cast<png_uint_32>(height), bitDepth,
                PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
@@ -79,21 +85,38 @@ std::vector<uint8_t> EncodePng(const TRgbRaster& raster) {
   std::vector<png_color> palette;
   std::vector<uint8_t> indices(static_cast<size_t>(raster.Width()) *
                                raster.Height());
-  for (int y = 0; y < raster.Height(); ++y)
-    for (int x = 0; x < raster.Width(); ++x) {
-      const TColor c = raster.Pixel(x, y);
-      size_t i = 0;
-      while (i < palette.size() &&
-             !(palette[i].red == c.R && palette[i].green == c.G &&
-               palette[i].blue == c.B))
-        ++i;
-      if (i == palette.size()) {
-        if (palette.size() == 256) throw std::length_error("over 256 colours");
-        palette.push_back({c.R, c.G, c.B});
-      }
-      indices[static_cast<size_t>(y) * raster.Width() + x] =
-          static_cast<uint8_t>(i);
+  TColor last{};
+  size_t lastIndex = SIZE_MAX;  // a map's pixels come in runs of a colour
+  const size_t width = static_cast<size_t>(raster.Width());
+  for (int y = 0; y < raster.Height(); ++y) {
+    const TColor* row = raster.Row(y);
+    uint8_t* out = indices.data() + static_cast<size_t>(y) * width;
+    // A map's rows come in runs too: a row like the one above is copied.
+    if (y > 0 &&
+        std::memcmp(row, raster.Row(y - 1), width * sizeof *row) == 0) {
+      std::memcpy(out, out - width, width);
+      continue;
     }
+    for (int x = 0; x < raster.Width(); ++x) {
+      const TColor c = row[x];
+      if (lastIndex == SIZE_MAX || c.R != last.R || c.G != last.G ||
+          c.B != last.B) {
+        size_t i = 0;
+        while (i < palette.size() &&
+               !(palette[i].red == c.R && palette[i].green == c.G &&
+                 palette[i].blue == c.B))
+          ++i;
+        if (i == palette.size()) {
+          if (palette.size() == 256)
+            throw std::length_error("over 256 colours");
+          palette.push_back({c.R, c.G, c.B});
+        }
+        last = c;
+        lastIndex = i;
+      }
+      out[x] = static_cast<uint8_t>(lastIndex);
+    }
+  }
   if (palette.empty()) palette.push_back({0, 0, 0});
   const int bitDepth = palette.size() <= 2    ? 1
                        : palette.size() <= 4  ? 2

@@ -23,7 +23,7 @@ times = defaultdict(list)  # us per map: CPU time, or wall time over all threads
 for b in runs:
     times[b["run_name"]].append(1e6 / b["items_per_second"])
 ref = sorted(times.pop("BM_Reference"))
-kinds = {0: "sea", 1: "desert", 2: "ice", 3: "whole map", 4: "like"}
+kinds = {0: "sea", 1: "desert", 2: "ice", 3: "whole map", 4: "like", 5: "islands"}
 def label(name):
     if name.startswith("BM_Find/"):
         arg = int(name.split(":")[1].split("/")[0])
@@ -42,8 +42,8 @@ plain = times.pop("BM_PlainClassifying")[0] - fields
 print(f"classification alone: {fast:.2f} us per map, the plain rules {plain:.2f} us: {plain / fast:.1f}x")
 print("two threads against one (seeds per second):")
 for k, kind in kinds.items():
-    one = min(times[f"BM_Find/sea0_desert1_ice2_whole3_like4:{k}/real_time/threads:1"])
-    two = min(times[f"BM_Find/sea0_desert1_ice2_whole3_like4:{k}/real_time/threads:2"])
+    one = min(times[f"BM_Find/sea0_desert1_ice2_whole3_like4_islands5:{k}/real_time/threads:1"])
+    two = min(times[f"BM_Find/sea0_desert1_ice2_whole3_like4_islands5:{k}/real_time/threads:2"])
     hours = 2**32 * two / 1e6 / 3600
     print(f"  {kind:10} {one / two:.2f}x; all 2^32 seeds on two threads: {hours:.1f} hours")
 PY

@@ -99,7 +99,9 @@ TEST(PictureFormats, BmpAtScaleOneWithTheGridIsTheWindowsFile) {
 
 TEST(PictureFormats, PngIsIndexedAndSmall) {
   const auto png = EncodePng(MapPicture(*Generated(0)));
-  EXPECT_LT(png.size(), 4000u);
+  // Packed for speed (the fastest level), a map is still under 1/60 of
+  // its BMP.
+  EXPECT_LT(png.size(), 10000u);
   ASSERT_GT(png.size(), 26u);
   EXPECT_EQ(png[25], 3);  // IHDR colour type: palette
 

@@ -4,25 +4,31 @@
 
 #include <memory>
 #include <queue>
+#include <random>
 #include <set>
 #include <utility>
+
+#include "core/Clones.h"
 
 namespace {
 
 // The measures counted the plainest way: a breadth-first fill from every
 // unlabelled cell with a queue, labels in a map keyed by cell.
-TShape PlainShape(const TSeaMask& isSea, const TRegion& r) {
+TShape PlainShape(const TSeaMask& mask, const TRegion& r) {
+  const auto isSea = [&](int x) {
+    return [&mask, x](int y) { return (mask[x] >> y & 1) != 0; };
+  };
   std::set<std::pair<int, int>> seen;
   TShape shape;
   for (int x = r.X0; x <= r.X1; ++x)
     for (int y = r.Y0; y <= r.Y1; ++y) {
-      const bool sea = isSea[x][y];
+      const bool sea = isSea(x)(y);
       if (!sea) {
         bool coast = false;
         for (auto [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
           const int nx = x + dx, ny = y + dy;
           if (nx >= r.X0 && nx <= r.X1 && ny >= r.Y0 && ny <= r.Y1 &&
-              isSea[nx][ny])
+              isSea(nx)(ny))
             coast = true;
         }
         shape.Coast += coast;
@@ -42,7 +48,7 @@ TShape PlainShape(const TSeaMask& isSea, const TRegion& r) {
         for (auto [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
           const int nx = cx + dx, ny = cy + dy;
           if (nx < r.X0 || nx > r.X1 || ny < r.Y0 || ny > r.Y1) continue;
-          if (bool(isSea[nx][ny]) != sea || seen.count({nx, ny})) continue;
+          if (bool(isSea(nx)(ny)) != sea || seen.count({nx, ny})) continue;
           seen.insert({nx, ny});
           queue.push({nx, ny});
         }
@@ -69,10 +75,10 @@ TEST(Shape, ADrawnFixture) {
       "......##..",  //
       ".....#.#..",  //
   };
-  TSeaMask isSea;
+  TSeaMask isSea = {};
   for (int x = 0; x < MapWidth; ++x)
     for (int y = 0; y < MapHeight; ++y)
-      isSea[x][y] = !(y < 6 && x < 10 && rows[y][x] == '#');
+      if (!(y < 6 && x < 10 && rows[y][x] == '#')) isSea[x] |= uint64_t{1} << y;
   const TRegion box{0, 9, 0, 5};
   // One lake: the ring's inside. The sea cell at (6, 5) lies on the box's
   // edge (and opens to the sea below it on the whole map): no lake.
@@ -97,6 +103,37 @@ TEST(Shape, EqualsAPlainFloodFillOnMapsAndRegions) {
       const TShape plain = PlainShape(fromTerrain, r);
       ASSERT_EQ(ShapeOf(fromTerrain, r), plain) << seed;
       ASSERT_EQ(ShapeOf(fromHeights, r), plain) << seed;  // no draw decides it
+    }
+  }
+}
+
+// Noise of every density (runs of one cell, checkerboards, long runs) and
+// regions down to a single row or column: the runs join as cells would.
+TEST(Shape, EqualsAPlainFloodFillOnNoise) {
+  std::mt19937_64 rng(2026);  // fixed: the same masks on every run
+  const TRegion regions[] = {{},
+                             {0, 95, 0, 0},
+                             {5, 5, 0, 63},
+                             {0, 95, 63, 63},
+                             {1, 94, 1, 62},
+                             {40, 41, 30, 33}};
+  for (const double density : {0.1, 0.35, 0.5, 0.65, 0.9}) {
+    std::bernoulli_distribution sea(density);
+    for (int round = 0; round < 4; ++round) {
+      TSeaMask mask = {};
+      for (int x = 0; x < MapWidth; ++x)
+        for (int y = 0; y < MapHeight; ++y)
+          if (round == 3 ? (x + y) % 2 == 0 : sea(rng))
+            mask[x] |= uint64_t{1} << y;
+      for (const TRegion& r : regions)
+        for (const TClone clone : ClonesHere()) {  // each build of the code
+          PinClone(clone);
+          ASSERT_EQ(ShapeOf(mask, r), PlainShape(mask, r))
+              << NameOf(clone) << " " << density << " round " << round
+              << " region " << r.X0 << ".." << r.X1 << "," << r.Y0 << ".."
+              << r.Y1;
+        }
+      PinClone(ClonesHere().back());
     }
   }
 }
