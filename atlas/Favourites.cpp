@@ -53,6 +53,10 @@ TSeedListRead ReadSeeds(const QString& path,
                         "バイトを超えています。シードのリストではありません。")
             .arg(name, line)
             .arg(kMaxSeedListLine)};
+  } catch (const std::exception& e) {  // out of memory for a huge list
+    return {{},
+            TFavourites::tr("シードリスト \"%1\" を読めません。%2")
+                .arg(name, QString::fromLocal8Bit(e.what()))};
   }
 }
 

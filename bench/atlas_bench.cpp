@@ -90,7 +90,8 @@ BENCHMARK(BM_WallFrame)
     ->Unit(benchmark::kMillisecond);
 
 // A click on the wall to the world shown in detail (its picture, counts,
-// shape and where it stands in the sample).
+// shape and where it stands in the sample). With the argument 1, a search
+// of all seeds runs on both cores meanwhile.
 void BM_ClickToDetail(benchmark::State& state) {
   TFavourites favourites(QDir::temp().filePath("vorlune-bench-favourites.txt"));
   TAtlasWindow window(&favourites);
@@ -99,6 +100,15 @@ void BM_ClickToDetail(benchmark::State& state) {
   window.Detail()->ShowSeed(0);  // the sample made first, outside the timing
   if (shown.isEmpty()) shown.wait(60000);
   QTest::qWait(3000);
+  TSearchRunner runner;
+  if (state.range(0)) {
+    TAtlasSearch search;
+    search.First = INT32_MIN;
+    search.Last = INT32_MAX;
+    search.Filter.Max[tcSea] = 3700;
+    search.Threads = 2;
+    runner.Start(search);
+  }
   int32_t seed = 1;
   for (auto _ : state) {
     // A world already made is shown at once, before GoTo returns.
@@ -106,8 +116,13 @@ void BM_ClickToDetail(benchmark::State& state) {
     window.GoTo(QString::number(seed++));
     if (shown.count() == before) shown.wait(10000);
   }
+  runner.Stop();
 }
-BENCHMARK(BM_ClickToDetail)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClickToDetail)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // A list of ten million seeds (110 MB) opened: read in the background, then
 // the wall showing it; the counter first_wall_ms is the time to the wall's
