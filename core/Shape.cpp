@@ -20,7 +20,7 @@ struct TRuns {
   bool Edge[kMost];
   int Count = 0;
 
-  TRuns() {}  // NOLINT: no clearing of 40 KB that is written before read
+  TRuns() {}  // the arrays are not cleared: each entry is written first
   int Root(int i) {
     while (Parent[i] != i) i = Parent[i] = Parent[Parent[i]];
     return i;
@@ -66,7 +66,7 @@ TShape ShapeOfMask(const TSeaMask& isSea, const TRegion& r) {
   const uint64_t rows = (~uint64_t{0} >> (63 - r.Y1)) & (~uint64_t{0} << r.Y0);
   const uint64_t edgeRows = (uint64_t{1} << r.Y0) | (uint64_t{1} << r.Y1);
   TShape shape;
-  TRuns land, sea;  // left uninitialised: only the first Count are used
+  TRuns land, sea;  // only the first Count entries are ever read
   int landFrom = 0, seaFrom = 0;
   for (int x = r.X0; x <= r.X1; ++x) {
     const uint64_t water = isSea[x] & rows;
