@@ -50,21 +50,18 @@ void TSketchPad::Clear() {
   Edited();
 }
 
-void TSketchPad::Undo() {
-  if (undo_.empty()) return;
-  redo_.push_back(sketch_);
-  sketch_ = undo_.back();
-  undo_.pop_back();
+// The sketch now goes onto `keep`, the last of `from` takes its place.
+void TSketchPad::StepBack(std::vector<TSketch>& from,
+                          std::vector<TSketch>& keep) {
+  if (from.empty()) return;
+  keep.push_back(sketch_);
+  sketch_ = from.back();
+  from.pop_back();
   Edited();
 }
 
-void TSketchPad::Redo() {
-  if (redo_.empty()) return;
-  undo_.push_back(sketch_);
-  sketch_ = redo_.back();
-  redo_.pop_back();
-  Edited();
-}
+void TSketchPad::Undo() { StepBack(undo_, redo_); }
+void TSketchPad::Redo() { StepBack(redo_, undo_); }
 
 void TSketchPad::paintEvent(QPaintEvent*) {
   QPainter painter(this);

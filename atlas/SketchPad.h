@@ -44,6 +44,7 @@ class TSketchPad : public QWidget {
   void Paint(int cx, int cy);
   void Fill(int x, int y);
   void Edited();
+  void StepBack(std::vector<TSketch>& from, std::vector<TSketch>& keep);
 
   TSketch sketch_;
   std::vector<TSketch> undo_, redo_;

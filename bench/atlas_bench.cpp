@@ -24,6 +24,16 @@
 
 namespace {
 
+// A search of all seeds on both cores, for the figures taken beside one.
+void SearchAllSeeds(TSearchRunner& runner) {
+  TAtlasSearch search;
+  search.First = INT32_MIN;
+  search.Last = INT32_MAX;
+  search.Filter.Max[tcSea] = 3700;
+  search.Threads = 2;
+  runner.Start(search);
+}
+
 void BM_Thumbnail(benchmark::State& state) {
   int32_t seed = 1;
   for (auto _ : state) benchmark::DoNotOptimize(MakeThumbnail(seed++));
@@ -62,14 +72,7 @@ void BM_WallFrame(benchmark::State& state) {
   wall.resize(1000, 800);
   wall.show();
   TSearchRunner runner;
-  if (state.range(0)) {
-    TAtlasSearch search;
-    search.First = INT32_MIN;
-    search.Last = INT32_MAX;
-    search.Filter.Max[tcSea] = 3700;
-    search.Threads = 2;
-    runner.Start(search);
-  }
+  if (state.range(0)) SearchAllSeeds(runner);
   int64_t worst = 0;
   QElapsedTimer frame;
   for (auto _ : state) {
@@ -101,14 +104,7 @@ void BM_ClickToDetail(benchmark::State& state) {
   if (shown.isEmpty()) shown.wait(60000);
   QTest::qWait(3000);
   TSearchRunner runner;
-  if (state.range(0)) {
-    TAtlasSearch search;
-    search.First = INT32_MIN;
-    search.Last = INT32_MAX;
-    search.Filter.Max[tcSea] = 3700;
-    search.Threads = 2;
-    runner.Start(search);
-  }
+  if (state.range(0)) SearchAllSeeds(runner);
   int32_t seed = 1;
   for (auto _ : state) {
     // A world already made is shown at once, before GoTo returns.
