@@ -24,7 +24,8 @@ wanted=()
 [ $# -gt 0 ] || set -- tool gui
 for arg in "$@"; do
   if [ -n "${groups[$arg]:-}" ]; then
-    read -ra names <<<"${groups[$arg]}"
+    # -d '': the whole list, over all its lines (read stops at the end).
+    read -d '' -ra names <<<"${groups[$arg]}" || true
     wanted+=("${names[@]}")
     [ "$arg" != cross ] || foreign=(arm64 i386 s390x)
   else
