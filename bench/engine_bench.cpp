@@ -7,6 +7,7 @@
 
 #include <climits>
 #include <memory>
+#include <vector>
 
 #include "cli/StatsFormat.h"
 #include "core/GenMap.h"
@@ -69,6 +70,21 @@ void BM_GenerateAnew(benchmark::State& state) {
 }
 BENCHMARK(BM_GenerateAnew);
 
+// The batch interface, eight maps a call; a figure per map.
+void BM_GenerateMany(benchmark::State& state) {
+  constexpr int kBatch = 8;
+  std::vector<TGenMap> maps(kBatch);
+  int32_t seeds[kBatch];
+  int32_t next = FirstSeed(state);
+  for (auto _ : state) {
+    for (int32_t& seed : seeds) seed = next++;
+    GenerateMany(seeds, maps);
+    benchmark::DoNotOptimize(maps.data());
+  }
+  state.SetItemsProcessed(state.iterations() * kBatch);
+}
+BENCHMARK(BM_GenerateMany);
+
 // Both fields and the plain classification (ClassifyPlain, the rules cell
 // by cell): less BothFields, the plain reference of the classification on
 // the same maps, as GenerateAnew less BothFields is the fast one.
@@ -92,14 +108,21 @@ void BM_ClearGenerate(benchmark::State& state) {
 }
 BENCHMARK(BM_ClearGenerate);
 
-// What `vorlune-cli stats` does for a seed: the map, its counts and CRC,
-// and the CSV row.
+// What `vorlune-cli stats` does for a seed: the maps a batch at a time,
+// each map's counts and CRC, and the CSV row.
 void BM_StatsRow(benchmark::State& state) {
-  EachSeed(state, [](TGenMap& map, int32_t seed) {
-    map.GenerateAnew(seed);
-    benchmark::DoNotOptimize(
-        StatsRow(MapStatsOf(map, seed), TOutputFormat::Csv));
-  });
+  constexpr int kBatch = 8;
+  std::vector<TGenMap> maps(kBatch);
+  int32_t seeds[kBatch];
+  int32_t next = FirstSeed(state);
+  for (auto _ : state) {
+    for (int32_t& seed : seeds) seed = next++;
+    GenerateMany(seeds, maps);
+    for (int i = 0; i < kBatch; ++i)
+      benchmark::DoNotOptimize(
+          StatsRow(MapStatsOf(maps[i], seeds[i]), TOutputFormat::Csv));
+  }
+  state.SetItemsProcessed(state.iterations() * kBatch);
 }
 BENCHMARK(BM_StatsRow);
 

@@ -1,10 +1,13 @@
-#include <memory>
+#include <vector>
 
 #include "cli/Command.h"
 #include "cli/Commands.h"
 #include "cli/Errors.h"
 #include "cli/Output.h"
 #include "cli/Progress.h"
+#include "core/GenMap.h"
+#include "core/MapStats.h"
+#include "core/Shape.h"
 #include "search/SeedList.h"
 
 int RunStats(const std::vector<std::string>& args) {
@@ -54,22 +57,33 @@ int RunStats(const std::vector<std::string>& args) {
     }
 
   std::string out = StatsHeader(format, shape);
-  auto map = std::make_unique<TGenMap>();
   TProgress progress("measured", seeds.Total);
   int64_t done = 0;
-  for (const TSeedRange& range : seeds.Ranges) {
-    for (int64_t seed = range.First; seed <= range.Last; ++seed) {
-      map->GenerateAnew(static_cast<int32_t>(seed));
-      TMapStats stats = MapStatsOf(*map, static_cast<int32_t>(seed));
-      if (shape) stats.Shape = ShapeOfTerrain(*map);
+  // Maps a batch at a time, rows in the order of the seeds.
+  constexpr size_t kBatch = 8;
+  std::vector<TGenMap> maps(kBatch);
+  std::vector<int32_t> batch;
+  const auto flush = [&] {
+    GenerateMany(batch, maps);
+    for (size_t i = 0; i < batch.size(); ++i) {
+      TMapStats stats = MapStatsOf(maps[i], batch[i]);
+      if (shape) stats.Shape = ShapeOfTerrain(maps[i]);
       out += StatsRow(stats, format);
-      if (out.size() > 1 << 16) {
-        WriteOut(out);
-        out.clear();
-      }
-      progress.Update(++done);
     }
-  }
+    if (out.size() > 1 << 16) {
+      WriteOut(out);
+      out.clear();
+    }
+    done += static_cast<int64_t>(batch.size());
+    progress.Update(done);
+    batch.clear();
+  };
+  for (const TSeedRange& range : seeds.Ranges)
+    for (int64_t seed = range.First; seed <= range.Last; ++seed) {
+      batch.push_back(static_cast<int32_t>(seed));
+      if (batch.size() == kBatch) flush();
+    }
+  flush();
   progress.Finish();
   WriteOut(out);
   return ExitOk;

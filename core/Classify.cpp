@@ -94,11 +94,11 @@ void TransposeBits(uint64_t (&a)[64]) {
   }
 }
 
-// Equals ClassifyPlain (the rules cell by cell) bit for bit, draws
-// included; GenMap.ClassifyEqualsTheRulesCellByCell holds it to that.
-void ClassifyOf(TGenMap& map) {
-  // First every class that needs no draw, column by column, many cells at
-  // a time.
+// The first pass: every class that needs no draw, column by column, many
+// cells at a time, and the draw codes (kDrawLow ...) elsewhere. Returns the
+// cells that take draws as one bit mask per row (by columns first, then
+// turned; columns 96 ... 127 stay empty).
+void MarkDraws(TGenMap& map, uint64_t (&pending)[2][64]) {
   for (int x = 0; x < MapWidth; ++x) {
     for (int y = 0; y < MapHeight; ++y) {
       const int32_t h = map.Height[x][y];
@@ -111,14 +111,18 @@ void ClassifyOf(TGenMap& map) {
       map.Terrain[x][y] = static_cast<uint8_t>(c);
     }
   }
-  // The cells that take draws as one bit mask per row: by columns first,
-  // then turned. Columns 96 ... 127 stay empty.
-  uint64_t pending[2][64] = {};
+  std::memset(pending, 0, sizeof pending);
   for (int x = 0; x < MapWidth; ++x)
     pending[x / 64][x % 64] = DrawMask(map.Terrain[x]);
   TransposeBits(pending[0]);
   TransposeBits(pending[1]);
+}
 
+// Equals ClassifyPlain (the rules cell by cell) bit for bit, draws
+// included; GenMap.ClassifyEqualsTheRulesCellByCell holds it to that.
+void ClassifyOf(TGenMap& map) {
+  uint64_t pending[2][64];
+  MarkDraws(map, pending);
   // Then the draws, row by row: the number of draws a cell takes shifts the
   // sequence for every cell after it, so this order is part of what a seed
   // means.
@@ -131,6 +135,36 @@ void ClassifyOf(TGenMap& map) {
   map.Random.Seed = state;
 }
 
+// Two maps classified at once: each map's draws are one chain of multiplies
+// that must wait on each other, so two chains side by side keep the
+// processor busy while either waits. Row word by row word, both maps draw
+// together while both have cells left in it. Each map draws its own cells
+// in its own order, exactly as ClassifyOf.
+void ClassifyPairOf(TGenMap& a, TGenMap& b) {
+  uint64_t pendingA[2][64], pendingB[2][64];
+  MarkDraws(a, pendingA);
+  MarkDraws(b, pendingB);
+  uint32_t stateA = a.Random.Seed, stateB = b.Random.Seed;
+  for (int y = 0; y < MapHeight; ++y)
+    for (int word = 0; word < 2; ++word) {
+      uint8_t(*const cellsA)[MapHeight] = a.Terrain + word * 64;
+      uint8_t(*const cellsB)[MapHeight] = b.Terrain + word * 64;
+      uint64_t ma = pendingA[word][y], mb = pendingB[word][y];
+      for (; ma != 0 && mb != 0; ma &= ma - 1, mb &= mb - 1) {
+        stateA = DrawCell(stateA, cellsA[std::countr_zero(ma)][y]);
+        stateB = DrawCell(stateB, cellsB[std::countr_zero(mb)][y]);
+      }
+      for (; ma != 0; ma &= ma - 1)
+        stateA = DrawCell(stateA, cellsA[std::countr_zero(ma)][y]);
+      for (; mb != 0; mb &= mb - 1)
+        stateB = DrawCell(stateB, cellsB[std::countr_zero(mb)][y]);
+    }
+  a.Random.Seed = stateA;
+  b.Random.Seed = stateB;
+}
+
 }  // namespace
 
 void TGenMap::Classify() { RunCloned<ClassifyOf>(*this); }
+
+void ClassifyPair(TGenMap& a, TGenMap& b) { RunCloned<ClassifyPairOf>(a, b); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "core/MyRandom.h"
 
@@ -58,3 +59,11 @@ class TGenMap {
   int SetHeights(int32_t seed);
   void SetAridities();
 };
+
+// Generates the map of seeds[i] into maps[i] for every i, as GenerateAnew
+// would: many maps at once, so that the draws of one wait less on their own
+// chain. `maps` must hold at least as many maps as there are seeds.
+void GenerateMany(std::span<const int32_t> seeds, std::span<TGenMap> maps);
+
+// Classifies two maps whose fields are set, as Classify does for each.
+void ClassifyPair(TGenMap& a, TGenMap& b);

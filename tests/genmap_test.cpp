@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 #include "core/Clones.h"
 #include "core/GenerationRules.h"
@@ -125,6 +126,29 @@ TEST(GenMap, GenerateAnewEqualsThePlainRulesOnAnyMap) {
       ASSERT_NO_FATAL_FAILURE(AssertSameMap(*fast, *plain, seed));
     }
   });
+}
+
+// Batches of every size parity, over both ends of the range and seeds whose
+// draw lists differ in length, each map equal to the plain rules'.
+TEST(GenMap, GenerateManyEqualsThePlainRules) {
+  UnderEachClone([] {
+    std::vector<int32_t> seeds = {INT32_MIN, INT32_MAX, 0, -1, 1};
+    for (int64_t s = INT32_MIN + 777; s <= INT32_MAX; s += 268'435'399)
+      seeds.push_back(static_cast<int32_t>(s));
+    std::vector<TGenMap> maps(seeds.size());
+    auto plain = std::make_unique<TGenMap>();
+    for (const size_t count :
+         {size_t{0}, size_t{1}, size_t{2}, size_t{5}, seeds.size()}) {
+      GenerateMany(std::span(seeds).first(count), maps);
+      for (size_t i = 0; i < count; ++i) {
+        GeneratePlain(*plain, seeds[i]);
+        ASSERT_NO_FATAL_FAILURE(AssertSameMap(maps[i], *plain, seeds[i]));
+      }
+    }
+  });
+  std::vector<TGenMap> one(1);
+  EXPECT_THROW(GenerateMany(std::vector<int32_t>{1, 2}, one),
+               std::invalid_argument);
 }
 
 TEST(GenMap, SeedZeroMatchesItsKnownFigures) {
