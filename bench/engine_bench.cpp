@@ -7,6 +7,7 @@
 
 #include <climits>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "cli/StatsFormat.h"
@@ -32,6 +33,23 @@ void EachSeed(benchmark::State& state, TStep step) {
   int32_t seed = FirstSeed(state);
   for (auto _ : state) step(*map, seed++);
   state.SetItemsProcessed(state.iterations());
+}
+
+// Generates the next eight seeds' maps together (GenerateMany) in every
+// iteration, then runs `use` on them; the figures are per map.
+template <class TUse>
+void EachBatch(benchmark::State& state, TUse use) {
+  constexpr int kBatch = 8;
+  std::vector<TGenMap> maps(kBatch);
+  int32_t seeds[kBatch];
+  int32_t next = FirstSeed(state);
+  for (auto _ : state) {
+    for (int32_t& seed : seeds) seed = next++;
+    GenerateMany(seeds, maps);
+    use(std::span(maps), std::span<const int32_t>(seeds));
+    benchmark::DoNotOptimize(maps.data());
+  }
+  state.SetItemsProcessed(state.iterations() * kBatch);
 }
 
 void BM_Reference(benchmark::State& state) {
@@ -72,16 +90,7 @@ BENCHMARK(BM_GenerateAnew);
 
 // The batch interface, eight maps a call; a figure per map.
 void BM_GenerateMany(benchmark::State& state) {
-  constexpr int kBatch = 8;
-  std::vector<TGenMap> maps(kBatch);
-  int32_t seeds[kBatch];
-  int32_t next = FirstSeed(state);
-  for (auto _ : state) {
-    for (int32_t& seed : seeds) seed = next++;
-    GenerateMany(seeds, maps);
-    benchmark::DoNotOptimize(maps.data());
-  }
-  state.SetItemsProcessed(state.iterations() * kBatch);
+  EachBatch(state, [](std::span<TGenMap>, std::span<const int32_t>) {});
 }
 BENCHMARK(BM_GenerateMany);
 
@@ -111,18 +120,11 @@ BENCHMARK(BM_ClearGenerate);
 // What `vorlune-cli stats` does for a seed: the maps a batch at a time,
 // each map's counts and CRC, and the CSV row.
 void BM_StatsRow(benchmark::State& state) {
-  constexpr int kBatch = 8;
-  std::vector<TGenMap> maps(kBatch);
-  int32_t seeds[kBatch];
-  int32_t next = FirstSeed(state);
-  for (auto _ : state) {
-    for (int32_t& seed : seeds) seed = next++;
-    GenerateMany(seeds, maps);
-    for (int i = 0; i < kBatch; ++i)
+  EachBatch(state, [](std::span<TGenMap> maps, std::span<const int32_t> seeds) {
+    for (size_t i = 0; i < seeds.size(); ++i)
       benchmark::DoNotOptimize(
           StatsRow(MapStatsOf(maps[i], seeds[i]), TOutputFormat::Csv));
-  }
-  state.SetItemsProcessed(state.iterations() * kBatch);
+  });
 }
 BENCHMARK(BM_StatsRow);
 
