@@ -1,27 +1,33 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that are missing, and only those, by group:
-#   tool     building vorlune-cli and the libraries (and their benchmarks)
+#   tool     building vorlune-cli and the libraries (and their benchmarks),
+#            its manual page and shell completion
+#   python   the Python module, its tests and its wheel
 #   gui      the windows, and the tests (Qt, a Japanese font, Xvfb)
 #   cross    other architectures: cross compilers, qemu-user, Clang, and
 #            apt told of the foreign architectures, whose packages
 #            scripts/cross-check.sh downloads (it installs none of them)
 #   fuzz     Clang's libFuzzer and sanitizer runtimes
 #   cluster  a private Slurm cluster, munge and GNU parallel
-# With no argument: tool and gui. Any other argument is a package name.
+#   package  the Debian packages and their checks
+# With no argument: tool, python and gui. Any other argument is a package name.
 #   scripts/install-deps.sh [GROUP | PACKAGE]...
 set -euo pipefail
 declare -A groups=(
   [tool]="cmake ninja-build g++ pkg-config zlib1g-dev libpng-dev libdeflate-dev
-          libcli11-dev libgtest-dev libbenchmark-dev"
+          libcli11-dev libgtest-dev libbenchmark-dev scdoc bash-completion"
+  [python]="python3-dev pybind11-dev python3-numpy python3-pytest python3-build
+            python3-setuptools python3-wheel python3-venv"
   [gui]="qt6-base-dev libgl-dev qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
          fonts-ipafont-gothic xvfb xauth desktop-file-utils"
   [cross]="qemu-user g++-aarch64-linux-gnu g++-i686-linux-gnu g++-s390x-linux-gnu clang"
   [fuzz]="clang libclang-rt-14-dev"
   [cluster]="slurm-wlm munge parallel"
+  [package]="dpkg-dev fakeroot file lintian man-db"
 )
 foreign=()
 wanted=()
-[ $# -gt 0 ] || set -- tool gui
+[ $# -gt 0 ] || set -- tool python gui
 for arg in "$@"; do
   if [ -n "${groups[$arg]:-}" ]; then
     # -d '': the whole list, over all its lines (read stops at the end).

@@ -1,0 +1,319 @@
+// The Python module `vorlune`: a seed's map, picture, stats and shape as
+// NumPy arrays and dicts, many maps at once, and the search of a range with
+// the filters of `vorlune-cli find`, in the same code as the tool.
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+
+#include <climits>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/ClockSeed.h"
+#include "core/GenMap.h"
+#include "core/MapStats.h"
+#include "core/Measures.h"
+#include "core/SeedText.h"
+#include "picture/RgbRaster.h"
+#include "picture/SketchFile.h"
+#include "search/Bounds.h"
+#include "search/OrderedSearch.h"
+#include "search/SearchError.h"
+#include "search/SeedRange.h"
+#include "vorlune/Version.h"
+
+namespace py = pybind11;
+
+namespace {
+
+// A seed from a Python int in the 32-bit range, or from seed text as the
+// window's page box takes it ("-12", "$1F").
+int32_t SeedOf(const py::handle& seed) {
+  if (py::isinstance<py::str>(seed)) {
+    const auto text = seed.cast<std::string>();
+    try {
+      return StrToSeed(text);
+    } catch (const EConvertError&) {
+      throw py::value_error(NotASeed(text));
+    }
+  }
+  // Any integer (NumPy's too, by __index__), but not a bool or a float.
+  if (py::isinstance<py::bool_>(seed) || !PyIndex_Check(seed.ptr()))
+    throw py::type_error("a seed is an int or seed text, not " +
+                         py::repr(seed).cast<std::string>());
+  const auto value =
+      py::reinterpret_steal<py::object>(PyNumber_Index(seed.ptr()));
+  if (!value) throw py::error_already_set();
+  const long long n = PyLong_AsLongLong(value.ptr());
+  if (n == -1 && PyErr_Occurred()) {
+    PyErr_Clear();
+    throw py::value_error(py::repr(seed).cast<std::string>() +
+                          " is outside the seeds -2147483648..2147483647");
+  }
+  if (n < INT32_MIN || n > INT32_MAX)
+    throw py::value_error(std::to_string(n) +
+                          " is outside the seeds -2147483648..2147483647");
+  return static_cast<int32_t>(n);
+}
+
+std::unique_ptr<TGenMap> MapOf(int32_t seed) {
+  auto map = std::make_unique<TGenMap>();
+  map->GenerateAnew(seed);
+  return map;
+}
+
+// A map's classes as rows from the top (out[y][x]), as the picture shows
+// them; the map itself stores columns.
+void CopyRows(const TGenMap& map, uint8_t* out) {
+  for (int y = 0; y < MapHeight; ++y)
+    for (int x = 0; x < MapWidth; ++x)
+      out[y * MapWidth + x] = map.Terrain[x][y];
+}
+
+py::array_t<uint8_t> Generate(const py::handle& seed) {
+  const auto map = MapOf(SeedOf(seed));
+  py::array_t<uint8_t> out({MapHeight, MapWidth});
+  CopyRows(*map, out.mutable_data());
+  return out;
+}
+
+py::array_t<uint8_t> ManyMaps(const py::iterable& seeds) {
+  std::vector<int32_t> list;
+  for (const py::handle seed : seeds) list.push_back(SeedOf(seed));
+  const auto count = static_cast<py::ssize_t>(list.size());
+  py::array_t<uint8_t> out(
+      {count, py::ssize_t{MapHeight}, py::ssize_t{MapWidth}});
+  uint8_t* const rows = out.mutable_data();
+  {
+    py::gil_scoped_release unlocked;
+    constexpr size_t kBatch = 8;
+    std::vector<TGenMap> maps(kBatch);
+    for (size_t first = 0; first < list.size(); first += kBatch) {
+      const auto batch =
+          std::span(list).subspan(first, std::min(kBatch, list.size() - first));
+      GenerateMany(batch, maps);
+      for (size_t i = 0; i < batch.size(); ++i)
+        CopyRows(maps[i], rows + (first + i) * MapWidth * MapHeight);
+    }
+  }
+  return out;
+}
+
+py::dict ShapeDict(const TShape& shape) {
+  py::dict d;
+  for (int m = msIslands; m < MeasureCount; ++m)
+    d[MeasureNames[m]] = MeasureOf(shape, m);
+  return d;
+}
+
+// The columns of `vorlune-cli stats`, the checksum as a number (the tool
+// prints it in hex).
+py::dict Stats(const py::handle& seed) {
+  const int32_t s = SeedOf(seed);
+  const TMapStats stats = MapStatsOf(*MapOf(s), s);
+  py::dict d;
+  d["seed"] = s;
+  for (int c = 0; c < TerrainClassCount; ++c)
+    d[TerrainClassNames[c]] = stats.Counts[c];
+  d["checksum"] = stats.Checksum;
+  return d;
+}
+
+py::dict Shape(const py::handle& seed) {
+  return ShapeDict(ShapeOfTerrain(*MapOf(SeedOf(seed))));
+}
+
+py::array_t<uint8_t> Picture(const py::handle& seed) {
+  const TRgbRaster picture = MapPicture(*MapOf(SeedOf(seed)));
+  py::array_t<uint8_t> out({picture.Height(), picture.Width(), 3});
+  uint8_t* p = out.mutable_data();
+  for (int y = 0; y < picture.Height(); ++y)
+    for (int x = 0; x < picture.Width(); ++x) {
+      const TColor c = picture.Pixel(x, y);
+      *p++ = c.R;
+      *p++ = c.G;
+      *p++ = c.B;
+    }
+  return out;
+}
+
+TSeedRange RangeOf(const py::handle& range) {
+  if (py::isinstance<py::str>(range)) {
+    const auto text = range.cast<std::string>();
+    try {
+      return ParseSeedRange(text);
+    } catch (const EConvertError& e) {
+      throw py::value_error(NotASeed(e.Text()));
+    } catch (const std::invalid_argument&) {
+      throw py::value_error("'" + text + "' ends before it starts");
+    }
+  }
+  const auto pair = range.cast<py::tuple>();
+  if (pair.size() != 2)
+    throw py::value_error("a range is seed text 'A..B' or a pair (A, B)");
+  const TSeedRange r{SeedOf(pair[0]), SeedOf(pair[1])};
+  if (r.Last < r.First)
+    throw py::value_error("the range ends before it starts");
+  return r;
+}
+
+// The column names of a search's rows, as the tool's header.
+std::vector<std::string> Columns(bool shape) {
+  std::vector<std::string> names = {"seed"};
+  for (const char* name : TerrainClassNames) names.emplace_back(name);
+  names.emplace_back("checksum");
+  if (shape)
+    for (int m = msIslands; m < MeasureCount; ++m)
+      names.emplace_back(MeasureNames[m]);
+  return names;
+}
+
+// A row as the tool prints it (a search for maps within a distance of a
+// sketch prints no distance).
+std::vector<int64_t> RowOf(const TMapStats& stats) {
+  std::vector<int64_t> row = {stats.Seed};
+  row.insert(row.end(), stats.Counts.begin(), stats.Counts.end());
+  row.push_back(stats.Checksum);
+  if (stats.Shape)
+    for (int m = msIslands; m < MeasureCount; ++m)
+      row.push_back(MeasureOf(*stats.Shape, m));
+  return row;
+}
+
+py::object Find(const py::handle& range, const std::vector<std::string>& min,
+                const std::vector<std::string>& max,
+                const std::optional<py::object>& like,
+                const std::optional<std::string>& shapeOf,
+                std::optional<int> within, std::optional<int64_t> limit,
+                bool shape, unsigned threads, bool structured) {
+  TOrderedSearch search;
+  search.Range = RangeOf(range);
+  search.Shape = shape;
+  search.Threads = threads != 0
+                       ? threads
+                       : std::max(1u, std::thread::hardware_concurrency());
+  for (const std::string& text : min)
+    AddBound(TBoundSide::Min, text, search.Filter);
+  for (const std::string& text : max)
+    AddBound(TBoundSide::Max, text, search.Filter);
+  if (like && shapeOf)
+    throw py::value_error("like and shape_of cannot both be given");
+  const bool sketched = like || shapeOf;
+  if (sketched != within.has_value())
+    throw py::value_error(sketched ? "like and shape_of need within"
+                                   : "within needs like or shape_of");
+  if (like) search.Filter.LikeSeed = SeedOf(*like);
+  if (shapeOf)
+    search.Filter.Sketch =
+        std::make_shared<const TSketch>(ReadSketch(*shapeOf));
+  if (within) {
+    if (*within < 0) throw py::value_error("within is a count from 0");
+    search.Filter.Within = std::min(*within, MapWidth * MapHeight);
+  }
+  if (limit && *limit < 0) throw py::value_error("limit is a count from 0");
+
+  std::vector<TMapStats> found;
+  bool interrupted = false;
+  if (!limit || *limit > 0) {
+    py::gil_scoped_release unlocked;
+    SearchInOrder(
+        search,
+        [&](TBlockResult&& block) {
+          for (TMapStats& stats : block.Matches) {
+            found.push_back(std::move(stats));
+            if (limit && static_cast<int64_t>(found.size()) == *limit)
+              return false;
+          }
+          return true;
+        },
+        [&] {
+          // Ctrl-C in the interpreter stops the search.
+          py::gil_scoped_acquire locked;
+          interrupted = PyErr_CheckSignals() != 0;
+          return !interrupted;
+        });
+  }
+  if (interrupted) throw py::error_already_set();
+
+  const auto names = Columns(shape);
+  if (!structured) {
+    py::list rows;
+    for (const TMapStats& stats : found)
+      rows.append(py::tuple(py::cast(RowOf(stats))));
+    return rows;
+  }
+  py::list fields;
+  for (const std::string& name : names)
+    fields.append(py::make_tuple(name, name == "checksum" ? "<u4" : "<i4"));
+  const auto dtype = py::dtype::from_args(fields);
+  py::array rows(dtype, {static_cast<py::ssize_t>(found.size())}, {});
+  auto* out = static_cast<uint32_t*>(rows.mutable_data());
+  for (const TMapStats& stats : found)
+    for (const int64_t value : RowOf(stats))
+      *out++ = static_cast<uint32_t>(value);  // int32 fields: the same bits
+  return rows;
+}
+
+}  // namespace
+
+PYBIND11_MODULE(vorlune, m) {
+  m.doc() =
+      "Vorlune's worlds: every 32-bit seed gives the same 96 x 64 map of six "
+      "terrain classes (0 sea, 1 plain, 2 forest, 3 mountain, 4 ice, 5 "
+      "desert) on every machine. A seed is an int from -2147483648 to "
+      "2147483647, or seed text as the window takes it ('-12', '$1F').";
+  m.attr("__version__") = VORLUNE_VERSION;
+  m.attr("CLASSES") = py::cast(std::vector<std::string>(
+      TerrainClassNames.begin(), TerrainClassNames.end()));
+  m.attr("WIDTH") = MapWidth;
+  m.attr("HEIGHT") = MapHeight;
+
+  py::register_exception<TSearchError>(m, "SearchError", PyExc_ValueError);
+  py::register_exception<TSketchError>(m, "SketchError", PyExc_ValueError);
+
+  m.def("generate", &Generate, py::arg("seed"),
+        "The map of a seed: a (64, 96) uint8 array of classes, rows from the "
+        "top as the picture shows them (map[y, x]).");
+  m.def("generate_many", &ManyMaps, py::arg("seeds"),
+        "The maps of many seeds (any iterable of seeds): an (n, 64, 96) "
+        "uint8 array. Generated several at a time, without the GIL.");
+  m.def("stats", &Stats, py::arg("seed"),
+        "The columns of `vorlune-cli stats`: seed, the count of each class "
+        "and checksum (the CRC-32 the tool prints in hex).");
+  m.def("shape", &Shape, py::arg("seed"),
+        "The shape measures of `vorlune-cli stats --shape`: islands, "
+        "largest_land, lakes, coast.");
+  m.def("picture", &Picture, py::arg("seed"),
+        "The map's picture as the window draws it: a (384, 576, 3) uint8 RGB "
+        "array, the pixels of the BMP that the window saves.");
+  m.def("find", &Find, py::arg("range") = "-2147483648..2147483647",
+        py::kw_only(), py::arg("min") = std::vector<std::string>{},
+        py::arg("max") = std::vector<std::string>{},
+        py::arg("like") = py::none(), py::arg("shape_of") = py::none(),
+        py::arg("within") = py::none(), py::arg("limit") = py::none(),
+        py::arg("shape") = false, py::arg("threads") = 0u,
+        py::arg("structured") = false,
+        "The rows of `vorlune-cli find` over a range ('A..B' or (A, B)): "
+        "min and max take its filter texts ('desert=150', "
+        "'plain@0..47,0..63=500', 'islands=30'); like (a seed) or shape_of "
+        "(a sketch file) with within; limit; shape adds the shape columns. "
+        "Rows are tuples in the tool's column order, or with "
+        "structured=True a NumPy structured array. Runs on `threads` "
+        "threads (0: all) without the GIL; Ctrl-C stops it.");
+  m.def("columns", &Columns, py::arg("shape") = false,
+        "The names of the columns of find's rows.");
+  m.def(
+      "clock_seed",
+      [](int64_t ms) {
+        if (ms < 0 || ms >= 86'400'000)
+          throw py::value_error("ms is 0 ... 86399999 after midnight, not " +
+                                std::to_string(ms));
+        return ClockSeed(static_cast<uint32_t>(ms));
+      },
+      py::arg("ms"),
+      "The seed the window takes from the clock, ms milliseconds after "
+      "local midnight (0 ... 86399999), as `vorlune-cli clock` prints it.");
+}

@@ -1,0 +1,130 @@
+"""The Python module against the tool: the same maps, rows and pictures.
+
+VORLUNE_CLI names the tool to compare with (default: vorlune-cli on PATH).
+"""
+import csv
+import io
+import os
+import shutil
+import subprocess
+import zlib
+
+import numpy as np
+import pytest
+
+import vorlune
+
+CLI = os.environ.get("VORLUNE_CLI") or shutil.which("vorlune-cli")
+SEEDS = [-2147483648, -2147483647, -12345, -1, 0, 1, 2, 12, 2259388, 2147483646, 2147483647]
+
+
+def tool(*args):
+    return subprocess.run([CLI, *args], check=True, capture_output=True, text=True).stdout
+
+
+def rows(text):
+    return list(csv.DictReader(io.StringIO(text)))
+
+
+def test_stats_shape_and_maps_equal_the_tools():
+    expected = rows(tool("stats", "--shape", "--", *map(str, SEEDS)))
+    maps = vorlune.generate_many(SEEDS)
+    assert maps.shape == (len(SEEDS), 64, 96) and maps.dtype == np.uint8
+    for seed, row, many in zip(SEEDS, expected, maps):
+        one = vorlune.generate(seed)
+        assert (one == many).all()
+        stats = vorlune.stats(seed)
+        assert stats == {"seed": seed, **{name: int(row[name]) for name in vorlune.CLASSES},
+                         "checksum": int(row["checksum"], 16)}
+        assert list(np.bincount(one.ravel(), minlength=6)) == [stats[n] for n in vorlune.CLASSES]
+        # The checksum is of the map's bytes column by column: map[y, x]
+        # transposed.
+        assert zlib.crc32(one.T.tobytes()) == stats["checksum"]
+        shape = vorlune.shape(seed)
+        assert shape == {n: int(row[n]) for n in ("islands", "largest_land", "lakes", "coast")}
+
+
+def test_generate_many_takes_any_iterable_and_none():
+    assert vorlune.generate_many([]).shape == (0, 64, 96)
+    many = vorlune.generate_many(np.arange(-5, 4, dtype=np.int64))
+    assert (many == vorlune.generate_many(range(-5, 4))).all()
+    assert (many[5] == vorlune.generate("0")).all()
+
+
+def read_bmp(path):
+    data = open(path, "rb").read()
+    offset = int.from_bytes(data[10:14], "little")
+    width = int.from_bytes(data[18:22], "little")
+    height = int.from_bytes(data[22:26], "little", signed=True)
+    stride = (width * 3 + 3) // 4 * 4
+    pixels = np.frombuffer(data, np.uint8, stride * abs(height), offset)
+    pixels = pixels.reshape(abs(height), stride)[:, : width * 3].reshape(abs(height), width, 3)
+    return (pixels[::-1] if height > 0 else pixels)[:, :, ::-1]  # rows from the top, RGB
+
+
+def test_picture_equals_the_saved_bmp(tmp_path):
+    for seed in (-2147483648, 0, 2259388):
+        path = tmp_path / f"{seed}.bmp"
+        tool("render", "-o", str(path), "--", str(seed))
+        picture = vorlune.picture(seed)
+        assert picture.shape == (384, 576, 3) and picture.dtype == np.uint8
+        assert (picture == read_bmp(path)).all()
+
+
+@pytest.mark.parametrize("args, kwargs", [
+    (["0..20000", "--min", "desert=150", "--limit", "5"], dict(min=["desert=150"], limit=5)),
+    (["-3000..3000", "--min", "plain@0..47,0..63=520", "--max", "ice@0..95,0..7=3"],
+     dict(min=["plain@0..47,0..63=520"], max=["ice@0..95,0..7=3"])),
+    (["0..3000", "--min", "lakes=12", "--shape"], dict(min=["lakes=12"], shape=True)),
+    (["0..3000", "--like", "12", "--within", "2700"], dict(like=12, within=2700)),
+])
+def test_find_gives_the_tools_rows(args, kwargs):
+    expected = rows(tool("find", "--quiet", *args))
+    assert expected, "a case that finds nothing shows nothing"
+    names = vorlune.columns(kwargs.get("shape", False))
+    assert names == list(expected[0].keys())
+    want = [tuple(int(r[n], 16 if n == "checksum" else 10) for n in names) for r in expected]
+    for threads in (1, 2):
+        assert vorlune.find(args[0], threads=threads, **kwargs) == want
+    table = vorlune.find(tuple(map(int, args[0].split(".."))), structured=True, **kwargs)
+    assert list(table.dtype.names) == names
+    assert [tuple(int(v) for v in row) for row in table] == want
+
+
+def test_find_with_a_sketch_file(tmp_path):
+    path = tmp_path / "map.bmp"
+    tool("render", "-o", str(path), "--", "2259388")
+    found = vorlune.find("2259000..2260000", shape_of=str(path), within=0)
+    assert [row[0] for row in found] == [2259388]
+
+
+def test_clock_seed_equals_the_tools():
+    for ms, text in [(0, "00:00:00.000"), (1, "00:00:00.001"), (43_200_000, "12:00:00.000"),
+                     (86_399_999, "23:59:59.999")]:
+        assert vorlune.clock_seed(ms) == int(tool("clock", text).split()[-1])
+
+
+@pytest.mark.parametrize("call, error, words", [
+    (lambda: vorlune.generate(2**31), ValueError, "outside the seeds"),
+    (lambda: vorlune.generate(-2**31 - 1), ValueError, "outside the seeds"),
+    (lambda: vorlune.generate(2**70), ValueError, "outside the seeds"),
+    (lambda: vorlune.generate("12x"), ValueError, "'12x' is not a seed"),
+    (lambda: vorlune.generate(1.5), TypeError, "not 1.5"),
+    (lambda: vorlune.generate(True), TypeError, "not True"),
+    (lambda: vorlune.generate_many([1, "x"]), ValueError, "'x' is not a seed"),
+    (lambda: vorlune.find("9..0"), ValueError, "ends before it starts"),
+    (lambda: vorlune.find("0..9", min=["bogus=1"]), ValueError, "not 'bogus=1'"),
+    (lambda: vorlune.find("0..9", like=1), ValueError, "need within"),
+    (lambda: vorlune.find("0..9", within=1), ValueError, "needs like"),
+    (lambda: vorlune.find("0..9", shape_of="/nonexistent.png", within=3), ValueError, "nonexistent"),
+    (lambda: vorlune.clock_seed(86_400_000), ValueError, "86399999"),
+])
+def test_bad_input_is_a_clear_error(call, error, words):
+    with pytest.raises(error, match=words):
+        call()
+
+
+def test_seed_text_as_the_window_takes_it():
+    assert vorlune.stats("$1F")["seed"] == 31
+    assert vorlune.stats(" -0x10")["seed"] == -16
+    assert vorlune.find("$FFFFFFFE..$FFFFFFFF") == vorlune.find((-2, -1))
