@@ -1,18 +1,25 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the release preset and starts the window
-# (`scripts/run.sh atlas`: the Atlas, which browses worlds by the thousand).
+# Installs what is missing, builds the release preset's programs (the
+# window, the Atlas and the tool, with all that `cmake --install` installs)
+# and starts the window.
+#   scripts/run.sh         the window
+#   scripts/run.sh atlas   the Atlas, which browses worlds by the thousand
+#   scripts/run.sh build   builds only
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh"
 case "${1:-}" in
-  "") target=vorlune program=ui/vorlune ;;
-  atlas) target=vorlune-atlas program=atlas/vorlune-atlas ;;
-  *) echo "usage: $0 [atlas]" >&2; exit 2 ;;
+  "") program=ui/vorlune ;;
+  atlas) program=atlas/vorlune-atlas ;;
+  build) program="" ;;
+  *) echo "usage: $0 [atlas|build]" >&2; exit 2 ;;
 esac
-(cd "$root" && cmake --preset release >/dev/null && cmake --build --preset release --target "$target" vorlune-cli)
+(cd "$root" && cmake --preset release >/dev/null &&
+   cmake --build --preset release --target vorlune vorlune-atlas vorlune-cli)
+[ -n "$program" ] || exit 0
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display to show the window on. On a machine without one, try:" >&2
-  echo "  xvfb-run -a $0" >&2
+  echo "  xvfb-run -a $0 $*" >&2
   exit 1
 fi
 exec "$root/build/release/$program"

@@ -1,0 +1,57 @@
+# bash completion for vorlune-cli: commands, options, the values of
+# --format and the measures of --min and --max, file names where a file is
+# expected.
+_vorlune_cli() {
+  local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD - 1]}
+  local command="" i
+  for ((i = 1; i < COMP_CWORD; i++)); do
+    case ${COMP_WORDS[i]} in
+      --) break ;;
+      -*) ;;
+      *) command=${COMP_WORDS[i]} && break ;;
+    esac
+  done
+  COMPREPLY=()
+  if [[ -z $command ]]; then
+    mapfile -t COMPREPLY < <(compgen -W "render stats find merge clock --help --version" -- "$cur")
+    return
+  fi
+
+  local options
+  case $command in
+    render) options="--help --output --format --scale --no-grid" ;;
+    stats) options="--help --seeds-from --shape --format" ;;
+    find) options="--help --seeds-from --min --max --shape-of --like --within
+                   --nearest --limit --threads --shard --output --checkpoint
+                   --quiet --shape --format" ;;
+    merge) options="--help --output" ;;
+    clock) options="--help" ;;
+    *) return ;;
+  esac
+
+  case $prev in
+    --format)
+      local formats="csv json"
+      [[ $command == render ]] && formats="bmp png ppm"
+      mapfile -t COMPREPLY < <(compgen -W "$formats" -- "$cur")
+      return ;;
+    --min | --max)
+      mapfile -t COMPREPLY < <(compgen -S = -W "sea plain forest mountain ice
+        desert islands largest_land lakes coast" -- "$cur")
+      compopt -o nospace
+      return ;;
+    -o | --output | --checkpoint | --seeds-from | --shape-of)
+      compopt -o filenames
+      mapfile -t COMPREPLY < <(compgen -f -- "$cur")
+      return ;;
+    --scale | --like | --within | --nearest | --limit | --threads | --shard)
+      return ;;  # a number: nothing to offer
+  esac
+  if [[ $cur == -* ]]; then
+    mapfile -t COMPREPLY < <(compgen -W "$options" -- "$cur")
+  elif [[ $command == merge ]]; then
+    compopt -o filenames
+    mapfile -t COMPREPLY < <(compgen -f -- "$cur")
+  fi
+}
+complete -F _vorlune_cli vorlune-cli

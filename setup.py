@@ -1,0 +1,32 @@
+"""Builds the extension with the project's own CMake (the target
+vorlune_python), so the module is compiled from the same sources and flags
+as the programs."""
+import os
+import pathlib
+import subprocess
+import sys
+
+from setuptools import Extension, setup
+from setuptools.command.build_ext import build_ext
+
+ROOT = pathlib.Path(__file__).resolve().parent
+
+
+class CMakeBuild(build_ext):
+    def build_extension(self, ext):
+        build = ROOT / "build" / "python"
+        subprocess.run(["cmake", "-S", str(ROOT), "-B", str(build), "-G", "Ninja",
+                        "-DCMAKE_BUILD_TYPE=Release", "-DVORLUNE_PYTHON=ON",
+                        "-DVORLUNE_GUI=OFF", "-DVORLUNE_TESTS=OFF", "-DVORLUNE_BENCH=OFF",
+                        f"-DPython3_EXECUTABLE={sys.executable}"], check=True)
+        subprocess.run(["cmake", "--build", str(build), "--target", "vorlune_python"],
+                       check=True)
+        built = build / "python" / os.path.basename(self.get_ext_filename(ext.name))
+        target = pathlib.Path(self.get_ext_fullpath(ext.name))
+        target.parent.mkdir(parents=True, exist_ok=True)
+        self.copy_file(str(built), str(target))
+
+
+# The extension is the whole module: no Python packages to look for.
+setup(ext_modules=[Extension("vorlune", sources=[])], cmdclass={"build_ext": CMakeBuild},
+      py_modules=[], packages=[])
