@@ -128,3 +128,11 @@ def test_seed_text_as_the_window_takes_it():
     assert vorlune.stats("$1F")["seed"] == 31
     assert vorlune.stats(" -0x10")["seed"] == -16
     assert vorlune.find("$FFFFFFFE..$FFFFFFFF") == vorlune.find((-2, -1))
+
+
+def test_the_readme_example_runs(capsys):
+    readme = open(os.path.join(os.path.dirname(__file__), "..", "..", "README.md"),
+                  encoding="utf-8").read()
+    example = readme.split("```python\n", 1)[1].split("```", 1)[0]
+    exec(compile(example, "README.md", "exec"), {})
+    assert "the most land:" in capsys.readouterr().out
