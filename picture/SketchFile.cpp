@@ -31,10 +31,6 @@ struct TRefusal {
 };
 [[noreturn]] void Refuse(const std::string& why) { throw TRefusal{why}; }
 
-bool IsSketchSize(int64_t width, int64_t height) {
-  return (width == MapWidth && height == MapHeight) ||
-         (width == PictureWidth && height == PictureHeight);
-}
 // Checked as soon as a header tells the size, before any pixel is read.
 void CheckSize(int64_t width, int64_t height) {
   if (!IsSketchSize(width, height))
@@ -248,27 +244,10 @@ TPixels ReadPng(std::span<const uint8_t> b) {
 }
 
 TSketch SketchOf(const TPixels& p) {
-  int pitch = 1, offset = 0;
-  if (p.Width == PictureWidth) {
-    pitch = CellPitch;
-    offset = CellSize / 2;
-  }
-  TSketch sketch;
-  for (int x = 0; x < MapWidth; ++x)
-    for (int y = 0; y < MapHeight; ++y) {
-      const TPixel& px = p.At(x * pitch + offset, y * pitch + offset);
-      uint8_t cell = TSketch::DontCare;
-      if (px.A == 255) {
-        if (px.R == kAnyLandGrey && px.G == kAnyLandGrey &&
-            px.B == kAnyLandGrey)
-          cell = TSketch::AnyLand;
-        for (int c = 0; c < TerrainClassCount; ++c)
-          if (TerrainColors[c] == TColor{px.R, px.G, px.B})
-            cell = static_cast<uint8_t>(c);
-      }
-      sketch.Cell[x][y] = cell;
-    }
-  return sketch;
+  static_assert(sizeof(TPixel) == 4, "RGBA, a byte each");
+  return SketchOfPixels(
+      p.Width, p.Height,
+      {reinterpret_cast<const uint8_t*>(p.Data.data()), p.Data.size() * 4});
 }
 
 }  // namespace
@@ -303,18 +282,4 @@ TSketch ReadSketch(const std::string& path) {
   b.resize(static_cast<size_t>(file.gcount()));
   if (b.size() > kMaxBytes) throw fail("it is far too large for a sketch");
   return ReadSketchBytes(b, path);
-}
-
-TRgbRaster SketchPicture(const TSketch& sketch) {
-  TRgbRaster picture(MapWidth, MapHeight);
-  for (int x = 0; x < MapWidth; ++x)
-    for (int y = 0; y < MapHeight; ++y) {
-      const uint8_t cell = sketch.Cell[x][y];
-      picture.SetPixel(x, y,
-                       cell == TSketch::AnyLand
-                           ? TColor{kAnyLandGrey, kAnyLandGrey, kAnyLandGrey}
-                       : cell < TerrainClassCount ? TerrainColors[cell]
-                                                  : clBlack);
-    }
-  return picture;
 }

@@ -7,6 +7,7 @@
 
 #include "core/Sketch.h"
 #include "picture/RgbRaster.h"
+#include "picture/SketchPixels.h"
 
 // A sketch read from a picture file as image editors write them: PNG (any
 // colour type and bit depth, interlaced or not), BMP (24 or 32 bits,
@@ -26,9 +27,3 @@ TSketch ReadSketch(const std::string& path);
 TSketch ReadSketchBytes(std::span<const uint8_t> bytes,
                         const std::string& name);
 
-// The sketch as a 96 x 64 picture that ReadSketch reads back as it is:
-// class colours, grey for any land, black for "don't care".
-TRgbRaster SketchPicture(const TSketch& sketch);
-
-// The colour that stands for "any land" in a sketch.
-constexpr uint8_t kAnyLandGrey = 128;

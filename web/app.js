@@ -1,0 +1,718 @@
+// The page: the window's seed box and map, a link per world, the wall of
+// worlds with a detail view, and the search with a sketch pad, run in
+// workers. Every map, picture, seed text and filter comes from the engine
+// (engine.js, the programs' own C++ in WebAssembly).
+'use strict';
+
+const english = (navigator.languages && navigator.languages[0] || navigator.language || '')
+  .toLowerCase().startsWith('en');
+const TEXT = {
+  ja: {
+    tagline: 'ページ番号ひとつで決まる架空の世界地図。同じページはどの機械でも同じ世界です。',
+    page: 'ページ', generate: '確定', randomize: 'ランダマイズ', up: '↑', down: '↓',
+    save: '保存...', copyLink: 'リンクをコピー', copied: 'リンクをコピーしました',
+    atlas: '世界の一覧', allWorlds: 'すべての世界', go: '移動', open: 'この世界を開く',
+    allSource: 'すべての世界 (2³²)', resultSource: (n) => `検索結果 (${n} 件)`,
+    search: '検索', range: '範囲', min: '最小', max: '最大',
+    boundsHint: '例: desert=150 islands=20 plain@0..47,0..63=500 (空白で区切る)',
+    noLikeness: '似ている条件なし', likeSeed: 'このページに似た世界', likeSketch: 'スケッチに似た世界',
+    within: '違いがこのセル数以内', nearest: '近い順にこの数', limit: '最大件数 (0: すべて)',
+    run: '検索', stop: '停止', pen: 'ペン', fill: '塗りつぶし', undo: '元に戻す',
+    clear: '消去', fromMap: '表示中の地図から', loadSketch: '画像を読み込む...',
+    saveSketch: 'PNG で保存', saveAs: '保存する形式:', saveBmp: 'BMP (ウィンドウと同じ)',
+    savePng: 'PNG', cancel: 'キャンセル',
+    footer: '世界は WebAssembly で、このブラウザーの中で作られます。',
+    inks: ['海', '平地', '森', '山', '氷', '砂漠', '陸ならどれでも', '問わない'],
+    classes: ['海', '平地', '森', '山', '氷', '砂漠'],
+    shape: {islands: '島の数', largest_land: '最大の陸地', lakes: '湖の数', coast: '海岸'},
+    progress: (done, total, rate, left) =>
+      `${done.toLocaleString()} / ${total.toLocaleString()} シード, 毎秒 ${rate.toLocaleString()}, 残り ${left}`,
+    finished: (n, seconds) => `完了: ${n} 件 (${seconds} 秒)`,
+    stopped: (n) => `停止しました: それまでの ${n} 件`,
+    badRange: (text) => `範囲 '${text}' は A..B の形ではありません`,
+    badCount: (what) => `${what} には 0 以上の整数を入れてください`,
+    sketchEmpty: 'スケッチが空です', workers: (n) => `${n} 個のワーカー`,
+  },
+  en: {
+    tagline: 'A map of a fictional world from one page number. A page is the same world on every machine.',
+    page: 'Page', generate: 'Generate', randomize: 'Randomize', up: '↑', down: '↓',
+    save: 'Save...', copyLink: 'Copy link', copied: 'Link copied',
+    atlas: 'The worlds', allWorlds: 'All worlds', go: 'Go', open: 'Open this world',
+    allSource: 'All worlds (2³²)', resultSource: (n) => `Search results (${n})`,
+    search: 'Search', range: 'Range', min: 'At least', max: 'At most',
+    boundsHint: 'For example: desert=150 islands=20 plain@0..47,0..63=500 (separated by spaces)',
+    noLikeness: 'No likeness', likeSeed: 'Like the world of page', likeSketch: 'Like the sketch',
+    within: 'Differing in at most', nearest: 'The nearest', limit: 'At most this many (0: all)',
+    run: 'Search', stop: 'Stop', pen: 'Pen', fill: 'Fill', undo: 'Undo',
+    clear: 'Clear', fromMap: 'From the map shown', loadSketch: 'Load a picture...',
+    saveSketch: 'Save as PNG', saveAs: 'Save as:', saveBmp: 'BMP (as the window saves it)',
+    savePng: 'PNG', cancel: 'Cancel',
+    footer: 'The worlds are made in this browser, in WebAssembly.',
+    inks: ['Sea', 'Plain', 'Forest', 'Mountain', 'Ice', 'Desert', 'Any land', "Don't care"],
+    classes: ['Sea', 'Plain', 'Forest', 'Mountain', 'Ice', 'Desert'],
+    shape: {islands: 'Islands', largest_land: 'Largest land', lakes: 'Lakes', coast: 'Coast'},
+    progress: (done, total, rate, left) =>
+      `${done.toLocaleString()} / ${total.toLocaleString()} seeds, ${rate.toLocaleString()} a second, ${left} left`,
+    finished: (n, seconds) => `Done: ${n} found (${seconds} s)`,
+    stopped: (n) => `Stopped: ${n} found until then`,
+    badRange: (text) => `the range '${text}' is not A..B`,
+    badCount: (what) => `${what} takes a whole number from 0`,
+    sketchEmpty: 'The sketch is empty', workers: (n) => `${n} workers`,
+  },
+};
+const T = TEXT[english ? 'en' : 'ja'];
+document.documentElement.lang = english ? 'en' : 'ja';
+for (const element of document.querySelectorAll('[data-text]'))
+  element.textContent = T[element.dataset.text];
+
+const $ = (id) => document.getElementById(id);
+const W = 96, H = 64, PW = 576, PH = 384;
+const SEEDS = 2 ** 32, FIRST_SEED = -(2 ** 31);
+let engine;
+
+// ---- the engine's calls -------------------------------------------------
+
+function withString(text, use) {
+  const size = engine.lengthBytesUTF8(text) + 1;
+  const at = engine._malloc(size);
+  engine.stringToUTF8(text, at, size);
+  try { return use(at); } finally { engine._free(at); }
+}
+
+// The seed of a text as the page box reads it; throws an Error with the
+// window's message.
+function parseSeed(text) {
+  const out = engine._malloc(4);
+  try {
+    if (withString(text, (at) => engine._vl_parse_seed(at, english ? 1 : 0, out)))
+      return engine.HEAP32[out >> 2];
+    throw new Error(engine.UTF8ToString(engine._vl_error()));
+  } finally { engine._free(out); }
+}
+
+function rgbaOf(at, width, height) {
+  return new ImageData(new Uint8ClampedArray(engine.HEAPU8.slice(at, at + width * height * 4).buffer),
+                       width, height);
+}
+const pictureOf = (seed) => rgbaOf(engine._vl_picture(seed), PW, PH);
+
+function measuresOf(seed) {
+  const at = engine._vl_measures(seed) >> 2;
+  return Array.from(engine.HEAP32.subarray(at, at + 11));
+}
+
+function bmpOf(seed) {
+  const size = engine._malloc(4);
+  try {
+    const at = engine._vl_bmp(seed, size);
+    return engine.HEAPU8.slice(at, at + engine.HEAPU32[size >> 2]);
+  } finally { engine._free(size); }
+}
+
+// ---- the error box, as the window's -------------------------------------
+
+function showError(message) {
+  // A message ends with a full stop, as the window's error box shows it.
+  if (message && message.charCodeAt(message.length - 1) > 0x2E) message += '.';
+  $('error-text').textContent = message;
+  if (!$('error-box').open) $('error-box').showModal();
+}
+$('error-ok').onclick = () => $('error-box').close();
+
+function download(blob, name) {
+  const link = document.createElement('a');
+  link.href = URL.createObjectURL(blob);
+  link.download = name;
+  link.click();
+  setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+}
+
+// ---- the window ----------------------------------------------------------
+
+const mapContext = $('map').getContext('2d');
+let shownSeed = null;  // the seed of the map on the canvas
+
+// Draws the seed's map and writes it into the address: a new entry in the
+// browser's history (push), the same one (replace), or none.
+function showWorld(seed, history_ = 'push') {
+  mapContext.putImageData(pictureOf(seed), 0, 0);
+  shownSeed = seed;
+  const address = `#seed=${seed}`;
+  if (history_ === 'push' && location.hash !== address)
+    history.pushState({seed}, '', address);
+  else if (history_ === 'replace') history.replaceState({seed}, '', address);
+  document.title = `Vorlune ${seed}`;
+}
+
+// The window's rules: a bad text is an error box and changes nothing.
+function generate() {
+  try {
+    showWorld(parseSeed($('seed').value));
+  } catch (e) { showError(e.message); }
+}
+
+function step(delta) {
+  try {
+    const seed = (parseSeed($('seed').value) + delta) | 0;  // wraps at 2^31
+    $('seed').value = String(seed);
+    showWorld(seed);
+  } catch (e) { showError(e.message); }
+}
+
+function clockSeed() {
+  const now = new Date();
+  const ms = ((now.getHours() * 60 + now.getMinutes()) * 60 + now.getSeconds()) * 1000 +
+             now.getMilliseconds();
+  return engine._vl_clock_seed(ms);
+}
+
+function randomize(history_ = 'push') {
+  const seed = clockSeed();
+  $('seed').value = String(seed);
+  showWorld(seed, history_);
+}
+
+// The seed text of an address's "#seed=TEXT", or null.
+function seedTextOfAddress() {
+  const match = /^#seed=(.*)$/.exec(location.hash);
+  if (!match) return null;
+  try { return decodeURIComponent(match[1]); } catch { return match[1]; }
+}
+
+function showAddress(history_) {
+  const text = seedTextOfAddress();
+  if (text === null) return false;
+  try {
+    const seed = parseSeed(text);
+    $('seed').value = text;
+    showWorld(seed, history_);
+    return true;
+  } catch (e) {
+    showError(e.message);
+    return false;
+  }
+}
+
+$('generate').onclick = generate;
+$('seed').addEventListener('keydown', (e) => { if (e.key === 'Enter') generate(); });
+$('randomize').onclick = () => randomize();
+$('up').onclick = () => step(1);
+$('down').onclick = () => step(-1);
+$('save').onclick = () => $('save-dialog').showModal();
+$('save-cancel').onclick = () => $('save-dialog').close();
+$('save-bmp').onclick = () => {
+  $('save-dialog').close();
+  download(new Blob([bmpOf(shownSeed)], {type: 'image/bmp'}), `vorlune_${shownSeed}.bmp`);
+};
+$('save-png').onclick = () => {
+  $('save-dialog').close();
+  const seed = shownSeed;
+  $('map').toBlob((blob) => download(blob, `vorlune_${seed}.png`), 'image/png');
+};
+$('copy-link').onclick = async () => {
+  const link = location.href.split('#')[0] + `#seed=${shownSeed}`;
+  try {
+    await navigator.clipboard.writeText(link);
+  } catch {
+    // Without the clipboard's permission: the link selected, to copy by hand.
+    window.prompt(T.copyLink, link);
+    return;
+  }
+  $('copy-link').textContent = T.copied;
+  setTimeout(() => { $('copy-link').textContent = T.copyLink; }, 1500);
+};
+window.addEventListener('popstate', () => {
+  if (!showAddress('none') && seedTextOfAddress() === null) randomize('none');
+});
+window.addEventListener('hashchange', () => showAddress('replace'));
+
+// ---- the wall of worlds ---------------------------------------------------
+
+const THUMB_W = 96, THUMB_H = 64, CAPTION = 16, GAP = 8;
+const CELL_W = THUMB_W + GAP, CELL_H = THUMB_H + CAPTION + GAP;
+const wall = {
+  canvas: $('wall'), context: $('wall').getContext('2d'),
+  seeds: null,      // null: all seeds in order; else the seeds of a list
+  captions: null,   // a caption per listed seed (the distance), or null
+  top: 0,           // the first row shown
+  columns: 1, rows: 1,
+  selected: null,
+  cache: new Map(),  // seed -> ImageBitmap, the most recent last
+  worker: null,
+};
+
+const wallCount = () => (wall.seeds ? wall.seeds.length : SEEDS);
+const wallSeedAt = (i) => (wall.seeds ? wall.seeds[i] : FIRST_SEED + i);
+const wallRows = () => Math.ceil(wallCount() / wall.columns);
+
+function layoutWall() {
+  const width = $('wall-frame').clientWidth - 24;
+  wall.columns = Math.max(1, Math.floor(width / CELL_W));
+  wall.rows = Math.max(1, Math.floor(Math.min(window.innerHeight * 0.6, 560) / CELL_H));
+  wall.canvas.width = wall.columns * CELL_W;
+  wall.canvas.height = wall.rows * CELL_H;
+  const scroll = $('wall-scroll');
+  scroll.max = String(Math.max(0, wallRows() - wall.rows));
+  scroll.style.height = `${wall.canvas.height}px`;
+  scrollWall(wall.top);
+}
+
+function scrollWall(top) {
+  wall.top = Math.max(0, Math.min(Math.floor(top), Math.max(0, wallRows() - wall.rows)));
+  $('wall-scroll').value = String(wall.top);
+  drawWall();
+}
+
+function drawWall() {
+  const c = wall.context;
+  c.fillStyle = '#202020';
+  c.fillRect(0, 0, wall.canvas.width, wall.canvas.height);
+  c.font = '12px sans-serif';
+  c.textAlign = 'center';
+  const missing = [];
+  for (let row = 0; row < wall.rows; ++row)
+    for (let column = 0; column < wall.columns; ++column) {
+      const i = (wall.top + row) * wall.columns + column;
+      if (i >= wallCount()) continue;
+      const seed = wallSeedAt(i);
+      const x = column * CELL_W + GAP / 2, y = row * CELL_H + GAP / 2;
+      const image = wall.cache.get(seed);
+      if (image) c.drawImage(image, x, y);
+      else {
+        missing.push(seed);
+        c.fillStyle = '#333';
+        c.fillRect(x, y, THUMB_W, THUMB_H);
+      }
+      if (seed === wall.selected) {
+        c.strokeStyle = '#ffd700';
+        c.lineWidth = 3;
+        c.strokeRect(x - 1.5, y - 1.5, THUMB_W + 3, THUMB_H + 3);
+      }
+      c.fillStyle = '#eee';
+      const caption = wall.captions ? `${seed} (${wall.captions[i]})` : String(seed);
+      c.fillText(caption, x + THUMB_W / 2, y + THUMB_H + 12, CELL_W - 2);
+    }
+  if (missing.length) wall.worker.postMessage({type: 'thumbnails', seeds: missing});
+}
+
+async function takeThumbnail({seed, rgba}) {
+  const image = await createImageBitmap(new ImageData(new Uint8ClampedArray(rgba.buffer),
+                                                     THUMB_W, THUMB_H));
+  wall.cache.set(seed, image);
+  if (wall.cache.size > 4000) {  // the oldest go
+    const oldest = wall.cache.keys().next().value;
+    wall.cache.get(oldest).close();
+    wall.cache.delete(oldest);
+  }
+  scheduleWallDraw();
+}
+
+let wallDrawQueued = false;
+function scheduleWallDraw() {
+  if (wallDrawQueued) return;
+  wallDrawQueued = true;
+  requestAnimationFrame(() => { wallDrawQueued = false; drawWall(); });
+}
+
+function showAllWorlds(seed) {
+  wall.seeds = null;
+  wall.captions = null;
+  $('wall-source').textContent = T.allSource;
+  layoutWall();
+  if (seed !== undefined) scrollWall((seed - FIRST_SEED) / wall.columns - 1);
+}
+
+function showList(seeds, captions) {
+  const changed = wall.seeds === null;
+  wall.seeds = seeds;
+  wall.captions = captions;
+  $('wall-source').textContent = T.resultSource(seeds.length);
+  layoutWall();
+  if (changed) scrollWall(0);
+}
+
+function selectWorld(seed) {
+  wall.selected = seed;
+  scheduleWallDraw();
+  const m = measuresOf(seed);
+  const picture = pictureOf(seed);
+  const full = document.createElement('canvas');
+  full.width = PW;
+  full.height = PH;
+  full.getContext('2d').putImageData(picture, 0, 0);
+  const detail = $('detail-map').getContext('2d');
+  detail.drawImage(full, 0, 0, PW / 2, PH / 2);
+  $('detail-seed').textContent = `${T.page} ${seed}`;
+  const rows = T.classes.map((name, c) => {
+    const colour = engine._vl_class_colour(c).toString(16).padStart(6, '0');
+    return `<tr><td><span class="swatch" style="background:#${colour}"></span>${name}</td>` +
+           `<td>${m[c]}</td></tr>`;
+  });
+  ['islands', 'largest_land', 'lakes', 'coast'].forEach((key, k) =>
+    rows.push(`<tr><td>${T.shape[key]}</td><td>${m[7 + k]}</td></tr>`));
+  $('detail-table').innerHTML = rows.join('');
+  $('detail').hidden = false;
+}
+
+function wallIndexAt(event) {
+  const box = wall.canvas.getBoundingClientRect();
+  const x = (event.clientX - box.left) * wall.canvas.width / box.width;
+  const y = (event.clientY - box.top) * wall.canvas.height / box.height;
+  const column = Math.floor(x / CELL_W), row = Math.floor(y / CELL_H);
+  const i = (wall.top + row) * wall.columns + column;
+  return column < wall.columns && i < wallCount() ? i : null;
+}
+
+wall.canvas.addEventListener('click', (e) => {
+  const i = wallIndexAt(e);
+  if (i !== null) selectWorld(wallSeedAt(i));
+});
+wall.canvas.addEventListener('dblclick', (e) => {
+  const i = wallIndexAt(e);
+  if (i !== null) openInWindow(wallSeedAt(i));
+});
+wall.canvas.addEventListener('wheel', (e) => {
+  e.preventDefault();
+  scrollWall(wall.top + Math.sign(e.deltaY) * Math.max(1, Math.round(Math.abs(e.deltaY) / 40)));
+}, {passive: false});
+wall.canvas.addEventListener('keydown', (e) => {
+  const moves = {ArrowDown: 1, ArrowUp: -1, PageDown: wall.rows, PageUp: -wall.rows};
+  if (e.key in moves) scrollWall(wall.top + moves[e.key]);
+  else if (e.key === 'Home') scrollWall(0);
+  else if (e.key === 'End') scrollWall(wallRows());
+  else return;
+  e.preventDefault();
+});
+$('wall-scroll').addEventListener('input', (e) => scrollWall(Number(e.target.value)));
+$('wall-all').onclick = () => showAllWorlds(wall.selected ?? shownSeed);
+function goTo() {
+  try {
+    const seed = parseSeed($('wall-goto').value);
+    showAllWorlds(seed);
+    selectWorld(seed);
+  } catch (e) { showError(e.message); }
+}
+$('wall-go').onclick = goTo;
+$('wall-goto').addEventListener('keydown', (e) => { if (e.key === 'Enter') goTo(); });
+function openInWindow(seed) {
+  $('seed').value = String(seed);
+  showWorld(seed);
+  $('window').scrollIntoView({behavior: 'smooth'});
+}
+$('detail-open').onclick = () => { if (wall.selected !== null) openInWindow(wall.selected); };
+window.addEventListener('resize', layoutWall);
+
+// ---- the sketch pad -------------------------------------------------------
+
+const DONT_CARE = 0xFF, ANY_LAND = 0xFE;
+const INK_CODES = [0, 1, 2, 3, 4, 5, ANY_LAND, DONT_CARE];
+const SCALE = 4;
+const pad = {
+  cells: new Uint8Array(W * H).fill(DONT_CARE),  // column by column, as the engine's
+  ink: 0, undo: [], drawing: false, last: null,
+  context: $('sketch').getContext('2d'),
+  colours: {},
+};
+
+function inkColour(code) { return pad.colours[code]; }
+
+function drawPad() {
+  const c = pad.context;
+  for (let x = 0; x < W; ++x)
+    for (let y = 0; y < H; ++y) {
+      c.fillStyle = inkColour(pad.cells[x * H + y]);
+      c.fillRect(x * SCALE, y * SCALE, SCALE, SCALE);
+    }
+}
+
+function padCellAt(event) {
+  const box = $('sketch').getBoundingClientRect();
+  const x = Math.floor((event.clientX - box.left) / box.width * W);
+  const y = Math.floor((event.clientY - box.top) / box.height * H);
+  return x >= 0 && x < W && y >= 0 && y < H ? [x, y] : null;
+}
+
+function paintLine([x0, y0], [x1, y1]) {
+  const n = Math.max(Math.abs(x1 - x0), Math.abs(y1 - y0), 1);
+  for (let i = 0; i <= n; ++i) {
+    const x = Math.round(x0 + (x1 - x0) * i / n), y = Math.round(y0 + (y1 - y0) * i / n);
+    pad.cells[x * H + y] = INK_CODES[pad.ink];
+  }
+}
+
+function fillFrom([x, y]) {
+  const from = pad.cells[x * H + y], to = INK_CODES[pad.ink];
+  if (from === to) return;
+  const stack = [[x, y]];
+  while (stack.length) {
+    const [cx, cy] = stack.pop();
+    if (cx < 0 || cx >= W || cy < 0 || cy >= H || pad.cells[cx * H + cy] !== from) continue;
+    pad.cells[cx * H + cy] = to;
+    stack.push([cx + 1, cy], [cx - 1, cy], [cx, cy + 1], [cx, cy - 1]);
+  }
+}
+
+function remember() {
+  pad.undo.push(pad.cells.slice());
+  if (pad.undo.length > 100) pad.undo.shift();
+}
+
+$('sketch').addEventListener('pointerdown', (e) => {
+  const cell = padCellAt(e);
+  if (!cell) return;
+  remember();
+  if (document.querySelector('input[name=tool]:checked').value === 'fill') {
+    fillFrom(cell);
+  } else {
+    pad.drawing = true;
+    pad.last = cell;
+    paintLine(cell, cell);
+    $('sketch').setPointerCapture(e.pointerId);
+  }
+  drawPad();
+});
+$('sketch').addEventListener('pointermove', (e) => {
+  if (!pad.drawing) return;
+  const cell = padCellAt(e);
+  if (!cell) return;
+  paintLine(pad.last, cell);
+  pad.last = cell;
+  drawPad();
+});
+$('sketch').addEventListener('pointerup', () => { pad.drawing = false; });
+$('sketch-undo').onclick = () => {
+  if (pad.undo.length) pad.cells = pad.undo.pop();
+  drawPad();
+};
+$('sketch-clear').onclick = () => { remember(); pad.cells.fill(DONT_CARE); drawPad(); };
+$('sketch-from-map').onclick = () => {
+  if (shownSeed === null) return;
+  remember();
+  const at = engine._vl_map(shownSeed);
+  pad.cells.set(engine.HEAPU8.subarray(at, at + W * H));
+  drawPad();
+};
+$('sketch-load').addEventListener('change', async (e) => {
+  const file = e.target.files[0];
+  e.target.value = '';
+  if (!file) return;
+  try {
+    const image = await createImageBitmap(file, {colorSpaceConversion: 'none',
+                                                 premultiplyAlpha: 'none'});
+    const canvas = new OffscreenCanvas(image.width, image.height);
+    const c = canvas.getContext('2d', {colorSpace: 'srgb'});
+    c.drawImage(image, 0, 0);
+    const rgba = c.getImageData(0, 0, image.width, image.height).data;
+    const at = engine._malloc(rgba.length);
+    engine.HEAPU8.set(rgba, at);
+    const ok = engine._vl_sketch_from_pixels(image.width, image.height, at);
+    engine._free(at);
+    if (!ok) throw new Error(`${file.name}: ${engine.UTF8ToString(engine._vl_error())}`);
+    remember();
+    const sketch = engine._vl_sketch();
+    pad.cells.set(engine.HEAPU8.subarray(sketch, sketch + W * H));
+    drawPad();
+    document.querySelector('input[name=likeness][value=sketch]').checked = true;
+  } catch (error) {
+    showError(error.message);
+  }
+});
+$('sketch-save').onclick = () => {
+  engine.HEAPU8.set(pad.cells, engine._vl_sketch());
+  const picture = rgbaOf(engine._vl_sketch_picture(), W, H);
+  const canvas = document.createElement('canvas');
+  canvas.width = W;
+  canvas.height = H;
+  canvas.getContext('2d').putImageData(picture, 0, 0);
+  canvas.toBlob((blob) => download(blob, 'sketch.png'), 'image/png');
+};
+
+function makeInks() {
+  const grey = engine._vl_any_land_grey();
+  INK_CODES.forEach((code, i) => {
+    pad.colours[code] = code < 6
+      ? `#${engine._vl_class_colour(code).toString(16).padStart(6, '0')}`
+      : code === ANY_LAND ? `rgb(${grey},${grey},${grey})` : '#000';
+    const label = document.createElement('label');
+    label.className = 'ink';
+    label.innerHTML = `<input type="radio" name="ink" value="${i}"${i === 0 ? ' checked' : ''}>` +
+                      `<span class="swatch" style="background:${pad.colours[code]}"></span>`;
+    label.append(T.inks[i]);
+    label.querySelector('input').onchange = () => { pad.ink = i; };
+    $('inks').append(label);
+  });
+}
+
+// ---- the search, in workers ------------------------------------------------
+
+const search = {workers: [], running: false};
+
+function wholeNumber(input, what) {
+  const value = input.value.trim();
+  if (!/^\d+$/.test(value)) throw new Error(T.badCount(what));
+  return Number(value);
+}
+
+// The search's conditions from the form, checked here so that a mistake is
+// said once, before any worker starts.
+function readJob() {
+  const text = $('range').value.trim();
+  const ends = text.split('..');
+  if (ends.length > 2) throw new Error(T.badRange(text));
+  const first = parseSeed(ends[0]), last = parseSeed(ends[ends.length - 1]);
+  if (last < first) throw new Error(T.badRange(text));
+  const words = (input) => input.value.split(/\s+/).filter((w) => w);
+  const job = {
+    first, count: last - first + 1, min: words($('min')), max: words($('max')),
+    like: null, sketch: null, within: 0, nearest: 0,
+    limit: wholeNumber($('limit'), T.limit),
+  };
+  const likeness = document.querySelector('input[name=likeness]:checked').value;
+  if (likeness !== 'none') {
+    if (likeness === 'like') job.like = parseSeed($('like').value);
+    else {
+      if (pad.cells.every((c) => c === DONT_CARE)) throw new Error(T.sketchEmpty);
+      job.sketch = pad.cells.slice();
+    }
+    if (document.querySelector('input[name=keep]:checked').value === 'nearest') {
+      job.nearest = Math.max(1, wholeNumber($('nearest'), T.nearest));
+      job.within = 6144;
+    } else {
+      job.within = Math.min(6144, wholeNumber($('within'), T.within));
+    }
+  }
+  // The engine says what is wrong with a bound.
+  engine._vl_filter_reset();
+  for (const [side, texts] of [[0, job.min], [1, job.max]])
+    for (const word of texts)
+      if (!withString(word, (at) => engine._vl_filter_bound(side, at)))
+        throw new Error(engine.UTF8ToString(engine._vl_error()));
+  return job;
+}
+
+function runSearch() {
+  let job;
+  try { job = readJob(); } catch (e) { showError(e.message); return; }
+  stopSearch(false);
+  const threads = Math.max(1, navigator.hardwareConcurrency || 2);
+  // Chunks small enough to share out and to stop soon, large enough to be
+  // worth a message.
+  const chunk = Math.max(64, Math.min(8192, Math.ceil(job.count / (threads * 8))));
+  const chunks = Math.ceil(job.count / chunk);
+  const state = {
+    job, chunk, next: 0, done: 0, doneChunks: new Uint8Array(chunks), prefix: 0,
+    matches: [], nearest: new Map(), started: performance.now(), idle: 0,
+  };
+  search.running = true;
+  search.state = state;
+  $('search-run').disabled = true;
+  $('search-stop').disabled = false;
+  $('search-progress').value = 0;
+  $('search-status').textContent = T.workers(threads);
+  $('search-status').dataset.state = 'running';
+
+  const send = (worker) => {
+    if (!search.running) return;
+    if (state.next >= chunks) { ++state.idle; return; }
+    const index = state.next++;
+    const first = job.first + index * chunk;
+    worker.postMessage({type: 'chunk', index, first,
+                        count: Math.min(chunk, job.count - index * chunk)});
+  };
+  for (let i = 0; i < threads; ++i) {
+    const worker = new Worker('worker.js');
+    worker.onmessage = ({data}) => {
+      if (!search.running) return;
+      if (data.type === 'filter') {
+        if (data.error) { stopSearch(true); showError(data.error); return; }
+        send(worker);
+        send(worker);  // one ahead, so that no worker waits on the page
+        return;
+      }
+      takeChunk(state, data);
+      if (search.running) send(worker);
+      if (state.idle === threads * 2 && search.running) finishSearch(state);
+    };
+    worker.onerror = (e) => { stopSearch(true); showError(e.message); };
+    worker.postMessage({type: 'filter', job});
+    search.workers.push(worker);
+  }
+}
+
+function takeChunk(state, {index, count, found}) {
+  const {job} = state;
+  state.done += count;
+  state.doneChunks[index] = 1;
+  while (state.prefix < state.doneChunks.length && state.doneChunks[state.prefix]) ++state.prefix;
+  if (job.nearest) {
+    // Each worker's nearest so far: the K nearest of all of them.
+    for (let i = 0; i < found.length; i += 2) state.nearest.set(found[i], found[i + 1]);
+    const ranked = [...state.nearest].sort((a, b) => a[1] - b[1] || a[0] - b[0])
+      .slice(0, job.nearest);
+    state.nearest = new Map(ranked);
+    showList(ranked.map(([seed]) => seed), ranked.map(([, d]) => d));
+  } else {
+    for (let i = 0; i < found.length; i += 2) state.matches.push(found[i]);
+    state.matches.sort((a, b) => a - b);
+    if (job.limit) {
+      // The first K matches are known once every seed before the K-th is.
+      const searchedTo = job.first + Math.min(state.prefix * state.chunk, job.count) - 1;
+      if (state.matches.length >= job.limit && state.matches[job.limit - 1] <= searchedTo) {
+        state.matches.length = job.limit;
+        showList(state.matches.slice(), null);
+        finishSearch(state);
+        return;
+      }
+    }
+    showList(state.matches.slice(), null);
+  }
+  const seconds = (performance.now() - state.started) / 1000;
+  const rate = Math.round(state.done / Math.max(seconds, 1e-3));
+  const left = Math.round((job.count - state.done) / Math.max(rate, 1));
+  $('search-progress').value = state.done / job.count;
+  $('search-status').textContent = T.progress(state.done, job.count, rate, `${left} s`);
+}
+
+function finishSearch(state) {
+  const seconds = ((performance.now() - state.started) / 1000).toFixed(1);
+  const found = state.job.nearest ? state.nearest.size : state.matches.length;
+  stopSearch(false);
+  $('search-progress').value = 1;
+  $('search-status').textContent = T.finished(found, seconds);
+  $('search-status').dataset.state = 'done';
+}
+
+function stopSearch(byUser) {
+  for (const worker of search.workers) worker.terminate();
+  search.workers = [];
+  const wasRunning = search.running;
+  search.running = false;
+  $('search-run').disabled = false;
+  $('search-stop').disabled = true;
+  if (byUser && wasRunning && search.state) {
+    const s = search.state;
+    $('search-status').textContent = T.stopped(s.job.nearest ? s.nearest.size : s.matches.length);
+    $('search-status').dataset.state = 'stopped';
+  } else {
+    $('search-status').dataset.state = '';
+  }
+}
+
+$('search-run').onclick = runSearch;
+$('search-stop').onclick = () => stopSearch(true);
+
+// ---- start -----------------------------------------------------------------
+
+VorluneEngine().then((module) => {
+  engine = module;
+  window.vorlune = {engine, parseSeed, bmpOf, search};  // for the tests and the console
+  wall.worker = new Worker('worker.js');
+  wall.worker.onmessage = ({data}) => takeThumbnail(data);
+  makeInks();
+  drawPad();
+  // The first world: the address's, else the clock's, as the window starts.
+  if (!showAddress('replace')) randomize('replace');
+  showAllWorlds(shownSeed);
+  selectWorld(shownSeed);
+  document.body.dataset.ready = 'true';
+});

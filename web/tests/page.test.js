@@ -1,0 +1,285 @@
+// The page in Debian's Chromium, held to the tool: the same pictures and
+// BMP files, seed texts, links, and the same answers from a search.
+'use strict';
+const assert = require('node:assert/strict');
+const crypto = require('node:crypto');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const {after, before, describe, test} = require('node:test');
+const {serve, launch, open, tool} = require('./browser.js');
+
+let server, url, browser, page;
+before(async () => {
+  ({server, url} = await serve());
+  browser = await launch();
+  page = await open(browser, url);
+});
+after(async () => {
+  await browser.close();
+  server.close();
+});
+
+const sha256 = (bytes) => crypto.createHash('sha256').update(bytes).digest('hex');
+
+// The RGB pixels of the tool's picture of a seed (its PPM, header dropped).
+function toolPixels(seed) {
+  const ppm = tool('render', '--format', 'ppm', '-o', '-', '--', String(seed));
+  return ppm.subarray(ppm.length - 576 * 384 * 3);
+}
+
+// Types a seed text into the page box and presses a button; the error box's
+// text, or null.
+async function press(button, text) {
+  if (text !== undefined) {
+    await page.$eval('#seed', (box, t) => { box.value = t; }, text);
+  }
+  await page.click(`#${button}`);
+  const error = await page.$eval('#error-box', (box) => (box.open ? box.querySelector('#error-text').textContent : null));
+  if (error !== null) await page.click('#error-ok');
+  return error;
+}
+
+// The seed the page shows, from the address.
+const shownSeed = () => page.evaluate(() => Number(/#seed=(.*)/.exec(location.hash)[1]));
+
+describe('the window in the page', () => {
+  test('the map of 100 seeds over the range is the tool\'s picture, pixel for pixel, and the BMP its file', async () => {
+    const seeds = [-2147483648, 2147483647, 0, -1];
+    for (let i = 0; seeds.length < 100; ++i) seeds.push(((i * 2654435761) % 4294967296 - 2147483648) | 0);
+    for (const [i, seed] of seeds.entries()) {
+      assert.equal(await press('generate', String(seed)), null);
+      const [pixels, bmp] = await page.evaluate(async (s) => {
+        const rgba = document.getElementById('map').getContext('2d').getImageData(0, 0, 576, 384).data;
+        const rgb = new Uint8Array(576 * 384 * 3);
+        for (let p = 0, q = 0; p < rgba.length; p += 4) {
+          rgb[q++] = rgba[p]; rgb[q++] = rgba[p + 1]; rgb[q++] = rgba[p + 2];
+        }
+        const hex = async (b) => Array.from(new Uint8Array(await crypto.subtle.digest('SHA-256', b)),
+                                            (x) => x.toString(16).padStart(2, '0')).join('');
+        return [await hex(rgb), await hex(window.vorlune.bmpOf(s))];
+      }, seed);
+      assert.equal(pixels, sha256(toolPixels(seed)), `the picture of ${seed}`);
+      if (i < 10) assert.equal(bmp, sha256(tool('render', '-o', '-', '--', String(seed))), `the BMP of ${seed}`);
+    }
+  });
+
+  test('"保存..." saves the window\'s BMP byte for byte, and a PNG', async () => {
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'vorlune-web-'));
+    const session = await page.target().createCDPSession();
+    await session.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: folder});
+    assert.equal(await press('generate', '-12345'), null);
+    for (const format of ['bmp', 'png']) {
+      await page.click('#save');
+      await page.click(`#save-${format}`);
+      const file = path.join(folder, `vorlune_-12345.${format}`);
+      for (let i = 0; i < 100 && !fs.existsSync(file); ++i) await new Promise((r) => setTimeout(r, 50));
+      assert.ok(fs.existsSync(file), `${format} saved`);
+    }
+    assert.deepEqual(fs.readFileSync(path.join(folder, 'vorlune_-12345.bmp')),
+                     tool('render', '-o', '-', '--', '-12345'));
+    assert.deepEqual(fs.readFileSync(path.join(folder, 'vorlune_-12345.png')).subarray(0, 8),
+                     Buffer.from([0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A]));
+    fs.rmSync(folder, {recursive: true});
+  });
+
+  test('seed texts give the tool\'s seeds, and the window\'s error for the rest', async () => {
+    const texts = ['0', '12', '-12', '+12', '007', '  7', '$1F', '$1f', '0x1F', '0X1f', 'x1F', 'X7',
+                   '2147483647', '-2147483648', '$FFFFFFFF', '$80000000', '-$1', '0x00000000ff',
+                   '12x', '', ' ', '+', '-', '$', '0x', '2147483648', '-2147483649', '$123456789',
+                   '1 ', '１２', '12.0', '--1', '+-1', '1e3', '<b>1</b>', "'"];
+    for (const text of texts) {
+      let expected = null;
+      try {
+        expected = Number(String(tool('stats', '--', text)).split('\n')[1].split(',')[0]);
+      } catch { /* the tool refuses it too */ }
+      const error = await press('generate', text);
+      if (expected === null) {
+        assert.equal(error, `''${text}'' は整数ではありません.`, JSON.stringify(text));
+      } else {
+        assert.equal(error, null, JSON.stringify(text));
+        assert.equal(await shownSeed(), expected, JSON.stringify(text));
+      }
+    }
+  });
+
+  test('↑ and ↓ wrap around, a bad text changes nothing', async () => {
+    await press('generate', '2147483646');
+    await press('up');
+    await press('up');
+    assert.equal(await page.$eval('#seed', (b) => b.value), '-2147483648');
+    assert.equal(await shownSeed(), -2147483648);
+    await press('down');
+    assert.equal(await shownSeed(), 2147483647);
+    assert.equal(await press('up', 'banana'), "''banana'' は整数ではありません.");
+    assert.equal(await shownSeed(), 2147483647);
+  });
+
+  test('the clock seed is the tool\'s for the same time of day', async () => {
+    for (const [ms, time] of [[0, '00:00:00.000'], [1, '00:00:00.001'], [45296789, '12:34:56.789'],
+                              [86399999, '23:59:59.999']]) {
+      const seed = await page.evaluate((m) => window.vorlune.engine._vl_clock_seed(m), ms);
+      assert.equal(seed, Number(String(tool('clock', time)).trim().split(/\s+/).pop()));
+    }
+    // "ランダマイズ" takes the seed of the moment it is pressed.
+    const [seed, from, to] = await page.evaluate(() => {
+      const ms = () => { const d = new Date(); return ((d.getHours() * 60 + d.getMinutes()) * 60 + d.getSeconds()) * 1000 + d.getMilliseconds(); };
+      const before = ms();
+      document.getElementById('randomize').click();
+      return [Number(document.getElementById('seed').value), before, ms()];
+    });
+    const seeds = await page.evaluate((a, b) => {
+      const all = [];
+      for (let m = a; m <= b; ++m) all.push(window.vorlune.engine._vl_clock_seed(m));
+      return all;
+    }, from, to);
+    assert.ok(seeds.includes(seed));
+  });
+});
+
+describe('a link per world', () => {
+  test('#seed= opens a world, steps are history, back and forward walk it', async () => {
+    const linked = await open(browser, `${url}#seed=${encodeURIComponent('$1F')}`);
+    assert.equal(await linked.$eval('#seed', (b) => b.value), '$1F');
+    assert.equal(await linked.evaluate(() => location.hash), '#seed=31');
+    await linked.click('#up');
+    await linked.click('#up');
+    assert.equal(await linked.evaluate(() => location.hash), '#seed=33');
+    await linked.goBack();
+    assert.equal(await linked.$eval('#seed', (b) => b.value), '32');
+    await linked.goBack();
+    assert.equal(await linked.evaluate(() => location.hash), '#seed=31');
+    await linked.goForward();
+    assert.equal(await linked.$eval('#seed', (b) => b.value), '32');
+    const map = () => linked.$eval('#map', (c) => c.toDataURL());
+    const before = await map();
+    await linked.evaluate(() => { location.hash = '#seed=-12345'; });
+    await linked.waitForFunction(() => document.getElementById('seed').value === '-12345');
+    assert.notEqual(await map(), before);
+    await linked.close();
+  });
+
+  test('a link with a bad seed says so and shows the clock\'s world', async () => {
+    const linked = await open(browser, `${url}#seed=banana`);
+    assert.equal(await linked.$eval('#error-text', (e) => e.textContent), "''banana'' は整数ではありません.");
+    assert.match(await linked.evaluate(() => location.hash), /^#seed=-?\d+$/);
+    await linked.close();
+  });
+
+  test('in English', async () => {
+    const english = await open(browser, url, 'en-US');
+    assert.equal(await english.$eval('#generate', (b) => b.textContent), 'Generate');
+    await english.$eval('#seed', (b) => { b.value = '12x'; });
+    await english.click('#generate');
+    assert.match(await english.$eval('#error-text', (e) => e.textContent), /^'12x' is not a seed/);
+    await english.close();
+  });
+});
+
+describe('the wall and the detail', () => {
+  test('the wall shows thumbnails as they come, the detail the tool\'s measures', async () => {
+    await page.$eval('#wall-goto', (b) => { b.value = '-2147483648'; });
+    await page.click('#wall-go');
+    const detail = await page.$$eval('#detail-table td:last-child', (cells) => cells.map((c) => Number(c.textContent)));
+    const row = String(tool('stats', '--shape', '--', '-2147483648')).split('\n')[1].split(',');
+    assert.deepEqual(detail, [...row.slice(1, 7), ...row.slice(8)].map(Number));
+    // Thumbnails arrive from a worker; the wall's first cell is drawn.
+    await page.waitForFunction(() => {
+      const pixel = document.getElementById('wall').getContext('2d').getImageData(20, 20, 1, 1).data;
+      return !(pixel[0] === 0x33 && pixel[1] === 0x33 && pixel[2] === 0x33);
+    });
+    await page.focus('#wall');
+    await page.keyboard.press('End');
+    assert.ok(Number(await page.$eval('#wall-scroll', (s) => s.value)) > 1e8);
+  });
+});
+
+// Runs a search from the form and waits for its end; the seeds found (and
+// distances, nearest first, with `nearest`).
+async function runSearch(fields, likeness = 'none', keep = 'within') {
+  await page.evaluate((f, l, k) => {
+    for (const [id, value] of Object.entries(f)) document.getElementById(id).value = value;
+    document.querySelector(`input[name=likeness][value=${l}]`).checked = true;
+    document.querySelector(`input[name=keep][value=${k}]`).checked = true;
+  }, fields, likeness, keep);
+  await page.click('#search-run');
+  assert.equal(await page.$eval('#error-box', (box) => box.open), false);
+  await page.waitForFunction(() => document.getElementById('search-status').dataset.state === 'done',
+                             {timeout: 120000});
+  return page.evaluate(() => {
+    const s = window.vorlune.search.state;
+    return s.job.nearest ? [...s.nearest] : s.matches;
+  });
+}
+
+const toolRows = (...args) => String(tool('find', '--quiet', ...args)).trim().split('\n').slice(1)
+  .map((line) => line.split(','));
+
+describe('search in workers', () => {
+  const cases = [
+    [{range: '0..20000', min: 'desert=150', max: '', limit: '0'}, ['0..20000', '--min', 'desert=150']],
+    [{range: '-3000..3000', min: 'plain@0..47,0..63=520', max: 'ice@0..95,0..7=3', limit: '0'},
+     ['-3000..3000', '--min', 'plain@0..47,0..63=520', '--max', 'ice@0..95,0..7=3']],
+    [{range: '0..50000', min: 'lakes=12', max: '', limit: '5'}, ['0..50000', '--min', 'lakes=12', '--limit', '5']],
+  ];
+  for (const [fields, args] of cases) {
+    test(`find ${args.join(' ')}`, async () => {
+      const found = await runSearch(fields);
+      assert.deepEqual(found, toolRows(...args).map((r) => Number(r[0])));
+    });
+  }
+
+  test('like a world, within a distance', async () => {
+    const found = await runSearch({range: '0..3000', min: '', max: '', like: '12', within: '2700', limit: '0'}, 'like');
+    assert.deepEqual(found, toolRows('0..3000', '--like', '12', '--within', '2700').map((r) => Number(r[0])));
+  });
+
+  test('the nearest to a sketch loaded from a picture, and the sketch saved as find reads it', async () => {
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'vorlune-web-'));
+    const picture = path.join(folder, 'world.bmp');
+    fs.writeFileSync(picture, tool('render', '-o', '-', '--', '2259388'));
+    await (await page.$('#sketch-load')).uploadFile(picture);
+    await page.waitForFunction(() => document.querySelector('input[name=likeness][value=sketch]').checked);
+    const found = await runSearch({range: '2259000..2261000', min: '', max: '', nearest: '5', limit: '0'},
+                                  'sketch', 'nearest');
+    const expected = toolRows('2259000..2261000', '--shape-of', picture, '--nearest', '5')
+      .map((r) => [Number(r[0]), Number(r[r.length - 1])]);
+    assert.deepEqual(found, expected);
+    assert.deepEqual(found[0], [2259388, 0]);
+
+    const session = await page.target().createCDPSession();
+    await session.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: folder});
+    await page.click('#sketch-save');
+    const saved = path.join(folder, 'sketch.png');
+    for (let i = 0; i < 100 && !fs.existsSync(saved); ++i) await new Promise((r) => setTimeout(r, 50));
+    const again = toolRows('2259388..2259390', '--shape-of', saved, '--within', '0').map((r) => Number(r[0]));
+    assert.deepEqual(again, [2259388]);
+    fs.rmSync(folder, {recursive: true});
+  });
+
+  test('a bad bound is said before any worker starts', async () => {
+    await page.$eval('#min', (b) => { b.value = 'bogus=1'; });
+    await page.click('#search-run');
+    const error = await page.$eval('#error-text', (e) => e.textContent);
+    await page.click('#error-ok');
+    await page.$eval('#min', (b) => { b.value = ''; });
+    assert.match(error, /not 'bogus=1'/);
+  });
+
+  test('stop stops', async () => {
+    await page.evaluate(() => {
+      document.getElementById('range').value = '0..100000000';
+      document.getElementById('limit').value = '0';
+      document.querySelector('input[name=likeness][value=none]').checked = true;
+    });
+    await page.click('#search-run');
+    await page.waitForFunction(() => window.vorlune.search.state.done > 0);
+    await page.click('#search-stop');
+    const done = await page.evaluate(() => window.vorlune.search.state.done);
+    await new Promise((r) => setTimeout(r, 1000));
+    assert.equal(await page.evaluate(() => window.vorlune.search.state.done), done);
+    assert.equal(await page.$eval('#search-status', (s) => s.dataset.state), 'stopped');
+    assert.equal(await page.$eval('#search-run', (b) => b.disabled), false);
+    assert.deepEqual(page.errors, []);
+  });
+});
