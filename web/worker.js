@@ -1,4 +1,5 @@
-// A worker of the page: thumbnails for the wall, or a share of a search.
+// A worker of the page: thumbnails for the wall, a share of a search, or
+// timed maps (web/tests/bench.js).
 // Each worker has its own engine.
 'use strict';
 importScripts('engine.js');
@@ -69,6 +70,12 @@ onmessage = async (event) => {
     case 'filter':
       postMessage({type: 'filter', error: setFilter(message.job)});
       break;
+    case 'bench': {  // maps of `count` seeds from `first`, timed
+      const started = performance.now();
+      for (let i = 0; i < message.count; ++i) engine._vl_map((message.first + i) | 0);
+      postMessage({type: 'bench', ms: performance.now() - started});
+      break;
+    }
     case 'chunk': {
       const at = engine._vl_search(message.first, message.count, pairs) >> 2;
       const found = engine.HEAP32.slice(at, at + 2 * engine.HEAPU32[pairs >> 2]);

@@ -1,0 +1,54 @@
+// Maps a second in the browser: on one worker, and on as many as the
+// machine has cores (each its own engine), then a search on all of them
+// through the page. scripts/web.sh bench prints the native figure beside.
+'use strict';
+const os = require('node:os');
+const {serve, launch, open} = require('./browser.js');
+
+(async () => {
+  const {server, url} = await serve();
+  const browser = await launch();
+  const page = await open(browser, url);
+  const cores = os.availableParallelism ? os.availableParallelism() : os.cpus().length;
+  const perWorker = 4000;
+  // Each worker makes `perWorker` maps after a warm-up; the wall time of all.
+  const timeWorkers = (n) => page.evaluate(async (workers, count) => {
+    const ready = [];
+    for (let i = 0; i < workers; ++i) {
+      const worker = new Worker('worker.js');
+      const run = (first, k) => new Promise((resolve) => {
+        worker.onmessage = ({data}) => resolve(data.ms);
+        worker.postMessage({type: 'bench', first, count: k});
+      });
+      ready.push(run(i * 1000000, 200).then(() => ({worker, run})));
+    }
+    const all = await Promise.all(ready);
+    const started = performance.now();
+    await Promise.all(all.map(({run}, i) => run(i * 1000000 + 1000, count)));
+    const ms = performance.now() - started;
+    for (const {worker} of all) worker.terminate();
+    return ms;
+  }, n, perWorker);
+  for (const n of [1, cores]) {
+    const ms = await timeWorkers(n);
+    console.log(`browser, ${n} worker(s): ${(n * perWorker / ms * 1000).toFixed(0)} maps a second, ` +
+                `${(ms * 1000 / perWorker).toFixed(1)} us a map per worker`);
+  }
+  // A search through the page that needs every whole map: seeds a second.
+  const range = 200000;
+  await page.evaluate((r) => {
+    document.getElementById('range').value = `0..${r - 1}`;
+    document.getElementById('min').value = 'mountain=700';
+    document.getElementById('limit').value = '0';
+  }, range);
+  const started = Date.now();
+  await page.click('#search-run');
+  await page.waitForFunction(() => document.getElementById('search-status').dataset.state === 'done',
+                             {timeout: 600000});
+  const seconds = (Date.now() - started) / 1000;
+  console.log(`browser, a search of whole maps on ${cores} workers: ${(range / seconds).toFixed(0)} seeds a second`);
+  const bytes = require('node:fs').statSync(require('node:path').join(require('./browser.js').WEB, 'engine.js')).size;
+  console.log(`engine.js (the module embedded): ${(bytes / 1024).toFixed(0)} KB`);
+  await browser.close();
+  server.close();
+})();

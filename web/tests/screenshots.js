@@ -1,0 +1,23 @@
+// Takes the README's pictures of the page: node screenshots.js DIR
+'use strict';
+const path = require('node:path');
+const {serve, launch, open} = require('./browser.js');
+
+(async () => {
+  const folder = process.argv[2] || '.';
+  const {server, url} = await serve();
+  const browser = await launch();
+  for (const [language, name] of [['ja-JP', 'page-ja.png'], ['en-US', 'page-en.png']]) {
+    const page = await open(browser, `${url}#seed=2259388`, language);
+    // The wall's thumbnails come from a worker.
+    await page.waitForFunction(() => {
+      const pixel = document.getElementById('wall').getContext('2d').getImageData(20, 20, 1, 1).data;
+      return pixel[0] !== 0x33 || pixel[1] !== 0x33;
+    });
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    await page.screenshot({path: path.join(folder, name), fullPage: true});
+    await page.close();
+  }
+  await browser.close();
+  server.close();
+})();
