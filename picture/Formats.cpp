@@ -1,13 +1,15 @@
 #include "picture/Formats.h"
 
-#include <png.h>
+#include <libdeflate.h>
 
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <span>
 #include <stdexcept>
 #include <string>
 
+#include "core/Crc32.h"
 #include "picture/Bmp.h"
 
 std::optional<TPictureFormat> PictureFormatNamed(std::string_view name) {
@@ -31,104 +33,112 @@ const char* PictureFormatName(TPictureFormat format) {
 
 namespace {
 
-// libpng reports errors by longjmp; everything that has a destructor lives
-// outside this function, which touches only plain pointers.
-bool WritePng(std::vector<uint8_t>& out, const png_color* palette, int colours,
-              int bitDepth, const std::vector<png_bytep>& rows, int width,
-              int height) {
-  png_structp png =
-      png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  if (!png) return false;
-  png_infop info = png_create_info_struct(png);
-  if (!info || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    return false;
-  }
-  png_set_write_fn(
-      png, &out,
-      [](png_structp p, png_bytep data, png_size_t size) {
-        auto* bytes = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(p));
-        bool stored = true;
-        try {
-          bytes->insert(bytes->end(), data, data + size);
-        } catch (const std::bad_alloc&) {
-          stored = false;
-        }
-        if (!stored) png_error(p, "out of memory");  // no C++ frame left
-      },
-      nullptr);
-  // A map's picture is rows repeated in blocks: filtered "up", most rows
-  // are zeros, which the fastest level packs about as small as the best
-  // one, in a small window (a row is at most a few hundred bytes back).
-  png_set_filter(png, 0, PNG_FILTER_UP);
-  png_set_compression_level(png, 1);
-  png_set_compression_window_bits(png, 9);
-  png_set_compression_mem_level(png, 1);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(width),
-               static_cast<png_uint_32>(height), bitDepth,
-               PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_set_PLTE(png, info, palette, colours);
-  png_write_info(png, info);
-  png_set_packing(png);  // one index a byte in, bitDepth bits out
-  png_write_image(png, const_cast<png_bytepp>(rows.data()));
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return true;
+void PutBe32(std::vector<uint8_t>& out, uint32_t v) {
+  out.insert(out.end(),
+             {static_cast<uint8_t>(v >> 24), static_cast<uint8_t>(v >> 16),
+              static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v)});
 }
+
+// A chunk: length, type, data and the CRC-32 of type and data.
+void PutChunk(std::vector<uint8_t>& out, const char (&type)[5],
+              std::span<const uint8_t> data) {
+  PutBe32(out, static_cast<uint32_t>(data.size()));
+  const size_t typeAt = out.size();
+  out.insert(out.end(), type, type + 4);
+  out.insert(out.end(), data.begin(), data.end());
+  PutBe32(out, Crc32(std::span(out).subspan(typeAt)));
+}
+
+// One compressor a thread: making one costs more than a map's picture.
+struct TCompressor {
+  libdeflate_compressor* Handle = libdeflate_alloc_compressor(1);
+  ~TCompressor() { libdeflate_free_compressor(Handle); }
+};
 
 }  // namespace
 
-// Written through libpng; the palette is the picture's own colours in the
-// order they first appear.
+// The palette is the picture's own colours in the order they first appear,
+// at the fewest bits a pixel that hold them. Every scanline is filtered
+// "up": a map's picture is rows repeated in blocks, so most become zeros,
+// which the fastest level of libdeflate packs about as small as the best
+// one, several times faster than zlib. The chunks around that one zlib
+// stream are written here: libpng's writer compresses only through zlib.
 std::vector<uint8_t> EncodePng(const TRgbRaster& raster) {
-  std::vector<png_color> palette;
-  std::vector<uint8_t> indices(static_cast<size_t>(raster.Width()) *
-                               raster.Height());
+  std::vector<TColor> palette;
+  const size_t width = static_cast<size_t>(raster.Width());
+  const size_t height = static_cast<size_t>(raster.Height());
+  std::vector<uint8_t> indices(width * height);
   TColor last{};
   size_t lastIndex = SIZE_MAX;  // a map's pixels come in runs of a colour
-  const size_t width = static_cast<size_t>(raster.Width());
-  for (int y = 0; y < raster.Height(); ++y) {
-    const TColor* row = raster.Row(y);
-    uint8_t* out = indices.data() + static_cast<size_t>(y) * width;
+  for (size_t y = 0; y < height; ++y) {
+    const TColor* row = raster.Row(static_cast<int>(y));
+    uint8_t* out = indices.data() + y * width;
     // A map's rows come in runs too: a row like the one above is copied.
-    if (y > 0 &&
-        std::memcmp(row, raster.Row(y - 1), width * sizeof *row) == 0) {
+    if (y > 0 && std::memcmp(row, raster.Row(static_cast<int>(y) - 1),
+                             width * sizeof *row) == 0) {
       std::memcpy(out, out - width, width);
       continue;
     }
-    for (int x = 0; x < raster.Width(); ++x) {
+    for (size_t x = 0; x < width; ++x) {
       const TColor c = row[x];
-      if (lastIndex == SIZE_MAX || c.R != last.R || c.G != last.G ||
-          c.B != last.B) {
-        size_t i = 0;
-        while (i < palette.size() &&
-               !(palette[i].red == c.R && palette[i].green == c.G &&
-                 palette[i].blue == c.B))
-          ++i;
-        if (i == palette.size()) {
+      if (lastIndex == SIZE_MAX || !(c == last)) {
+        lastIndex = static_cast<size_t>(
+            std::find(palette.begin(), palette.end(), c) - palette.begin());
+        if (lastIndex == palette.size()) {
           if (palette.size() == 256)
             throw std::length_error("over 256 colours");
-          palette.push_back({c.R, c.G, c.B});
+          palette.push_back(c);
         }
         last = c;
-        lastIndex = i;
       }
       out[x] = static_cast<uint8_t>(lastIndex);
     }
   }
-  if (palette.empty()) palette.push_back({0, 0, 0});
-  const int bitDepth = palette.size() <= 2    ? 1
-                       : palette.size() <= 4  ? 2
-                       : palette.size() <= 16 ? 4
-                                              : 8;
-  std::vector<png_bytep> rows(static_cast<size_t>(raster.Height()));
-  for (int y = 0; y < raster.Height(); ++y)
-    rows[y] = indices.data() + static_cast<size_t>(y) * raster.Width();
-  std::vector<uint8_t> out;
-  if (!WritePng(out, palette.data(), static_cast<int>(palette.size()), bitDepth,
-                rows, raster.Width(), raster.Height()))
-    throw std::bad_alloc();  // writing to memory fails only for want of it
+  if (palette.empty()) palette.push_back(clBlack);
+  const int depth = palette.size() <= 2    ? 1
+                    : palette.size() <= 4  ? 2
+                    : palette.size() <= 16 ? 4
+                                           : 8;
+
+  // Scanlines: the filter type, then the indices packed from the high bits.
+  const size_t stride = (width * depth + 7) / 8;
+  std::vector<uint8_t> lines((stride + 1) * height);
+  std::vector<uint8_t> packed(stride), above(stride);
+  for (size_t y = 0; y < height; ++y) {
+    const uint8_t* in = indices.data() + y * width;
+    uint8_t* line = lines.data() + y * (stride + 1);
+    line[0] = 2;                                                     // up
+    if (y > 0 && std::memcmp(in, in - width, width) == 0) continue;  // zeros
+    std::fill(packed.begin(), packed.end(), 0);
+    const int perByteLog = depth == 1 ? 3 : depth == 2 ? 2 : depth == 4 ? 1 : 0;
+    const size_t lastInByte = (size_t{1} << perByteLog) - 1;
+    for (size_t x = 0; x < width; ++x)
+      packed[x >> perByteLog] |= static_cast<uint8_t>(
+          in[x] << (8 - depth * (1 + static_cast<int>(x & lastInByte))));
+    for (size_t i = 0; i < stride; ++i)
+      line[1 + i] = static_cast<uint8_t>(packed[i] - above[i]);
+    std::swap(packed, above);
+  }
+
+  thread_local TCompressor compressor;
+  if (!compressor.Handle) throw std::bad_alloc();
+  std::vector<uint8_t> stream(
+      libdeflate_zlib_compress_bound(compressor.Handle, lines.size()));
+  stream.resize(libdeflate_zlib_compress(compressor.Handle, lines.data(),
+                                         lines.size(), stream.data(),
+                                         stream.size()));
+
+  std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  std::vector<uint8_t> header;
+  PutBe32(header, static_cast<uint32_t>(width));
+  PutBe32(header, static_cast<uint32_t>(height));
+  header.insert(header.end(), {static_cast<uint8_t>(depth), 3, 0, 0, 0});
+  PutChunk(out, "IHDR", header);
+  std::vector<uint8_t> colours;
+  for (const TColor c : palette) colours.insert(colours.end(), {c.R, c.G, c.B});
+  PutChunk(out, "PLTE", colours);
+  PutChunk(out, "IDAT", stream);
+  PutChunk(out, "IEND", {});
   return out;
 }
 

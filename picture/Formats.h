@@ -14,7 +14,8 @@ enum class TPictureFormat { Bmp, Png, Ppm };
 std::optional<TPictureFormat> PictureFormatNamed(std::string_view name);
 const char* PictureFormatName(TPictureFormat format);
 
-// A PNG file: indexed colour (a map has seven colours), best compression.
+// A PNG file: indexed colour (a map has seven colours) at the fewest bits
+// a pixel, compressed fast (a map is about 4.5 KB).
 std::vector<uint8_t> EncodePng(const TRgbRaster& raster);
 // A binary PPM (P6) file.
 std::vector<uint8_t> EncodePpm(const TRgbRaster& raster);
