@@ -22,6 +22,11 @@ constexpr const char* MeasureNames[MeasureCount] = {
 constexpr std::span<const char* const, TerrainClassCount> TerrainClassNames{
     MeasureNames, TerrainClassCount};
 
+// The part of ShapeOf that gives a shape measure (msIslands ... msCoast).
+constexpr unsigned ShapePartOf(int measure) {
+  return measure == msLakes ? spSea : measure == msCoast ? spCoast : spLand;
+}
+
 // The value of a shape measure (msIslands ... msCoast).
 constexpr int MeasureOf(const TShape& shape, int measure) {
   switch (measure) {

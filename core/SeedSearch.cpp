@@ -25,7 +25,10 @@ int StageOf(int measure) {
 
 TSeedMatcher::TSeedMatcher(const TSearchFilter& filter, bool shape)
     : filter_(filter), shape_(shape), map_(std::make_unique<TGenMap>()) {
-  for (const TBound& b : filter_.Bounds) boundsAt_[StageOf(b.Measure)] = true;
+  for (const TBound& b : filter_.Bounds) {
+    boundsAt_[StageOf(b.Measure)] = true;
+    if (b.Measure >= msIslands) shapeParts_ |= ShapePartOf(b.Measure);
+  }
   if (filter_.LikeSeed) {
     auto like = std::make_unique<TGenMap>();
     like->GenerateAnew(*filter_.LikeSeed);
@@ -71,7 +74,8 @@ bool TSeedMatcher::BoundsReject(int stage) const {
     if (b.Measure >= msIslands) {
       if (!masked) SeaMaskOfHeights(*map_, isSea);
       masked = true;
-      if (!shaped || shaped->first != r) shaped.emplace(r, ShapeOf(isSea, r));
+      if (!shaped || shaped->first != r)
+        shaped.emplace(r, ShapeOf(isSea, r, shapeParts_));
       value = MeasureOf(shaped->second, b.Measure);
     } else {
       for (int x = r.X0; x <= r.X1; ++x)

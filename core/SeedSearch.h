@@ -61,6 +61,7 @@ class TSeedMatcher {
   TSearchFilter filter_;
   bool shape_;
   bool boundsAt_[3] = {};
+  unsigned shapeParts_ = 0;  // what the bounds on shape measures need
   std::unique_ptr<TGenMap> map_;
   std::shared_ptr<const TSketch> sketch_;  // Sketch, or the map of LikeSeed
   bool checkSea_, checkFields_;

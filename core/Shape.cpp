@@ -62,7 +62,7 @@ struct TRuns {
   }
 };
 
-TShape ShapeOfMask(const TSeaMask& isSea, const TRegion& r) {
+TShape ShapeOfMask(const TSeaMask& isSea, const TRegion& r, unsigned parts) {
   const uint64_t rows = (~uint64_t{0} >> (63 - r.Y1)) & (~uint64_t{0} << r.Y0);
   const uint64_t edgeRows = (uint64_t{1} << r.Y0) | (uint64_t{1} << r.Y1);
   TShape shape;
@@ -72,14 +72,17 @@ TShape ShapeOfMask(const TSeaMask& isSea, const TRegion& r) {
     const uint64_t water = isSea[x] & rows;
     const uint64_t ground = ~isSea[x] & rows;
     // Land beside sea: above, below, left or right, within the region.
-    const uint64_t left = x > r.X0 ? isSea[x - 1] & rows : 0;
-    const uint64_t right = x < r.X1 ? isSea[x + 1] & rows : 0;
-    shape.Coast +=
-        std::popcount(ground & ((water << 1) | (water >> 1) | left | right));
+    if (parts & spCoast) {
+      const uint64_t left = x > r.X0 ? isSea[x - 1] & rows : 0;
+      const uint64_t right = x < r.X1 ? isSea[x + 1] & rows : 0;
+      shape.Coast +=
+          std::popcount(ground & ((water << 1) | (water >> 1) | left | right));
+    }
     const bool edge = x == r.X0 || x == r.X1;
     const int landTo = land.Count, seaTo = sea.Count;
-    land.AddColumn(ground, edge, edgeRows, landFrom, landTo);
-    sea.AddColumn(water, edge, edgeRows, seaFrom, seaTo);
+    if (parts & spLand)
+      land.AddColumn(ground, edge, edgeRows, landFrom, landTo);
+    if (parts & spSea) sea.AddColumn(water, edge, edgeRows, seaFrom, seaTo);
     landFrom = landTo;
     seaFrom = seaTo;
   }
@@ -97,8 +100,8 @@ TShape ShapeOfMask(const TSeaMask& isSea, const TRegion& r) {
 
 // With the processor's own population count (the clones): a call each
 // run otherwise.
-TShape ShapeOf(const TSeaMask& isSea, const TRegion& r) {
-  return RunCloned<ShapeOfMask>(isSea, r);
+TShape ShapeOf(const TSeaMask& isSea, const TRegion& r, unsigned parts) {
+  return RunCloned<ShapeOfMask>(isSea, r, parts);
 }
 
 namespace {

@@ -29,7 +29,17 @@ struct TShape {
 static_assert(MapHeight == 64, "a column is one 64-bit word");
 using TSeaMask = uint64_t[MapWidth];
 
-TShape ShapeOf(const TSeaMask& isSea, const TRegion& region = {});
+// The measures a caller wants: the pieces of land (Islands and
+// LargestLand), of sea (Lakes) and the coast. Those not asked for stay 0.
+enum TShapeParts : unsigned {
+  spLand = 1,
+  spSea = 2,
+  spCoast = 4,
+  spAll = spLand | spSea | spCoast,
+};
+
+TShape ShapeOf(const TSeaMask& isSea, const TRegion& region = {},
+               unsigned parts = spAll);
 
 // The sea mask of a classified map, and of a height field alone (the same
 // cells: sea is exactly h < 4, whatever the draws).

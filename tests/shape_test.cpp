@@ -87,6 +87,11 @@ TEST(Shape, ADrawnFixture) {
   // Seen through a window that cuts the ring, the lake opens to the edge
   // and the ring is 7 cells.
   EXPECT_EQ(ShapeOf(isSea, {2, 9, 0, 5}), (TShape{3, 7, 0, 11}));
+  // A search asks only for the parts its bounds need; the rest stay 0.
+  EXPECT_EQ(ShapeOf(isSea, box, spLand), (TShape{3, 10, 0, 0}));
+  EXPECT_EQ(ShapeOf(isSea, box, spSea), (TShape{0, 0, 1, 0}));
+  EXPECT_EQ(ShapeOf(isSea, box, spCoast), (TShape{0, 0, 0, 14}));
+  EXPECT_EQ(ShapeOf(isSea, box, spLand | spSea), (TShape{3, 10, 1, 0}));
 }
 
 TEST(Shape, EqualsAPlainFloodFillOnMapsAndRegions) {
