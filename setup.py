@@ -27,6 +27,8 @@ class CMakeBuild(build_ext):
         self.copy_file(str(built), str(target))
 
 
-# The extension is the whole module: no Python packages to look for.
+# The extension is the whole module: no Python packages to look for. The
+# build's own records go under build/, not beside the sources.
+(ROOT / "build").mkdir(exist_ok=True)
 setup(ext_modules=[Extension("vorlune", sources=[])], cmdclass={"build_ext": CMakeBuild},
-      py_modules=[], packages=[])
+      py_modules=[], packages=[], options={"egg_info": {"egg_base": "build"}})
