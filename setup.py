@@ -14,11 +14,14 @@ ROOT = pathlib.Path(__file__).resolve().parent
 
 class CMakeBuild(build_ext):
     def build_extension(self, ext):
-        build = ROOT / "build" / "python"
-        subprocess.run(["cmake", "-S", str(ROOT), "-B", str(build), "-G", "Ninja",
-                        "-DCMAKE_BUILD_TYPE=Release", "-DVORLUNE_PYTHON=ON",
-                        "-DVORLUNE_GUI=OFF", "-DVORLUNE_TESTS=OFF", "-DVORLUNE_BENCH=OFF",
-                        f"-DPython3_EXECUTABLE={sys.executable}"], check=True)
+        # VORLUNE_BUILD_DIR: a build that is configured already, such as
+        # build/release (scripts/package.sh), only has the module built.
+        build = pathlib.Path(os.environ.get("VORLUNE_BUILD_DIR") or ROOT / "build" / "python")
+        if not (build / "CMakeCache.txt").exists():
+            subprocess.run(["cmake", "-S", str(ROOT), "-B", str(build), "-G", "Ninja",
+                            "-DCMAKE_BUILD_TYPE=Release", "-DVORLUNE_PYTHON=ON",
+                            "-DVORLUNE_GUI=OFF", "-DVORLUNE_TESTS=OFF", "-DVORLUNE_BENCH=OFF",
+                            f"-DPython3_EXECUTABLE={sys.executable}"], check=True)
         subprocess.run(["cmake", "--build", str(build), "--target", "vorlune_python"],
                        check=True)
         built = build / "python" / os.path.basename(self.get_ext_filename(ext.name))

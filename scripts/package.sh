@@ -19,7 +19,9 @@ cmake --preset release >/dev/null
 cmake --build --preset release
 rm -rf build/packages
 (cd build/release && cpack)
-/usr/bin/python3 -m build --no-isolation --wheel --outdir build/packages . >/dev/null
+# The wheel, of the module the release build made.
+VORLUNE_BUILD_DIR=build/release /usr/bin/python3 -m build --no-isolation --wheel \
+  --outdir build/packages . >/dev/null
 ls -l build/packages/*.deb build/packages/*.whl
 
 for deb in build/packages/*.deb; do
