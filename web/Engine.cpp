@@ -203,6 +203,8 @@ EMSCRIPTEN_KEEPALIVE void vl_search_start(int k) {
 // in *count; with k, the k nearest so far.
 EMSCRIPTEN_KEEPALIVE const int32_t* vl_search(int32_t first, uint32_t count,
                                               uint32_t* pairs) {
+  *pairs = 0;
+  if (!matcher) return nullptr;  // no search started
   if (!nearest) found.clear();
   for (uint32_t i = 0; i < count; ++i) {
     const auto seed = static_cast<int32_t>(static_cast<uint32_t>(first) + i);

@@ -32,6 +32,7 @@ const TEXT = {
     badRange: (text) => `範囲 '${text}' は A..B の形ではありません`,
     badCount: (what) => `${what} には 0 以上の整数を入れてください`,
     sketchEmpty: 'スケッチが空です', workers: (n) => `${n} 個のワーカー`,
+    badSketch: (w, h) => `${w} x ${h} ピクセルの画像です。スケッチは 96 x 64 (1 セル 1 ピクセル) か 576 x 384 (地図の絵) です`,
   },
   en: {
     tagline: 'A map of a fictional world from one page number. A page is the same world on every machine.',
@@ -58,6 +59,7 @@ const TEXT = {
     badRange: (text) => `the range '${text}' is not A..B`,
     badCount: (what) => `${what} takes a whole number from 0`,
     sketchEmpty: 'The sketch is empty', workers: (n) => `${n} workers`,
+    badSketch: (w, h) => `it is ${w} x ${h} pixels; a sketch is 96 x 64 (a pixel a cell) or 576 x 384 (a map picture)`,
   },
 };
 const T = TEXT[english ? 'en' : 'ja'];
@@ -507,7 +509,7 @@ $('sketch-load').addEventListener('change', async (e) => {
     engine.HEAPU8.set(rgba, at);
     const ok = engine._vl_sketch_from_pixels(image.width, image.height, at);
     engine._free(at);
-    if (!ok) throw new Error(`${file.name}: ${engine.UTF8ToString(engine._vl_error())}`);
+    if (!ok) throw new Error(`${file.name}: ${T.badSketch(image.width, image.height)}`);
     remember();
     const sketch = engine._vl_sketch();
     pad.cells.set(engine.HEAPU8.subarray(sketch, sketch + W * H));
@@ -705,7 +707,8 @@ $('search-stop').onclick = () => stopSearch(true);
 
 VorluneEngine().then((module) => {
   engine = module;
-  window.vorlune = {engine, parseSeed, bmpOf, search};  // for the tests and the console
+  // For the tests and the console.
+  window.vorlune = {engine, parseSeed, bmpOf, search, sketchCells: () => Array.from(pad.cells)};
   wall.worker = new Worker('worker.js');
   wall.worker.onmessage = ({data}) => takeThumbnail(data);
   makeInks();

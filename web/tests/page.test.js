@@ -257,6 +257,20 @@ describe('search in workers', () => {
     fs.rmSync(folder, {recursive: true});
   });
 
+  test('a picture of the wrong size is no sketch', async () => {
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'vorlune-web-'));
+    const picture = path.join(folder, 'wide.bmp');
+    fs.writeFileSync(picture, tool('render', '--scale', '2', '-o', '-', '--', '5'));
+    const before = await page.evaluate(() => window.vorlune.sketchCells().join());
+    await (await page.$('#sketch-load')).uploadFile(picture);
+    await page.waitForFunction(() => document.getElementById('error-box').open);
+    assert.equal(await page.$eval('#error-text', (e) => e.textContent),
+                 'wide.bmp: 1152 x 768 ピクセルの画像です。スケッチは 96 x 64 (1 セル 1 ピクセル) か 576 x 384 (地図の絵) です.');
+    await page.click('#error-ok');
+    assert.equal(await page.evaluate(() => window.vorlune.sketchCells().join()), before);
+    fs.rmSync(folder, {recursive: true});
+  });
+
   test('a bad bound is said before any worker starts', async () => {
     await page.$eval('#min', (b) => { b.value = 'bogus=1'; });
     await page.click('#search-run');
