@@ -15,7 +15,7 @@
 set -euo pipefail
 declare -A groups=(
   [tool]="cmake ninja-build g++ pkg-config zlib1g-dev libpng-dev libdeflate-dev
-          libcli11-dev libgtest-dev libbenchmark-dev scdoc bash-completion"
+          libcli11-dev libgtest-dev libbenchmark-dev scdoc bash-completion man-db"
   [python]="python3-dev pybind11-dev python3-numpy python3-pytest python3-build
             python3-setuptools python3-wheel python3-venv"
   [gui]="qt6-base-dev libgl-dev qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
@@ -23,7 +23,7 @@ declare -A groups=(
   [cross]="qemu-user g++-aarch64-linux-gnu g++-i686-linux-gnu g++-s390x-linux-gnu clang"
   [fuzz]="clang libclang-rt-14-dev"
   [cluster]="slurm-wlm munge parallel"
-  [package]="dpkg-dev fakeroot file lintian man-db"
+  [package]="dpkg-dev fakeroot file lintian"
 )
 foreign=()
 wanted=()

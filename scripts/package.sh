@@ -44,9 +44,7 @@ if dpkg-deb -f "${cli[0]}" Depends | grep -qi qt; then
   exit 1
 fi
 DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q "./${cli[0]}" >/dev/null
-vorlune-cli --version
 [ "$(vorlune-cli stats 0 | tail -1)" = "0,3959,936,663,411,79,96,d4c28e92" ]
-man -l /usr/share/man/man1/vorlune-cli.1.gz >/dev/null
 bash -c 'source /usr/share/bash-completion/bash_completion
          _completion_loader vorlune-cli
          COMP_WORDS=(vorlune-cli st); COMP_CWORD=1; _vorlune_cli
@@ -55,19 +53,7 @@ bash -c 'source /usr/share/bash-completion/bash_completion
 echo "== vorlune"
 gui=(build/packages/vorlune_*.deb)
 DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q "./${gui[0]}" >/dev/null
-for program in vorlune vorlune-atlas; do
-  man -l "/usr/share/man/man1/$program.1.gz" >/dev/null
-  desktop-file-validate "/usr/share/applications/$program.desktop"
-  [ -s "/usr/share/icons/hicolor/256x256/apps/$program.png" ]
-  # The window comes up and stays until it is closed.
-  home=$(mktemp -d)
-  set +e
-  HOME="$home" QT_QPA_PLATFORM=offscreen timeout 3 "/usr/bin/$program"
-  status=$?
-  set -e
-  rm -rf "$home"
-  [ "$status" -eq 124 ] || { echo "the installed $program ended by itself (exit $status)" >&2; exit 1; }
-done
+scripts/check-install.sh /usr
 
 echo "== the wheel, in a venv, against the installed tool"
 venv=$(mktemp -d)

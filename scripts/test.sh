@@ -16,27 +16,7 @@ trap 'rm -rf "$prefix"' EXIT
 check_install() {
   rm -rf "${prefix:?}"/*
   cmake --install build/release --prefix "$prefix" >/dev/null
-  for program in vorlune vorlune-atlas; do
-    desktop-file-validate "$prefix/share/applications/$program.desktop"
-    for size in 32 64 128 256; do
-      icon="$prefix/share/icons/hicolor/${size}x${size}/apps/$program.png"
-      [ -s "$icon" ] || { echo "not installed: $icon" >&2; exit 1; }
-    done
-    # The window comes up and stays until it is closed.
-    set +e
-    HOME="$prefix" QT_QPA_PLATFORM=offscreen timeout 3 "$prefix/bin/$program"
-    status=$?
-    set -e
-    if [ "$status" -ne 124 ]; then
-      echo "the installed $program ended by itself (exit $status)" >&2
-      exit 1
-    fi
-  done
-  for page in vorlune vorlune-atlas vorlune-cli; do
-    [ -s "$prefix/share/man/man1/$page.1.gz" ] || { echo "no manual page: $page" >&2; exit 1; }
-  done
-  "$prefix/bin/vorlune-cli" --help >/dev/null
-  echo "installed and started from $prefix"
+  scripts/check-install.sh "$prefix"
 }
 
 # In CI a warning fails the release build. (Not the sanitizer build: at
