@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cli/StatsFormat.h"
+#include "core/Clones.h"
 #include "core/GenMap.h"
 #include "core/MapStats.h"
 #include "core/SeedSearch.h"
@@ -39,7 +40,7 @@ void EachSeed(benchmark::State& state, TStep step) {
 // iteration, then runs `use` on them; the figures are per map.
 template <class TUse>
 void EachBatch(benchmark::State& state, TUse use) {
-  constexpr int kBatch = 8;
+  constexpr int kBatch = 32;
   std::vector<TGenMap> maps(kBatch);
   int32_t seeds[kBatch];
   int32_t next = FirstSeed(state);
@@ -93,6 +94,24 @@ void BM_GenerateMany(benchmark::State& state) {
   EachBatch(state, [](std::span<TGenMap>, std::span<const int32_t>) {});
 }
 BENCHMARK(BM_GenerateMany);
+
+// GenerateAnew and GenerateMany under each clone this processor runs
+// (0 baseline, 1 AVX2, 2 x86-64-v4): what a processor without the best
+// one gets.
+void BM_CloneAnew(benchmark::State& state) {
+  PinClone(ClonesHere()[static_cast<size_t>(state.range(0))]);
+  BM_GenerateAnew(state);
+  PinClone(ClonesHere().back());
+}
+void BM_CloneMany(benchmark::State& state) {
+  PinClone(ClonesHere()[static_cast<size_t>(state.range(0))]);
+  BM_GenerateMany(state);
+  PinClone(ClonesHere().back());
+}
+BENCHMARK(BM_CloneAnew)
+    ->DenseRange(0, static_cast<int>(ClonesHere().size()) - 1);
+BENCHMARK(BM_CloneMany)
+    ->DenseRange(0, static_cast<int>(ClonesHere().size()) - 1);
 
 // Both fields and the plain classification (ClassifyPlain, the rules cell
 // by cell): less BothFields, the plain reference of the classification on
@@ -157,15 +176,22 @@ TSearchFilter FilterOf(int kind) {
   return f;
 }
 
+// As the search's workers match: 256 seeds a call.
 void BM_Find(benchmark::State& state) {
+  constexpr int kChunk = 256;
   TSeedMatcher matcher(FilterOf(static_cast<int>(state.range(0))));
-  int32_t seed = FirstSeed(state);
-  int64_t found = 0;
-  for (auto _ : state) found += matcher.Match(seed++).has_value();
-  state.SetItemsProcessed(state.iterations());
-  state.counters["passing"] = benchmark::Counter(
-      static_cast<double>(found) / static_cast<double>(state.iterations()),
-      benchmark::Counter::kAvgThreads);
+  int32_t next = FirstSeed(state);
+  std::vector<int32_t> seeds(kChunk);
+  std::vector<TMapStats> found;
+  for (auto _ : state) {
+    for (int32_t& seed : seeds) seed = next++;
+    matcher.MatchMany(seeds, found);
+  }
+  const auto seen = static_cast<double>(state.iterations() * kChunk);
+  state.SetItemsProcessed(state.iterations() * kChunk);
+  state.counters["passing"] =
+      benchmark::Counter(static_cast<double>(found.size()) / seen,
+                         benchmark::Counter::kAvgThreads);
 }
 BENCHMARK(BM_Find)
     ->ArgName("sea0_desert1_ice2_whole3_like4_islands5")

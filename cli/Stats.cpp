@@ -60,7 +60,7 @@ int RunStats(const std::vector<std::string>& args) {
   TProgress progress("measured", seeds.Total);
   int64_t done = 0;
   // Maps a batch at a time, rows in the order of the seeds.
-  constexpr size_t kBatch = 8;
+  constexpr size_t kBatch = TBatchClassifier::kLanes;
   std::vector<TGenMap> maps(kBatch);
   std::vector<int32_t> batch;
   const auto flush = [&] {

@@ -1,7 +1,9 @@
 // The classification of the generator, fast: first every class that needs
 // no draw, many cells at a time, then the draws in their order over a bit
-// mask of the cells that take them.
+// mask of the cells that take them; for many maps at once, the draws of
+// each map in a lane of a vector.
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -63,42 +65,57 @@ inline int32_t Select(bool condition, int32_t yes, int32_t no) {
   return (yes & mask) | (no & ~mask);
 }
 
+// The eight cells 8i ... 8i + 7 of a column, cell 8i + k in byte k counted
+// from the low end.
+inline uint64_t EightCells(const uint8_t (&column)[MapHeight], int i) {
+  uint64_t bytes;
+  std::memcpy(&bytes, column + 8 * i, 8);
+  if constexpr (std::endian::native == std::endian::big) {
+    bytes = 0;
+    for (int k = 7; k >= 0; --k) bytes = bytes << 8 | column[8 * i + k];
+  }
+  return bytes;
+}
+
 // Bit y set where cell y of the column takes draws (codes 6 ... 8), eight
 // cells at a time: adding 2 to a code sets its bit 3 exactly then.
 uint64_t DrawMask(const uint8_t (&column)[MapHeight]) {
   uint64_t mask = 0;
   for (int i = 0; i < MapHeight / 8; ++i) {
-    uint64_t bytes;  // cell 8i + k in byte k, counted from the low end
-    std::memcpy(&bytes, column + 8 * i, 8);
-    if constexpr (std::endian::native == std::endian::big) {
-      bytes = 0;
-      for (int k = 7; k >= 0; --k) bytes = bytes << 8 | column[8 * i + k];
-    }
-    const uint64_t flags =
-        (bytes + 0x0202020202020202u) >> 3 & 0x0101010101010101u;
+    const uint64_t flags = (EightCells(column, i) + 0x0202020202020202u) >> 3 &
+                           0x0101010101010101u;
     mask |= (flags * 0x0102040810204080u) >> 56 << (8 * i);
   }
   return mask;
 }
 
+// Swaps the blocks of J x J bits across the diagonal of each 2J x 2J block
+// of a 64 x 64 bit matrix: runs of J rows at a time, which the compiler
+// turns into vectors for the larger blocks.
+template <int J>
+inline void SwapBlocks(uint64_t (&a)[64], uint64_t m) {
+  for (int base = 0; base < 64; base += 2 * J)
+    for (int k = base; k < base + J; ++k) {
+      const uint64_t t = ((a[k] >> J) ^ a[k + J]) & m;
+      a[k] ^= t << J;
+      a[k + J] ^= t;
+    }
+}
+
 // Transposes a 64 x 64 bit matrix (a[i] bit j is row i, column j) in place,
 // swapping ever smaller blocks across the diagonal.
 void TransposeBits(uint64_t (&a)[64]) {
-  uint64_t m = 0x00000000FFFFFFFFu;
-  for (int j = 32; j != 0; j >>= 1, m ^= m << j) {
-    for (int k = 0; k < 64; k = ((k | j) + 1) & ~j) {
-      const uint64_t t = ((a[k] >> j) ^ a[k | j]) & m;
-      a[k] ^= t << j;
-      a[k | j] ^= t;
-    }
-  }
+  SwapBlocks<32>(a, 0x00000000FFFFFFFFu);
+  SwapBlocks<16>(a, 0x0000FFFF0000FFFFu);
+  SwapBlocks<8>(a, 0x00FF00FF00FF00FFu);
+  SwapBlocks<4>(a, 0x0F0F0F0F0F0F0F0Fu);
+  SwapBlocks<2>(a, 0x3333333333333333u);
+  SwapBlocks<1>(a, 0x5555555555555555u);
 }
 
 // The first pass: every class that needs no draw, column by column, many
-// cells at a time, and the draw codes (kDrawLow ...) elsewhere. Returns the
-// cells that take draws as one bit mask per row (by columns first, then
-// turned; columns 96 ... 127 stay empty).
-void MarkDraws(TGenMap& map, uint64_t (&pending)[2][64]) {
+// cells at a time, and the draw codes (kDrawLow ...) elsewhere.
+void MarkCodes(TGenMap& map) {
   for (int x = 0; x < MapWidth; ++x) {
     for (int y = 0; y < MapHeight; ++y) {
       const int32_t h = map.Height[x][y];
@@ -111,6 +128,12 @@ void MarkDraws(TGenMap& map, uint64_t (&pending)[2][64]) {
       map.Terrain[x][y] = static_cast<uint8_t>(c);
     }
   }
+}
+
+// MarkCodes, and the cells that take draws as one bit mask per row (by
+// columns first, then turned; columns 96 ... 127 stay empty).
+void MarkDraws(TGenMap& map, uint64_t (&pending)[2][64]) {
+  MarkCodes(map);
   std::memset(pending, 0, sizeof pending);
   for (int x = 0; x < MapWidth; ++x)
     pending[x / 64][x % 64] = DrawMask(map.Terrain[x]);
@@ -118,28 +141,34 @@ void MarkDraws(TGenMap& map, uint64_t (&pending)[2][64]) {
   TransposeBits(pending[1]);
 }
 
+// Calls cell(x, y) for each draw cell of `pending` in the order of the
+// draws: row by row, as the number of draws a cell takes shifts the
+// sequence for every cell after it, so this order is part of what a seed
+// means.
+template <class TCell>
+inline void EachDrawCell(const uint64_t (&pending)[2][64], TCell cell) {
+  for (int y = 0; y < MapHeight; ++y)
+    for (int word = 0; word < 2; ++word)
+      for (uint64_t m = pending[word][y]; m != 0; m &= m - 1)
+        cell(word * 64 + std::countr_zero(m), y);
+}
+
 // Equals ClassifyPlain (the rules cell by cell) bit for bit, draws
 // included; GenMap.ClassifyEqualsTheRulesCellByCell holds it to that.
 void ClassifyOf(TGenMap& map) {
   uint64_t pending[2][64];
   MarkDraws(map, pending);
-  // Then the draws, row by row: the number of draws a cell takes shifts the
-  // sequence for every cell after it, so this order is part of what a seed
-  // means.
   uint32_t state = map.Random.Seed;
-  for (int y = 0; y < MapHeight; ++y)
-    for (int word = 0; word < 2; ++word)
-      for (uint64_t m = pending[word][y]; m != 0; m &= m - 1)
-        state =
-            DrawCell(state, map.Terrain[word * 64 + std::countr_zero(m)][y]);
+  EachDrawCell(pending, [&](int x, int y) {
+    state = DrawCell(state, map.Terrain[x][y]);
+  });
   map.Random.Seed = state;
 }
 
-// Two maps classified at once: each map's draws are one chain of multiplies
-// that must wait on each other, so two chains side by side keep the
-// processor busy while either waits. Row word by row word, both maps draw
-// together while both have cells left in it. Each map draws its own cells
-// in its own order, exactly as ClassifyOf.
+// Two maps classified at once, where the lanes below cannot run: two
+// chains side by side keep the processor busy while either waits. Row word
+// by row word, both maps draw together while both have cells left in it;
+// each map draws its own cells in its own order, exactly as ClassifyOf.
 void ClassifyPairOf(TGenMap& a, TGenMap& b) {
   uint64_t pendingA[2][64], pendingB[2][64];
   MarkDraws(a, pendingA);
@@ -163,8 +192,256 @@ void ClassifyPairOf(TGenMap& a, TGenMap& b) {
   b.Random.Seed = stateB;
 }
 
+constexpr int kLanes = TBatchClassifier::kLanes;
+constexpr int kStreamWords = MapWidth * MapHeight / 64 + 2;  // and a spare
+
 }  // namespace
 
-void TGenMap::Classify() { RunCloned<ClassifyOf>(*this); }
+// The maps waiting for TBatchClassifier::Run and, where the lanes run, the
+// work between Add and Run.
+struct TBatchClassifier::TLanes {
+  TGenMap* Maps[kLanes];
+  uint32_t Length[kLanes];  // draw cells
+  // Each lane's draw cells as one mask per row.
+  uint64_t Draws[kLanes][2][64];
+  // A bit a draw cell, in the order of the draws: whether it is middle or
+  // high land, whether high; then whether its first draw passed, whether
+  // its second would.
+  uint64_t AtLeastMiddle[kLanes][kStreamWords], High[kLanes][kStreamWords];
+  uint64_t First[kLanes][kStreamWords], Second[kLanes][kStreamWords];
+};
 
-void ClassifyPair(TGenMap& a, TGenMap& b) { RunCloned<ClassifyPairOf>(a, b); }
+#ifdef VORLUNE_HAS_CLONES
+namespace {
+
+// The classification of many maps at once, one map to a lane of a vector:
+// a map's draws are one chain that must wait on itself, and the lanes step
+// 32 chains together, each drawing its own map's cells in its own order.
+// Nothing is done a cell at a time but the draws:
+// - ListDraws marks each map's cells as MarkDraws does, turns the masks of
+//   its draw cells and of their kinds into rows, and packs the kinds of
+//   the draw cells, in the order of the draws, into bit streams;
+// - DrawLanes steps the lanes through their streams, a step of every lane
+//   at a time, and writes the outcomes of each draw cell's draws as two bit
+//   streams;
+// - WriteBack spreads the outcomes back onto the rows of the draw cells,
+//   turns them into columns and gives each draw cell its class.
+// These run only in the clones, whose processors all have BMI2's pext and
+// pdep (as inline assembly: the same source is also compiled, never run,
+// for the baseline).
+using TLanes = TBatchClassifier::TLanes;
+
+// The bits of `bits` where `mask` is set, packed to the low end.
+inline uint64_t Pack(uint64_t bits, uint64_t mask) {
+  uint64_t packed;
+  asm("pextq %2, %1, %0" : "=r"(packed) : "r"(bits), "rm"(mask));
+  return packed;
+}
+
+// The low bits of `bits` spread onto the set bits of `mask`.
+inline uint64_t Spread(uint64_t bits, uint64_t mask) {
+  uint64_t spread;
+  asm("pdepq %2, %1, %0" : "=r"(spread) : "r"(bits), "rm"(mask));
+  return spread;
+}
+
+// Bit y set where the code of cell y of the column is at least 8 - add
+// (add 0 ... 2; codes are at most kDrawHigh = 8): adding to a code sets its
+// bit 3 exactly then.
+inline uint64_t CodesAtLeast(const uint8_t (&column)[MapHeight], uint64_t add) {
+  static_assert(kDrawHigh == 8);
+  uint64_t mask = 0;
+  for (int i = 0; i < MapHeight / 8; ++i)
+    mask |= Pack(EightCells(column, i) + add * 0x0101010101010101u,
+                 0x0808080808080808u)
+            << (8 * i);
+  return mask;
+}
+
+// Appends the bits of `bits` (none above those to append) at bit `at` of a
+// stream, which is zero from there on.
+inline void Append(uint64_t* stream, uint32_t at, uint64_t bits) {
+  stream[at / 64] |= bits << (at % 64);
+  stream[at / 64 + 1] |= bits >> 1 >> (63 - at % 64);
+}
+
+// The 64 bits of a stream from bit `at` on.
+inline uint64_t BitsAt(const uint64_t* stream, uint32_t at) {
+  return stream[at / 64] >> (at % 64) | stream[at / 64 + 1] << 1
+                                                            << (63 - at % 64);
+}
+
+void ListDraws(TGenMap& map, TLanes& lanes, int lane) {
+  uint64_t(&draws)[2][64] = lanes.Draws[lane];
+  uint64_t middle[2][64] = {}, high[2][64] = {};
+  MarkCodes(map);
+  std::memset(draws, 0, sizeof draws);
+  for (int x = 0; x < MapWidth; ++x) {
+    draws[x / 64][x % 64] = CodesAtLeast(map.Terrain[x], 2);
+    middle[x / 64][x % 64] = CodesAtLeast(map.Terrain[x], 1);
+    high[x / 64][x % 64] = CodesAtLeast(map.Terrain[x], 0);
+  }
+  for (int word = 0; word < 2; ++word) {
+    TransposeBits(draws[word]);
+    TransposeBits(middle[word]);
+    TransposeBits(high[word]);
+  }
+  uint64_t* middleStream = lanes.AtLeastMiddle[lane];
+  uint64_t* highStream = lanes.High[lane];
+  std::memset(middleStream, 0, sizeof lanes.AtLeastMiddle[lane]);
+  std::memset(highStream, 0, sizeof lanes.High[lane]);
+  uint32_t at = 0;
+  for (int y = 0; y < MapHeight; ++y)
+    for (int word = 0; word < 2; ++word) {
+      const uint64_t d = draws[word][y];
+      Append(middleStream, at, Pack(middle[word][y], d));
+      Append(highStream, at, Pack(high[word][y], d));
+      at += static_cast<uint32_t>(std::popcount(d));
+    }
+  lanes.Length[lane] = at;
+}
+
+// Every lane's draws, 32 steps of every lane at a time, without a branch
+// (written lane by lane, which the compiler turns into vectors of lanes):
+// a draw below p is a state below StateBelow(p), and the state after a cell
+// is a selection between its first and its second draw. A lane whose
+// stream has ended keeps its state.
+void DrawLanes(TLanes& lanes, int count) {
+  constexpr uint32_t a = TMyRandom::Multiplier, c = TMyRandom::Increment;
+  uint32_t state[kLanes] = {}, length[kLanes] = {};
+  for (int i = 0; i < count; ++i) {
+    state[i] = lanes.Maps[i]->Random.Seed;
+    length[i] = lanes.Length[i];
+    std::memset(lanes.First[i], 0, sizeof lanes.First[i]);
+    std::memset(lanes.Second[i], 0, sizeof lanes.Second[i]);
+  }
+  const uint32_t longest = *std::max_element(length, length + kLanes);
+  for (uint32_t from = 0; from < longest; from += 32) {
+    const int half = from / 32 % 2 * 32;  // of the stream's 64-bit word
+    uint32_t middle[kLanes] = {}, high[kLanes] = {};
+    uint32_t first[kLanes] = {}, second[kLanes] = {};
+    for (int i = 0; i < count; ++i) {
+      middle[i] =
+          static_cast<uint32_t>(lanes.AtLeastMiddle[i][from / 64] >> half);
+      high[i] = static_cast<uint32_t>(lanes.High[i][from / 64] >> half);
+    }
+    for (uint32_t j = 0; j < 32; ++j)
+      for (int i = 0; i < kLanes; ++i) {
+        const uint32_t m = middle[i] >> j & 1, h = high[i] >> j & 1;
+        const uint32_t bound = h   ? kFirstBound[2]
+                               : m ? kFirstBound[1]
+                                   : kFirstBound[0];
+        const uint32_t once = state[i] * a + c;
+        const uint32_t twice = state[i] * (a * a) + (a * c + c);
+        const uint32_t pass = once < bound;
+        const uint32_t next = pass | (m ^ 1) ? once : twice;
+        state[i] = from + j < length[i] ? next : state[i];
+        first[i] |= pass << j;
+        second[i] |= static_cast<uint32_t>(twice < kSecondBound) << j;
+      }
+    for (int i = 0; i < count; ++i) {
+      lanes.First[i][from / 64] |= uint64_t{first[i]} << half;
+      lanes.Second[i][from / 64] |= uint64_t{second[i]} << half;
+    }
+  }
+  for (int i = 0; i < count; ++i) lanes.Maps[i]->Random.Seed = state[i];
+}
+
+// Of[b] holds bit k of b in its byte k (in memory order), as 0 or 1.
+struct TBitBytes {
+  uint64_t Of[256] = {};
+  constexpr TBitBytes() {
+    for (int b = 0; b < 256; ++b)
+      for (int k = 0; k < 8; ++k) {
+        const int byte = std::endian::native == std::endian::big ? 7 - k : k;
+        Of[b] |= uint64_t{(b >> k & 1u)} << 8 * byte;
+      }
+  }
+};
+constexpr TBitBytes kBitBytes;
+
+// Gives every draw cell of the lane's map its class from its outcomes.
+void WriteBack(TLanes& lanes, int lane) {
+  const uint64_t(&draws)[2][64] = lanes.Draws[lane];
+  uint64_t first[2][64] = {}, second[2][64] = {};
+  uint32_t at = 0;
+  for (int y = 0; y < MapHeight; ++y)
+    for (int word = 0; word < 2; ++word) {
+      const uint64_t d = draws[word][y];
+      first[word][y] = Spread(BitsAt(lanes.First[lane], at), d);
+      second[word][y] = Spread(BitsAt(lanes.Second[lane], at), d);
+      at += static_cast<uint32_t>(std::popcount(d));
+    }
+  for (int word = 0; word < 2; ++word) {
+    TransposeBits(first[word]);
+    TransposeBits(second[word]);
+  }
+  // The class of a draw cell from its code and outcomes as arithmetic on
+  // bytes, many cells at a time: kClassOfDraws for codes 6 ... 8.
+  static_assert(kClassOfDraws[0][1][0] == 1 && kClassOfDraws[1][1][0] == 2 &&
+                kClassOfDraws[2][1][0] == 3 && kClassOfDraws[0][0][1] == 2 &&
+                kClassOfDraws[1][0][1] == 1 && kClassOfDraws[1][0][0] == 3 &&
+                kClassOfDraws[2][0][1] == 1 && kClassOfDraws[2][0][0] == 2);
+  TGenMap& map = *lanes.Maps[lane];
+  for (int x = 0; x < MapWidth; ++x) {
+    const uint64_t f = first[x / 64][x % 64], s = second[x / 64][x % 64];
+    uint8_t passed[MapHeight], secondPassed[MapHeight];
+    for (int i = 0; i < MapHeight / 8; ++i) {
+      std::memcpy(passed + 8 * i, &kBitBytes.Of[f >> 8 * i & 255], 8);
+      std::memcpy(secondPassed + 8 * i, &kBitBytes.Of[s >> 8 * i & 255], 8);
+    }
+    uint8_t(&column)[MapHeight] = map.Terrain[x];
+    for (int y = 0; y < MapHeight; ++y) {
+      const uint8_t code = column[y];
+      const uint8_t high = code >> 3, draws = (code + 2) >> 3;
+      const uint8_t middle = ((code + 1) >> 3) - high;
+      const uint8_t both = 1 + middle + 2 * high;
+      const uint8_t otherwise = 2 + middle - 2 * (middle & secondPassed[y]) -
+                                (high & secondPassed[y]);
+      const uint8_t drawn = passed[y] ? both : otherwise;
+      column[y] = draws ? drawn : code;
+    }
+  }
+}
+
+void RunLanes(TLanes& lanes, int count) {
+  DrawLanes(lanes, count);
+  for (int i = 0; i < count; ++i) WriteBack(lanes, i);
+}
+
+}  // namespace
+#endif
+
+TBatchClassifier::TBatchClassifier() : lanes_(new TLanes) {}
+TBatchClassifier::~TBatchClassifier() = default;
+
+void TBatchClassifier::Add(TGenMap& map) {
+  if (count_ == kLanes) Run();
+  if (count_ == 0) {
+#ifdef VORLUNE_HAS_CLONES
+    inLanes_ = ActiveClone() != TClone::Baseline;
+#endif
+  }
+  lanes_->Maps[count_] = &map;
+#ifdef VORLUNE_HAS_CLONES
+  if (inLanes_) RunCloned<ListDraws>(map, *lanes_, count_);
+#endif
+  ++count_;
+}
+
+void TBatchClassifier::Run() {
+  TGenMap* const* maps = lanes_->Maps;
+  if (inLanes_) {
+#ifdef VORLUNE_HAS_CLONES
+    RunCloned<RunLanes>(*lanes_, count_);
+#endif
+  } else {
+    int i = 0;
+    for (; i + 1 < count_; i += 2)
+      RunCloned<ClassifyPairOf>(*maps[i], *maps[i + 1]);
+    if (i < count_) maps[i]->Classify();
+  }
+  count_ = 0;
+}
+
+void TGenMap::Classify() { RunCloned<ClassifyOf>(*this); }

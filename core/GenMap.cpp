@@ -25,15 +25,11 @@ void TGenMap::GenerateAnew(int32_t seed) {
 void GenerateMany(std::span<const int32_t> seeds, std::span<TGenMap> maps) {
   if (maps.size() < seeds.size())
     throw std::invalid_argument("GenerateMany: fewer maps than seeds");
-  // A pair at a time, so that both maps' fields are still in the cache
-  // when they are classified.
-  size_t i = 0;
-  for (; i + 1 < seeds.size(); i += 2) {
-    for (size_t k = i; k < i + 2; ++k) {
-      maps[k].SetHeights(seeds[k]);
-      maps[k].SetAridities();
-    }
-    ClassifyPair(maps[i], maps[i + 1]);
+  thread_local TBatchClassifier lanes;  // 140 KB, not allocated each call
+  for (size_t i = 0; i < seeds.size(); ++i) {
+    maps[i].SetHeights(seeds[i]);
+    maps[i].SetAridities();
+    lanes.Add(maps[i]);
   }
-  if (i < seeds.size()) maps[i].GenerateAnew(seeds[i]);
+  lanes.Run();
 }

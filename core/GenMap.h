@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 
 #include "core/MyRandom.h"
@@ -60,10 +61,33 @@ class TGenMap {
   void SetAridities();
 };
 
-// Generates the map of seeds[i] into maps[i] for every i, as GenerateAnew
-// would: many maps at once, so that the draws of one wait less on their own
-// chain. `maps` must hold at least as many maps as there are seeds.
-void GenerateMany(std::span<const int32_t> seeds, std::span<TGenMap> maps);
+// Classifies many maps at once, exactly as Classify does each: a map's draws
+// are one chain that must wait on itself, and 32 chains side by side, one
+// in each lane of a vector, keep the processor busy (on processors without
+// the clones' instructions, two chains at a time). Add a map as soon as its
+// fields are set, so that its first pass reads them while they are in the
+// cache; Run classifies every map added since the last run. A map added
+// must not be touched until then.
+class TBatchClassifier {
+ public:
+  static constexpr int kLanes = 32;
 
-// Classifies two maps whose fields are set, as Classify does for each.
-void ClassifyPair(TGenMap& a, TGenMap& b);
+  TBatchClassifier();
+  ~TBatchClassifier();
+
+  // Runs first when kLanes maps are waiting.
+  void Add(TGenMap& map);
+  void Run();
+
+  struct TLanes;  // the waiting maps and their draws
+
+ private:
+  std::unique_ptr<TLanes> lanes_;
+  int count_ = 0;
+  bool inLanes_ = false;  // the batch is classified in vector lanes
+};
+
+// Generates the map of seeds[i] into maps[i] for every i, as GenerateAnew
+// would, classifying them TBatchClassifier::kLanes at a time. `maps` must
+// hold at least as many maps as there are seeds.
+void GenerateMany(std::span<const int32_t> seeds, std::span<TGenMap> maps);

@@ -24,7 +24,7 @@ int StageOf(int measure) {
 }  // namespace
 
 TSeedMatcher::TSeedMatcher(const TSearchFilter& filter, bool shape)
-    : filter_(filter), shape_(shape), map_(std::make_unique<TGenMap>()) {
+    : filter_(filter), shape_(shape), maps_(TBatchClassifier::kLanes) {
   for (const TBound& b : filter_.Bounds) {
     boundsAt_[StageOf(b.Measure)] = true;
     if (b.Measure >= msIslands) shapeParts_ |= ShapePartOf(b.Measure);
@@ -42,20 +42,20 @@ TSeedMatcher::TSeedMatcher(const TSearchFilter& filter, bool shape)
 
 // Sea is h < kLowLandFrom with no draw. A cell whose sea-ness the sketch
 // refuses is refused whatever the draws do.
-bool TSeedMatcher::SeaDecides(int sea) const {
+bool TSeedMatcher::SeaDecides(const TGenMap& map, int sea) const {
   return !InBounds(filter_, tcSea, sea) ||
-         (sketch_ && SeaLandDistance(*sketch_, *map_) > filter_.Within);
+         (sketch_ && SeaLandDistance(*sketch_, map) > filter_.Within);
 }
 
 // Ice and desert are exactly the low and middle land that is arid (as in
 // ClassifyPlain); no draw decides them. Counted without a branch on the
 // cells, which no predictor can guess: a column at a time, many cells at
 // once.
-bool TSeedMatcher::FieldsDecide() const {
+bool TSeedMatcher::FieldsDecide(const TGenMap& map) const {
   int ice = 0, arid = 0;
   for (int x = 0; x < MapWidth; ++x)
     for (int y = 0; y < MapHeight; ++y) {
-      const int dry = IsDryLand(map_->Height[x][y], map_->Aridity[x][y]);
+      const int dry = IsDryLand(map.Height[x][y], map.Aridity[x][y]);
       arid += dry;
       ice += dry & IsPolarRow(y);
     }
@@ -63,7 +63,7 @@ bool TSeedMatcher::FieldsDecide() const {
   return !InBounds(filter_, tcIce, ice) || !InBounds(filter_, tcDesert, desert);
 }
 
-bool TSeedMatcher::BoundsReject(int stage) const {
+bool TSeedMatcher::BoundsReject(const TGenMap& map, int stage) const {
   TSeaMask isSea;
   bool masked = false;
   std::optional<std::pair<TRegion, TShape>> shaped;  // --min and --max alike
@@ -72,7 +72,7 @@ bool TSeedMatcher::BoundsReject(int stage) const {
     const TRegion& r = b.Region;
     int value = 0;
     if (b.Measure >= msIslands) {
-      if (!masked) SeaMaskOfHeights(*map_, isSea);
+      if (!masked) SeaMaskOfHeights(map, isSea);
       masked = true;
       if (!shaped || shaped->first != r)
         shaped.emplace(r, ShapeOf(isSea, r, shapeParts_));
@@ -80,17 +80,17 @@ bool TSeedMatcher::BoundsReject(int stage) const {
     } else {
       for (int x = r.X0; x <= r.X1; ++x)
         for (int y = r.Y0; y <= r.Y1; ++y) {
-          const int32_t h = map_->Height[x][y];
+          const int32_t h = map.Height[x][y];
           switch (stage) {
             case 0:
               value += IsSea(h);
               break;
             case 1:  // ice and desert: arid low and middle land
-              value += IsDryLand(h, map_->Aridity[x][y]) &&
+              value += IsDryLand(h, map.Aridity[x][y]) &&
                        IsPolarRow(y) == (b.Measure == tcIce);
               break;
             default:
-              value += map_->Terrain[x][y] == b.Measure;
+              value += map.Terrain[x][y] == b.Measure;
           }
         }
     }
@@ -99,25 +99,53 @@ bool TSeedMatcher::BoundsReject(int stage) const {
   return false;
 }
 
-std::optional<TMapStats> TSeedMatcher::Match(int32_t seed) {
-  const int sea = map_->SetHeights(seed);
-  if (checkSea_ && SeaDecides(sea)) return std::nullopt;
-  if (boundsAt_[0] && BoundsReject(0)) return std::nullopt;
-  map_->SetAridities();
-  if (checkFields_ && FieldsDecide()) return std::nullopt;
-  if (boundsAt_[1] && BoundsReject(1)) return std::nullopt;
-  map_->Classify();
-  if (boundsAt_[2] && BoundsReject(2)) return std::nullopt;
+bool TSeedMatcher::FieldsPass(TGenMap& map, int32_t seed) const {
+  const int sea = map.SetHeights(seed);
+  if (checkSea_ && SeaDecides(map, sea)) return false;
+  if (boundsAt_[0] && BoundsReject(map, 0)) return false;
+  map.SetAridities();
+  if (checkFields_ && FieldsDecide(map)) return false;
+  return !(boundsAt_[1] && BoundsReject(map, 1));
+}
 
-  const int distance = sketch_ ? SketchDistance(*sketch_, *map_) : 0;
+std::optional<TMapStats> TSeedMatcher::ClassesPass(const TGenMap& map,
+                                                   int32_t seed) const {
+  if (boundsAt_[2] && BoundsReject(map, 2)) return std::nullopt;
+  const int distance = sketch_ ? SketchDistance(*sketch_, map) : 0;
   if (distance > filter_.Within) return std::nullopt;
   for (int c = 0; c < TerrainClassCount; ++c)
     if (Bounded(filter_, c) &&
-        !InBounds(filter_, c,
-                  TerrainCount(*map_, static_cast<TerrainClass>(c))))
+        !InBounds(filter_, c, TerrainCount(map, static_cast<TerrainClass>(c))))
       return std::nullopt;
-  TMapStats stats = MapStatsOf(*map_, seed);
+  TMapStats stats = MapStatsOf(map, seed);
   if (sketch_) stats.Distance = distance;
-  if (shape_) stats.Shape = ShapeOfTerrain(*map_);
+  if (shape_) stats.Shape = ShapeOfTerrain(map);
   return stats;
+}
+
+std::optional<TMapStats> TSeedMatcher::Match(int32_t seed) {
+  TGenMap& map = maps_[0];
+  if (!FieldsPass(map, seed)) return std::nullopt;
+  map.Classify();
+  return ClassesPass(map, seed);
+}
+
+void TSeedMatcher::MatchMany(std::span<const int32_t> seeds,
+                             std::vector<TMapStats>& matches) {
+  int32_t waiting[TBatchClassifier::kLanes];  // the seeds of maps_[0 ... n)
+  size_t n = 0;
+  const auto classify = [&] {
+    lanes_.Run();
+    for (size_t i = 0; i < n; ++i)
+      if (auto stats = ClassesPass(maps_[i], waiting[i]))
+        matches.push_back(std::move(*stats));
+    n = 0;
+  };
+  for (const int32_t seed : seeds) {
+    if (!FieldsPass(maps_[n], seed)) continue;
+    lanes_.Add(maps_[n]);
+    waiting[n++] = seed;
+    if (n == maps_.size()) classify();
+  }
+  if (n != 0) classify();
 }

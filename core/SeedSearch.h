@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "core/GenMap.h"
@@ -47,22 +48,34 @@ class TSeedMatcher {
   // sketch, they carry the map's distance to it.
   std::optional<TMapStats> Match(int32_t seed);
 
+  // Match for many seeds: appends the stats of the maps that pass to
+  // `matches`, in the order of `seeds`. Faster for a block of seeds: the
+  // maps that reach the classification are classified many at once.
+  void MatchMany(std::span<const int32_t> seeds,
+                 std::vector<TMapStats>& matches);
+
   // Narrows the distance a match may have (a search for the nearest maps
   // does, as nearer ones are found).
   void SetWithin(int within) { filter_.Within = within; }
 
  private:
-  bool SeaDecides(int sea) const;
-  bool FieldsDecide() const;
+  // Generates the fields of the seed's map and whether no bound that they
+  // decide rejects it.
+  bool FieldsPass(TGenMap& map, int32_t seed) const;
+  // The rest of Match, on a map that is classified.
+  std::optional<TMapStats> ClassesPass(const TGenMap& map, int32_t seed) const;
+  bool SeaDecides(const TGenMap& map, int sea) const;
+  bool FieldsDecide(const TGenMap& map) const;
   // Whether a bound of this stage rejects the map: 0 on the heights, 1 on
   // both fields, 2 on the classes.
-  bool BoundsReject(int stage) const;
+  bool BoundsReject(const TGenMap& map, int stage) const;
 
   TSearchFilter filter_;
   bool shape_;
   bool boundsAt_[3] = {};
-  unsigned shapeParts_ = 0;  // what the bounds on shape measures need
-  std::unique_ptr<TGenMap> map_;
+  unsigned shapeParts_ = 0;    // what the bounds on shape measures need
+  std::vector<TGenMap> maps_;  // one for each lane of the classifier
+  TBatchClassifier lanes_;
   std::shared_ptr<const TSketch> sketch_;  // Sketch, or the map of LikeSeed
   bool checkSea_, checkFields_;
 };

@@ -89,7 +89,7 @@ py::array_t<uint8_t> ManyMaps(const py::iterable& seeds) {
   uint8_t* const rows = out.mutable_data();
   {
     py::gil_scoped_release unlocked;
-    constexpr size_t kBatch = 8;
+    constexpr size_t kBatch = TBatchClassifier::kLanes;
     std::vector<TGenMap> maps(kBatch);
     for (size_t first = 0; first < list.size(); first += kBatch) {
       const auto batch =

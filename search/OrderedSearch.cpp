@@ -1,5 +1,6 @@
 #include "search/OrderedSearch.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -99,6 +100,10 @@ void RunInOrder(int64_t count, unsigned threads,
   if (failure) std::rethrow_exception(failure);
 }
 
+// Seeds matched at a time: the workers look at `stop` and at the distance
+// still worth a match between them.
+constexpr int64_t kChunk = 256;
+
 void SearchInOrder(const TOrderedSearch& search,
                    const std::function<bool(TBlockResult&&)>& take,
                    const std::function<bool()>& idle) {
@@ -114,16 +119,15 @@ void SearchInOrder(const TOrderedSearch& search,
       const int64_t to =
           std::min(from + search.BlockSeeds - 1, search.Range.Last);
       TBlockResult result{to + 1, {}};
-      for (int64_t at = from; at <= to; ++at) {
-        if (((at - from) & 255) == 0) {
-          if (stop) return std::nullopt;
-          if (search.Within) matcher->SetWithin(search.Within->load());
-        }
-        const int32_t seed = search.List
-                                 ? (*search.List)[static_cast<size_t>(at)]
-                                 : static_cast<int32_t>(at);
-        if (auto stats = matcher->Match(seed))
-          result.Matches.push_back(std::move(*stats));
+      std::vector<int32_t> seeds;
+      for (int64_t at = from; at <= to; at += kChunk) {
+        if (stop) return std::nullopt;
+        if (search.Within) matcher->SetWithin(search.Within->load());
+        seeds.clear();
+        for (int64_t i = at; i <= std::min(at + kChunk - 1, to); ++i)
+          seeds.push_back(search.List ? (*search.List)[static_cast<size_t>(i)]
+                                      : static_cast<int32_t>(i));
+        matcher->MatchMany(seeds, result.Matches);
       }
       return result;
     };

@@ -89,6 +89,41 @@ TEST(GenMap, ClassifyEqualsTheRulesCellByCell) {
   });
 }
 
+// The batch classifier on fields made up to strain it: lists of draws from
+// none (all sea) to every cell of the map (all land that draws), of each
+// kind alone, and noise of every density, each lane with its own state;
+// one map more than there are lanes, so the first ones run when the last
+// is added.
+TEST(GenMap, BatchClassifierEqualsTheRulesCellByCell) {
+  constexpr int32_t kEvenHeights[] = {0, 5, 15, 25, 40};
+  constexpr int kMaps = TBatchClassifier::kLanes + 1;
+  std::vector<TGenMap> fast(kMaps), plain(kMaps);
+  uint32_t noise = 12345;
+  for (int i = 0; i < kMaps; ++i) {
+    for (int x = 0; x < MapWidth; ++x)
+      for (int y = 0; y < MapHeight; ++y) {
+        noise = noise * 1664525u + 1013904223u;
+        const int32_t varied = static_cast<int32_t>(noise >> 26) - 12;
+        fast[i].Height[x][y] = i < 5 ? kEvenHeights[i] : varied + i;
+        fast[i].Aridity[x][y] =
+            i < 5 ? 0 : static_cast<int32_t>(noise >> 8 & 3);
+      }
+    fast[i].Random.SetSeed(0x9E3779B9u * static_cast<uint32_t>(i));
+    plain[i] = fast[i];
+    ClassifyPlain(plain[i]);
+  }
+  UnderEachClone([&] {
+    std::vector<TGenMap> maps = fast;
+    TBatchClassifier lanes;
+    for (TGenMap& map : maps) lanes.Add(map);
+    lanes.Run();
+    for (int i = 0; i < kMaps; ++i) {
+      SCOPED_TRACE(i);
+      ASSERT_NO_FATAL_FAILURE(AssertSameMap(maps[i], plain[i], i));
+    }
+  });
+}
+
 // The whole map, fields, terrain and the generator's state after it, as
 // the rules written out plainly give it, for seeds across the range.
 TEST(GenMap, GenerateEqualsThePlainRules) {

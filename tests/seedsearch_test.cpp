@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace {
@@ -83,6 +85,27 @@ TEST_P(SeedMatcherTest, EqualsBruteForce) {
   // A filter that passes nothing or everything proves nothing.
   EXPECT_GT(found.size(), 0u);
   EXPECT_LT(found.size(), static_cast<size_t>(kLast - kFirst + 1));
+
+  // The same matches, stats and all, from MatchMany over the range at once
+  // and in chunks that end anywhere in a batch of the classifier.
+  std::vector<int32_t> seeds;
+  for (int32_t seed = kFirst; seed <= kLast; ++seed) seeds.push_back(seed);
+  for (const size_t chunk : {seeds.size(), size_t{7}}) {
+    SCOPED_TRACE(chunk);
+    std::vector<TMapStats> many;
+    for (size_t i = 0; i < seeds.size(); i += chunk)
+      matcher.MatchMany(
+          std::span(seeds).subspan(i, std::min(chunk, seeds.size() - i)), many);
+    ASSERT_EQ(many.size(), found.size());
+    for (size_t i = 0; i < many.size(); ++i) {
+      ASSERT_EQ(many[i].Seed, found[i]);
+      const auto one = matcher.Match(found[i]);
+      ASSERT_TRUE(one.has_value());
+      EXPECT_EQ(many[i].Counts, one->Counts);
+      EXPECT_EQ(many[i].Checksum, one->Checksum);
+      EXPECT_EQ(many[i].Distance, one->Distance);
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

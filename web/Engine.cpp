@@ -5,6 +5,7 @@
 // threads.
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <exception>
@@ -206,16 +207,26 @@ EMSCRIPTEN_KEEPALIVE const int32_t* vl_search(int32_t first, uint32_t count,
   *pairs = 0;
   if (!matcher) return nullptr;  // no search started
   if (!nearest) found.clear();
-  for (uint32_t i = 0; i < count; ++i) {
-    const auto seed = static_cast<int32_t>(static_cast<uint32_t>(first) + i);
-    const std::optional<TMapStats> match = matcher->Match(seed);
-    if (!match) continue;
-    const int distance = match->Distance.value_or(0);
-    if (!nearest) {
-      found.push_back(seed);
-      found.push_back(distance);
-    } else if (nearest->Offer(distance, seed, 0)) {
-      matcher->SetWithin(std::min(nearest->Bound(), MapWidth * MapHeight));
+  // A few hundred seeds a call to the matcher, which classifies the maps
+  // that reach the classification many at once; a search for the nearest
+  // narrows its distance between calls.
+  constexpr uint32_t kChunk = 256;
+  std::vector<int32_t> seeds;
+  std::vector<TMapStats> matches;
+  for (uint32_t at = 0; at < count; at += kChunk) {
+    seeds.clear();
+    for (uint32_t i = at; i < std::min(count, at + kChunk); ++i)
+      seeds.push_back(static_cast<int32_t>(static_cast<uint32_t>(first) + i));
+    matches.clear();
+    matcher->MatchMany(seeds, matches);
+    for (const TMapStats& match : matches) {
+      const int distance = match.Distance.value_or(0);
+      if (!nearest) {
+        found.push_back(match.Seed);
+        found.push_back(distance);
+      } else if (nearest->Offer(distance, match.Seed, 0)) {
+        matcher->SetWithin(std::min(nearest->Bound(), MapWidth * MapHeight));
+      }
     }
   }
   if (nearest) {
