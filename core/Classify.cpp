@@ -90,27 +90,31 @@ uint64_t DrawMask(const uint8_t (&column)[MapHeight]) {
 }
 
 // Swaps the blocks of J x J bits across the diagonal of each 2J x 2J block
-// of a 64 x 64 bit matrix: runs of J rows at a time, which the compiler
-// turns into vectors for the larger blocks.
-template <int J>
-inline void SwapBlocks(uint64_t (&a)[64], uint64_t m) {
+// of 64 x 64 bit matrices, N side by side: row k of matrix l is a[k * N + l].
+// Runs of rows (and matrices side by side) at a time, which the compiler
+// turns into vectors.
+template <int J, int N>
+inline void SwapBlocks(uint64_t* a, uint64_t m) {
   for (int base = 0; base < 64; base += 2 * J)
-    for (int k = base; k < base + J; ++k) {
-      const uint64_t t = ((a[k] >> J) ^ a[k + J]) & m;
-      a[k] ^= t << J;
-      a[k + J] ^= t;
-    }
+    for (int k = base; k < base + J; ++k)
+      for (int l = 0; l < N; ++l) {
+        const uint64_t t = ((a[k * N + l] >> J) ^ a[(k + J) * N + l]) & m;
+        a[k * N + l] ^= t << J;
+        a[(k + J) * N + l] ^= t;
+      }
 }
 
-// Transposes a 64 x 64 bit matrix (a[i] bit j is row i, column j) in place,
-// swapping ever smaller blocks across the diagonal.
-void TransposeBits(uint64_t (&a)[64]) {
-  SwapBlocks<32>(a, 0x00000000FFFFFFFFu);
-  SwapBlocks<16>(a, 0x0000FFFF0000FFFFu);
-  SwapBlocks<8>(a, 0x00FF00FF00FF00FFu);
-  SwapBlocks<4>(a, 0x0F0F0F0F0F0F0F0Fu);
-  SwapBlocks<2>(a, 0x3333333333333333u);
-  SwapBlocks<1>(a, 0x5555555555555555u);
+// Transposes N 64 x 64 bit matrices side by side (row i of matrix l is
+// a[i * N + l], its bit j column j) in place, swapping ever smaller blocks
+// across the diagonal.
+template <int N = 1>
+void TransposeBits(uint64_t* a) {
+  SwapBlocks<32, N>(a, 0x00000000FFFFFFFFu);
+  SwapBlocks<16, N>(a, 0x0000FFFF0000FFFFu);
+  SwapBlocks<8, N>(a, 0x00FF00FF00FF00FFu);
+  SwapBlocks<4, N>(a, 0x0F0F0F0F0F0F0F0Fu);
+  SwapBlocks<2, N>(a, 0x3333333333333333u);
+  SwapBlocks<1, N>(a, 0x5555555555555555u);
 }
 
 // The first pass: every class that needs no draw, column by column, many
@@ -202,13 +206,17 @@ constexpr int kStreamWords = MapWidth * MapHeight / 64 + 2;  // and a spare
 struct TBatchClassifier::TLanes {
   TGenMap* Maps[kLanes];
   uint32_t Length[kLanes];  // draw cells
-  // Each lane's draw cells as one mask per row.
-  uint64_t Draws[kLanes][2][64];
+  // Bit masks of the maps, a lane's side by side with the others' so that
+  // they are all turned at once: by columns (Masks[m][x / 64][x % 64][lane])
+  // until turned into rows (Masks[m][word][y][lane]). The draw cells, the
+  // middle or high land among them and the high land; the last two then
+  // hold whether a draw cell's first draw passed and whether its second
+  // would.
+  uint64_t Masks[3][2][64][kLanes];
   // A bit a draw cell, in the order of the draws: whether it is middle or
   // high land, whether high; then whether its first draw passed, whether
   // its second would.
-  uint64_t AtLeastMiddle[kLanes][kStreamWords], High[kLanes][kStreamWords];
-  uint64_t First[kLanes][kStreamWords], Second[kLanes][kStreamWords];
+  uint64_t Streams[4][kLanes][kStreamWords];
 };
 
 #ifdef VORLUNE_HAS_CLONES
@@ -271,31 +279,47 @@ inline uint64_t BitsAt(const uint64_t* stream, uint32_t at) {
                                                             << (63 - at % 64);
 }
 
+// The masks of TLanes, and its streams.
+enum {
+  kDraws,
+  kAtLeastMiddle,
+  kHigh,
+  kFirst = kAtLeastMiddle,
+  kSecond = kHigh
+};
+enum { kMiddleKinds, kHighKinds, kFirstOutcomes, kSecondOutcomes };
+
+// The first pass of `map` into `lane`: its codes in Terrain and its masks
+// by columns.
 void ListDraws(TGenMap& map, TLanes& lanes, int lane) {
-  uint64_t(&draws)[2][64] = lanes.Draws[lane];
-  uint64_t middle[2][64] = {}, high[2][64] = {};
   MarkCodes(map);
-  std::memset(draws, 0, sizeof draws);
-  for (int x = 0; x < MapWidth; ++x) {
-    draws[x / 64][x % 64] = CodesAtLeast(map.Terrain[x], 2);
-    middle[x / 64][x % 64] = CodesAtLeast(map.Terrain[x], 1);
-    high[x / 64][x % 64] = CodesAtLeast(map.Terrain[x], 0);
+  for (int m = kDraws; m <= kHigh; ++m) {
+    uint64_t(&masks)[2][64][kLanes] = lanes.Masks[m];
+    for (int x = 0; x < MapWidth; ++x)
+      masks[x / 64][x % 64][lane] = CodesAtLeast(map.Terrain[x], 2 - m);
+    for (int x = MapWidth; x < 128; ++x) masks[x / 64][x % 64][lane] = 0;
   }
-  for (int word = 0; word < 2; ++word) {
-    TransposeBits(draws[word]);
-    TransposeBits(middle[word]);
-    TransposeBits(high[word]);
-  }
-  uint64_t* middleStream = lanes.AtLeastMiddle[lane];
-  uint64_t* highStream = lanes.High[lane];
-  std::memset(middleStream, 0, sizeof lanes.AtLeastMiddle[lane]);
-  std::memset(highStream, 0, sizeof lanes.High[lane]);
+}
+
+// Turns masks of every lane between columns and rows.
+void TurnMasks(TLanes& lanes, int m) {
+  TransposeBits<kLanes>(&lanes.Masks[m][0][0][0]);
+  TransposeBits<kLanes>(&lanes.Masks[m][1][0][0]);
+}
+
+// The kinds of the lane's draw cells, in the order of the draws, from its
+// masks by rows.
+void StreamKinds(TLanes& lanes, int lane) {
+  uint64_t* middle = lanes.Streams[kMiddleKinds][lane];
+  uint64_t* high = lanes.Streams[kHighKinds][lane];
+  std::memset(middle, 0, sizeof lanes.Streams[kMiddleKinds][lane]);
+  std::memset(high, 0, sizeof lanes.Streams[kHighKinds][lane]);
   uint32_t at = 0;
   for (int y = 0; y < MapHeight; ++y)
     for (int word = 0; word < 2; ++word) {
-      const uint64_t d = draws[word][y];
-      Append(middleStream, at, Pack(middle[word][y], d));
-      Append(highStream, at, Pack(high[word][y], d));
+      const uint64_t d = lanes.Masks[kDraws][word][y][lane];
+      Append(middle, at, Pack(lanes.Masks[kAtLeastMiddle][word][y][lane], d));
+      Append(high, at, Pack(lanes.Masks[kHigh][word][y][lane], d));
       at += static_cast<uint32_t>(std::popcount(d));
     }
   lanes.Length[lane] = at;
@@ -312,8 +336,10 @@ void DrawLanes(TLanes& lanes, int count) {
   for (int i = 0; i < count; ++i) {
     state[i] = lanes.Maps[i]->Random.Seed;
     length[i] = lanes.Length[i];
-    std::memset(lanes.First[i], 0, sizeof lanes.First[i]);
-    std::memset(lanes.Second[i], 0, sizeof lanes.Second[i]);
+    std::memset(lanes.Streams[kFirstOutcomes][i], 0,
+                sizeof lanes.Streams[0][i]);
+    std::memset(lanes.Streams[kSecondOutcomes][i], 0,
+                sizeof lanes.Streams[0][i]);
   }
   const uint32_t longest = *std::max_element(length, length + kLanes);
   for (uint32_t from = 0; from < longest; from += 32) {
@@ -321,9 +347,10 @@ void DrawLanes(TLanes& lanes, int count) {
     uint32_t middle[kLanes] = {}, high[kLanes] = {};
     uint32_t first[kLanes] = {}, second[kLanes] = {};
     for (int i = 0; i < count; ++i) {
-      middle[i] =
-          static_cast<uint32_t>(lanes.AtLeastMiddle[i][from / 64] >> half);
-      high[i] = static_cast<uint32_t>(lanes.High[i][from / 64] >> half);
+      middle[i] = static_cast<uint32_t>(
+          lanes.Streams[kMiddleKinds][i][from / 64] >> half);
+      high[i] = static_cast<uint32_t>(lanes.Streams[kHighKinds][i][from / 64] >>
+                                      half);
     }
     for (uint32_t j = 0; j < 32; ++j)
       for (int i = 0; i < kLanes; ++i) {
@@ -340,8 +367,9 @@ void DrawLanes(TLanes& lanes, int count) {
         second[i] |= static_cast<uint32_t>(twice < kSecondBound) << j;
       }
     for (int i = 0; i < count; ++i) {
-      lanes.First[i][from / 64] |= uint64_t{first[i]} << half;
-      lanes.Second[i][from / 64] |= uint64_t{second[i]} << half;
+      lanes.Streams[kFirstOutcomes][i][from / 64] |= uint64_t{first[i]} << half;
+      lanes.Streams[kSecondOutcomes][i][from / 64] |= uint64_t{second[i]}
+                                                      << half;
     }
   }
   for (int i = 0; i < count; ++i) lanes.Maps[i]->Random.Seed = state[i];
@@ -360,22 +388,23 @@ struct TBitBytes {
 };
 constexpr TBitBytes kBitBytes;
 
-// Gives every draw cell of the lane's map its class from its outcomes.
-void WriteBack(TLanes& lanes, int lane) {
-  const uint64_t(&draws)[2][64] = lanes.Draws[lane];
-  uint64_t first[2][64] = {}, second[2][64] = {};
+// Spreads the lane's outcomes onto its masks by rows.
+void SpreadOutcomes(TLanes& lanes, int lane) {
   uint32_t at = 0;
   for (int y = 0; y < MapHeight; ++y)
     for (int word = 0; word < 2; ++word) {
-      const uint64_t d = draws[word][y];
-      first[word][y] = Spread(BitsAt(lanes.First[lane], at), d);
-      second[word][y] = Spread(BitsAt(lanes.Second[lane], at), d);
+      const uint64_t d = lanes.Masks[kDraws][word][y][lane];
+      lanes.Masks[kFirst][word][y][lane] =
+          Spread(BitsAt(lanes.Streams[kFirstOutcomes][lane], at), d);
+      lanes.Masks[kSecond][word][y][lane] =
+          Spread(BitsAt(lanes.Streams[kSecondOutcomes][lane], at), d);
       at += static_cast<uint32_t>(std::popcount(d));
     }
-  for (int word = 0; word < 2; ++word) {
-    TransposeBits(first[word]);
-    TransposeBits(second[word]);
-  }
+}
+
+// Gives every draw cell of the lane's map its class from its outcomes, by
+// columns.
+void WriteBack(TLanes& lanes, int lane) {
   // The class of a draw cell from its code and outcomes as arithmetic on
   // bytes, many cells at a time: kClassOfDraws for codes 6 ... 8.
   static_assert(kClassOfDraws[0][1][0] == 1 && kClassOfDraws[1][1][0] == 2 &&
@@ -384,7 +413,8 @@ void WriteBack(TLanes& lanes, int lane) {
                 kClassOfDraws[2][0][1] == 1 && kClassOfDraws[2][0][0] == 2);
   TGenMap& map = *lanes.Maps[lane];
   for (int x = 0; x < MapWidth; ++x) {
-    const uint64_t f = first[x / 64][x % 64], s = second[x / 64][x % 64];
+    const uint64_t f = lanes.Masks[kFirst][x / 64][x % 64][lane];
+    const uint64_t s = lanes.Masks[kSecond][x / 64][x % 64][lane];
     uint8_t passed[MapHeight], secondPassed[MapHeight];
     for (int i = 0; i < MapHeight / 8; ++i) {
       std::memcpy(passed + 8 * i, &kBitBytes.Of[f >> 8 * i & 255], 8);
@@ -405,7 +435,12 @@ void WriteBack(TLanes& lanes, int lane) {
 }
 
 void RunLanes(TLanes& lanes, int count) {
+  for (int m = kDraws; m <= kHigh; ++m) TurnMasks(lanes, m);
+  for (int i = 0; i < count; ++i) StreamKinds(lanes, i);
   DrawLanes(lanes, count);
+  for (int i = 0; i < count; ++i) SpreadOutcomes(lanes, i);
+  TurnMasks(lanes, kFirst);
+  TurnMasks(lanes, kSecond);
   for (int i = 0; i < count; ++i) WriteBack(lanes, i);
 }
 
