@@ -37,9 +37,10 @@ for name, t in times.items():
     # against the best, and the worst against the worst, bound it.
     print(f"{label(name):34} {t[0]:12.2f} {ref[0] / t[0]:11.1f}x (worst {ref[-1] / t[-1]:.1f}x)")
 fields = times["BM_BothFields"][0]
-fast = times["BM_GenerateAnew"][0] - fields
 plain = times.pop("BM_PlainClassifying")[0] - fields
-print(f"classification alone: {fast:.2f} us per map, the plain rules {plain:.2f} us: {plain / fast:.1f}x")
+for name, how in ("BM_GenerateAnew", "one map at a time"), ("BM_GenerateMany", "many at once"):
+    fast = times[name][0] - fields
+    print(f"classification alone, {how}: {fast:.2f} us per map, the plain rules {plain:.2f} us: {plain / fast:.1f}x")
 print("two threads against one (seeds per second):")
 for k, kind in kinds.items():
     one = min(times[f"BM_Find/sea0_desert1_ice2_whole3_like4_islands5:{k}/real_time/threads:1"])
