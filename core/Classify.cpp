@@ -226,14 +226,14 @@ namespace {
 // a map's draws are one chain that must wait on itself, and the lanes step
 // 32 chains together, each drawing its own map's cells in its own order.
 // Nothing is done a cell at a time but the draws:
-// - ListDraws marks each map's cells as MarkDraws does, turns the masks of
-//   its draw cells and of their kinds into rows, and packs the kinds of
-//   the draw cells, in the order of the draws, into bit streams;
-// - DrawLanes steps the lanes through their streams, a step of every lane
-//   at a time, and writes the outcomes of each draw cell's draws as two bit
-//   streams;
-// - WriteBack spreads the outcomes back onto the rows of the draw cells,
-//   turns them into columns and gives each draw cell its class.
+// - MarkLane, as each map comes: its codes, as MarkDraws makes them, and
+//   the masks of its draw cells and of their kinds, by columns;
+// - RunLanes: the masks of every lane turned into rows at once; each map's
+//   kinds packed, in the order of the draws, into bit streams (StreamKinds);
+//   the draws of all lanes stepped together, their outcomes written as two
+//   more streams (DrawLanes); the outcomes spread back onto the rows of the
+//   draw cells, turned into columns, and each draw cell given its class
+//   (SpreadOutcomes, WriteBack).
 // These run only in the clones, whose processors all have BMI2's pext and
 // pdep (as inline assembly: the same source is also compiled, never run,
 // for the baseline).
@@ -291,7 +291,7 @@ enum { kMiddleKinds, kHighKinds, kFirstOutcomes, kSecondOutcomes };
 
 // The first pass of `map` into `lane`: its codes in Terrain and its masks
 // by columns.
-void ListDraws(TGenMap& map, TLanes& lanes, int lane) {
+void MarkLane(TGenMap& map, TLanes& lanes, int lane) {
   MarkCodes(map);
   for (int m = kDraws; m <= kHigh; ++m) {
     uint64_t(&masks)[2][64][kLanes] = lanes.Masks[m];
@@ -375,15 +375,12 @@ void DrawLanes(TLanes& lanes, int count) {
   for (int i = 0; i < count; ++i) lanes.Maps[i]->Random.Seed = state[i];
 }
 
-// Of[b] holds bit k of b in its byte k (in memory order), as 0 or 1.
+// Of[b] holds bit k of b in its byte k (x86 is little-endian), as 0 or 1.
 struct TBitBytes {
   uint64_t Of[256] = {};
   constexpr TBitBytes() {
     for (int b = 0; b < 256; ++b)
-      for (int k = 0; k < 8; ++k) {
-        const int byte = std::endian::native == std::endian::big ? 7 - k : k;
-        Of[b] |= uint64_t{(b >> k & 1u)} << 8 * byte;
-      }
+      for (int k = 0; k < 8; ++k) Of[b] |= uint64_t{b >> k & 1u} << 8 * k;
   }
 };
 constexpr TBitBytes kBitBytes;
@@ -452,16 +449,11 @@ TBatchClassifier::~TBatchClassifier() = default;
 
 void TBatchClassifier::Add(TGenMap& map) {
   if (count_ == kLanes) Run();
-  if (count_ == 0) {
 #ifdef VORLUNE_HAS_CLONES
-    inLanes_ = ActiveClone() != TClone::Baseline;
+  if (count_ == 0) inLanes_ = ActiveClone() != TClone::Baseline;
+  if (inLanes_) RunCloned<MarkLane>(map, *lanes_, count_);
 #endif
-  }
-  lanes_->Maps[count_] = &map;
-#ifdef VORLUNE_HAS_CLONES
-  if (inLanes_) RunCloned<ListDraws>(map, *lanes_, count_);
-#endif
-  ++count_;
+  lanes_->Maps[count_++] = &map;
 }
 
 void TBatchClassifier::Run() {
