@@ -6,6 +6,7 @@
 #include <QSet>
 #include <QThreadPool>
 #include <cstdint>
+#include <deque>
 #include <mutex>
 #include <unordered_set>
 
@@ -15,7 +16,8 @@ QImage MakeThumbnail(int32_t seed);
 // Thumbnails made on worker threads and kept: Thumbnail() answers at once,
 // with the picture or, until it is made, with nothing; Ready tells when it
 // is. Only the seeds last wanted are made, so scrolling far away never
-// leaves a queue of pictures nobody looks at.
+// leaves a queue of pictures nobody looks at. The workers make the maps
+// of the seeds waiting many at once (GenerateMany).
 class TThumbnailCache : public QObject {
   Q_OBJECT
  public:
@@ -35,11 +37,14 @@ class TThumbnailCache : public QObject {
   void Ready(int32_t seed);
 
  private:
+  void MakeWaiting();
   void Made(int32_t seed, const QImage& image);
 
   QThreadPool pool_;
   QCache<int32_t, QImage> cache_;
   QSet<int32_t> queued_;  // handed to the pool and not yet made
-  std::mutex mutex_;
-  std::unordered_set<int32_t> wanted_;  // read by the workers
+  std::mutex mutex_;      // guards what follows
+  std::unordered_set<int32_t> wanted_;
+  std::deque<int32_t> waiting_;  // queued, in the order asked for
+  int makers_ = 0;               // workers running MakeWaiting
 };

@@ -31,6 +31,7 @@
 #include "atlas/Thumbnails.h"
 #include "atlas/WorldList.h"
 #include "atlas/WorldWall.h"
+#include "core/GenMap.h"
 #include "core/SeedSearch.h"
 #include "picture/Bmp.h"
 #include "picture/Formats.h"
@@ -129,14 +130,18 @@ class AtlasTest : public QObject {
     QCOMPARE(TWorldList::Of({1, 2}).DistanceAt(0), std::nullopt);
   }
 
-  // Thumbnails come from the worker threads, cell for cell the maps.
+  // Thumbnails come from the worker threads, cell for cell the maps: more
+  // than the workers make in one batch.
   void thumbnailsAreTheMaps() {
     TThumbnailCache cache;
     QSignalSpy ready(&cache, &TThumbnailCache::Ready);
-    const std::vector<int32_t> seeds{INT32_MIN, -1, 0, INT32_MAX};
+    std::vector<int32_t> seeds{INT32_MIN, -1, 0, INT32_MAX};
+    for (int32_t seed = 100; seed < 100 + TBatchClassifier::kLanes; ++seed)
+      seeds.push_back(seed);
+    const auto made = static_cast<int>(seeds.size());
     cache.Want(seeds);
     for (const int32_t seed : seeds) QVERIFY(cache.Thumbnail(seed).isNull());
-    QTRY_COMPARE_WITH_TIMEOUT(ready.count(), 4, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(ready.count(), made, 20000);
     for (const int32_t seed : seeds) {
       const QImage image = cache.Thumbnail(seed);
       QCOMPARE(image.size(), QSize(MapWidth, MapHeight));
@@ -160,7 +165,7 @@ class AtlasTest : public QObject {
     gate.release(workers);
     cache.WaitForDone();
     QCoreApplication::processEvents();
-    QCOMPARE(ready.count(), 4);
+    QCOMPARE(ready.count(), made);
     // and made when asked for again.
     QVERIFY(cache.Thumbnail(1000 + kMany - 1).isNull());
     QTRY_VERIFY_WITH_TIMEOUT(!cache.Thumbnail(1000 + kMany - 1).isNull(),
