@@ -78,6 +78,9 @@ class TBatchClassifier {
   // Runs first when kLanes maps are waiting.
   void Add(TGenMap& map);
   void Run();
+  // Forgets the maps waiting, unclassified (after a failure between Add
+  // and Run).
+  void Clear() { count_ = 0; }
 
   struct TLanes;  // the waiting maps and their draws
 

@@ -134,6 +134,7 @@ void TSeedMatcher::MatchMany(std::span<const int32_t> seeds,
                              std::vector<TMapStats>& matches) {
   int32_t waiting[TBatchClassifier::kLanes];  // the seeds of maps_[0 ... n)
   size_t n = 0;
+  lanes_.Clear();  // nothing left over from a call that failed
   const auto classify = [&] {
     lanes_.Run();
     for (size_t i = 0; i < n; ++i)

@@ -210,13 +210,14 @@ EMSCRIPTEN_KEEPALIVE const int32_t* vl_search(int32_t first, uint32_t count,
   // A few hundred seeds a call to the matcher, which classifies the maps
   // that reach the classification many at once; a search for the nearest
   // narrows its distance between calls.
-  constexpr uint32_t kChunk = 256;
+  constexpr uint64_t kChunk = 256;
   std::vector<int32_t> seeds;
   std::vector<TMapStats> matches;
-  for (uint32_t at = 0; at < count; at += kChunk) {
+  for (uint64_t at = 0; at < count; at += kChunk) {
     seeds.clear();
-    for (uint32_t i = at; i < std::min(count, at + kChunk); ++i)
-      seeds.push_back(static_cast<int32_t>(static_cast<uint32_t>(first) + i));
+    for (uint64_t i = at; i < std::min<uint64_t>(count, at + kChunk); ++i)
+      seeds.push_back(static_cast<int32_t>(static_cast<uint32_t>(first) +
+                                           static_cast<uint32_t>(i)));
     matches.clear();
     matcher->MatchMany(seeds, matches);
     for (const TMapStats& match : matches) {
