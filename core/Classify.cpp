@@ -447,18 +447,26 @@ void RunLanes(TLanes& lanes, int count) {
 TBatchClassifier::TBatchClassifier() : lanes_(new TLanes) {}
 TBatchClassifier::~TBatchClassifier() = default;
 
+// The lanes step all 32 chains whatever the number of maps, so a few maps
+// go faster two at a time: the lanes take a batch of at least this many.
+// The first pass of the maps before the last of them waits until then.
+constexpr int kFewestInLanes = 8;
+
 void TBatchClassifier::Add(TGenMap& map) {
   if (count_ == kLanes) Run();
-#ifdef VORLUNE_HAS_CLONES
-  if (count_ == 0) inLanes_ = ActiveClone() != TClone::Baseline;
-  if (inLanes_) RunCloned<MarkLane>(map, *lanes_, count_);
-#endif
   lanes_->Maps[count_++] = &map;
+#ifdef VORLUNE_HAS_CLONES
+  if (count_ == 1) inLanes_ = ActiveClone() != TClone::Baseline;
+  if (inLanes_ && count_ >= kFewestInLanes)
+    for (int lane = count_ == kFewestInLanes ? 0 : count_ - 1; lane < count_;
+         ++lane)
+      RunCloned<MarkLane>(*lanes_->Maps[lane], *lanes_, lane);
+#endif
 }
 
 void TBatchClassifier::Run() {
   TGenMap* const* maps = lanes_->Maps;
-  if (inLanes_) {
+  if (inLanes_ && count_ >= kFewestInLanes) {
 #ifdef VORLUNE_HAS_CLONES
     RunCloned<RunLanes>(*lanes_, count_);
 #endif

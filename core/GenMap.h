@@ -64,7 +64,8 @@ class TGenMap {
 // Classifies many maps at once, exactly as Classify does each: a map's draws
 // are one chain that must wait on itself, and 32 chains side by side, one
 // in each lane of a vector, keep the processor busy (on processors without
-// the clones' instructions, two chains at a time). Add a map as soon as its
+// the clones' instructions, and for fewer than 8 maps, two chains at a
+// time). Add a map as soon as its
 // fields are set, so that its first pass reads them while they are in the
 // cache; Run classifies every map added since the last run. A map added
 // must not be touched until then.

@@ -90,7 +90,7 @@ py::array_t<uint8_t> ManyMaps(const py::iterable& seeds) {
   {
     py::gil_scoped_release unlocked;
     constexpr size_t kBatch = TBatchClassifier::kLanes;
-    std::vector<TGenMap> maps(kBatch);
+    std::vector<TGenMap> maps(std::min(kBatch, list.size()));  // 55 KB each
     for (size_t first = 0; first < list.size(); first += kBatch) {
       const auto batch =
           std::span(list).subspan(first, std::min(kBatch, list.size() - first));
