@@ -45,20 +45,16 @@
 #include "picture/Formats.h"
 #include "picture/SketchFile.h"
 #include "search/Bounds.h"
-#include "search/Nearest.h"
+#include "search/SearchRequest.h"
 #include "vorlune/Version.h"
+#include "window/Application.h"
 
 namespace {
 
-// A seed typed as in the main window's page box; the error in the window's
-// language.
+// A seed typed as in the main window's page box, blanks around it allowed;
+// a bad one throws EConvertError, which MessageOf words.
 int32_t SeedOf(const QString& text) {
-  try {
-    return StrToSeed(text.trimmed().toStdString());
-  } catch (const EConvertError&) {
-    throw std::runtime_error(
-        TAtlasWindow::tr("'%1' は整数ではありません.").arg(text).toStdString());
-  }
+  return StrToSeed(text.trimmed().toStdString());
 }
 
 // Seconds as hours and minutes, or minutes and seconds.
@@ -416,7 +412,7 @@ QWidget* TAtlasWindow::MakeSketchPanel() {
     try {
       pad_->SetSketch(ReadSketch(QFile::encodeName(path).toStdString()));
     } catch (const std::exception& e) {
-      Fail(QString::fromUtf8(e.what()));
+      Fail(MessageOf(e));
     }
   });
   auto* save = new QPushButton(tr("保存..."));
@@ -720,7 +716,7 @@ void TAtlasWindow::GoTo(const QString& seedText) {
   try {
     seed = SeedOf(seedText);
   } catch (const std::exception& e) {
-    Fail(QString::fromUtf8(e.what()));
+    Fail(MessageOf(e));
     return;
   }
   auto position = wall_->List().PositionOf(seed);
@@ -733,16 +729,15 @@ void TAtlasWindow::GoTo(const QString& seedText) {
 
 TAtlasSearch TAtlasWindow::SearchOfPanel(bool sketch) const {
   TAtlasSearch search;
-  search.First = SeedOf(first_->text());
-  search.Last = SeedOf(last_->text());
-  if (search.First > search.Last)
+  search.Range = {SeedOf(first_->text()), SeedOf(last_->text())};
+  if (search.Range.First > search.Range.Last)
     throw std::runtime_error(
         tr("最初のページが最後のページより大きい").toStdString());
-  search.Threads = static_cast<unsigned>(threads_->value());
+  search.Threads = threads_->value();
   if (sketch) {
     search.Filter.Sketch = std::make_shared<const TSketch>(pad_->Sketch());
-    search.Filter.Within = MapWidth * MapHeight;
     search.Nearest = nearest_->value();
+    search.Check();
     return search;
   }
   for (int row = 0; row < bounds_->rowCount(); ++row) {
@@ -772,8 +767,9 @@ TAtlasSearch TAtlasWindow::SearchOfPanel(bool sketch) const {
   }
   if (!like_->text().trimmed().isEmpty()) {
     search.Filter.LikeSeed = SeedOf(like_->text());
-    search.Filter.Within = within_->value();
+    search.Within = within_->value();
   }
+  search.Check();
   return search;
 }
 
@@ -782,7 +778,7 @@ void TAtlasWindow::StartSearch(bool sketch) {
   try {
     search = SearchOfPanel(sketch);
   } catch (const std::exception& e) {
-    Fail(QString::fromUtf8(e.what()));
+    Fail(MessageOf(e));
     return;
   }
   search.MaxFound = maxFound_;

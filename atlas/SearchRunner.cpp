@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include "search/Nearest.h"
-#include "search/OrderedSearch.h"
+#include "search/SearchDriver.h"
 
 TSearchRunner::TSearchRunner(QObject* parent) : QObject(parent) {
   poll_.setInterval(100);
@@ -25,53 +24,45 @@ void TSearchRunner::Start(const TAtlasSearch& search) {
   fresh_.clear();
   replace_ = false;
   searched_ = searchedShared_ = 0;
-  total_ = search.Last - search.First + 1;
-  nearestFirst_ =
-      (search.Filter.Sketch || search.Filter.LikeSeed) && !search.Nearest;
+  total_ = search.Range.Count();
+  nearestFirst_ = search.Sketched() && !search.Nearest;
   error_.clear();
   errorShared_.clear();
   clock_.start();
   poll_.start();
   thread_ = std::thread([this, search] {
-    size_t found = 0;
-    const bool distance = search.Filter.Sketch || search.Filter.LikeSeed;
-    std::optional<TNearest<char>> nearest;
-    if (search.Nearest) nearest.emplace(static_cast<size_t>(*search.Nearest));
-    std::atomic<int> within{search.Filter.Within};
-    const auto take = [&](TBlockResult&& block) {
-      std::lock_guard lock(mutex_);
-      for (const TMapStats& m : block.Matches) {
-        const int d = m.Distance.value_or(0);
-        if (!nearest) {
-          if (found == search.MaxFound) {
-            full_ = true;
-            break;
-          }
-          fresh_.push_back(
-              {m.Seed, distance ? std::optional<int>(d) : std::nullopt});
-          ++found;
-        } else if (nearest->Offer(d, m.Seed, 0)) {
-          within.store(std::min(search.Filter.Within, nearest->Bound()));
-          replace_ = true;
-        }
-      }
-      if (nearest && replace_) {
-        fresh_.clear();
-        for (const auto& e : nearest->Sorted())
-          fresh_.push_back({e.Seed, e.Distance});
-      }
-      if (!full_) searchedShared_ = block.Next - search.First;
-      return !stop_ && !full_;
-    };
+    TSearchRequest request = search;
+    const bool distance = search.Sketched();
+    if (!search.Nearest) request.Limit = static_cast<int64_t>(search.MaxFound);
     try {
-      SearchInOrder({{search.First, search.Last},
-                     nullptr,
-                     search.Filter,
-                     false,
-                     nearest ? &within : nullptr,
-                     std::max(1u, search.Threads),
-                     4096},
-                    take, [this] { return !stop_; });
+      request.Check();
+      TSearchDriver driver(request);
+      driver.OnRows = [&](std::span<const TMapStats> rows, int64_t) {
+        if (search.Nearest) return true;
+        std::lock_guard lock(mutex_);
+        for (const TMapStats& m : rows)
+          fresh_.push_back({m.Seed, distance ? m.Distance : std::nullopt});
+        return true;
+      };
+      driver.OnNearest = [&](const std::vector<TMapStats>& nearest) {
+        std::lock_guard lock(mutex_);
+        fresh_.clear();
+        for (const TMapStats& m : nearest)
+          fresh_.push_back({m.Seed, m.Distance});
+        replace_ = true;
+      };
+      driver.OnProgress = [&](const TSearchProgress& p) {
+        std::lock_guard lock(mutex_);
+        searchedShared_ = p.Searched;
+        return !stop_;
+      };
+      const bool complete = driver.Run();
+      full_ =
+          complete && !search.Nearest &&
+          driver.Progress().Matches == static_cast<int64_t>(search.MaxFound) &&
+          driver.Next() <= search.Range.Last;
+      std::lock_guard lock(mutex_);
+      searchedShared_ = driver.Progress().Searched;
     } catch (const std::exception& e) {
       std::lock_guard lock(mutex_);
       errorShared_ = e.what();

@@ -12,15 +12,15 @@
 #include <thread>
 #include <vector>
 
-#include "core/SeedSearch.h"
+#include "search/SearchRequest.h"
 
-// A search as the Atlas runs it: what `vorlune-cli find FIRST..LAST` does
-// with the same filter (and --nearest K).
-struct TAtlasSearch {
-  int64_t First = 0, Last = 999'999;
-  TSearchFilter Filter;
-  std::optional<int> Nearest;
-  unsigned Threads = 1;
+// A search as the Atlas runs it: the request of `vorlune-cli find`, and
+// the most worlds it keeps.
+struct TAtlasSearch : TSearchRequest {
+  TAtlasSearch() {
+    Range = {0, 999'999};
+    Threads = 1;
+  }
   // The search stops once it has found this many (a wall of a million
   // worlds is more than anyone looks through, and memory is not endless).
   size_t MaxFound = 1'000'000;
@@ -50,7 +50,8 @@ class TSearchRunner : public QObject {
   int64_t Total() const { return total_; }
   // What made the last search fail, if it did.
   const QString& Error() const { return error_; }
-  // Whether it stopped because it found as many as it may.
+  // Whether it stopped because it found as many as it may; Searched() then
+  // ends at the last world found.
   bool Full() const { return full_; }
 
  signals:

@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
     favourites.LastSave().waitForFinished();  // nothing lost on quitting
     return status;
   } catch (const std::exception& e) {
-    ShowException(QString::fromUtf8(e.what()));
+    ShowException(MessageOf(e));
   }
   return 1;
 }

@@ -27,8 +27,8 @@ namespace {
 // A search of all seeds on both cores, for the figures taken beside one.
 void SearchAllSeeds(TSearchRunner& runner) {
   TAtlasSearch search;
-  search.First = INT32_MIN;
-  search.Last = INT32_MAX;
+  search.Range.First = INT32_MIN;
+  search.Range.Last = INT32_MAX;
   search.Filter.Max[tcSea] = 3700;
   search.Threads = 2;
   runner.Start(search);

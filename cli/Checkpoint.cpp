@@ -77,9 +77,9 @@ TCheckpointedOutput::TCheckpointedOutput(const TFindJob& job,
     throw refuse("it records the output " + Quoted(checkpoint->Output) +
                  ", not " + Quoted(output_) + "; give that -o to resume");
   const TFindState& s = checkpoint->State;
-  if (s.Next < job.Range.First || s.Next > job.Range.Last + 1 ||
-      (!s.Done && s.Next > job.Range.Last) ||
-      (s.Done && !Finished(s, job.Range, job.Limit)))
+  if (s.Next < job.Search.Range.First || s.Next > job.Search.Range.Last + 1 ||
+      (!s.Done && s.Next > job.Search.Range.Last) ||
+      (s.Done && !Finished(s, job.Search.Range, job.Search.Limit)))
     throw refuse(
         "it is damaged (its position does not fit the search); "
         "delete it to start the search afresh");
@@ -137,8 +137,8 @@ void TCheckpointedOutput::Start(const std::string& header) {
   // Emptied only once it is ours.
   if (ftruncate(fd_, 0) != 0)
     ThrowSystemError("cannot write " + Quoted(job_.Output), errno);
-  state_ = {job_.Range.First, 0, 0, 0, false};
-  Append(header, job_.Range.First, 0);
+  state_ = {job_.Search.Range.First, 0, 0, 0, false};
+  Append(header, job_.Search.Range.First, 0);
   Save();
 }
 

@@ -2,7 +2,7 @@
 
 #include "cli/Errors.h"
 #include "cli/Output.h"
-#include "core/SeedText.h"
+#include "search/SearchError.h"
 
 namespace {
 
@@ -52,21 +52,19 @@ bool TCommand::Parse(const std::vector<std::string>& args) {
 std::vector<TSeedRange> SeedRangesOf(const std::vector<std::string>& texts) {
   try {
     return ParseSeedRanges(texts);
-  } catch (const EConvertError& e) {
-    throw TCliError(ExitUsage, NotASeed(e.Text()));
-  } catch (const std::exception& e) {
+  } catch (const TSearchError& e) {
     throw TCliError(ExitUsage, e.what());
   }
 }
 
-TSeedList RequiredSeeds(const std::vector<std::string>& texts,
-                        const std::string& command) {
+TGivenSeeds RequiredSeeds(const std::vector<std::string>& texts,
+                          const std::string& command) {
   if (texts.empty())
     throw TCliError(ExitUsage, command +
                                    " needs at least one seed; see "
                                    "'vorlune-cli " +
                                    command + " --help'");
-  TSeedList seeds{SeedRangesOf(texts), 0};
+  TGivenSeeds seeds{SeedRangesOf(texts), 0};
   for (const TSeedRange& range : seeds.Ranges) seeds.Total += range.Count();
   return seeds;
 }

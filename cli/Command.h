@@ -30,13 +30,14 @@ class TCommand {
 // Seed texts as ranges ("12", "A..B"); throws TCliError with the reason.
 std::vector<TSeedRange> SeedRangesOf(const std::vector<std::string>& texts);
 
-// The seeds a command was given: at least one, and how many in all.
-struct TSeedList {
+// The seeds a command was given on its command line: at least one range,
+// and how many seeds in all.
+struct TGivenSeeds {
   std::vector<TSeedRange> Ranges;
   int64_t Total = 0;
 };
-TSeedList RequiredSeeds(const std::vector<std::string>& texts,
-                        const std::string& command);
+TGivenSeeds RequiredSeeds(const std::vector<std::string>& texts,
+                          const std::string& command);
 
 // --format csv|json.
 void AddFormatOption(CLI::App& app, std::string& value);

@@ -12,8 +12,7 @@
 #include "cli/Output.h"
 #include "cli/Progress.h"
 #include "io/SaveFile.h"
-#include "search/Nearest.h"
-#include "search/OrderedSearch.h"
+#include "search/SearchDriver.h"
 
 namespace {
 
@@ -32,11 +31,153 @@ void CatchInterrupts() {
   sigaction(SIGTERM, &action, nullptr);
 }
 
-// The rows up to and including the n-th.
-std::string_view FirstRows(std::string_view rows, int64_t n) {
-  size_t end = 0;
-  for (; n > 0; --n) end = rows.find('\n', end) + 1;
-  return rows.substr(0, end);
+// Where the rows of a search go: standard output as they come; a file
+// replaced when the search ends; or, with a checkpoint, a file written as
+// they come and resumed from. It keeps the state a checkpoint records.
+class TRowSink {
+ public:
+  TRowSink(const TFindJob& job, std::string header)
+      : job_(job), header_(std::move(header)) {
+    state_ = {job.Search.Range.First, 0, 0, 0, false};
+    if (!job.Checkpoint.empty()) {
+      resumable_ = std::make_unique<TCheckpointedOutput>(job, header_);
+      state_ = resumable_->State();
+      return;
+    }
+    if (!job.ToStdout())
+      if (const TWriteResult r = file_.Open(job.Output); !r.ok())
+        ThrowWriteError(r, job.Output);
+    Write(header_, job.Search.Range.First, 0);
+  }
+
+  const TFindState& State() const { return state_; }
+  bool Resumable() const { return resumable_ != nullptr; }
+
+  // The rows a resumed search for the nearest had kept: their seeds.
+  std::vector<int32_t> KeptSeeds() const {
+    std::vector<int32_t> seeds;
+    if (!resumable_) return seeds;
+    const std::string kept = resumable_->Contents();
+    if (const auto bad = ForEachRankedRow(
+            std::string_view(kept).substr(header_.size()), job_.Format,
+            [&](const TRowRank& rank, std::string_view) {
+              seeds.push_back(rank.Seed);
+            }))
+      throw TCliError(ExitUsage, "cannot resume: the output " +
+                                     Quoted(job_.Output) + " holds no row at " +
+                                     Quoted(*bad));
+    return seeds;
+  }
+
+  void Write(std::string_view rows, int64_t next, int64_t matches) {
+    if (resumable_) {
+      resumable_->Append(rows, next, matches);
+    } else if (job_.ToStdout()) {
+      WriteOut(rows);
+    } else if (const TWriteResult r = file_.Write(rows.data(), rows.size());
+               !r.ok()) {
+      ThrowWriteError(r, job_.Output);
+    }
+    state_.Next = next;
+    state_.Matches += matches;
+  }
+
+  // Records the state now and then, as the job's interval says.
+  void Saving() {
+    const auto now = std::chrono::steady_clock::now();
+    if (resumable_ && now - lastSave_ >= std::chrono::milliseconds(
+                                             job_.CheckpointMilliseconds)) {
+      resumable_->Save();
+      lastSave_ = now;
+    }
+  }
+
+  // Stopped by a signal: what was done is recorded (or dropped).
+  void Interrupted() {
+    if (resumable_) resumable_->Save();
+    file_.Cancel();
+  }
+
+  // The search is complete; with nearest, `result` is its answer.
+  void Complete(const std::optional<std::string>& result, int64_t count) {
+    if (result && resumable_) {
+      resumable_->Finish(header_ + *result, count);
+      return;
+    }
+    if (result) Write(*result, state_.Next, count);
+    if (resumable_) {
+      resumable_->MarkDone();
+      resumable_->Save();
+    } else if (!job_.ToStdout()) {
+      if (const TWriteResult r = file_.Commit(); !r.ok())
+        ThrowWriteError(r, job_.Output);
+    }
+  }
+
+ private:
+  const TFindJob& job_;
+  const std::string header_;
+  std::unique_ptr<TCheckpointedOutput> resumable_;
+  TFileWriter file_;
+  TFindState state_;
+  std::chrono::steady_clock::time_point lastSave_ =
+      std::chrono::steady_clock::now();
+};
+
+// The row of a match, with the distance column when the search has one.
+std::string RowOf(const TFindJob& job, TMapStats stats) {
+  if (!job.Search.Distance()) stats.Distance.reset();
+  return StatsRow(stats, job.Format);
+}
+
+// Runs the job's search into the sink; false when a signal stopped it.
+bool Search(const TFindJob& job, TRowSink& sink) {
+  const TSearchRequest& search = job.Search;
+  const bool nearest = search.Nearest.has_value();
+  const TFindState& state = sink.State();
+  TSearchDriver driver(search);
+  driver.BlockSeeds = job.BlockSeeds;
+  TProgress progress("searched", search.Range.Count(), !job.Quiet,
+                     state.Next - search.Range.First);
+  const auto show = [&](const TSearchProgress& p) {
+    progress.Update(p.Searched, nearest
+                                    ? std::to_string(p.Matches) + " nearest"
+                                    : std::to_string(p.Matches) + " matches");
+    return gSignal.load() == 0;
+  };
+  int64_t blocks = 0;
+  driver.OnRows = [&](std::span<const TMapStats> rows, int64_t next) {
+    std::string text;
+    // A resumable search for the nearest keeps in its output every row that
+    // was among them when it was found, and takes those back when it
+    // resumes; any other keeps every row.
+    if (!nearest || sink.Resumable())
+      for (const TMapStats& stats : rows) text += RowOf(job, stats);
+    sink.Write(
+        text, next,
+        nearest && !sink.Resumable() ? 0 : static_cast<int64_t>(rows.size()));
+    if (++blocks == job.SignalAfterBlocks) std::raise(job.SignalToSend);
+    return true;
+  };
+  driver.OnProgress = [&](const TSearchProgress& p) {
+    if (!show(p)) return false;
+    sink.Saving();
+    return true;
+  };
+  TSearchResume resume{state.Next, state.Matches,
+                       nearest ? sink.KeptSeeds() : std::vector<int32_t>{}};
+  CatchInterrupts();
+  const bool complete = driver.Run(resume);
+  progress.Finish();
+  if (!complete) return false;
+  std::optional<std::string> result;
+  if (nearest) {  // the answer, only now known
+    result.emplace();
+    for (const TMapStats& stats : driver.Nearest())
+      *result += RowOf(job, stats);
+  }
+  sink.Complete(result, static_cast<int64_t>(driver.Nearest().size()));
+  return true;
 }
 
 }  // namespace
@@ -79,164 +220,26 @@ int RunFind(const std::vector<std::string>& args) {
   AddFindOptions(command.App, options);
   if (!command.Parse(args)) return ExitOk;
   const TFindJob job = FindJobOf(options);
-  const std::string header =
-      job.Header() ? StatsHeader(job.Format, job.Shape, job.Distance()) : "";
-
-  // Where the rows go: standard output as they come; a file replaced when
-  // the search ends; or, with a checkpoint, a file written as they come.
-  std::unique_ptr<TCheckpointedOutput> resumable;
-  TFileWriter file;
-  TFindState state{job.Range.First, 0, 0, 0, false};
-  const auto write = [&](std::string_view rows, int64_t next, int64_t matches) {
-    if (resumable) {
-      resumable->Append(rows, next, matches);
-    } else if (job.ToStdout()) {
-      WriteOut(rows);
-    } else if (const TWriteResult r = file.Write(rows.data(), rows.size());
-               !r.ok()) {
-      ThrowWriteError(r, job.Output);
-    }
-    state.Next = next;
-    state.Matches += matches;
-  };
-  // With --nearest, the K nearest so far, printed nearest first when the
-  // search ends. A resumable search keeps in its output every row that was
-  // among them when it was found, and takes those back when it resumes.
-  std::optional<TNearest<std::string>> nearest;
-  std::atomic<int> within{job.Filter.Within};
-  if (job.Nearest) nearest.emplace(static_cast<size_t>(*job.Nearest));
-  const auto offer = [&](int distance, int32_t seed, std::string row) {
-    if (!nearest->Offer(distance, seed, std::move(row))) return false;
-    within.store(std::min(job.Filter.Within, nearest->Bound()));
-    return true;
-  };
-  if (!job.Checkpoint.empty()) {
-    resumable = std::make_unique<TCheckpointedOutput>(job, header);
-    state = resumable->State();
-    if (state.Done) {
-      const std::string note =
-          "vorlune-cli: this search is complete in " + Quoted(job.Output) +
-          " (" + std::to_string(state.Matches) + " matches); delete " +
-          Quoted(job.Checkpoint) + " to run it again\n";
-      std::fputs(note.c_str(), stderr);
-      return ExitOk;
-    }
-    if (nearest) {
-      const std::string kept = resumable->Contents();
-      if (const auto bad = ForEachRankedRow(
-              std::string_view(kept).substr(header.size()), job.Format,
-              [&](const TRowRank& rank, std::string_view row) {
-                offer(rank.Distance, rank.Seed, std::string(row));
-              }))
-        throw TCliError(ExitUsage, "cannot resume: the output " +
-                                       Quoted(job.Output) +
-                                       " holds no row at " + Quoted(*bad));
-    }
-  } else {
-    if (!job.ToStdout())
-      if (const TWriteResult r = file.Open(job.Output); !r.ok())
-        ThrowWriteError(r, job.Output);
-    write(header, job.Range.First, 0);
+  TRowSink sink(job, job.Header() ? StatsHeader(job.Format, job.Search.Shape,
+                                                job.Search.Distance())
+                                  : "");
+  if (sink.State().Done) {
+    const std::string note =
+        "vorlune-cli: this search is complete in " + Quoted(job.Output) + " (" +
+        std::to_string(sink.State().Matches) + " matches); delete " +
+        Quoted(job.Checkpoint) + " to run it again\n";
+    std::fputs(note.c_str(), stderr);
+    return ExitOk;
   }
-
-  bool done =
-      state.Next > job.Range.Last || (job.Limit && state.Matches >= *job.Limit);
-  CatchInterrupts();
-  TProgress progress("searched", job.Range.Count(), !job.Quiet,
-                     state.Next - job.Range.First);
-  const auto showProgress = [&] {
-    progress.Update(state.Next - job.Range.First,
-                    nearest ? std::to_string(nearest->Size()) + " nearest"
-                            : std::to_string(state.Matches) + " matches");
-  };
-  auto lastSave = std::chrono::steady_clock::now();
-  int64_t blocksTaken = 0;
-  // The row of a match, with the distance column when the search has one.
-  const auto row = [&](TMapStats& stats) {
-    if (!job.Distance()) stats.Distance.reset();
-    return StatsRow(stats, job.Format);
-  };
-  const auto take = [&](TBlockResult&& block) {
-    int64_t matches = 0;
-    std::string kept;
-    for (TMapStats& stats : block.Matches) {
-      if (!nearest) {
-        kept += row(stats);
-        ++matches;
-        continue;
-      }
-      const int distance = stats.Distance.value_or(0);
-      std::string text = row(stats);
-      if (offer(distance, stats.Seed, text) && resumable) {
-        kept += text;
-        ++matches;
-      }
-    }
-    std::string_view rows = kept;
-    if (job.Limit && state.Matches + matches >= *job.Limit) {
-      matches = *job.Limit - state.Matches;
-      rows = FirstRows(rows, matches);
-      done = true;
-    }
-    write(rows, block.Next, matches);
-    done = done || block.Next > job.Range.Last;
-    showProgress();
-    if (++blocksTaken == job.SignalAfterBlocks) std::raise(job.SignalToSend);
-    if (gSignal.load() != 0) return false;
-    const auto now = std::chrono::steady_clock::now();
-    if (resumable && !done &&
-        now - lastSave >=
-            std::chrono::milliseconds(job.CheckpointMilliseconds)) {
-      resumable->Save();
-      lastSave = now;
-    }
-    return !done;
-  };
-  const auto idle = [&] {
-    showProgress();
-    return gSignal.load() == 0;
-  };
-  if (!done)
-    SearchInOrder({{state.Next, job.Range.Last},
-                   job.List.get(),
-                   job.Filter,
-                   job.Shape,
-                   nearest ? &within : nullptr,
-                   job.Threads,
-                   job.BlockSeeds},
-                  take, idle);
-  progress.Finish();
-
-  if (!done) {  // stopped by a signal
-    if (resumable) {
-      resumable->Save();
-      std::fprintf(stderr,
-                   "vorlune-cli: interrupted; run the same command "
-                   "again to resume\n");
-    }
-    if (nearest && !resumable)
-      std::fprintf(stderr,
-                   "vorlune-cli: interrupted; the nearest maps are known "
-                   "only once the whole range is searched\n");
-    file.Cancel();
-    return 128 + gSignal.load();
-  }
-  if (nearest) {  // the answer, only now known
-    std::string result = resumable ? header : "";
-    for (const auto& entry : nearest->Sorted()) result += entry.Payload;
-    const auto count = static_cast<int64_t>(nearest->Size());
-    if (resumable) {
-      resumable->Finish(result, count);
-      return ExitOk;
-    }
-    write(result, state.Next, count);
-  }
-  if (resumable) {
-    resumable->MarkDone();
-    resumable->Save();
-  } else if (!job.ToStdout()) {
-    if (const TWriteResult r = file.Commit(); !r.ok())
-      ThrowWriteError(r, job.Output);
-  }
-  return ExitOk;
+  if (Search(job, sink)) return ExitOk;
+  sink.Interrupted();
+  if (sink.Resumable())
+    std::fprintf(stderr,
+                 "vorlune-cli: interrupted; run the same command "
+                 "again to resume\n");
+  else if (job.Search.Nearest)
+    std::fprintf(stderr,
+                 "vorlune-cli: interrupted; the nearest maps are known "
+                 "only once the whole range is searched\n");
+  return 128 + gSignal.load();
 }

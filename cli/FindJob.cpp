@@ -1,20 +1,17 @@
 #include "cli/FindJob.h"
 
-#include <sched.h>
 #include <unistd.h>
 
-#include <csignal>
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
-#include <thread>
-#include <tuple>
 
 #include "cli/Command.h"
 #include "cli/Errors.h"
 #include "core/Crc32.h"
+#include "core/SeedText.h"
 #include "picture/SketchFile.h"
 #include "search/Bounds.h"
-#include "search/Nearest.h"
 #include "search/SearchError.h"
 #include "search/SeedList.h"
 
@@ -30,13 +27,11 @@ std::string NamesOf(int first, int last) {
 
 int64_t CountOption(const std::string& option, const std::string& value,
                     int64_t low, int64_t high) {
-  const auto n = ParseCount(value);
-  if (!n || *n < low || *n > high)
-    throw TCliError(ExitUsage, "--" + option + " takes a number from " +
-                                   std::to_string(low) + " to " +
-                                   std::to_string(high) + ", not " +
-                                   Quoted(value));
-  return *n;
+  try {
+    return CountOf(option, value, low, high);
+  } catch (const TSearchError& e) {
+    throw UsageError(e);
+  }
 }
 
 }  // namespace
@@ -112,6 +107,31 @@ void AddFindOptions(CLI::App& app, TFindOptions& o) {
   app.add_option("--signal-after", o.SignalAfter)->group("");
 }
 
+TCliError UsageError(const TSearchError& e) {
+  const auto option = [](std::string field) {
+    std::replace(field.begin(), field.end(), '_', '-');
+    return "--" + field;
+  };
+  switch (e.Fault) {
+    case TSearchError::NotBoth:
+      return {ExitUsage,
+              "find takes " + option(e.Field) + " or " + option(e.Other) +
+                  ", not both" +
+                  e.Message().substr(e.Message().find(':') == std::string::npos
+                                         ? e.Message().size()
+                                         : e.Message().find(':'))};
+    case TSearchError::Needs:
+      return {ExitUsage, e.Other == "within"
+                             ? "--like and --shape-of need --within N, "
+                               "--nearest K or both"
+                             : "--within and --nearest need --like SEED or "
+                               "--shape-of FILE"};
+    default:
+      return {ExitUsage, e.Field.empty() ? e.Message()
+                                         : option(e.Field) + " " + e.Message()};
+  }
+}
+
 TFindJob FindJobOf(const TFindOptions& o) {
   TFindJob job;
   if (o.Range.size() > 1) {
@@ -121,66 +141,24 @@ TFindJob FindJobOf(const TFindOptions& o) {
   }
   if (!o.Range.empty() && !o.SeedsFrom.empty())
     throw TCliError(ExitUsage, "find takes a RANGE or --seeds-from, not both");
-  if (!o.Range.empty()) job.Whole = SeedRangesOf(o.Range).front();
-  for (const auto& [option, side, values] :
-       {std::tuple{"--min ", TBoundSide::Min, &o.Min},
-        std::tuple{"--max ", TBoundSide::Max, &o.Max}})
-    for (const std::string& v : *values) {
-      try {
-        AddBound(side, v, job.Filter);
-      } catch (const TSearchError& e) {
-        throw TCliError(ExitUsage, option + std::string(e.what()));
-      }
-    }
-  job.Shape = o.Shape;
-  if (!o.Like.empty() && !o.ShapeOf.empty())
-    throw TCliError(ExitUsage, "find takes --like or --shape-of, not both");
-  const bool sketched = !o.Like.empty() || !o.ShapeOf.empty();
-  if (sketched == (o.Within.empty() && o.Nearest.empty()))
-    throw TCliError(ExitUsage,
-                    sketched ? "--like and --shape-of need --within N, "
-                               "--nearest K or both"
-                             : "--within and --nearest need --like SEED or "
-                               "--shape-of FILE");
-  if (sketched) job.Filter.Within = 6144;  // all, unless --within says less
-  if (!o.Within.empty()) {
-    const auto n = ParseCount(o.Within);
-    if (!n)
-      throw TCliError(ExitUsage,
-                      "--within takes a count from 0, not " + Quoted(o.Within));
-    job.Filter.Within = static_cast<int>(std::min<int64_t>(*n, 6144));
+  const TSearchTexts texts{o.Range.empty() ? "" : o.Range.front(),
+                           o.Min,
+                           o.Max,
+                           o.Like,
+                           o.Within,
+                           o.Nearest,
+                           o.Limit,
+                           o.Threads,
+                           o.Shape};
+  try {
+    // The sketch file is read last, once every text is known to be right:
+    // an empty sketch stands in for it until then.
+    job.Search = SearchRequestOf(
+        texts, o.ShapeOf.empty() ? nullptr : std::make_shared<const TSketch>());
+  } catch (const TSearchError& e) {
+    throw UsageError(e);
   }
-  if (!o.Nearest.empty())
-    job.Nearest = CountOption("nearest", o.Nearest, 1, kMaxNearest);
-  if (!o.Like.empty()) {
-    const TSeedRange like = SeedRangesOf({o.Like}).front();
-    if (like.Count() != 1)
-      throw TCliError(ExitUsage,
-                      "--like takes one seed, not " + Quoted(o.Like));
-    job.Filter.LikeSeed = static_cast<int32_t>(like.First);
-  }
-  if (!o.ShapeOf.empty()) {  // read last of these: it is the slowest
-    try {
-      job.Filter.Sketch =
-          std::make_shared<const TSketch>(ReadSketch(o.ShapeOf));
-    } catch (const TSketchError& e) {
-      throw TCliError(ExitUsage, e.what());
-    }
-  }
-  if (!o.Limit.empty() && job.Nearest)
-    throw TCliError(ExitUsage,
-                    "find takes --limit or --nearest, not both: --limit "
-                    "keeps the smallest seeds, --nearest the nearest maps");
-  if (!o.Limit.empty()) {
-    job.Limit = ParseCount(o.Limit);
-    if (!job.Limit)
-      throw TCliError(ExitUsage,
-                      "--limit takes a count from 0, not " + Quoted(o.Limit));
-  }
-  job.Threads =
-      o.Threads.empty()
-          ? UsableProcessors()
-          : static_cast<unsigned>(CountOption("threads", o.Threads, 1, 1024));
+  job.Whole = job.Search.Range;
   if (!o.Shard.empty()) {
     const size_t slash = o.Shard.find('/');
     const auto i = ParseCount(o.Shard.substr(0, slash));
@@ -215,12 +193,21 @@ TFindJob FindJobOf(const TFindOptions& o) {
         colon == std::string::npos ? "" : o.SignalAfter.substr(colon + 1), 1,
         64));
   }
-  if (!o.SeedsFrom.empty()) {  // read last: every other mistake comes first
-    job.List =
-        std::make_shared<const std::vector<int32_t>>(ReadSeedList(o.SeedsFrom));
-    job.Whole = {0, static_cast<int64_t>(job.List->size()) - 1};
+  // The files last, the slowest first: every other mistake comes first.
+  if (!o.ShapeOf.empty()) {
+    try {
+      job.Search.Filter.Sketch =
+          std::make_shared<const TSketch>(ReadSketch(o.ShapeOf));
+    } catch (const TSketchError& e) {
+      throw TCliError(ExitUsage, e.what());
+    }
   }
-  job.Range = ShardOf(job.Whole, job.ShardIndex, job.ShardCount);
+  if (!o.SeedsFrom.empty()) {
+    job.Search.List =
+        std::make_shared<const std::vector<int32_t>>(ReadSeedList(o.SeedsFrom));
+    job.Whole = {0, static_cast<int64_t>(job.Search.List->size()) - 1};
+  }
+  job.Search.Range = ShardOf(job.Whole, job.ShardIndex, job.ShardCount);
   return job;
 }
 
@@ -234,10 +221,11 @@ TSignature TFindJob::Signature() const {
     std::snprintf(text, sizeof text, "%08x", v);
     return std::string(text);
   };
-  if (List) {  // the list itself: its length and the CRC-32 of its seeds,
-               // each as four bytes little-endian on every machine
+  if (Search
+          .List) {  // the list itself: its length and the CRC-32 of its seeds,
+                    // each as four bytes little-endian on every machine
     uint32_t crc = 0;
-    for (const int32_t seed : *List) {
+    for (const int32_t seed : *Search.List) {
       const auto v = static_cast<uint32_t>(seed);
       const uint8_t bytes[4] = {
           static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8),
@@ -245,7 +233,7 @@ TSignature TFindJob::Signature() const {
       crc = Crc32(bytes, 4, crc);
     }
     std::ostringstream text;  // the CRC without leading zeros, as ever
-    text << List->size() << ":" << std::hex << crc;
+    text << Search.List->size() << ":" << std::hex << crc;
     s.Add("seeds-from", text.str());
   } else {
     s.Add("range", range(Whole.First, Whole.Last));
@@ -253,25 +241,21 @@ TSignature TFindJob::Signature() const {
   s.Add("shard", std::to_string(ShardIndex) + "/" + std::to_string(ShardCount));
   s.Add("format", Format == TOutputFormat::Json ? "json" : "csv");
   for (int c = 0; c < TerrainClassCount; ++c)
-    s.Add(TerrainClassNames[c], range(Filter.Min[c], Filter.Max[c]));
-  s.Add("like", Filter.LikeSeed ? std::to_string(*Filter.LikeSeed) : "-");
-  s.Add("within", std::to_string(Filter.Within));
-  s.Add("limit", Limit ? std::to_string(*Limit) : "-");
-  if (Nearest) s.Add("nearest", std::to_string(*Nearest));
-  for (const TBound& b : Filter.Bounds) {
+    s.Add(TerrainClassNames[c],
+          range(Search.Filter.Min[c], Search.Filter.Max[c]));
+  s.Add("like",
+        Search.Filter.LikeSeed ? std::to_string(*Search.Filter.LikeSeed) : "-");
+  s.Add("within", std::to_string(Search.Filter.Within));
+  s.Add("limit", Search.Limit ? std::to_string(*Search.Limit) : "-");
+  if (Search.Nearest) s.Add("nearest", std::to_string(*Search.Nearest));
+  for (const TBound& b : Search.Filter.Bounds) {
     const TRegion& r = b.Region;
     s.Add(std::string(MeasureNames[b.Measure]) + "@" + range(r.X0, r.X1) + "," +
               range(r.Y0, r.Y1),
           range(b.Min, b.Max));
   }
-  if (Shape) s.AddFlag("shape");
-  if (Filter.Sketch) s.Add("shape-of", hex(Filter.Sketch->Checksum()));
+  if (Search.Shape) s.AddFlag("shape");
+  if (Search.Filter.Sketch)
+    s.Add("shape-of", hex(Search.Filter.Sketch->Checksum()));
   return s;
-}
-
-unsigned UsableProcessors() {
-  cpu_set_t set;
-  if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
-    return static_cast<unsigned>(CPU_COUNT(&set));
-  return std::max(1u, std::thread::hardware_concurrency());
 }

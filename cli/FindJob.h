@@ -7,29 +7,25 @@
 #include <string>
 #include <vector>
 
+#include "cli/Errors.h"
 #include "cli/Signature.h"
 #include "cli/StatsFormat.h"
-#include "core/SeedSearch.h"
+#include "search/SearchError.h"
+#include "search/SearchRequest.h"
 #include "search/SeedRange.h"
 
 // Everything a run of `find` was asked to do.
 struct TFindJob {
+  // The search of this shard: its Range is the shard's slice of Whole.
   // With a seed list, positions in it (0 ... N - 1) take the place of the
   // seeds in Whole and Range, and in the state of a checkpoint.
-  std::shared_ptr<const std::vector<int32_t>> List;
+  TSearchRequest Search;
   TSeedRange Whole;  // the searched range
-  TSeedRange Range;  // this shard's slice of it
   uint64_t ShardIndex = 0, ShardCount = 1;
-  TSearchFilter Filter;
   TOutputFormat Format = TOutputFormat::Csv;
-  std::optional<int64_t> Limit;
-  std::optional<int64_t> Nearest;  // keep only the K nearest the sketch
-  unsigned Threads = 1;
   std::string Output;      // bytes as given; empty or "-": standard output
   std::string Checkpoint;  // empty: none
   bool Quiet = false;
-  bool Shape = false;  // the shape columns in every row
-  bool Distance() const { return Filter.Sketch != nullptr || Nearest; }
   // Hidden settings for tests: how often the checkpoint is written (0:
   // after every block), how many seeds a block has, and a signal the
   // process sends itself once that many blocks are written.
@@ -61,6 +57,6 @@ void AddFindOptions(CLI::App& app, TFindOptions& options);
 // first bad one.
 TFindJob FindJobOf(const TFindOptions& options);
 
-// The processors this process may run on (its affinity, which taskset and
-// Slurm set), at least 1.
-unsigned UsableProcessors();
+// A search request's error in the tool's words: the options with their
+// dashes.
+TCliError UsageError(const TSearchError& error);

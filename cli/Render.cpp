@@ -8,6 +8,7 @@
 #include "cli/Errors.h"
 #include "cli/Output.h"
 #include "cli/Progress.h"
+#include "core/SeedText.h"
 #include "io/SaveFile.h"
 #include "picture/Formats.h"
 
@@ -116,7 +117,7 @@ int RunRender(const std::vector<std::string>& args) {
     throw TCliError(
         ExitUsage,
         "--scale takes a whole number from 1 to 16, not " + Quoted(scaleText));
-  const TSeedList seeds = RequiredSeeds(texts, "render");
+  const TGivenSeeds seeds = RequiredSeeds(texts, "render");
   const bool single = seeds.Total == 1;
   const auto picture = [&](const TGenMap& map, TPictureFormat format) {
     return EncodePicture(MapPicture(map, static_cast<int>(*scale), !noGrid),

@@ -48,7 +48,7 @@ int RunStats(const std::vector<std::string>& args) {
   if (!command.Parse(args)) return ExitOk;
 
   const TOutputFormat format = FormatOf(formatText);
-  TSeedList seeds;
+  TGivenSeeds seeds;
   if (listPath.empty() || !texts.empty()) seeds = RequiredSeeds(texts, "stats");
   if (!listPath.empty())
     for (const int32_t seed : ReadSeedList(listPath)) {

@@ -1,42 +1,49 @@
 #include "cli/StatsFormat.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 
 std::string StatsHeader(TOutputFormat format, bool shape, bool distance) {
   if (format == TOutputFormat::Json) return {};
-  std::string header = "seed";
-  for (const char* name : TerrainClassNames) header += std::string(",") + name;
-  header += ",checksum";
-  if (shape)
-    for (int m = msIslands; m < MeasureCount; ++m)
-      header += std::string(",") + MeasureNames[m];
-  return header + (distance ? ",distance" : "") + "\n";
+  std::string header;
+  for (const TStatsColumn& column : StatsColumns(shape, distance))
+    header += (header.empty() ? "" : ",") + std::string(column.Name);
+  return header + "\n";
 }
 
 std::string StatsRow(const TMapStats& stats, TOutputFormat format) {
-  const auto& n = stats.Counts;
+  // The columns this row has: the shape and the distance when it carries
+  // them.
+  static const std::vector<TStatsColumn> kAll = StatsColumns(true, true);
   const bool json = format == TOutputFormat::Json;
   char row[256];
-  int at = json ? std::snprintf(row, sizeof row,
-                                "{\"seed\":%d,\"sea\":%d,\"plain\":%d,"
-                                "\"forest\":%d,\"mountain\":%d,\"ice\":%d,"
-                                "\"desert\":%d,\"checksum\":\"%08x\"",
-                                stats.Seed, n[0], n[1], n[2], n[3], n[4], n[5],
-                                stats.Checksum)
-                : std::snprintf(row, sizeof row, "%d,%d,%d,%d,%d,%d,%d,%08x",
-                                stats.Seed, n[0], n[1], n[2], n[3], n[4], n[5],
-                                stats.Checksum);
-  if (stats.Shape)
-    for (int m = msIslands; m < MeasureCount; ++m)
-      at += std::snprintf(row + at, sizeof row - static_cast<size_t>(at),
-                          json ? ",\"%s\":%d" : ",%s%d",
-                          json ? MeasureNames[m] : "",
-                          MeasureOf(*stats.Shape, m));
-  if (stats.Distance)
-    at += std::snprintf(row + at, sizeof row - static_cast<size_t>(at),
-                        json ? ",\"distance\":%d" : ",%d", *stats.Distance);
-  return std::string(row, static_cast<size_t>(at)) + (json ? "}\n" : "\n");
+  char* at = row;
+  const auto put = [&](std::string_view text) {
+    at = std::copy(text.begin(), text.end(), at);
+  };
+  put(json ? "{" : "");
+  for (const TStatsColumn& column : kAll) {
+    const std::optional<int64_t> value = ColumnValue(stats, column);
+    if (!value) continue;
+    if (column.Kind != TStatsColumn::Seed) put(",");
+    if (json) {
+      put("\"");
+      put(column.Name);
+      put("\":");
+    }
+    if (column.Kind == TStatsColumn::Checksum) {
+      char hex[9];
+      std::snprintf(hex, sizeof hex, "%08x", static_cast<uint32_t>(*value));
+      put(json ? "\"" : "");
+      put(hex);
+      put(json ? "\"" : "");
+    } else {
+      at = std::to_chars(at, row + sizeof row, *value).ptr;
+    }
+  }
+  put(json ? "}\n" : "\n");
+  return std::string(row, at);
 }
 
 std::optional<TRowRank> RankOfRow(std::string_view row, TOutputFormat format) {

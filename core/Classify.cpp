@@ -343,7 +343,8 @@ void DrawLanes(TLanes& lanes, int count) {
   }
   const uint32_t longest = *std::max_element(length, length + kLanes);
   for (uint32_t from = 0; from < longest; from += 32) {
-    const int half = from / 32 % 2 * 32;  // of the stream's 64-bit word
+    const int half =
+        static_cast<int>(from / 32 % 2 * 32);  // of the stream's 64-bit word
     uint32_t middle[kLanes] = {}, high[kLanes] = {};
     uint32_t first[kLanes] = {}, second[kLanes] = {};
     for (int i = 0; i < count; ++i) {

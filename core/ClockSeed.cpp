@@ -59,8 +59,9 @@ Extended MultiplySmall(Extended x, uint32_t c) {  // x * c, c > 0
   const uint64_t high = (x.m >> 32) * c + (low >> 32);
   const uint64_t hi = high >> 32;
   const uint64_t lo = high << 32 | (low & 0xFFFFFFFF);
-  const int shift = std::bit_width(hi);  // bits of hi moving into the mantissa
-  if (shift == 0) return {lo, x.e};      // c == 1
+  const int shift = static_cast<int>(
+      std::bit_width(hi));           // bits of hi moving into the mantissa
+  if (shift == 0) return {lo, x.e};  // c == 1
   const uint64_t mantissa = hi << (64 - shift) | lo >> shift;
   const bool round = (lo >> (shift - 1)) & 1;
   const bool sticky = (lo & ((uint64_t{1} << (shift - 1)) - 1)) != 0;

@@ -43,6 +43,16 @@ class TGenMap {
   // not added to.
   void GenerateAnew(int32_t seed);
 
+  // Adds a square pyramid centred on cell (x, y) to Height or Aridity:
+  // (r - d) * amount on the cells of ring d < r, a square of 2r - 1 cells
+  // a side cut off at the grid's edges (the grid does not wrap). r < 1, or a
+  // square wholly off the grid, changes nothing. Any arguments are taken:
+  // the sums are exact integer additions, modulo 2^32 where they overflow.
+  // The plain rules, cell by cell; generation itself sums its stamps faster
+  // (Stamping.cpp).
+  void StampHeight(int32_t x, int32_t y, int32_t r, int32_t amount);
+  void StampAridity(int32_t x, int32_t y, int32_t r, int32_t amount);
+
   TerrainClass GetTerrain(int x, int y) const {
     return static_cast<TerrainClass>(Terrain[x][y]);
   }

@@ -33,3 +33,33 @@ TMapStats MapStatsOf(const TGenMap& map, int32_t seed) {
   return {seed, TerrainCounts(map), TerrainChecksum(map), std::nullopt,
           std::nullopt};
 }
+
+std::vector<TStatsColumn> StatsColumns(bool shape, bool distance) {
+  std::vector<TStatsColumn> columns = {{"seed", TStatsColumn::Seed}};
+  for (int c = 0; c < TerrainClassCount; ++c)
+    columns.push_back({MeasureNames[c], TStatsColumn::Count, c});
+  columns.push_back({"checksum", TStatsColumn::Checksum});
+  if (shape)
+    for (int m = msIslands; m < MeasureCount; ++m)
+      columns.push_back({MeasureNames[m], TStatsColumn::Shape, m});
+  if (distance) columns.push_back({"distance", TStatsColumn::Distance});
+  return columns;
+}
+
+std::optional<int64_t> ColumnValue(const TMapStats& stats,
+                                   const TStatsColumn& column) {
+  switch (column.Kind) {
+    case TStatsColumn::Seed:
+      return stats.Seed;
+    case TStatsColumn::Count:
+      return stats.Counts[static_cast<size_t>(column.Measure)];
+    case TStatsColumn::Checksum:
+      return stats.Checksum;
+    case TStatsColumn::Shape:
+      if (!stats.Shape) return std::nullopt;
+      return MeasureOf(*stats.Shape, column.Measure);
+    case TStatsColumn::Distance:
+      return stats.Distance;
+  }
+  return std::nullopt;
+}

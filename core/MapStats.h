@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "core/GenMap.h"
 #include "core/Measures.h"
@@ -16,6 +17,24 @@ struct TMapStats {
   std::optional<TShape> Shape;  // of the whole map, when asked for
   std::optional<int> Distance;  // to the sketch of a search, when it has one
 };
+
+// The columns of a stats row, named and ordered once: the tool's header and
+// rows, the Python module's columns and the page's detail all read them.
+// seed, the six class counts, checksum; then, when asked, the four shape
+// measures and the distance to a sketch.
+struct TStatsColumn {
+  enum TKind { Seed, Count, Checksum, Shape, Distance };
+  const char* Name;
+  TKind Kind;
+  int Measure = -1;  // a Count's class or a Shape's measure (TMeasure)
+};
+std::vector<TStatsColumn> StatsColumns(bool shape = false,
+                                       bool distance = false);
+
+// The column's value in the row of `stats` (the checksum as its 32 bits);
+// nothing when the stats lack it (no shape, no distance).
+std::optional<int64_t> ColumnValue(const TMapStats& stats,
+                                   const TStatsColumn& column);
 
 // Of the map that `map` holds right now (generated from `seed`).
 TMapStats MapStatsOf(const TGenMap& map, int32_t seed);

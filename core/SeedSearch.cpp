@@ -139,7 +139,7 @@ void TSeedMatcher::MatchMany(std::span<const int32_t> seeds,
     lanes_.Run();
     for (size_t i = 0; i < n; ++i)
       if (auto stats = ClassesPass(maps_[i], waiting[i]))
-        matches.push_back(std::move(*stats));
+        matches.push_back(*stats);
     n = 0;
   };
   for (const int32_t seed : seeds) {

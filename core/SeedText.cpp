@@ -1,5 +1,7 @@
 #include "core/SeedText.h"
 
+#include "io/Quoted.h"
+
 namespace {
 
 int HexDigit(char c) {
@@ -12,8 +14,23 @@ int HexDigit(char c) {
 }  // namespace
 
 EConvertError::EConvertError(std::string_view text)
-    : std::runtime_error("''" + std::string(text) + "'' は整数ではありません"),
-      text_(text) {}
+    : std::runtime_error(NotASeed(text)), text_(text) {}
+
+std::string NotASeed(std::string_view text) {
+  return Quoted(text) +
+         " is not a seed (a whole number from -2147483648 to 2147483647, "
+         "or up to 8 hex digits after $ or 0x)";
+}
+
+std::optional<int64_t> ParseCount(std::string_view text) {
+  if (text.empty() || text.size() > 18) return std::nullopt;
+  int64_t n = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    n = n * 10 + (c - '0');
+  }
+  return n;
+}
 
 int32_t StrToSeed(std::string_view text) {
   std::string_view s = text;

@@ -61,7 +61,8 @@ std::string FollowLinks(std::string path, int& fd) {
     const ssize_t n = readlink(path.c_str(), target.data(), target.size());
     if (n < 0) return path;
     target.resize(static_cast<size_t>(n));
-    path = target.front() == '/' ? target : FolderOf(path) + "/" + target;
+    path = target.front() == '/' ? target
+                                 : FolderOf(path).append("/").append(target);
   }
   errno = ELOOP;
   return {};
@@ -116,7 +117,7 @@ std::string Describe(const TWriteResult& result, const std::string& path) {
 
 std::string ResolvedPath(const std::string& path) {
   int fd;
-  const std::string followed = FollowLinks(path, fd);
+  std::string followed = FollowLinks(path, fd);
   if (followed.empty()) return {};
   if (fd >= 0) return followed;
   const size_t slash = followed.rfind('/');

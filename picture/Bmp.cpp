@@ -10,7 +10,8 @@ void Put16(std::vector<uint8_t>& out, uint16_t v) {
 }
 
 void Put32(std::vector<uint8_t>& out, uint32_t v) {
-  for (int shift = 0; shift < 32; shift += 8) out.push_back((v >> shift) & 0xFF);
+  for (int shift = 0; shift < 32; shift += 8)
+    out.push_back((v >> shift) & 0xFF);
 }
 
 }  // namespace

@@ -168,17 +168,3 @@ std::vector<uint8_t> EncodePicture(const TRgbRaster& raster,
   }
   return EncodeBmp(raster);
 }
-
-TRgbRaster MapPicture(const TGenMap& map, int scale, bool grid) {
-  if (scale == 1 && grid) return MapPicture(map);
-  scale = std::clamp(scale, 1, kMaxPictureScale);
-  const int pitch = CellPitch * scale;
-  const int size = (grid ? CellSize : CellPitch) * scale;
-  TRgbRaster raster(PictureWidth * scale, PictureHeight * scale);
-  for (int y = 0; y < MapHeight; ++y)
-    for (int x = 0; x < MapWidth; ++x) {
-      raster.SetBrushColor(TerrainColors[map.GetTerrain(x, y)]);
-      raster.FillRect(x * pitch, y * pitch, x * pitch + size, y * pitch + size);
-    }
-  return raster;
-}

@@ -21,9 +21,3 @@ std::vector<uint8_t> EncodePng(const TRgbRaster& raster);
 std::vector<uint8_t> EncodePpm(const TRgbRaster& raster);
 std::vector<uint8_t> EncodePicture(const TRgbRaster& raster,
                                    TPictureFormat format);
-
-// The map drawn with every pixel scaled up `scale` times (1 to 16), with
-// the black grid between the cells or, without it, each cell a solid
-// square. Scale 1 with the grid is exactly MapPicture(map).
-constexpr int kMaxPictureScale = 16;
-TRgbRaster MapPicture(const TGenMap& map, int scale, bool grid);

@@ -24,3 +24,42 @@ TRgbRaster MapPicture(const TGenMap& map) {
   DrawMap(raster, map);
   return raster;
 }
+
+TRgbRaster MapPicture(const TGenMap& map, int scale, bool grid) {
+  if (scale == 1 && grid) return MapPicture(map);
+  scale = std::clamp(scale, 1, kMaxPictureScale);
+  const int pitch = CellPitch * scale;
+  const int size = (grid ? CellSize : CellPitch) * scale;
+  TRgbRaster raster(PictureWidth * scale, PictureHeight * scale);
+  for (int y = 0; y < MapHeight; ++y)
+    for (int x = 0; x < MapWidth; ++x) {
+      raster.SetBrushColor(TerrainColors[map.GetTerrain(x, y)]);
+      raster.FillRect(x * pitch, y * pitch, x * pitch + size, y * pitch + size);
+    }
+  return raster;
+}
+
+TRgbRaster CellPicture(const TGenMap& map) {
+  TRgbRaster raster(MapWidth, MapHeight);
+  for (int x = 0; x < MapWidth; ++x)
+    for (int y = 0; y < MapHeight; ++y)
+      raster.SetPixel(x, y, TerrainColors[map.GetTerrain(x, y)]);
+  return raster;
+}
+
+std::vector<uint8_t> PixelsOf(const TRgbRaster& raster, TPixelLayout layout) {
+  const size_t channels = layout == TPixelLayout::Rgba ? 4 : 3;
+  std::vector<uint8_t> bytes(static_cast<size_t>(raster.Width()) *
+                             static_cast<size_t>(raster.Height()) * channels);
+  uint8_t* out = bytes.data();
+  for (int y = 0; y < raster.Height(); ++y) {
+    const TColor* row = raster.Row(y);
+    for (int x = 0; x < raster.Width(); ++x) {
+      *out++ = row[x].R;
+      *out++ = row[x].G;
+      *out++ = row[x].B;
+      if (channels == 4) *out++ = 255;
+    }
+  }
+  return bytes;
+}

@@ -34,3 +34,17 @@ class TRgbRaster {
 
 // The picture of a map, as DrawMap paints it.
 TRgbRaster MapPicture(const TGenMap& map);
+
+// The map drawn with every pixel scaled up `scale` times (1 to 16), with
+// the black grid between the cells or, without it, each cell a solid
+// square. Scale 1 with the grid is exactly MapPicture(map).
+constexpr int kMaxPictureScale = 16;
+TRgbRaster MapPicture(const TGenMap& map, int scale, bool grid);
+
+// A pixel a cell, 96 x 64: the thumbnails of walls.
+TRgbRaster CellPicture(const TGenMap& map);
+
+// A raster's pixels as bytes, rows from the top: R, G, B each, and with
+// Rgba an opaque alpha. What the page, the module and the windows hand on.
+enum class TPixelLayout { Rgb, Rgba };
+std::vector<uint8_t> PixelsOf(const TRgbRaster& raster, TPixelLayout layout);

@@ -26,4 +26,3 @@ TSketch ReadSketch(const std::string& path);
 // The same for the bytes of a picture file; `name` names it in messages.
 TSketch ReadSketchBytes(std::span<const uint8_t> bytes,
                         const std::string& name);
-

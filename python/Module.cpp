@@ -16,12 +16,12 @@
 #include "core/GenMap.h"
 #include "core/MapStats.h"
 #include "core/Measures.h"
-#include "core/SeedText.h"
 #include "picture/RgbRaster.h"
 #include "picture/SketchFile.h"
 #include "search/Bounds.h"
-#include "search/OrderedSearch.h"
+#include "search/SearchDriver.h"
 #include "search/SearchError.h"
+#include "search/SearchRequest.h"
 #include "search/SeedRange.h"
 #include "vorlune/Version.h"
 
@@ -32,14 +32,7 @@ namespace {
 // A seed from a Python int in the 32-bit range, or from seed text as the
 // window's page box takes it ("-12", "$1F").
 int32_t SeedOf(const py::handle& seed) {
-  if (py::isinstance<py::str>(seed)) {
-    const auto text = seed.cast<std::string>();
-    try {
-      return StrToSeed(text);
-    } catch (const EConvertError&) {
-      throw py::value_error(NotASeed(text));
-    }
-  }
+  if (py::isinstance<py::str>(seed)) return ParseSeed(seed.cast<std::string>());
   // Any integer (NumPy's too, by __index__), but not a bool or a float.
   if (py::isinstance<py::bool_>(seed) || !PyIndex_Check(seed.ptr()))
     throw py::type_error("a seed is an int or seed text, not " +
@@ -128,132 +121,128 @@ py::dict Shape(const py::handle& seed) {
 
 py::array_t<uint8_t> Picture(const py::handle& seed) {
   const TRgbRaster picture = MapPicture(*MapOf(SeedOf(seed)));
+  const std::vector<uint8_t> pixels = PixelsOf(picture, TPixelLayout::Rgb);
   py::array_t<uint8_t> out({picture.Height(), picture.Width(), 3});
-  uint8_t* p = out.mutable_data();
-  for (int y = 0; y < picture.Height(); ++y)
-    for (int x = 0; x < picture.Width(); ++x) {
-      const TColor c = picture.Pixel(x, y);
-      *p++ = c.R;
-      *p++ = c.G;
-      *p++ = c.B;
-    }
+  std::copy(pixels.begin(), pixels.end(), out.mutable_data());
   return out;
 }
 
+// A range from seed text ("A..B", "12"), a pair (A, B) or a Python range
+// with step 1 (range(A, B + 1)).
 TSeedRange RangeOf(const py::handle& range) {
-  if (py::isinstance<py::str>(range)) {
-    const auto text = range.cast<std::string>();
-    try {
-      return ParseSeedRange(text);
-    } catch (const EConvertError& e) {
-      throw py::value_error(NotASeed(e.Text()));
-    } catch (const std::invalid_argument&) {
-      throw py::value_error("'" + text + "' ends before it starts");
-    }
+  if (py::isinstance<py::str>(range))
+    return ParseSeedRange(range.cast<std::string>(), "range");
+  TSeedRange r;
+  if (PyRange_Check(range.ptr())) {
+    if (range.attr("step").cast<int64_t>() != 1)
+      throw py::value_error("a range of seeds has step 1, not " +
+                            py::repr(range).cast<std::string>());
+    const py::object start = range.attr("start"), stop = range.attr("stop");
+    if (stop.cast<py::int_>() <= start.cast<py::int_>())
+      throw py::value_error(py::repr(range).cast<std::string>() +
+                            " holds no seed");
+    r = {SeedOf(start), SeedOf(stop - py::int_(1))};
+  } else {
+    if (!py::isinstance<py::tuple>(range) || py::len(range) != 2)
+      throw py::value_error(
+          "a range is seed text 'A..B', a pair (A, B) or range(A, B + 1)");
+    const auto pair = range.cast<py::tuple>();
+    r = {SeedOf(pair[0]), SeedOf(pair[1])};
   }
-  const auto pair = range.cast<py::tuple>();
-  if (pair.size() != 2)
-    throw py::value_error("a range is seed text 'A..B' or a pair (A, B)");
-  const TSeedRange r{SeedOf(pair[0]), SeedOf(pair[1])};
   if (r.Last < r.First)
-    throw py::value_error("the range ends before it starts");
+    throw TSearchError(TSearchError::EmptyRange, "range", "",
+                       "the range is empty: its end lies before its start");
   return r;
 }
 
-// The column names of a search's rows, as the tool's header.
-std::vector<std::string> Columns(bool shape) {
-  std::vector<std::string> names = {"seed"};
-  for (const char* name : TerrainClassNames) names.emplace_back(name);
-  names.emplace_back("checksum");
-  if (shape)
-    for (int m = msIslands; m < MeasureCount; ++m)
-      names.emplace_back(MeasureNames[m]);
+// A row as a tuple of the columns' values.
+py::tuple RowOf(const TMapStats& stats,
+                const std::vector<TStatsColumn>& columns) {
+  py::tuple row(columns.size());
+  for (size_t i = 0; i < columns.size(); ++i)
+    row[i] = ColumnValue(stats, columns[i]).value_or(0);
+  return row;
+}
+
+std::vector<std::string> Columns(bool shape, bool distance) {
+  std::vector<std::string> names;
+  for (const TStatsColumn& column : StatsColumns(shape, distance))
+    names.emplace_back(column.Name);
   return names;
 }
 
-// A row as the tool prints it (a search for maps within a distance of a
-// sketch prints no distance).
-std::vector<int64_t> RowOf(const TMapStats& stats) {
-  std::vector<int64_t> row = {stats.Seed};
-  row.insert(row.end(), stats.Counts.begin(), stats.Counts.end());
-  row.push_back(stats.Checksum);
-  if (stats.Shape)
-    for (int m = msIslands; m < MeasureCount; ++m)
-      row.push_back(MeasureOf(*stats.Shape, m));
-  return row;
+// A count given as a Python int, or nothing.
+std::optional<int64_t> CountArg(const std::optional<py::int_>& value) {
+  if (!value) return std::nullopt;
+  const py::object big = py::int_(INT64_MAX / 4);
+  const py::object small = py::int_(-1);
+  // Beyond what any count means: the request refuses it as too large.
+  if (*value > big) return INT64_MAX / 4;
+  if (*value < small) return -1;
+  return value->cast<int64_t>();
 }
 
 py::object Find(const py::handle& range, const std::vector<std::string>& min,
                 const std::vector<std::string>& max,
                 const std::optional<py::object>& like,
-                const std::optional<std::string>& shapeOf,
-                std::optional<int> within, std::optional<int64_t> limit,
-                bool shape, unsigned threads, bool structured) {
-  TOrderedSearch search;
-  search.Range = RangeOf(range);
-  search.Shape = shape;
-  search.Threads = threads != 0
-                       ? threads
-                       : std::max(1u, std::thread::hardware_concurrency());
+                const std::optional<py::object>& shapeOf,
+                const std::optional<py::int_>& within,
+                const std::optional<py::int_>& nearest,
+                const std::optional<py::int_>& limit, bool shape,
+                const py::int_& threads, bool structured) {
+  TSearchRequest request;
+  request.Range = RangeOf(range);
+  request.Shape = shape;
   for (const std::string& text : min)
-    AddBound(TBoundSide::Min, text, search.Filter);
+    AddBound(TBoundSide::Min, text, request.Filter);
   for (const std::string& text : max)
-    AddBound(TBoundSide::Max, text, search.Filter);
-  if (like && shapeOf)
-    throw py::value_error("like and shape_of cannot both be given");
-  const bool sketched = like || shapeOf;
-  if (sketched != within.has_value())
-    throw py::value_error(sketched ? "like and shape_of need within"
-                                   : "within needs like or shape_of");
-  if (like) search.Filter.LikeSeed = SeedOf(*like);
+    AddBound(TBoundSide::Max, text, request.Filter);
+  if (like) request.Filter.LikeSeed = SeedOf(*like);
   if (shapeOf)
-    search.Filter.Sketch =
-        std::make_shared<const TSketch>(ReadSketch(*shapeOf));
-  if (within) {
-    if (*within < 0) throw py::value_error("within is a count from 0");
-    search.Filter.Within = std::min(*within, MapWidth * MapHeight);
-  }
-  if (limit && *limit < 0) throw py::value_error("limit is a count from 0");
+    request.Filter.Sketch = std::make_shared<const TSketch>(
+        ReadSketch(py::str(*shapeOf).cast<std::string>()));
+  request.Within = CountArg(within);
+  request.Nearest = CountArg(nearest);
+  request.Limit = CountArg(limit);
+  request.Threads = CountArg(threads).value_or(0);
+  request.Check();
 
+  const auto columns = StatsColumns(shape, request.Distance());
   std::vector<TMapStats> found;
   bool interrupted = false;
-  if (!limit || *limit > 0) {
+  {
     py::gil_scoped_release unlocked;
-    SearchInOrder(
-        search,
-        [&](TBlockResult&& block) {
-          for (TMapStats& stats : block.Matches) {
-            found.push_back(std::move(stats));
-            if (limit && static_cast<int64_t>(found.size()) == *limit)
-              return false;
-          }
-          return true;
-        },
-        [&] {
-          // Ctrl-C in the interpreter stops the search.
-          py::gil_scoped_acquire locked;
-          interrupted = PyErr_CheckSignals() != 0;
-          return !interrupted;
-        });
+    TSearchDriver driver(request);
+    driver.OnRows = [&](std::span<const TMapStats> rows, int64_t) {
+      if (!request.Nearest) found.insert(found.end(), rows.begin(), rows.end());
+      return true;
+    };
+    driver.OnProgress = [&](const TSearchProgress&) {
+      // Ctrl-C in the interpreter stops the search.
+      py::gil_scoped_acquire locked;
+      interrupted = PyErr_CheckSignals() != 0;
+      return !interrupted;
+    };
+    driver.Run();
+    if (request.Nearest) found = driver.Nearest();
   }
   if (interrupted) throw py::error_already_set();
 
-  const auto names = Columns(shape);
   if (!structured) {
     py::list rows;
-    for (const TMapStats& stats : found)
-      rows.append(py::tuple(py::cast(RowOf(stats))));
+    for (const TMapStats& stats : found) rows.append(RowOf(stats, columns));
     return rows;
   }
   py::list fields;
-  for (const std::string& name : names)
-    fields.append(py::make_tuple(name, name == "checksum" ? "<u4" : "<i4"));
+  for (const TStatsColumn& column : columns)
+    fields.append(py::make_tuple(
+        column.Name, column.Kind == TStatsColumn::Checksum ? "<u4" : "<i4"));
   const auto dtype = py::dtype::from_args(fields);
   py::array rows(dtype, {static_cast<py::ssize_t>(found.size())}, {});
   auto* out = static_cast<uint32_t*>(rows.mutable_data());
   for (const TMapStats& stats : found)
-    for (const int64_t value : RowOf(stats))
-      *out++ = static_cast<uint32_t>(value);  // int32 fields: the same bits
+    for (const TStatsColumn& column : columns)  // int32 fields: the same bits
+      *out++ = static_cast<uint32_t>(ColumnValue(stats, column).value_or(0));
   return rows;
 }
 
@@ -293,18 +282,22 @@ PYBIND11_MODULE(vorlune, m) {
         py::kw_only(), py::arg("min") = std::vector<std::string>{},
         py::arg("max") = std::vector<std::string>{},
         py::arg("like") = py::none(), py::arg("shape_of") = py::none(),
-        py::arg("within") = py::none(), py::arg("limit") = py::none(),
-        py::arg("shape") = false, py::arg("threads") = 0u,
-        py::arg("structured") = false,
-        "The rows of `vorlune-cli find` over a range ('A..B' or (A, B)): "
-        "min and max take its filter texts ('desert=150', "
+        py::arg("within") = py::none(), py::arg("nearest") = py::none(),
+        py::arg("limit") = py::none(), py::arg("shape") = false,
+        py::arg("threads") = py::int_(0), py::arg("structured") = false,
+        "The rows of `vorlune-cli find` over a range ('A..B', (A, B) or "
+        "range(A, B + 1)): min and max take its filter texts ('desert=150', "
         "'plain@0..47,0..63=500', 'islands=30'); like (a seed) or shape_of "
-        "(a sketch file) with within; limit; shape adds the shape columns. "
-        "Rows are tuples in the tool's column order, or with "
-        "structured=True a NumPy structured array. Runs on `threads` "
-        "threads (0: all) without the GIL; Ctrl-C stops it.");
+        "(a sketch file, a str or a path) with within and/or nearest (the "
+        "K nearest, nearest first); limit; shape adds the shape columns. "
+        "Rows are tuples in the tool's column order (columns(shape, "
+        "distance)), or with structured=True a NumPy structured array. Runs "
+        "on `threads` threads (0: all) without the GIL; Ctrl-C stops it.");
   m.def("columns", &Columns, py::arg("shape") = false,
-        "The names of the columns of find's rows.");
+        py::arg("distance") = false,
+        "The names of the columns of find's rows: with shape, the shape "
+        "measures; with distance (a search with shape_of or nearest), the "
+        "distance to the sketch.");
   m.def(
       "clock_seed",
       [](int64_t ms) {

@@ -3,9 +3,9 @@
 #include <climits>
 #include <string>
 
+#include "core/SeedText.h"
 #include "io/Quoted.h"
 #include "search/SearchError.h"
-#include "search/SeedRange.h"
 
 namespace {
 
@@ -42,9 +42,11 @@ std::optional<TRegion> RegionOf(std::string_view text) {
 TRegion ParseRegion(std::string_view text) {
   const std::optional<TRegion> r = RegionOf(text);
   if (!r)
-    throw TSearchError("the region " + Quoted(text) +
-                       " is not X0..X1,Y0..Y1 with 0 <= X0 <= X1 <= 95 and "
-                       "0 <= Y0 <= Y1 <= 63 (cells, both ends included)");
+    throw TSearchError(TSearchError::BadRegion, "", std::string(text),
+                       "the region " + Quoted(text) +
+                           " is not X0..X1,Y0..Y1 with 0 <= X0 <= X1 <= 95 "
+                           "and 0 <= Y0 <= Y1 <= 63 (cells, both ends "
+                           "included)");
   return *r;
 }
 
@@ -60,6 +62,7 @@ void AddBound(TBoundSide side, int measure, const TRegion& region, int n,
 }
 
 void AddBound(TBoundSide side, std::string_view text, TSearchFilter& filter) {
+  const std::string field = side == TBoundSide::Min ? "min" : "max";
   const size_t equals = text.find('=');
   const std::string_view what = text.substr(0, equals);
   const size_t at = what.find('@');
@@ -72,15 +75,17 @@ void AddBound(TBoundSide side, std::string_view text, TSearchFilter& filter) {
     for (int m = 0; m < MeasureCount; ++m)
       names += (m > 0 ? ", " : "") + std::string(MeasureNames[m]);
     throw TSearchError(
+        TSearchError::BadBound, field, std::string(text),
         "takes NAME=N or NAME@X0..X1,Y0..Y1=N, with NAME one of " + names +
-        " and N a count from 0, not " + Quoted(text));
+            " and N a count from 0, not " + Quoted(text));
   }
   TRegion region;
   if (at != std::string_view::npos) {
     try {
       region = ParseRegion(what.substr(at + 1));
     } catch (const TSearchError& e) {
-      throw TSearchError(Quoted(text) + ": " + e.what());
+      throw TSearchError(TSearchError::BadRegion, field, std::string(text),
+                         Quoted(text) + ": " + e.what());
     }
   }
   AddBound(side, *measure, region, static_cast<int>(*count), filter);

@@ -7,9 +7,6 @@
 #include <unordered_set>
 #include <vector>
 
-// The most maps a search for the nearest keeps: all are held in memory.
-constexpr int64_t kMaxNearest = 100'000;
-
 // The K entries nearest a sketch among those offered, ranked by distance,
 // then by seed: the same K whatever order they are offered in, so a search
 // may offer them from any thread or shard. A seed is kept once, however

@@ -99,38 +99,3 @@ void RunInOrder(int64_t count, unsigned threads,
   end();
   if (failure) std::rethrow_exception(failure);
 }
-
-// Seeds matched at a time: the workers look at `stop` and at the distance
-// still worth a match between them.
-constexpr int64_t kChunk = 256;
-
-void SearchInOrder(const TOrderedSearch& search,
-                   const std::function<bool(TBlockResult&&)>& take,
-                   const std::function<bool()>& idle) {
-  const int64_t first = search.Range.First;
-  const int64_t blocks =
-      (search.Range.Count() + search.BlockSeeds - 1) / search.BlockSeeds;
-  const auto newMaker = [&]() -> TBlockMaker {
-    auto matcher = std::make_shared<TSeedMatcher>(search.Filter, search.Shape);
-    return [&search, first, matcher](
-               int64_t block,
-               const std::atomic<bool>& stop) -> std::optional<TBlockResult> {
-      const int64_t from = first + block * search.BlockSeeds;
-      const int64_t to =
-          std::min(from + search.BlockSeeds - 1, search.Range.Last);
-      TBlockResult result{to + 1, {}};
-      std::vector<int32_t> seeds;
-      for (int64_t at = from; at <= to; at += kChunk) {
-        if (stop) return std::nullopt;
-        if (search.Within) matcher->SetWithin(search.Within->load());
-        seeds.clear();
-        for (int64_t i = at; i <= std::min(at + kChunk - 1, to); ++i)
-          seeds.push_back(search.List ? (*search.List)[static_cast<size_t>(i)]
-                                      : static_cast<int32_t>(i));
-        matcher->MatchMany(seeds, result.Matches);
-      }
-      return result;
-    };
-  };
-  RunInOrder(blocks, search.Threads, newMaker, take, idle);
-}

@@ -30,17 +30,16 @@ constexpr size_t kMaxSeedListLine = 1024;
 class TSeedListError : public TSearchError {
  public:
   enum TKind { Unreadable, NotASeed, NulByte, TooLong };
+  // `text`: the line (its start, when it is too long).
   TSeedListError(const std::string& message, TKind kind, int64_t line,
                  std::string text, int error)
-      : TSearchError(message),
+      : TSearchError(SeedList, "", std::move(text), message),
         Kind(kind),
         Line(line),
-        Text(std::move(text)),
         Error(error) {}
   TKind Kind;
-  int64_t Line;      // 1 for the first; 0 when the file cannot be read
-  std::string Text;  // the line (its start, when it is too long)
-  int Error;         // errno, when Unreadable
+  int64_t Line;  // 1 for the first; 0 when the file cannot be read
+  int Error;     // errno, when Unreadable
 };
 
 // Throws a TSeedListError naming the first bad line or the reason the file

@@ -1,44 +1,37 @@
 #include "search/SeedRange.h"
 
-#include <stdexcept>
-
 #include "core/SeedText.h"
 #include "io/Quoted.h"
+#include "search/SearchError.h"
 
-TSeedRange ParseSeedRange(const std::string& text) {
+int32_t ParseSeed(std::string_view text, const std::string& field) {
+  try {
+    return StrToSeed(text);
+  } catch (const EConvertError& e) {
+    throw TSearchError(TSearchError::NotASeed, field, e.Text(), e.what());
+  }
+}
+
+TSeedRange ParseSeedRange(std::string_view text, const std::string& field) {
   const size_t dots = text.find("..");
-  if (dots == std::string::npos) {
-    const int32_t seed = StrToSeed(text);
+  if (dots == std::string_view::npos) {
+    const int32_t seed = ParseSeed(text, field);
     return {seed, seed};
   }
-  const TSeedRange range{StrToSeed(text.substr(0, dots)),
-                         StrToSeed(text.substr(dots + 2))};
+  const TSeedRange range{ParseSeed(text.substr(0, dots), field),
+                         ParseSeed(text.substr(dots + 2), field)};
   if (range.Last < range.First)
-    throw std::invalid_argument("the range " + Quoted(text) +
-                                " is empty: its end lies before its start");
+    throw TSearchError(TSearchError::EmptyRange, field, std::string(text),
+                       "the range " + Quoted(text) +
+                           " is empty: its end lies before its start");
   return range;
 }
 
 std::vector<TSeedRange> ParseSeedRanges(const std::vector<std::string>& texts) {
   std::vector<TSeedRange> ranges;
+  ranges.reserve(texts.size());
   for (const std::string& text : texts) ranges.push_back(ParseSeedRange(text));
   return ranges;
-}
-
-std::string NotASeed(std::string_view text) {
-  return Quoted(text) +
-         " is not a seed (a whole number from -2147483648 to 2147483647, "
-         "or up to 8 hex digits after $ or 0x)";
-}
-
-std::optional<int64_t> ParseCount(std::string_view text) {
-  if (text.empty() || text.size() > 18) return std::nullopt;
-  int64_t n = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    n = n * 10 + (c - '0');
-  }
-  return n;
 }
 
 TSeedRange ShardOf(const TSeedRange& range, uint64_t index, uint64_t count) {

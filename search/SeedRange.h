@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,17 +13,15 @@ struct TSeedRange {
   int64_t Count() const { return Last - First + 1; }
 };
 
-// "SEED" or "A..B", each end converted as seed text (StrToSeed). Throws
-// EConvertError for a bad seed and std::invalid_argument for B < A.
-TSeedRange ParseSeedRange(const std::string& text);
+// "SEED" or "A..B", each end converted as seed text (StrToSeed). Throws a
+// TSearchError: NotASeed for a bad seed (its Text the seed's text),
+// EmptyRange for B < A; `field` names what the text was given as.
+TSeedRange ParseSeedRange(std::string_view text, const std::string& field = {});
 
 std::vector<TSeedRange> ParseSeedRanges(const std::vector<std::string>& texts);
 
-// What is said of a text that is no seed: "'TEXT' is not a seed (...)".
-std::string NotASeed(std::string_view text);
-
-// A count in plain decimal digits (at most 18), or nothing.
-std::optional<int64_t> ParseCount(std::string_view text);
+// One seed's text, as ParseSeedRange judges it.
+int32_t ParseSeed(std::string_view text, const std::string& field = {});
 
 // The slice of `range` that shard `index` of `count` searches: contiguous
 // slices, in order, that together cover the range exactly.

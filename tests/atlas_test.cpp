@@ -91,7 +91,7 @@ QString PanelError(const TAtlasWindow& window) {
   try {
     window.SearchOfPanel(false);
   } catch (const std::exception& e) {
-    return QString::fromUtf8(e.what());
+    return MessageOf(e);
   }
   return {};
 }
@@ -276,8 +276,8 @@ class AtlasTest : public QObject {
   void searchEqualsTheCore() {
     TSearchRunner runner;
     TAtlasSearch search;
-    search.First = -3000;
-    search.Last = 9000;
+    search.Range.First = -3000;
+    search.Range.Last = 9000;
     search.Threads = 2;
     search.Filter.Max[tcSea] = 3800;
     search.Filter.Bounds.push_back({tcPlain, {0, 47, 0, 63}, 450, INT_MAX});
@@ -312,8 +312,8 @@ class AtlasTest : public QObject {
   void stopKeepsWhatWasFound() {
     auto runner = std::make_unique<TSearchRunner>();
     TAtlasSearch search;
-    search.First = INT32_MIN;
-    search.Last = INT32_MAX;
+    search.Range.First = INT32_MIN;
+    search.Range.Last = INT32_MAX;
     search.Filter.Max[tcSea] = 3900;
     search.Threads = 2;
     QSignalSpy found(runner.get(), &TSearchRunner::FoundChanged);
@@ -462,8 +462,8 @@ class AtlasTest : public QObject {
     TFavourites favourites(Path("f.txt"));
     TAtlasWindow window(&favourites);
     const TAtlasSearch search = window.SearchOfPanel(false);
-    QCOMPARE(search.First, int64_t{0});
-    QCOMPARE(search.Last, int64_t{999999});
+    QCOMPARE(search.Range.First, int64_t{0});
+    QCOMPARE(search.Range.Last, int64_t{999999});
     QCOMPARE(search.Filter.Max[tcSea], 3800);  // the panel's first example
     window.GoTo("$10");
     QCOMPARE(window.Wall()->SelectedPosition(),
@@ -640,11 +640,11 @@ class AtlasTest : public QObject {
   void likeResultsComeNearestFirst() {
     TSearchRunner runner;
     TAtlasSearch search;
-    search.First = 0;
-    search.Last = 3000;
+    search.Range.First = 0;
+    search.Range.Last = 3000;
     search.Threads = 2;
     search.Filter.LikeSeed = 12;
-    search.Filter.Within = 3100;
+    search.Within = 3100;
     runner.Start(search);
     QVERIFY(Finishes(runner));
     const std::vector<TFoundWorld>& found = runner.Found();
@@ -798,7 +798,7 @@ class AtlasTest : public QObject {
     QVERIFY(!legend->verticalScrollBar()->isVisible());
     QVERIFY(legend->viewport()->height() >= legend->verticalHeader()->length());
     window.findChild<QLineEdit*>("first")->setText("12x");
-    QCOMPARE(PanelError(window), QString("'12x' is not an integer."));
+    QCOMPARE(PanelError(window), QString("'12x' is not an integer"));
   }
 };
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -333,7 +334,7 @@ TEST(GenMap, ClassifiesByTheBoundaries) {
 }
 
 TEST_F(StampFixture, CornerStampIsClipped) {
-  StampPlain(map->Height, 0, 0, 3, 5);
+  map->StampHeight(0, 0, 3, 5);
   EXPECT_EQ(map->Height[0][0], 15);
   EXPECT_EQ(map->Height[1][0], 10);
   EXPECT_EQ(map->Height[1][1], 10);
@@ -342,28 +343,72 @@ TEST_F(StampFixture, CornerStampIsClipped) {
   EXPECT_EQ(Changed(), 9);
 }
 
-TEST_F(StampFixture, StampsThatChangeNothing) {
-  static constexpr int32_t kCases[][4] = {
-      {10, 10, 0, 1},       {10, 10, -5, 1},
-      {3 + 95, 10, 3, 1},   {1 - 3 - 1, 10, 3, 1},
-      {10, 3 + 63, 3, 1},   {10, -3, 3, 1},
-      {INT32_MAX, 0, 5, 1}, {INT32_MIN, INT32_MIN, INT32_MAX, 1},
-      {0, 0, INT32_MIN, 7},
-  };
-  for (const auto& c : kCases) {
-    StampPlain(map->Height, c[0], c[1], c[2], c[3]);
-    EXPECT_EQ(Changed(), 0) << c[0] << "," << c[1] << " r=" << c[2];
-  }
+// What a stamp must add to cell (xx, yy), straight from the rule: the ring
+// d of the cell, (r - d) * amount inside the square, in exact arithmetic
+// taken modulo 2^32.
+int32_t PyramidAt(int64_t x, int64_t y, int64_t r, int64_t amount, int64_t xx,
+                  int64_t yy) {
+  if (r < 1) return 0;
+  const int64_t d = std::max(std::llabs(xx - x), std::llabs(yy - y));
+  if (d >= r) return 0;
+  return static_cast<int32_t>(static_cast<uint32_t>(
+      static_cast<uint64_t>(r - d) * static_cast<uint64_t>(amount)));
 }
 
-TEST_F(StampFixture, ExtremeArgumentsWrapWithoutOverflow) {
-  // A radius that covers the whole grid: every cell gets (r - d) * amount,
-  // taken modulo 2^32.
-  StampPlain(map->Height, 0, 0, INT32_MAX, INT32_MAX);
-  const int64_t exact = int64_t{INT32_MAX} * INT32_MAX;
-  EXPECT_EQ(map->Height[0][0],
-            static_cast<int32_t>(static_cast<uint32_t>(exact)));
-  StampPlain(map->Aridity, INT32_MIN + 1, 5, INT32_MAX, INT32_MIN);
-  StampPlain(map->Aridity, 95, 63, 200, -4);
+// Both stamps, on centres at and beyond every edge, with radii from none
+// to more than the grid, amounts of both signs and the extreme arguments:
+// each changes its own field alone, cell for cell as the rule says.
+TEST_F(StampFixture, StampsFollowTheRuleEverywhere) {
+  const int32_t centres[][2] = {{0, 0},
+                                {95, 63},
+                                {-1, 10},
+                                {96, 10},
+                                {10, -1},
+                                {10, 64},
+                                {-3, -3},
+                                {98, 66},
+                                {47, 31},
+                                {-40, 31},
+                                {135, 31},
+                                {47, -40},
+                                {47, 103},
+                                {INT32_MAX, 5},
+                                {INT32_MIN, 5},
+                                {5, INT32_MAX},
+                                {5, INT32_MIN},
+                                {INT32_MIN, INT32_MIN},
+                                {INT32_MAX, INT32_MAX}};
+  const int32_t radii[] = {0, -1, -200, 1, 3, 40, 200, INT32_MAX, INT32_MIN};
+  const int32_t amounts[] = {1, -1, 4, -4, INT32_MAX, INT32_MIN};
+  for (const bool height : {true, false})
+    for (const auto& c : centres)
+      for (const int32_t r : radii)
+        for (const int32_t amount : amounts) {
+          map->Clear();
+          if (height)
+            map->StampHeight(c[0], c[1], r, amount);
+          else
+            map->StampAridity(c[0], c[1], r, amount);
+          const auto& stamped = height ? map->Height : map->Aridity;
+          const auto& other = height ? map->Aridity : map->Height;
+          int wrong = 0;
+          for (int x = 0; x < MapWidth; ++x)
+            for (int y = 0; y < MapHeight; ++y)
+              wrong +=
+                  stamped[x][y] != PyramidAt(c[0], c[1], r, amount, x, y) ||
+                  other[x][y] != 0;
+          EXPECT_EQ(wrong, 0)
+              << (height ? "StampHeight(" : "StampAridity(") << c[0] << ", "
+              << c[1] << ", " << r << ", " << amount << ")";
+        }
+}
+
+TEST_F(StampFixture, StampsAddToWhatIsThere) {
+  map->StampHeight(10, 10, 2, 3);
+  map->StampHeight(10, 10, 2, -1);
+  map->StampAridity(95, 63, 200, -4);
+  EXPECT_EQ(map->Height[10][10], 4);
+  EXPECT_EQ(map->Height[11][9], 2);
   EXPECT_EQ(map->Aridity[95][63], -800);
+  EXPECT_EQ(Changed(), 9);
 }

@@ -28,9 +28,9 @@ TEST(PyramidSum, EqualsStampingOneByOne) {
           i % 16 ? std::uniform_int_distribution<int32_t>(-9, 9)(rng)
                  : std::uniform_int_distribution<int32_t>(INT32_MIN,
                                                           INT32_MAX)(rng);
-      StampPlain(stamped->Height, x, y, r, amount);
+      stamped->StampHeight(x, y, r, amount);
       if (!sum->Add(x, y, r, amount)) {
-        StampPlain(summed->Height, x, y, r, amount);
+        summed->StampHeight(x, y, r, amount);
         ++refused;
       }
     }

@@ -40,8 +40,15 @@ TEST_P(SeedTextRejects, ThrowsWithTheWholeTextInTheMessage) {
     StrToSeed(text);
     FAIL() << "accepted '" << text << "'";
   } catch (const EConvertError& e) {
-    EXPECT_EQ(e.what(), "''" + text + "'' は整数ではありません");
+    EXPECT_EQ(e.Text(), text);
+    EXPECT_EQ(e.what(), NotASeed(text));
   }
+}
+
+// The whole text is judged, a NUL byte and what follows it too.
+TEST(SeedText, ANulByteIsNoEndOfText) {
+  EXPECT_THROW(StrToSeed(std::string("12\0", 3)), EConvertError);
+  EXPECT_THROW(StrToSeed(std::string("12\0003", 4)), EConvertError);
 }
 
 INSTANTIATE_TEST_SUITE_P(

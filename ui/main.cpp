@@ -21,7 +21,7 @@ int main(int argCount, char** argv) {
             [&] { form.ShowSeedText(QString::fromLocal8Bit(argv[1])); });
       TApplication::exec();
     } catch (const std::exception& e) {
-      ShowException(QString::fromUtf8(e.what()));
+      ShowException(MessageOf(e));
     } catch (...) {
       ShowException(QString());
     }

@@ -18,7 +18,6 @@
 #include "core/GenMap.h"
 #include "core/MapStats.h"
 #include "core/Measures.h"
-#include "core/SeedSearch.h"
 #include "core/SeedText.h"
 #include "core/Shape.h"
 #include "picture/Bmp.h"
@@ -26,55 +25,87 @@
 #include "picture/RgbRaster.h"
 #include "picture/SketchPixels.h"
 #include "search/Bounds.h"
-#include "search/Nearest.h"
+#include "search/SearchDriver.h"
+#include "search/SearchError.h"
+#include "search/SearchRequest.h"
 #include "search/SeedRange.h"
 
 namespace {
 
-std::string error;  // the message of the last call that failed
+// The last call that failed: its message in English, and for a search
+// request what was wrong (TSearchError's fault, field and text), which the
+// page says in its own language.
+std::string error;
+int errorFault = -1;
+std::string errorField, errorText;
+int64_t errorLow = 0, errorHigh = 0;
+
 auto map = std::make_unique<TGenMap>();
 std::vector<uint8_t> bytes;  // the last picture or file made
-int32_t measures[TerrainClassCount + 5];
+std::vector<int32_t> measures;
 
-// The filter being put together, the sketch being drawn, and the search.
-TSearchFilter filter;
+// The sketch being drawn, the request being put together, and the search.
 TSketch sketch;
-std::optional<TSeedMatcher> matcher;
-std::optional<TNearest<char>> nearest;
+TSearchTexts texts;
+bool useSketch = false;
+std::optional<TSearchRequest> request;
+std::optional<TSpanMatcher> matcher;
+std::optional<TNearestMaps> nearest;
 std::vector<int32_t> found;  // (seed, distance) pairs
 
 void Generate(int32_t seed) { map->GenerateAnew(seed); }
 
 const uint8_t* Rgba(const TRgbRaster& picture) {
-  bytes.resize(static_cast<size_t>(picture.Width()) * picture.Height() * 4);
-  uint8_t* out = bytes.data();
-  for (int y = 0; y < picture.Height(); ++y)
-    for (int x = 0; x < picture.Width(); ++x) {
-      const TColor c = picture.Pixel(x, y);
-      *out++ = c.R;
-      *out++ = c.G;
-      *out++ = c.B;
-      *out++ = 255;
-    }
+  bytes = PixelsOf(picture, TPixelLayout::Rgba);
   return bytes.data();
+}
+
+void Failed(const std::exception& e) {
+  error = e.what();
+  errorFault = -1;
+  errorField.clear();
+  errorText.clear();
+  if (const auto* s = dynamic_cast<const TSearchError*>(&e)) {
+    errorFault = s->Fault;
+    errorField = s->Field;
+    errorText = s->Text;
+    errorLow = s->Low;
+    errorHigh = s->High;
+  } else if (const auto* c = dynamic_cast<const EConvertError*>(&e)) {
+    errorFault = TSearchError::NotASeed;
+    errorText = c->Text();
+  }
 }
 
 }  // namespace
 
 extern "C" {
 
+// What the last call that failed said: in English (vl_error), and what was
+// wrong for the page's own words: the fault (TSearchError::TFault; -1 for
+// any other), the request's field, the text at fault, and a count's
+// bounds.
 EMSCRIPTEN_KEEPALIVE const char* vl_error() { return error.c_str(); }
+EMSCRIPTEN_KEEPALIVE int vl_error_fault() { return errorFault; }
+EMSCRIPTEN_KEEPALIVE const char* vl_error_field() { return errorField.c_str(); }
+EMSCRIPTEN_KEEPALIVE const char* vl_error_text() { return errorText.c_str(); }
+EMSCRIPTEN_KEEPALIVE double vl_error_low() {
+  return static_cast<double>(errorLow);
+}
+EMSCRIPTEN_KEEPALIVE double vl_error_high() {
+  return static_cast<double>(errorHigh);
+}
 
-// Seed text as the window's page box reads it: 1 and the seed, or 0 and
-// the window's message (vl_error), in Japanese or, with `english`, in the
-// tool's words.
-EMSCRIPTEN_KEEPALIVE int vl_parse_seed(const char* text, int english,
+// Seed text as the window's page box reads it, all `length` bytes of it (a
+// NUL byte too): 1 and the seed, or 0 and the error (vl_error_text: the
+// text).
+EMSCRIPTEN_KEEPALIVE int vl_parse_seed(const char* text, uint32_t length,
                                        int32_t* seed) {
   try {
-    *seed = StrToSeed(text);
+    *seed = StrToSeed({text, length});
     return 1;
   } catch (const EConvertError& e) {
-    error = english ? NotASeed(e.Text()) : e.what();
+    Failed(e);
     return 0;
   }
 }
@@ -109,11 +140,7 @@ EMSCRIPTEN_KEEPALIVE const uint8_t* vl_picture(int32_t seed) {
 // A pixel a cell: 96 x 64 RGBA, for the wall.
 EMSCRIPTEN_KEEPALIVE const uint8_t* vl_thumbnail(int32_t seed) {
   Generate(seed);
-  TRgbRaster picture(MapWidth, MapHeight);
-  for (int x = 0; x < MapWidth; ++x)
-    for (int y = 0; y < MapHeight; ++y)
-      picture.SetPixel(x, y, TerrainColors[map->Terrain[x][y]]);
-  return Rgba(picture);
+  return Rgba(CellPicture(*map));
 }
 
 // The BMP file the window saves for the seed; its size in *size.
@@ -123,18 +150,24 @@ EMSCRIPTEN_KEEPALIVE const uint8_t* vl_bmp(int32_t seed, uint32_t* size) {
   return bytes.data();
 }
 
-// The counts of the six classes, the checksum, then islands, largest_land,
-// lakes and coast.
+// The stats row of the seed with the shape measures, column by column as
+// vl_column_name names them (the tool's `stats --shape`); the checksum is
+// its 32 bits.
 EMSCRIPTEN_KEEPALIVE const int32_t* vl_measures(int32_t seed) {
   Generate(seed);
-  const TMapStats stats = MapStatsOf(*map, seed);
-  const TShape shape = ShapeOfTerrain(*map);
-  for (int c = 0; c < TerrainClassCount; ++c) measures[c] = stats.Counts[c];
-  measures[TerrainClassCount] = static_cast<int32_t>(stats.Checksum);
-  const int32_t shapes[] = {shape.Islands, shape.LargestLand, shape.Lakes,
-                            shape.Coast};
-  std::memcpy(measures + TerrainClassCount + 1, shapes, sizeof shapes);
-  return measures;
+  TMapStats stats = MapStatsOf(*map, seed);
+  stats.Shape = ShapeOfTerrain(*map);
+  measures.clear();
+  for (const TStatsColumn& column : StatsColumns(true))
+    measures.push_back(
+        static_cast<int32_t>(ColumnValue(stats, column).value_or(0)));
+  return measures.data();
+}
+EMSCRIPTEN_KEEPALIVE int vl_column_count() {
+  return static_cast<int>(StatsColumns(true).size());
+}
+EMSCRIPTEN_KEEPALIVE const char* vl_column_name(int column) {
+  return StatsColumns(true)[static_cast<size_t>(column)].Name;
 }
 
 // The sketch being drawn: 6144 cells column by column, each a class (0 ...
@@ -161,81 +194,81 @@ EMSCRIPTEN_KEEPALIVE const uint8_t* vl_sketch_picture() {
   return Rgba(SketchPicture(sketch));
 }
 
-// The filter, piece by piece: reset, then bounds, a map to be like and the
-// distance allowed, then vl_search_start.
-EMSCRIPTEN_KEEPALIVE void vl_filter_reset() { filter = TSearchFilter{}; }
+// The search request, in the words of `find`'s options: reset, then each
+// field's text ("range", "min", "max", "like", "within", "nearest",
+// "limit"; min and max once per bound), the sketch if it is the likeness,
+// then vl_search_start, which checks it all.
+EMSCRIPTEN_KEEPALIVE void vl_request_reset() {
+  texts = {};
+  useSketch = false;
+}
 
-// A bound as `find --min` (side 0) or `--max` (side 1) reads it: 1, or 0
-// and what is wrong (vl_error).
-EMSCRIPTEN_KEEPALIVE int vl_filter_bound(int side, const char* text) {
+EMSCRIPTEN_KEEPALIVE void vl_request_text(const char* field, const char* text,
+                                          uint32_t length) {
+  const std::string name = field, value(text, length);
+  if (name == "range") texts.Range = value;
+  if (name == "min") texts.Min.push_back(value);
+  if (name == "max") texts.Max.push_back(value);
+  if (name == "like") texts.Like = value;
+  if (name == "within") texts.Within = value;
+  if (name == "nearest") texts.Nearest = value;
+  if (name == "limit") texts.Limit = value;
+}
+
+EMSCRIPTEN_KEEPALIVE void vl_request_use_sketch() { useSketch = true; }
+
+// Starts the search the request describes: 1, or 0 and what is wrong
+// (vl_error and friends).
+EMSCRIPTEN_KEEPALIVE int vl_search_start() {
+  matcher.reset();
+  nearest.reset();
+  request.reset();
+  found.clear();
   try {
-    AddBound(side == 0 ? TBoundSide::Min : TBoundSide::Max, text, filter);
-    return 1;
-  } catch (const std::exception& e) {
-    error = e.what();
+    request = SearchRequestOf(
+        texts, useSketch ? std::make_shared<const TSketch>(sketch) : nullptr);
+  } catch (const TSearchError& e) {
+    Failed(e);
     return 0;
   }
+  matcher.emplace(*request);
+  if (request->Nearest) nearest.emplace(*request);
+  return 1;
 }
 
-EMSCRIPTEN_KEEPALIVE void vl_filter_like(int32_t seed) {
-  filter.LikeSeed = seed;
+// The request's range, its limit (0: none) and nearest K (0: none).
+EMSCRIPTEN_KEEPALIVE double vl_search_first() {
+  return request ? static_cast<double>(request->Range.First) : 0;
+}
+EMSCRIPTEN_KEEPALIVE double vl_search_last() {
+  return request ? static_cast<double>(request->Range.Last) : -1;
+}
+EMSCRIPTEN_KEEPALIVE double vl_search_limit() {
+  return request ? static_cast<double>(request->Limit.value_or(0)) : 0;
+}
+EMSCRIPTEN_KEEPALIVE int vl_search_nearest() {
+  return request ? static_cast<int>(request->Nearest.value_or(0)) : 0;
 }
 
-EMSCRIPTEN_KEEPALIVE void vl_filter_use_sketch() {
-  filter.Sketch = std::make_shared<const TSketch>(sketch);
-}
-
-// The most cells a match may differ from the sketch in (with a sketch or a
-// map to be like).
-EMSCRIPTEN_KEEPALIVE void vl_filter_within(int cells) { filter.Within = cells; }
-
-// Starts a search with the filter; with k > 0 it keeps the k nearest maps
-// within its distance (ties: the smaller seed first) instead of every
-// match.
-EMSCRIPTEN_KEEPALIVE void vl_search_start(int k) {
-  matcher.emplace(filter);
-  nearest.reset();
-  if (k > 0) nearest.emplace(static_cast<size_t>(k));
-  found.clear();
-}
-
-// Searches `count` seeds from `first` (wrapping past the largest seed).
-// Without k, returns the matches, (seed, distance) pairs, and their number
-// in *count; with k, the k nearest so far.
+// Searches `count` seeds from `first`, within the request's range. Without
+// nearest, returns the matches, (seed, distance) pairs, and their number in
+// *pairs; with nearest, the K nearest so far.
 EMSCRIPTEN_KEEPALIVE const int32_t* vl_search(int32_t first, uint32_t count,
                                               uint32_t* pairs) {
   *pairs = 0;
-  if (!matcher) return nullptr;  // no search started
-  if (!nearest) found.clear();
-  // A few hundred seeds a call to the matcher, which classifies the maps
-  // that reach the classification many at once; a search for the nearest
-  // narrows its distance between calls.
-  constexpr uint64_t kChunk = 256;
-  std::vector<int32_t> seeds;
+  if (!matcher || count == 0) return nullptr;  // no search started
   std::vector<TMapStats> matches;
-  for (uint64_t at = 0; at < count; at += kChunk) {
-    seeds.clear();
-    for (uint64_t i = at; i < std::min<uint64_t>(count, at + kChunk); ++i)
-      seeds.push_back(static_cast<int32_t>(static_cast<uint32_t>(first) +
-                                           static_cast<uint32_t>(i)));
-    matches.clear();
-    matcher->MatchMany(seeds, matches);
-    for (const TMapStats& match : matches) {
-      const int distance = match.Distance.value_or(0);
-      if (!nearest) {
-        found.push_back(match.Seed);
-        found.push_back(distance);
-      } else if (nearest->Offer(distance, match.Seed, 0)) {
-        matcher->SetWithin(std::min(nearest->Bound(), MapWidth * MapHeight));
-      }
-    }
-  }
-  if (nearest) {
-    found.clear();
-    for (const auto& entry : nearest->Sorted()) {
-      found.push_back(entry.Seed);
-      found.push_back(entry.Distance);
-    }
+  matcher->Match(
+      first, std::min<int64_t>(int64_t{first} + count - 1, request->Range.Last),
+      matches, nearest ? &nearest->Within() : nullptr);
+  found.clear();
+  const std::vector<TMapStats> kept = nearest ? [&] {
+    for (const TMapStats& match : matches) nearest->Offer(match);
+    return nearest->Sorted();
+  }() : std::move(matches);
+  for (const TMapStats& match : kept) {
+    found.push_back(match.Seed);
+    found.push_back(match.Distance.value_or(0));
   }
   *pairs = static_cast<uint32_t>(found.size() / 2);
   return found.data();

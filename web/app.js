@@ -6,6 +6,7 @@
 
 const english = (navigator.languages && navigator.languages[0] || navigator.language || '')
   .toLowerCase().startsWith('en');
+const MEASURES = 'sea, plain, forest, mountain, ice, desert, islands, largest_land, lakes, coast';
 const TEXT = {
   ja: {
     tagline: 'ページ番号ひとつで決まる架空の世界地図。同じページはどの機械でも同じ世界です。',
@@ -29,8 +30,14 @@ const TEXT = {
       `${done.toLocaleString()} / ${total.toLocaleString()} シード, 毎秒 ${rate.toLocaleString()}, 残り ${left}`,
     finished: (n, seconds) => `完了: ${n} 件 (${seconds} 秒)`,
     stopped: (n) => `停止しました: それまでの ${n} 件`,
-    badRange: (text) => `範囲 '${text}' は A..B の形ではありません`,
-    badCount: (what) => `${what} には 0 以上の整数を入れてください`,
+    notInteger: (text) => `''${text}'' は整数ではありません`,
+    badBound: (field, text) => `${field}: '${text}' は 名前=数 か 名前@X0..X1,Y0..Y1=数 の形ではありません (名前は ${MEASURES})`,
+    badRegion: (field, text) => `${field}: '${text}' の領域は X0..X1,Y0..Y1 (0 ≤ X0 ≤ X1 ≤ 95, 0 ≤ Y0 ≤ Y1 ≤ 63、両端のセルを含む) ではありません`,
+    emptyRange: (text) => `範囲 '${text}' は終わりが始まりより前です`,
+    notOneSeed: (field, text) => `${field}: '${text}' はひとつのページではありません`,
+    badCount: (field, low, high) => high >= 1e15
+      ? `${field} には ${low} 以上の整数を入れてください`
+      : `${field} には ${low} から ${high} までの整数を入れてください`,
     sketchEmpty: 'スケッチが空です', workers: (n) => `${n} 個のワーカー`,
     badSketch: (w, h) => `${w} x ${h} ピクセルの画像です。スケッチは 96 x 64 (1 セル 1 ピクセル) か 576 x 384 (地図の絵) です`,
   },
@@ -56,8 +63,14 @@ const TEXT = {
       `${done.toLocaleString()} / ${total.toLocaleString()} seeds, ${rate.toLocaleString()} a second, ${left} left`,
     finished: (n, seconds) => `Done: ${n} found (${seconds} s)`,
     stopped: (n) => `Stopped: ${n} found until then`,
-    badRange: (text) => `the range '${text}' is not A..B`,
-    badCount: (what) => `${what} takes a whole number from 0`,
+    notInteger: null,  // the engine's own English, as the tool says it
+    badBound: (field, text) => `${field}: '${text}' is not NAME=N or NAME@X0..X1,Y0..Y1=N (NAME one of ${MEASURES})`,
+    badRegion: (field, text) => `${field}: the region of '${text}' is not X0..X1,Y0..Y1 (0 ≤ X0 ≤ X1 ≤ 95, 0 ≤ Y0 ≤ Y1 ≤ 63, both ends included)`,
+    emptyRange: (text) => `the range '${text}' ends before it starts`,
+    notOneSeed: (field, text) => `${field}: '${text}' is not one page`,
+    badCount: (field, low, high) => high >= 1e15
+      ? `${field} takes a whole number from ${low}`
+      : `${field} takes a whole number from ${low} to ${high}`,
     sketchEmpty: 'The sketch is empty', workers: (n) => `${n} workers`,
     badSketch: (w, h) => `it is ${w} x ${h} pixels; a sketch is 96 x 64 (a pixel a cell) or 576 x 384 (a map picture)`,
   },
@@ -74,22 +87,31 @@ let engine;
 
 // ---- the engine's calls -------------------------------------------------
 
-function withString(text, use) {
-  const size = engine.lengthBytesUTF8(text) + 1;
-  const at = engine._malloc(size);
-  engine.stringToUTF8(text, at, size);
-  try { return use(at); } finally { engine._free(at); }
-}
-
 // The seed of a text as the page box reads it; throws an Error with the
 // window's message.
 function parseSeed(text) {
   const out = engine._malloc(4);
   try {
-    if (withString(text, (at) => engine._vl_parse_seed(at, english ? 1 : 0, out)))
+    if (withEngineString(engine, text, (at, length) => engine._vl_parse_seed(at, length, out)))
       return engine.HEAP32[out >> 2];
-    throw new Error(engine.UTF8ToString(engine._vl_error()));
+    throw new Error(T.notInteger ? T.notInteger(text) : engine.UTF8ToString(engine._vl_error()));
   } finally { engine._free(out); }
+}
+
+// What the engine found wrong with a search request, in the page's words.
+const FAULTS = ['badBound', 'badRegion', 'notInteger', 'emptyRange', 'notOneSeed', 'badCount'];
+function searchMessage({fault, field, text, low, high, message}) {
+  const label = {range: T.range, min: T.min, max: T.max, like: T.likeSeed, within: T.within,
+                 nearest: T.nearest, limit: T.limit}[field] || field;
+  switch (FAULTS[fault]) {
+    case 'badBound': return T.badBound(label, text);
+    case 'badRegion': return T.badRegion(label, text);
+    case 'notInteger': return T.notInteger ? T.notInteger(text) : message;
+    case 'emptyRange': return T.emptyRange(text);
+    case 'notOneSeed': return T.notOneSeed(label, text);
+    case 'badCount': return T.badCount(label, low, high);
+    default: return message;
+  }
 }
 
 function rgbaOf(at, width, height) {
@@ -98,9 +120,14 @@ function rgbaOf(at, width, height) {
 }
 const pictureOf = (seed) => rgbaOf(engine._vl_picture(seed), PW, PH);
 
+// The seed's stats row with the shape measures, by the engine's column
+// names (the tool's `stats --shape` header).
 function measuresOf(seed) {
   const at = engine._vl_measures(seed) >> 2;
-  return Array.from(engine.HEAP32.subarray(at, at + 11));
+  const row = {};
+  for (let c = 0; c < engine._vl_column_count(); ++c)
+    row[engine.UTF8ToString(engine._vl_column_name(c))] = engine.HEAP32[at + c];
+  return row;
 }
 
 function bmpOf(seed) {
@@ -348,10 +375,10 @@ function selectWorld(seed) {
   const rows = T.classes.map((name, c) => {
     const colour = engine._vl_class_colour(c).toString(16).padStart(6, '0');
     return `<tr><td><span class="swatch" style="background:#${colour}"></span>${name}</td>` +
-           `<td>${m[c]}</td></tr>`;
+           `<td>${m[engine.UTF8ToString(engine._vl_measure_name(c))]}</td></tr>`;
   });
-  ['islands', 'largest_land', 'lakes', 'coast'].forEach((key, k) =>
-    rows.push(`<tr><td>${T.shape[key]}</td><td>${m[7 + k]}</td></tr>`));
+  for (const key of ['islands', 'largest_land', 'lakes', 'coast'])
+    rows.push(`<tr><td>${T.shape[key]}</td><td>${m[key]}</td></tr>`);
   $('detail-table').innerHTML = rows.join('');
   $('detail').hidden = false;
 }
@@ -549,47 +576,31 @@ function makeInks() {
 
 const search = {workers: [], running: false};
 
-function wholeNumber(input, what) {
-  const value = input.value.trim();
-  if (!/^\d+$/.test(value)) throw new Error(T.badCount(what));
-  return Number(value);
-}
-
-// The search's conditions from the form, checked here so that a mistake is
-// said once, before any worker starts.
+// The search's conditions from the form, checked by the engine here so
+// that a mistake is said once, before any worker starts.
 function readJob() {
-  const text = $('range').value.trim();
-  const ends = text.split('..');
-  if (ends.length > 2) throw new Error(T.badRange(text));
-  const first = parseSeed(ends[0]), last = parseSeed(ends[ends.length - 1]);
-  if (last < first) throw new Error(T.badRange(text));
   const words = (input) => input.value.split(/\s+/).filter((w) => w);
-  const job = {
-    first, count: last - first + 1, min: words($('min')), max: words($('max')),
-    like: null, sketch: null, within: 0, nearest: 0,
-    limit: wholeNumber($('limit'), T.limit),
-  };
   const likeness = document.querySelector('input[name=likeness]:checked').value;
-  if (likeness !== 'none') {
-    if (likeness === 'like') job.like = parseSeed($('like').value);
-    else {
-      if (pad.cells.every((c) => c === DONT_CARE)) throw new Error(T.sketchEmpty);
-      job.sketch = pad.cells.slice();
-    }
-    if (document.querySelector('input[name=keep]:checked').value === 'nearest') {
-      job.nearest = Math.max(1, wholeNumber($('nearest'), T.nearest));
-      job.within = 6144;
-    } else {
-      job.within = Math.min(6144, wholeNumber($('within'), T.within));
-    }
+  const keep = document.querySelector('input[name=keep]:checked').value;
+  const limit = $('limit').value.trim();
+  const request = {
+    range: $('range').value.trim(), min: words($('min')), max: words($('max')),
+    like: likeness === 'like' ? $('like').value : null, sketch: null,
+    within: likeness !== 'none' && keep === 'within' ? $('within').value.trim() : null,
+    nearest: likeness !== 'none' && keep === 'nearest' ? $('nearest').value.trim() : null,
+    limit: likeness !== 'none' && keep === 'nearest' || limit === '0' ? null : limit,
+  };
+  if (likeness === 'sketch') {
+    if (pad.cells.every((c) => c === DONT_CARE)) throw new Error(T.sketchEmpty);
+    request.sketch = pad.cells.slice();
   }
-  // The engine says what is wrong with a bound.
-  engine._vl_filter_reset();
-  for (const [side, texts] of [[0, job.min], [1, job.max]])
-    for (const word of texts)
-      if (!withString(word, (at) => engine._vl_filter_bound(side, at)))
-        throw new Error(engine.UTF8ToString(engine._vl_error()));
-  return job;
+  const wrong = startRequest(engine, request);
+  if (wrong) throw new Error(searchMessage(wrong));
+  const first = engine._vl_search_first();
+  return {
+    request, first, count: engine._vl_search_last() - first + 1,
+    nearest: engine._vl_search_nearest(), limit: engine._vl_search_limit(),
+  };
 }
 
 function runSearch() {
@@ -626,7 +637,7 @@ function runSearch() {
     worker.onmessage = ({data}) => {
       if (!search.running) return;
       if (data.type === 'filter') {
-        if (data.error) { stopSearch(true); showError(data.error); return; }
+        if (data.error) { stopSearch(true); showError(searchMessage(data.error)); return; }
         send(worker);
         send(worker);  // one ahead, so that no worker waits on the page
         return;

@@ -2,42 +2,13 @@
 // timed maps (web/tests/bench.js).
 // Each worker has its own engine.
 'use strict';
-importScripts('engine.js');
+importScripts('engine.js', 'request.js');
 
 const ready = VorluneEngine();
 const pairsSize = 4;
 let engine, pairs;
 const wanted = [];  // thumbnails still wanted, the newest request last
 let drawing = false;
-
-function copyString(text) {
-  const size = engine.lengthBytesUTF8(text) + 1;
-  const at = engine._malloc(size);
-  engine.stringToUTF8(text, at, size);
-  return at;
-}
-
-// Sets the engine's filter from a search's conditions; the first refused
-// bound's message, or nothing.
-function setFilter(job) {
-  engine._vl_filter_reset();
-  for (const [side, texts] of [[0, job.min], [1, job.max]]) {
-    for (const text of texts) {
-      const at = copyString(text);
-      const ok = engine._vl_filter_bound(side, at);
-      engine._free(at);
-      if (!ok) return engine.UTF8ToString(engine._vl_error());
-    }
-  }
-  if (job.like !== null) engine._vl_filter_like(job.like);
-  if (job.sketch) {
-    engine.HEAPU8.set(job.sketch, engine._vl_sketch());
-    engine._vl_filter_use_sketch();
-  }
-  engine._vl_filter_within(job.within);
-  engine._vl_search_start(job.nearest);
-  return null;
-}
 
 // Makes the thumbnails wanted, a few at a time, so that a newer request
 // (the wall scrolled on) replaces the rest of an older one.
@@ -68,7 +39,7 @@ onmessage = async (event) => {
       drawThumbnails();
       break;
     case 'filter':
-      postMessage({type: 'filter', error: setFilter(message.job)});
+      postMessage({type: 'filter', error: startRequest(engine, message.job.request)});
       break;
     case 'bench': {  // maps of `count` seeds from `first`, timed
       const started = performance.now();

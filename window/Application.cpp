@@ -7,6 +7,8 @@
 #include <exception>
 #include <stdexcept>
 
+#include "core/SeedText.h"
+
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
 TApplication::~TApplication() { writer_.Finish(); }
@@ -22,10 +24,18 @@ void ShowingErrors(const std::function<void()>& handler) noexcept {
   try {
     handler();
   } catch (const std::exception& e) {
-    ShowException(QString::fromUtf8(e.what()));
+    ShowException(MessageOf(e));
   } catch (...) {
     ShowException(QString());
   }
+}
+
+QString MessageOf(const std::exception& e) {
+  if (const auto* seed = dynamic_cast<const EConvertError*>(&e))
+    return QCoreApplication::translate("TApplication",
+                                       "''%1'' は整数ではありません")
+        .arg(QString::fromStdString(seed->Text()));
+  return QString::fromUtf8(e.what());
 }
 
 QString ApplicationTitle(const QString& programFileName) {

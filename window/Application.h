@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLocale>
 #include <QString>
+#include <exception>
 #include <functional>
 
 #include "window/JobThread.h"
@@ -32,6 +33,11 @@ void ShowingErrors(const std::function<void()>& handler) noexcept;
 // is and the rest in lower case ("Vorlune.Exe" -> "Vorlune").
 QString ApplicationTitle(const QString& programFileName);
 QString ApplicationTitle();  // of the running program
+
+// What the error box says of an exception: a seed text that is no integer
+// in the window's words, ''TEXT'' は整数ではありません (translated where the
+// program has a catalogue), anything else as its message says.
+QString MessageOf(const std::exception& e);
 
 // The error box: a stop icon, one OK button, the application title as
 // caption. A "." is appended when the message does not end in one (or in

@@ -29,14 +29,10 @@ TRgbRaster RasterOf(const QImage& image) {
 }
 
 QImage ImageOf(const TRgbRaster& raster) {
-  QImage image(raster.Width(), raster.Height(), QImage::Format_RGB32);
-  for (int y = 0; y < raster.Height(); ++y) {
-    auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-    const TColor* pixels = raster.Row(y);
-    for (int x = 0; x < raster.Width(); ++x)
-      row[x] = qRgb(pixels[x].R, pixels[x].G, pixels[x].B);
-  }
-  return image;
+  const std::vector<uint8_t> pixels = PixelsOf(raster, TPixelLayout::Rgb);
+  return QImage(pixels.data(), raster.Width(), raster.Height(),
+                raster.Width() * 3, QImage::Format_RGB888)
+      .convertToFormat(QImage::Format_RGB32);  // a copy: pixels goes
 }
 
 QImage CellImageOf(const TGenMap& map) {

@@ -159,11 +159,6 @@
         <translation>&amp;File</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="60"/>
-        <source>&apos;%1&apos; は整数ではありません.</source>
-        <translation>&apos;%1&apos; is not an integer.</translation>
-    </message>
-    <message>
         <location filename="../AtlasWindow.cpp" line="68"/>
         <source>%1 時間 %2 分</source>
         <translation>%1 h %2 min</translation>
@@ -676,6 +671,13 @@
         <location filename="../Favourites.cpp" line="111"/>
         <source>お気に入りのファイル &quot;%1&quot; が読めないため、上書きしません。</source>
         <translation>The favourites file &quot;%1&quot; cannot be read, so it is not overwritten.</translation>
+    </message>
+</context>
+<context>
+    <name>TApplication</name>
+    <message>
+        <source>&apos;&apos;%1&apos;&apos; は整数ではありません</source>
+        <translation>&apos;%1&apos; is not an integer</translation>
     </message>
 </context>
 </TS>

@@ -271,13 +271,13 @@ describe('search in workers', () => {
     fs.rmSync(folder, {recursive: true});
   });
 
-  test('a bad bound is said before any worker starts', async () => {
+  test('a bad bound is said before any worker starts, in the page\'s language', async () => {
     await page.$eval('#min', (b) => { b.value = 'bogus=1'; });
     await page.click('#search-run');
     const error = await page.$eval('#error-text', (e) => e.textContent);
     await page.click('#error-ok');
     await page.$eval('#min', (b) => { b.value = ''; });
-    assert.match(error, /not 'bogus=1'/);
+    assert.match(error, /^最小: 'bogus=1' は 名前=数 か/);
   });
 
   test('stop stops', async () => {

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/GenMap.h"
+#include "core/SeedSearch.h"
+#include "search/SeedRange.h"
+
+// The most cells a map can differ from a sketch in: a distance allowed
+// beyond it allows every map.
+constexpr int kMapCells = MapWidth * MapHeight;
+// The most maps a search for the nearest keeps: all are held in memory.
+constexpr int64_t kMaxNearest = 100'000;
+// The most worker threads a search starts.
+constexpr int64_t kMaxThreads = 1024;
+
+// Everything a search is asked, the same for every program: which seeds,
+// which maps pass, and what is kept of them. Built from the texts of the
+// tool's options (SearchRequestOf) or from values (set the fields, then
+// Check); either way checked in one place, Check.
+struct TSearchRequest {
+  // Seeds, or positions 0 ... N - 1 in List when there is one.
+  TSeedRange Range;
+  std::shared_ptr<const std::vector<int32_t>> List;
+  // Bounds, and a seed to be like or a sketch. Filter.Within is what Check
+  // makes of Within.
+  TSearchFilter Filter;
+  // With a seed to be like or a sketch: the most cells a match may differ
+  // in (nothing: any), and/or keep only the K nearest.
+  std::optional<int64_t> Within;
+  std::optional<int64_t> Nearest;
+  // Stop after the first K matches in seed (or list) order.
+  std::optional<int64_t> Limit;
+  bool Shape = false;   // the shape measures of every match
+  int64_t Threads = 0;  // 0: every processor this process may use
+
+  bool Sketched() const { return Filter.Sketch || Filter.LikeSeed; }
+  // Whether a row carries the distance to the sketch (as the tool prints
+  // it: with a sketch file, or when keeping the nearest).
+  bool Distance() const { return Filter.Sketch != nullptr || Nearest; }
+  // The seeds the range covers, with a list its positions.
+  int32_t SeedAt(int64_t at) const {
+    return List ? (*List)[static_cast<size_t>(at)] : static_cast<int32_t>(at);
+  }
+
+  // Checks the request as a whole and settles Filter.Within and Threads;
+  // throws a TSearchError naming the first thing wrong: a count out of its
+  // range, like and a sketch together, like or a sketch without within or
+  // nearest (or the other way round), nearest with limit, a range past the
+  // end of the list.
+  void Check();
+};
+
+// The request in the words of `vorlune-cli find`'s options, each a text as
+// typed (empty: not given). The sketch file and the seed list are read by
+// the program and given as values.
+struct TSearchTexts {
+  std::string Range;  // "A..B" or one seed; empty: all seeds
+  std::vector<std::string> Min, Max;
+  std::string Like, Within, Nearest, Limit, Threads;
+  bool Shape = false;
+};
+
+// The request of the texts, checked: throws a TSearchError naming the first
+// text that is wrong.
+TSearchRequest SearchRequestOf(
+    const TSearchTexts& texts, std::shared_ptr<const TSketch> sketch = nullptr,
+    std::shared_ptr<const std::vector<int32_t>> list = nullptr);
+
+// A count as a request takes it: the digits of `text`, from `low` to
+// `high`, or a BadCount TSearchError naming `field`.
+int64_t CountOf(const std::string& field, const std::string& text, int64_t low,
+                int64_t high);
+
+// The processors this process may run on (its affinity, which taskset and
+// Slurm set), at least 1.
+unsigned UsableProcessors();

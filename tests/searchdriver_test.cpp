@@ -1,0 +1,291 @@
+#include "search/SearchDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "search/SearchError.h"
+#include "search/SearchRequest.h"
+
+namespace {
+
+struct TRow {
+  int32_t Seed;
+  int Distance;
+  friend bool operator==(const TRow&, const TRow&) = default;
+};
+
+std::vector<TRow> RowsOf(const std::vector<TMapStats>& stats) {
+  std::vector<TRow> rows;
+  for (const TMapStats& s : stats)
+    rows.push_back({s.Seed, s.Distance.value_or(-1)});
+  return rows;
+}
+
+// The answer of a request the plainest way: every seed matched alone, then
+// the first K of them, or the K nearest.
+std::vector<TRow> BruteForce(const TSearchRequest& request) {
+  TSeedMatcher matcher(request.Filter, request.Shape);
+  std::vector<TMapStats> all;
+  for (int64_t at = request.Range.First; at <= request.Range.Last; ++at)
+    if (auto stats = matcher.Match(request.SeedAt(at))) all.push_back(*stats);
+  if (request.Nearest) {
+    std::sort(
+        all.begin(), all.end(), [](const TMapStats& a, const TMapStats& b) {
+          return std::pair(a.Distance, a.Seed) < std::pair(b.Distance, b.Seed);
+        });
+    // A seed listed twice is one world.
+    all.erase(std::unique(all.begin(), all.end(),
+                          [](const TMapStats& a, const TMapStats& b) {
+                            return a.Seed == b.Seed;
+                          }),
+              all.end());
+    all.resize(std::min(all.size(), static_cast<size_t>(*request.Nearest)));
+  } else if (request.Limit) {
+    all.resize(std::min(all.size(), static_cast<size_t>(*request.Limit)));
+  }
+  return RowsOf(all);
+}
+
+std::vector<TRow> Driven(const TSearchRequest& request, int64_t blockSeeds) {
+  TSearchDriver driver(request);
+  driver.BlockSeeds = blockSeeds;
+  std::vector<TMapStats> rows;
+  driver.OnRows = [&](std::span<const TMapStats> block, int64_t) {
+    rows.insert(rows.end(), block.begin(), block.end());
+    return true;
+  };
+  EXPECT_TRUE(driver.Run());
+  return RowsOf(request.Nearest ? driver.Nearest() : rows);
+}
+
+TSearchRequest Request(const TSearchTexts& texts,
+                       std::vector<int32_t> list = {}) {
+  return SearchRequestOf(
+      texts, nullptr,
+      list.empty()
+          ? nullptr
+          : std::make_shared<const std::vector<int32_t>>(std::move(list)));
+}
+
+}  // namespace
+
+// The page searches a stretch at a time with the driver's own pieces; a
+// search for the nearest keeps to its distance there too (it once kept
+// five maps up to 2591 cells away where the tool keeps seed 3 alone).
+TEST(SearchDriver, TheNearestKeepToTheirDistanceInStretchesToo) {
+  TSearchTexts texts;
+  texts.Range = "0..3999";
+  texts.Like = "3";
+  texts.Within = "1500";
+  texts.Nearest = "5";
+  const TSearchRequest request = Request(texts);
+  const std::vector<TRow> whole = Driven(request, 4096);
+  ASSERT_EQ(whole, BruteForce(request));
+  EXPECT_EQ(whole, (std::vector<TRow>{{3, 0}}));
+
+  TSpanMatcher matcher(request);
+  TNearestMaps nearest(request);
+  for (int64_t first = 0; first < 4000; first += 1000) {
+    std::vector<TMapStats> matches;
+    matcher.Match(first, first + 999, matches, &nearest.Within());
+    for (const TMapStats& m : matches) nearest.Offer(m);
+  }
+  EXPECT_EQ(RowsOf(nearest.Sorted()), whole);
+}
+
+// Every kind of request gives what matching every seed alone gives, in
+// blocks of any size and on any number of threads.
+TEST(SearchDriver, EqualsMatchingEverySeedAlone) {
+  const auto texts = [](std::string range, std::vector<std::string> min,
+                        std::vector<std::string> max, std::string like,
+                        std::string within, std::string nearest,
+                        std::string limit) {
+    TSearchTexts t;
+    t.Range = std::move(range);
+    t.Min = std::move(min);
+    t.Max = std::move(max);
+    t.Like = std::move(like);
+    t.Within = std::move(within);
+    t.Nearest = std::move(nearest);
+    t.Limit = std::move(limit);
+    return t;
+  };
+  const std::vector<int32_t> list = {
+      7, -3, 7, 2147483647, -2147483648, 12, 5000, 12, 0, 99, 98, 97, 12};
+  const struct {
+    TSearchTexts Texts;
+    bool List;
+  } kCases[] = {
+      {texts("-1500..1500", {"desert=100"}, {}, "", "", "", ""), false},
+      {texts("-1500..1500", {}, {"sea=3900"}, "", "", "", "7"), false},
+      {texts("0..2999", {"plain@0..47,0..63=450"}, {"ice@0..95,0..7=20"}, "",
+             "", "", ""),
+       false},
+      {texts("0..1999", {"islands=15"}, {"lakes=6"}, "", "", "", "3"), false},
+      {texts("0..2999", {}, {}, "12", "2800", "", ""), false},
+      {texts("0..2999", {}, {}, "12", "", "4", ""), false},
+      {texts("0..2999", {"mountain=400"}, {}, "12", "2900", "6", ""), false},
+      {texts("2147481000..2147483647", {}, {"sea=3800"}, "", "", "", "5"),
+       false},
+      {texts("", {}, {"sea=4200"}, "", "", "", ""), true},
+      {texts("", {}, {}, "", "", "", "3"), true},
+      {texts("", {}, {}, "12", "", "3", ""), true},
+  };
+  for (const auto& c : kCases) {
+    const TSearchRequest request =
+        Request(c.Texts, c.List ? list : std::vector<int32_t>{});
+    SCOPED_TRACE(c.Texts.Range + " like " + c.Texts.Like + " limit " +
+                 c.Texts.Limit);
+    const std::vector<TRow> expected = BruteForce(request);
+    for (const int64_t threads : {1, 2})
+      for (const int64_t block : {1, 7, 300, 4096}) {
+        TSearchRequest r = request;
+        r.Threads = threads;
+        EXPECT_EQ(Driven(r, block), expected)
+            << threads << " threads, blocks of " << block;
+      }
+  }
+}
+
+// A limit is exact, and the search says how far it went: just past the
+// last match kept, in a list that names that seed twice too.
+TEST(SearchDriver, ALimitStopsJustAfterItsLastMatch) {
+  const std::vector<int32_t> list = {1, 12, 5, 12, 9, 12, 3};
+  TSearchTexts texts;
+  texts.Like = "12";
+  texts.Within = "0";
+  texts.Limit = "2";
+  const TSearchRequest request = Request(texts, list);
+  TSearchDriver driver(request);
+  driver.BlockSeeds = 100;
+  EXPECT_TRUE(driver.Run());
+  EXPECT_EQ(driver.Next(), 4);  // after position 3, the second 12
+  EXPECT_EQ(driver.Progress().Matches, 2);
+  EXPECT_EQ(driver.Progress().Searched, 4);
+}
+
+// Stopped anywhere and resumed from what was written, the search ends as
+// if never stopped; with nearest, from the seeds it kept.
+TEST(SearchDriver, ResumesWhereItStopped) {
+  for (const bool nearest : {false, true}) {
+    TSearchTexts texts;
+    texts.Range = "-2000..2000";
+    texts.Like = "5";
+    (nearest ? texts.Nearest : texts.Within) = nearest ? "4" : "2750";
+    const TSearchRequest request = Request(texts);
+    const std::vector<TRow> expected = BruteForce(request);
+    for (const int stopAfter : {1, 3, 20}) {
+      TSearchDriver first(request);
+      first.BlockSeeds = 97;
+      std::vector<TMapStats> rows;
+      int blocks = 0;
+      first.OnRows = [&](std::span<const TMapStats> block, int64_t) {
+        rows.insert(rows.end(), block.begin(), block.end());
+        return ++blocks < stopAfter;
+      };
+      ASSERT_FALSE(first.Run());
+      TSearchResume resume{first.Next(), static_cast<int64_t>(rows.size()), {}};
+      for (const TMapStats& s : rows) resume.Nearest.push_back(s.Seed);
+      TSearchDriver second(request);
+      second.BlockSeeds = 1000;
+      second.OnRows = [&](std::span<const TMapStats> block, int64_t) {
+        rows.insert(rows.end(), block.begin(), block.end());
+        return true;
+      };
+      ASSERT_TRUE(second.Run(resume));
+      EXPECT_EQ(nearest ? RowsOf(second.Nearest()) : RowsOf(rows), expected)
+          << (nearest ? "nearest" : "within") << ", stopped after "
+          << stopAfter;
+    }
+  }
+}
+
+// A request is checked in one place, and says what is wrong, where, and
+// with which text.
+TEST(SearchRequest, SaysWhatIsWrongWhereAndWithWhichText) {
+  const struct {
+    void (*Set)(TSearchTexts&);
+    TSearchError::TFault Fault;
+    const char* Field;
+    std::string Text;
+  } kCases[] = {
+      {[](TSearchTexts& t) { t.Min = {"desrt=150"}; }, TSearchError::BadBound,
+       "min", "desrt=150"},
+      {[](TSearchTexts& t) { t.Max = {"sea@0..96,0..63=3"}; },
+       TSearchError::BadRegion, "max", "sea@0..96,0..63=3"},
+      {[](TSearchTexts& t) { t.Range = "1..x"; }, TSearchError::NotASeed, "",
+       "x"},
+      {[](TSearchTexts& t) { t.Range = "5..1"; }, TSearchError::EmptyRange, "",
+       "5..1"},
+      {[](TSearchTexts& t) { t.Range = std::string("12\0", 3); },
+       TSearchError::NotASeed, "", std::string("12\0", 3)},
+      {[](TSearchTexts& t) {
+         t.Like = "1..2";
+         t.Within = "5";
+       },
+       TSearchError::NotOneSeed, "like", "1..2"},
+      {[](TSearchTexts& t) {
+         t.Like = "1";
+         t.Within = "-1";
+       },
+       TSearchError::BadCount, "within", "-1"},
+      {[](TSearchTexts& t) {
+         t.Like = "1";
+         t.Nearest = "0";
+       },
+       TSearchError::BadCount, "nearest", "0"},
+      {[](TSearchTexts& t) {
+         t.Like = "1";
+         t.Nearest = "100001";
+       },
+       TSearchError::BadCount, "nearest", "100001"},
+      {[](TSearchTexts& t) { t.Threads = "1025"; }, TSearchError::BadCount,
+       "threads", "1025"},
+      {[](TSearchTexts& t) { t.Like = "1"; }, TSearchError::Needs, "like", ""},
+      {[](TSearchTexts& t) { t.Within = "3"; }, TSearchError::Needs, "within",
+       ""},
+      {[](TSearchTexts& t) {
+         t.Like = "1";
+         t.Nearest = "2";
+         t.Limit = "3";
+       },
+       TSearchError::NotBoth, "limit", ""},
+  };
+  for (const auto& c : kCases) {
+    TSearchTexts texts;
+    c.Set(texts);
+    try {
+      SearchRequestOf(texts);
+      ADD_FAILURE() << "accepted " << c.Field << " " << c.Text;
+    } catch (const TSearchError& e) {
+      EXPECT_EQ(e.Fault, c.Fault) << e.what();
+      EXPECT_EQ(e.Field, c.Field) << e.what();
+      EXPECT_EQ(e.Text, c.Text) << e.what();
+    }
+  }
+}
+
+// Within is bounded by the map, once: beyond 6144 cells every map is
+// within reach; a likeness alone with nearest may differ anywhere.
+TEST(SearchRequest, WithinIsClampedOnce) {
+  TSearchTexts texts;
+  texts.Like = "1";
+  texts.Within = "999999999";
+  EXPECT_EQ(SearchRequestOf(texts).Filter.Within, kMapCells);
+  texts.Within = "";
+  texts.Nearest = "3";
+  EXPECT_EQ(SearchRequestOf(texts).Filter.Within, kMapCells);
+  texts.Within = "17";
+  EXPECT_EQ(SearchRequestOf(texts).Filter.Within, 17);
+  TSearchRequest values;
+  values.Filter.LikeSeed = 1;
+  values.Within = 7000;
+  values.Check();
+  EXPECT_EQ(values.Filter.Within, kMapCells);
+  values.Threads = 100000;
+  EXPECT_THROW(values.Check(), TSearchError);
+}
