@@ -130,13 +130,21 @@ TAtlasWindow::TAtlasWindow(TFavourites* favourites, QWidget* parent)
   auto* range = new QFormLayout;
   range->addRow(tr("最初のページ"), first_);
   range->addRow(tr("最後のページ"), last_);
-  auto* tabs = new QTabWidget;
-  tabs->addTab(MakeSearchPanel(), tr("検索"));
-  tabs->addTab(MakeSketchPanel(), tr("スケッチ"));
+  search_ = new TSearchPanel;
+  sketch_ = new TSketchPanel;
+  connect(search_, &TSearchPanel::SearchAsked, this,
+          [this] { StartSearch(false); });
+  connect(sketch_, &TSketchPanel::FindAsked, this,
+          [this] { StartSearch(true); });
+  connect(sketch_, &TSketchPanel::Failed, this, &TAtlasWindow::Fail);
+  addActions(sketch_->Shortcuts());
+  tabs_ = new QTabWidget;
+  tabs_->addTab(search_, tr("検索"));
+  tabs_->addTab(sketch_, tr("スケッチ"));
   auto* left = new QWidget;
   auto* leftLayout = new QVBoxLayout(left);
   leftLayout->addLayout(range);
-  leftLayout->addWidget(tabs);
+  leftLayout->addWidget(tabs_);
   // The docks scroll what does not fit rather than push the window past
   // the screen: everything stays reachable on a small or scaled screen.
   const auto scrolling = [](QWidget* content) {
@@ -252,212 +260,6 @@ TAtlasWindow::TAtlasWindow(TFavourites* favourites, QWidget* parent)
   wall_->ShowPosition(int64_t{0} - INT32_MIN);  // page 0
 }
 
-QWidget* TAtlasWindow::MakeSearchPanel() {
-  auto* panel = new QWidget;
-  bounds_ = new QTableWidget(0, 4);
-  bounds_->setHorizontalHeaderLabels(
-      {tr("尺度"), tr("最小"), tr("最大"), tr("領域 X0..X1,Y0..Y1")});
-  bounds_->verticalHeader()->hide();
-  bounds_->horizontalHeader()->setStretchLastSection(true);
-  auto* add = new QPushButton(tr("条件を追加"));
-  add->setToolTip(
-      tr("尺度の範囲の条件を加えます。すべての条件を満たす世界を探します"));
-  auto* remove = new QPushButton(tr("条件を削除"));
-  remove->setToolTip(tr("選んだ条件 (なければ最後の条件) を消します"));
-  connect(add, &QPushButton::clicked, this, &TAtlasWindow::AddBoundRow);
-  connect(remove, &QPushButton::clicked, this, [this] {
-    bounds_->removeRow(bounds_->currentRow() >= 0 ? bounds_->currentRow()
-                                                  : bounds_->rowCount() - 1);
-  });
-  like_ = new QLineEdit;
-  like_->setToolTip(tr("このページの世界に似た世界を探します (空: 使わない)"));
-  like_->setPlaceholderText(tr("なし"));
-  within_ = new QSpinBox;
-  within_->setToolTip(tr("似ている世界とみなす、違うセルの数の上限"));
-  within_->setRange(0, MapWidth * MapHeight);
-  within_->setValue(2700);
-  threads_ = new QSpinBox;
-  threads_->setToolTip(tr("検索に使うスレッドの数"));
-  threads_->setRange(1, std::max(1, QThread::idealThreadCount()));
-  threads_->setValue(threads_->maximum());
-  auto* start = new QPushButton(tr("検索"));
-  start->setToolTip(tr("範囲のページを条件で検索します (Esc で停止)"));
-  start->setDefault(true);
-  connect(start, &QPushButton::clicked, this, [this] { StartSearch(false); });
-
-  auto* buttons = new QHBoxLayout;
-  buttons->addWidget(add);
-  buttons->addWidget(remove);
-  auto* form = new QFormLayout;
-  form->addRow(tr("似ている世界のページ"), like_);
-  form->addRow(tr("違うセルの数の上限"), within_);
-  form->addRow(tr("スレッド数"), threads_);
-  auto* layout = new QVBoxLayout(panel);
-  layout->addWidget(new QLabel(tr("条件 (すべて満たす世界を探します)")));
-  layout->addWidget(bounds_);
-  layout->addLayout(buttons);
-  layout->addLayout(form);
-  layout->addWidget(start);
-  AddBoundRow();
-  return panel;
-}
-
-void TAtlasWindow::AddBoundRow() {
-  const int row = bounds_->rowCount();
-  bounds_->insertRow(row);
-  auto* measure = new QComboBox;
-  for (int m = 0; m < MeasureCount; ++m) measure->addItem(MeasureTitle(m), m);
-  auto* low = new QSpinBox;
-  low->setRange(0, MapWidth * MapHeight);
-  auto* high = new QSpinBox;
-  high->setRange(0, MapWidth * MapHeight);
-  high->setValue(high->maximum());
-  if (row == 0) {  // an example that finds something at once
-    measure->setCurrentIndex(tcSea);
-    high->setValue(3800);
-  }
-  bounds_->setCellWidget(row, 0, measure);
-  bounds_->setCellWidget(row, 1, low);
-  bounds_->setCellWidget(row, 2, high);
-  bounds_->setItem(row, 3, new QTableWidgetItem("0..95,0..63"));
-}
-
-QWidget* TAtlasWindow::MakeSketchPanel() {
-  auto* panel = new QWidget;
-  pad_ = new TSketchPad;
-  auto* inks = new QButtonGroup(panel);
-  auto* palette = new QGridLayout;
-  const struct {
-    uint8_t ink;
-    QColor color;
-    QString name;
-  } kInks[] = {
-      {tcSea, {}, MeasureTitle(tcSea)},
-      {tcPlain, {}, MeasureTitle(tcPlain)},
-      {tcForest, {}, MeasureTitle(tcForest)},
-      {tcMountain, {}, MeasureTitle(tcMountain)},
-      {tcIce, {}, MeasureTitle(tcIce)},
-      {tcDesert, {}, MeasureTitle(tcDesert)},
-      {TSketch::AnyLand, QColor(kAnyLandGrey, kAnyLandGrey, kAnyLandGrey),
-       tr("陸地")},
-      {TSketch::DontCare, QColor(30, 30, 30), tr("問わない")},
-  };
-  int i = 0;
-  for (const auto& k : kInks) {
-    QColor color = k.color;
-    if (k.ink < TerrainClassCount) {
-      const TColor c = TerrainColors[k.ink];
-      color = QColor(c.R, c.G, c.B);
-    }
-    auto* button = new QToolButton;
-    button->setIcon(Swatch(color));
-    button->setText(k.name);
-    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    button->setCheckable(true);
-    button->setChecked(k.ink == tcPlain);
-    inks->addButton(button, k.ink);
-    palette->addWidget(button, i / 4, i % 4);
-    ++i;
-  }
-  pad_->SetInk(tcPlain);
-  connect(inks, &QButtonGroup::idClicked, this,
-          [this](int ink) { pad_->SetInk(static_cast<uint8_t>(ink)); });
-  auto* pen = new QComboBox;
-  pen->setToolTip(tr("ペンの太さ (セル)"));
-  for (const int size : {1, 3, 5, 9, 15})
-    pen->addItem(tr("ペン %1").arg(size), size);
-  pen->setCurrentIndex(2);
-  pad_->SetPenSize(5);
-  connect(pen, &QComboBox::currentIndexChanged, this,
-          [this, pen] { pad_->SetPenSize(pen->currentData().toInt()); });
-  auto* fill = new QPushButton(tr("塗りつぶし"));
-  fill->setToolTip(tr("押した所と同じ色のつながった部分を塗ります"));
-  fill->setCheckable(true);
-  connect(fill, &QPushButton::toggled, pad_, &TSketchPad::SetFill);
-  auto* clear = new QPushButton(tr("消去"));
-  clear->setToolTip(
-      tr("スケッチをすべて「問わない」に戻します (元に戻せます)"));
-  connect(clear, &QPushButton::clicked, pad_, &TSketchPad::Clear);
-  // Undo and redo of strokes, fills, clearing and loading, by button and
-  // by the usual keys (a text box being edited keeps its own).
-  auto* undo = new QToolButton;
-  undo->setText(tr("元に戻す"));
-  undo->setToolTip(tr("元に戻す (Ctrl+Z)"));
-  auto* redo = new QToolButton;
-  redo->setText(tr("やり直す"));
-  redo->setToolTip(tr("やり直す (Ctrl+Shift+Z)"));
-  auto* undoAction = new QAction(this);
-  undoAction->setShortcut(QKeySequence::Undo);
-  auto* redoAction = new QAction(this);
-  redoAction->setShortcut(QKeySequence::Redo);
-  addAction(undoAction);
-  addAction(redoAction);
-  connect(undo, &QToolButton::clicked, pad_, &TSketchPad::Undo);
-  connect(redo, &QToolButton::clicked, pad_, &TSketchPad::Redo);
-  connect(undoAction, &QAction::triggered, pad_, &TSketchPad::Undo);
-  connect(redoAction, &QAction::triggered, pad_, &TSketchPad::Redo);
-  const auto enable = [this, undo, redo] {
-    undo->setEnabled(pad_->CanUndo());
-    redo->setEnabled(pad_->CanRedo());
-  };
-  connect(pad_, &TSketchPad::Changed, this, enable);
-  enable();
-  auto* load = new QPushButton(tr("読み込む..."));
-  load->setToolTip(tr("PNG・BMP・PPM の画像からスケッチを読み込みます"));
-  connect(load, &QPushButton::clicked, this, [this] {
-    const QString path = QFileDialog::getOpenFileName(
-        this, tr("スケッチを読み込む"), {},
-        tr("画像 (*.png *.bmp *.ppm);;すべてのファイル (*)"));
-    if (path.isEmpty()) return;
-    try {
-      pad_->SetSketch(ReadSketch(QFile::encodeName(path).toStdString()));
-    } catch (const std::exception& e) {
-      Fail(MessageOf(e));
-    }
-  });
-  auto* save = new QPushButton(tr("保存..."));
-  save->setToolTip(tr("スケッチを PNG で保存します"));
-  connect(save, &QPushButton::clicked, this, [this] {
-    const QString path = QFileDialog::getSaveFileName(
-        this, tr("スケッチを保存"), "sketch.png", tr("PNG 画像 (*.png)"));
-    if (path.isEmpty()) return;
-    SaveInBackground(path, [sketch = pad_->Sketch()] {
-      return EncodePng(SketchPicture(sketch));
-    }).then(this, [this](const QString& message) {
-      if (!message.isEmpty()) Fail(message);
-    });
-  });
-  nearest_ = new QSpinBox;
-  nearest_->setToolTip(tr("見つける世界の数"));
-  nearest_->setRange(1, static_cast<int>(kMaxNearest));
-  nearest_->setValue(24);
-  auto* find = new QPushButton(tr("最も近い世界を探す"));
-  find->setToolTip(tr("範囲の中でスケッチに最も近い世界を探します"));
-  connect(find, &QPushButton::clicked, this, [this] { StartSearch(true); });
-
-  auto* tools = new QGridLayout;  // two rows: the dock stays narrow
-  tools->addWidget(pen, 0, 0);
-  tools->addWidget(fill, 0, 1);
-  tools->addWidget(clear, 0, 2);
-  auto* history = new QHBoxLayout;
-  history->addWidget(undo);
-  history->addWidget(redo);
-  tools->addLayout(history, 1, 0);
-  tools->addWidget(load, 1, 1);
-  tools->addWidget(save, 1, 2);
-  auto* finding = new QHBoxLayout;
-  finding->addWidget(new QLabel(tr("件数")));
-  finding->addWidget(nearest_);
-  finding->addWidget(find, 1);
-  auto* layout = new QVBoxLayout(panel);
-  layout->addLayout(palette);
-  layout->addLayout(tools);
-  layout->addWidget(pad_);
-  layout->addLayout(finding);
-  layout->addStretch();
-  return panel;
-}
-
 void TAtlasWindow::ShowSource(TSource source) {
   source_ = source;
   sourceBox_->setCurrentIndex(source);
@@ -537,63 +339,9 @@ void TAtlasWindow::StopWork() {
 
 QString TAtlasWindow::StatusText() const { return status_->text(); }
 
-QMenu* TAtlasWindow::MakeWorldMenu(int32_t seed) {
-  auto* menu = new QMenu(this);
-  menu->addAction(tr("ページ %1 をコピー").arg(seed), this, [this, seed] {
-    QApplication::clipboard()->setText(QString::number(seed));
-    statusBar()->showMessage(tr("ページ %1 をコピーしました").arg(seed), 3000);
-  });
-  QAction* star = menu->addAction(tr("お気に入り"), this, [this, seed] {
-    favourites_->Set(seed, !favourites_->Contains(seed));
-  });
-  star->setCheckable(true);
-  star->setChecked(favourites_->Contains(seed));
-  menu->addAction(tr("画像を保存..."), this, [this, seed] {
-    if (detail_->Seed() != seed) detail_->ShowSeed(seed);
-    detail_->AskToSave();
-  });
-  menu->addAction(tr("メインウィンドウで開く"), this,
-                  [this, seed] { OpenInMainWindow(seed); });
-  menu->addAction(tr("この世界に似た世界を探す"), this, [this, seed] {
-    like_->setText(QString::number(seed));
-    findChild<QTabWidget*>()->setCurrentIndex(0);
-    StartSearch(false);
-  });
-  return menu;
-}
-
-void TAtlasWindow::OpenInMainWindow(int32_t seed) {
-  // Beside this program (installed, or in the build's ui/ folder), else on
-  // the PATH; the seed goes as an argument, never through a shell.
-  const QDir here(QCoreApplication::applicationDirPath());
-  QString program;
-  for (const QString& candidate :
-       {here.filePath("vorlune"), here.filePath("../ui/vorlune")})
-    if (QFileInfo(candidate).isExecutable()) {
-      program = candidate;
-      break;
-    }
-  if (program.isEmpty()) program = QStandardPaths::findExecutable("vorlune");
-  if (program.isEmpty() ||
-      !QProcess::startDetached(program, {QString::number(seed)}))
-    Fail(tr("メインウィンドウ (vorlune) を起動できません"));
-}
-
 void TAtlasWindow::UseRegion(const TRegion& region) {
-  int row = bounds_->currentRow();
-  if (row < 0) row = bounds_->rowCount() - 1;
-  if (row < 0) {
-    AddBoundRow();
-    row = 0;
-  }
-  bounds_->item(row, 3)->setText(QString("%1..%2,%3..%4")
-                                     .arg(region.X0)
-                                     .arg(region.X1)
-                                     .arg(region.Y0)
-                                     .arg(region.Y1));
-  statusBar()->showMessage(
-      tr("条件 %1 の領域: %2").arg(row + 1).arg(bounds_->item(row, 3)->text()),
-      3000);
+  const auto [row, text] = search_->UseRegion(region);
+  statusBar()->showMessage(tr("条件 %1 の領域: %2").arg(row).arg(text), 3000);
 }
 
 QString TAtlasWindow::AboutText() const {
@@ -609,106 +357,6 @@ QString TAtlasWindow::AboutText() const {
            "/settings.ini")
               .toHtmlEscaped(),
           qVersion());
-}
-
-void TAtlasWindow::SaveSettings(QSettings& settings) const {
-  settings.setValue("window/geometry", saveGeometry());
-  settings.setValue("window/state", saveState());
-  settings.setValue("wall/zoom", zoom_->currentIndex());
-  // Search results are not kept: the wall opens on all worlds there.
-  settings.setValue("wall/source", source_ == Results ? AllWorlds : source_);
-  settings.setValue("wall/list", listPath_);
-  const int64_t place =
-      wall_->SelectedPosition().value_or(wall_->FirstVisible());
-  if (place < wall_->List().Count())
-    settings.setValue("wall/seed", wall_->List().SeedAt(place));
-  settings.setValue("search/first", first_->text());
-  settings.setValue("search/last", last_->text());
-  settings.setValue("search/like", like_->text());
-  settings.setValue("search/within", within_->value());
-  settings.setValue("search/threads", threads_->value());
-  settings.setValue("search/nearest", nearest_->value());
-  settings.beginWriteArray("search/conditions", bounds_->rowCount());
-  for (int row = 0; row < bounds_->rowCount(); ++row) {
-    settings.setArrayIndex(row);
-    settings.setValue(
-        "measure",
-        static_cast<QComboBox*>(bounds_->cellWidget(row, 0))->currentData());
-    settings.setValue(
-        "min", static_cast<QSpinBox*>(bounds_->cellWidget(row, 1))->value());
-    settings.setValue(
-        "max", static_cast<QSpinBox*>(bounds_->cellWidget(row, 2))->value());
-    settings.setValue("region", bounds_->item(row, 3)->text());
-  }
-  settings.endArray();
-  const TSketch& sketch = pad_->Sketch();
-  settings.setValue("sketch/cells",
-                    QByteArray(reinterpret_cast<const char*>(sketch.Cell),
-                               sizeof sketch.Cell));
-}
-
-void TAtlasWindow::RestoreSettings(QSettings& settings) {
-  if (settings.contains("window/geometry"))
-    restoreGeometry(settings.value("window/geometry").toByteArray());
-  if (settings.contains("window/state"))
-    restoreState(settings.value("window/state").toByteArray());
-  zoom_->setCurrentIndex(
-      std::clamp(settings.value("wall/zoom", 0).toInt(), 0, 2));
-  const auto text = [&](const char* key, QLineEdit* edit) {
-    if (settings.contains(key)) edit->setText(settings.value(key).toString());
-  };
-  const auto number = [&](const char* key, QSpinBox* box) {
-    if (settings.contains(key)) box->setValue(settings.value(key).toInt());
-  };
-  text("search/first", first_);
-  text("search/last", last_);
-  text("search/like", like_);
-  number("search/within", within_);
-  number("search/threads", threads_);
-  number("search/nearest", nearest_);
-  if (settings.contains("search/conditions/size")) {
-    const int rows = settings.beginReadArray("search/conditions");
-    bounds_->setRowCount(0);
-    for (int row = 0; row < rows; ++row) {
-      settings.setArrayIndex(row);
-      AddBoundRow();
-      auto* measure = static_cast<QComboBox*>(bounds_->cellWidget(row, 0));
-      measure->setCurrentIndex(
-          std::max(0, measure->findData(settings.value("measure").toInt())));
-      static_cast<QSpinBox*>(bounds_->cellWidget(row, 1))
-          ->setValue(settings.value("min").toInt());
-      static_cast<QSpinBox*>(bounds_->cellWidget(row, 2))
-          ->setValue(settings.value("max").toInt());
-      bounds_->item(row, 3)->setText(settings.value("region").toString());
-    }
-    settings.endArray();
-  }
-  const QByteArray cells = settings.value("sketch/cells").toByteArray();
-  if (cells.size() == static_cast<qsizetype>(sizeof(TSketch::Cell))) {
-    TSketch sketch;
-    std::memcpy(sketch.Cell, cells.constData(), sizeof sketch.Cell);
-    bool valid = true;  // a damaged file gives no strange inks
-    for (const auto& column : sketch.Cell)
-      for (const uint8_t cell : column)
-        valid &= cell < TerrainClassCount || cell == TSketch::AnyLand ||
-                 cell == TSketch::DontCare;
-    if (valid) pad_->SetSketch(sketch);
-  }
-  const std::optional<int32_t> seed =
-      settings.contains("wall/seed")
-          ? std::optional<int32_t>(settings.value("wall/seed").toInt())
-          : std::nullopt;
-  const auto source = static_cast<TSource>(
-      std::clamp(settings.value("wall/source", 0).toInt(), 0, 2));
-  const QString list = settings.value("wall/list").toString();
-  if (source == ListFile && !list.isEmpty()) {
-    seedAfterList_ = seed;
-    OpenSeedList(list);
-    return;
-  }
-  ShowSource(source);
-  if (seed)
-    if (const auto p = wall_->List().PositionOf(*seed)) wall_->ShowPosition(*p);
 }
 
 void TAtlasWindow::GoTo(const QString& seedText) {
@@ -733,41 +381,13 @@ TAtlasSearch TAtlasWindow::SearchOfPanel(bool sketch) const {
   if (search.Range.First > search.Range.Last)
     throw std::runtime_error(
         tr("最初のページが最後のページより大きい").toStdString());
-  search.Threads = threads_->value();
   if (sketch) {
-    search.Filter.Sketch = std::make_shared<const TSketch>(pad_->Sketch());
-    search.Nearest = nearest_->value();
-    search.Check();
-    return search;
-  }
-  for (int row = 0; row < bounds_->rowCount(); ++row) {
-    const auto* measure = static_cast<QComboBox*>(bounds_->cellWidget(row, 0));
-    const auto* low = static_cast<QSpinBox*>(bounds_->cellWidget(row, 1));
-    const auto* high = static_cast<QSpinBox*>(bounds_->cellWidget(row, 2));
-    const QString region = bounds_->item(row, 3)->text().trimmed();
-    const int index = measure->currentData().toInt();
-    const std::optional<TRegion> cells =
-        region.isEmpty() ? TRegion{} : RegionOf(region.toStdString());
-    if (!cells)
-      throw std::runtime_error(
-          tr("条件 %1: 領域 \"%2\" は X0..X1,Y0..Y1 の形ではありません "
-             "(0 ≤ X0 ≤ X1 ≤ 95, 0 ≤ Y0 ≤ Y1 ≤ 63、両端のセルを含む)")
-              .arg(row + 1)
-              .arg(region)
-              .toStdString());
-    if (low->value() > high->value())
-      throw std::runtime_error(tr("条件 %1: 最小 %2 が最大 %3 より大きいので、"
-                                  "どの世界も当てはまりません")
-                                   .arg(row + 1)
-                                   .arg(low->value())
-                                   .arg(high->value())
-                                   .toStdString());
-    AddBound(TBoundSide::Min, index, *cells, low->value(), search.Filter);
-    AddBound(TBoundSide::Max, index, *cells, high->value(), search.Filter);
-  }
-  if (!like_->text().trimmed().isEmpty()) {
-    search.Filter.LikeSeed = SeedOf(like_->text());
-    search.Within = within_->value();
+    search.Filter.Sketch =
+        std::make_shared<const TSketch>(sketch_->Pad()->Sketch());
+    search.Nearest = sketch_->Nearest();
+    search.Threads = search_->Threads();
+  } else {
+    search_->FillIn(search);
   }
   search.Check();
   return search;

@@ -9,8 +9,9 @@
 
 #include "atlas/DetailView.h"
 #include "atlas/Favourites.h"
+#include "atlas/SearchPanel.h"
 #include "atlas/SearchRunner.h"
-#include "atlas/SketchPad.h"
+#include "atlas/SketchPanel.h"
 #include "atlas/Thumbnails.h"
 #include "atlas/WorldWall.h"
 
@@ -20,13 +21,14 @@ class QMenu;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
-class QSpinBox;
-class QTableWidget;
+class QTabWidget;
 class QSettings;
 class QTimer;
 
 // The Atlas: a wall of worlds in the middle; to the left, the search
-// panel and the sketch pad; to the right, the chosen world in detail.
+// panel and the sketch pad (SearchPanel.h, SketchPanel.h); to the right, the
+// chosen world in detail. A world's menu is in WorldMenu.cpp, what is kept
+// between runs in AtlasSettings.cpp.
 class TAtlasWindow : public QMainWindow {
   Q_OBJECT
  public:
@@ -51,7 +53,7 @@ class TAtlasWindow : public QMainWindow {
   TWorldWall* Wall() const { return wall_; }
   TDetailView* Detail() const { return detail_; }
   TSearchRunner* Runner() const { return runner_; }
-  TSketchPad* Pad() const { return pad_; }
+  TSketchPad* Pad() const { return sketch_->Pad(); }
   QString StatusText() const;
   // A world's menu on the wall: copy, star, save, open in the main window,
   // search for worlds like it.
@@ -69,9 +71,6 @@ class TAtlasWindow : public QMainWindow {
   void SeedListOpened(bool opened);
 
  private:
-  QWidget* MakeSearchPanel();
-  QWidget* MakeSketchPanel();
-  void AddBoundRow();
   void ShowProgress(qint64 searched, qint64 total, double perSecond);
   void ShowResults();
   void Fail(const QString& message);
@@ -91,7 +90,9 @@ class TAtlasWindow : public QMainWindow {
   TSearchRunner* runner_;
   TWorldWall* wall_;
   TDetailView* detail_;
-  TSketchPad* pad_ = nullptr;
+  TSearchPanel* search_;
+  TSketchPanel* sketch_;
+  QTabWidget* tabs_;
   TSource source_ = AllWorlds;
   std::vector<int32_t> listFile_;
   QString listPath_;
@@ -105,11 +106,6 @@ class TAtlasWindow : public QMainWindow {
   QLineEdit* goTo_;
   QLineEdit* first_;
   QLineEdit* last_;
-  QTableWidget* bounds_ = nullptr;
-  QLineEdit* like_ = nullptr;
-  QSpinBox* within_ = nullptr;
-  QSpinBox* threads_ = nullptr;
-  QSpinBox* nearest_ = nullptr;
   QProgressBar* progress_;
   QLabel* status_;
   QPushButton* stop_;

@@ -7,8 +7,10 @@
 std::string StatsHeader(TOutputFormat format, bool shape, bool distance) {
   if (format == TOutputFormat::Json) return {};
   std::string header;
-  for (const TStatsColumn& column : StatsColumns(shape, distance))
-    header += (header.empty() ? "" : ",") + std::string(column.Name);
+  for (const TStatsColumn& column : StatsColumns(shape, distance)) {
+    if (!header.empty()) header += ',';
+    header += column.Name;
+  }
   return header + "\n";
 }
 

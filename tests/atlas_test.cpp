@@ -744,6 +744,55 @@ class AtlasTest : public QObject {
     QCOMPARE(window.Wall()->List().SeedAt(*selected), 777);
   }
 
+  // A count read from the settings is bounded before anything is built
+  // from it: a huge count of conditions (36 bytes of settings.ini once
+  // grew the Atlas to gigabytes) is said and replaced by the panel's own.
+  void aHugeCountInTheSettingsIsRefused() {
+    TFavourites favourites(Path("f.txt"));
+    QFile file(Path("huge.ini"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[search]\nconditions\\size=3000000\n");
+    file.close();
+    QSettings settings(Path("huge.ini"), QSettings::IniFormat);
+    TAtlasWindow window(&favourites);
+    window.RestoreSettings(settings);
+    QCOMPARE(window.findChild<QTableWidget*>()->rowCount(), 1);
+    QVERIFY2(window.StatusText().contains("3000000"),
+             qPrintable(window.StatusText()));
+  }
+
+  // A likeness search from a world's menu starts from no other condition
+  // (it kept the panel's sea <= 3800 and found the world itself alone).
+  void theMenusLikenessKeepsNoOldCondition() {
+    TFavourites favourites(Path("f.txt"));
+    TAtlasWindow window(&favourites);
+    window.findChild<QLineEdit*>("last")->setText("3000");
+    auto* bounds = window.findChild<QTableWidget*>();
+    QCOMPARE(bounds->rowCount(), 1);  // sea <= 3800, the panel's example
+    QSignalSpy finished(window.Runner(), &TSearchRunner::Finished);
+    std::unique_ptr<QMenu> menu(window.MakeWorldMenu(12));
+    menu->actions()[4]->trigger();
+    QVERIFY(finished.wait(60000));
+    QCOMPARE(bounds->rowCount(), 0);
+    QVERIFY2(window.Runner()->Found().size() > 1,  // not the seed alone
+             qPrintable(window.StatusText()));
+    QCOMPARE(window.Runner()->Found()[0].Seed, 12);
+  }
+
+  // Choosing a pen size after 塗りつぶし draws with the pen again.
+  void aPenEndsFillMode() {
+    TSketchPanel panel;
+    auto* fill = [&] {
+      for (auto* b : panel.findChildren<QPushButton*>())
+        if (b->text() == "塗りつぶし") return b;
+      return static_cast<QPushButton*>(nullptr);
+    }();
+    QVERIFY(fill);
+    fill->setChecked(true);
+    panel.findChild<QComboBox*>()->setCurrentIndex(0);
+    QVERIFY(!fill->isChecked());
+  }
+
   // The window's first size fits the screen it opens on.
   void theWindowFitsItsScreen() {
     TFavourites favourites(Path("f.txt"));

@@ -680,4 +680,190 @@
         <translation>&apos;%1&apos; is not an integer</translation>
     </message>
 </context>
+<context>
+    <name>TSearchPanel</name>
+    <message>
+        <source>条件 %1: 領域 &quot;%2&quot; は X0..X1,Y0..Y1 の形ではありません (0 ≤ X0 ≤ X1 ≤ 95, 0 ≤ Y0 ≤ Y1 ≤ 63、両端のセルを含む)</source>
+        <translation>Condition %1: the region &quot;%2&quot; is not X0..X1,Y0..Y1 (0 ≤ X0 ≤ X1 ≤ 95, 0 ≤ Y0 ≤ Y1 ≤ 63, cells at both ends included)</translation>
+    </message>
+    <message>
+        <source>条件 %1: 最小 %2 が最大 %3 より大きいので、どの世界も当てはまりません</source>
+        <translation>Condition %1: the minimum %2 is above the maximum %3, so no world can match</translation>
+    </message>
+    <message>
+        <source>設定の条件の数 %1 は 0 から %2 の範囲にないので、使いません</source>
+        <translation>The settings hold %1 conditions, not 0 to %2, so they are not used</translation>
+    </message>
+    <message>
+        <source>検索</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>尺度</source>
+        <translation>Measure</translation>
+    </message>
+    <message>
+        <source>最小</source>
+        <translation>Min</translation>
+    </message>
+    <message>
+        <source>最大</source>
+        <translation>Max</translation>
+    </message>
+    <message>
+        <source>領域 X0..X1,Y0..Y1</source>
+        <translation>Region X0..X1,Y0..Y1</translation>
+    </message>
+    <message>
+        <source>条件を追加</source>
+        <translation>Add condition</translation>
+    </message>
+    <message>
+        <source>尺度の範囲の条件を加えます。すべての条件を満たす世界を探します</source>
+        <translation>Add a condition on a measure; the search finds worlds that meet them all</translation>
+    </message>
+    <message>
+        <source>条件を削除</source>
+        <translation>Remove condition</translation>
+    </message>
+    <message>
+        <source>選んだ条件 (なければ最後の条件) を消します</source>
+        <translation>Remove the chosen condition (or the last one)</translation>
+    </message>
+    <message>
+        <source>このページの世界に似た世界を探します (空: 使わない)</source>
+        <translation>Find worlds like the world of this seed (empty: none)</translation>
+    </message>
+    <message>
+        <source>なし</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>似ている世界とみなす、違うセルの数の上限</source>
+        <translation>The most cells a world may differ in and still count as like it</translation>
+    </message>
+    <message>
+        <source>検索に使うスレッドの数</source>
+        <translation>Threads the search uses</translation>
+    </message>
+    <message>
+        <source>範囲のページを条件で検索します (Esc で停止)</source>
+        <translation>Search the seeds of the range for the conditions (Esc stops)</translation>
+    </message>
+    <message>
+        <source>似ている世界のページ</source>
+        <translation>Like the world of seed</translation>
+    </message>
+    <message>
+        <source>違うセルの数の上限</source>
+        <translation>At most this many cells differ</translation>
+    </message>
+    <message>
+        <source>スレッド数</source>
+        <translation>Threads</translation>
+    </message>
+    <message>
+        <source>条件 (すべて満たす世界を探します)</source>
+        <translation>Conditions (worlds that meet them all)</translation>
+    </message>
+</context>
+<context>
+    <name>TSketchPanel</name>
+    <message>
+        <source>陸地</source>
+        <translation>Any land</translation>
+    </message>
+    <message>
+        <source>問わない</source>
+        <translation>Don&apos;t care</translation>
+    </message>
+    <message>
+        <source>ペンの太さ (セル)</source>
+        <translation>Pen size (cells)</translation>
+    </message>
+    <message>
+        <source>ペン %1</source>
+        <translation>Pen %1</translation>
+    </message>
+    <message>
+        <source>塗りつぶし</source>
+        <translation>Fill</translation>
+    </message>
+    <message>
+        <source>押した所と同じ色のつながった部分を塗ります</source>
+        <translation>Fill the connected piece of the colour clicked</translation>
+    </message>
+    <message>
+        <source>消去</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>スケッチをすべて「問わない」に戻します (元に戻せます)</source>
+        <translation>Sets every cell of the sketch back to &quot;don&apos;t care&quot; (can be undone)</translation>
+    </message>
+    <message>
+        <source>元に戻す</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>元に戻す (Ctrl+Z)</source>
+        <translation>Undo (Ctrl+Z)</translation>
+    </message>
+    <message>
+        <source>やり直す</source>
+        <translation>Redo</translation>
+    </message>
+    <message>
+        <source>やり直す (Ctrl+Shift+Z)</source>
+        <translation>Redo (Ctrl+Shift+Z)</translation>
+    </message>
+    <message>
+        <source>読み込む...</source>
+        <translation>Load...</translation>
+    </message>
+    <message>
+        <source>PNG・BMP・PPM の画像からスケッチを読み込みます</source>
+        <translation>Load a sketch from a PNG, BMP or PPM picture</translation>
+    </message>
+    <message>
+        <source>スケッチを読み込む</source>
+        <translation>Load sketch</translation>
+    </message>
+    <message>
+        <source>画像 (*.png *.bmp *.ppm);;すべてのファイル (*)</source>
+        <translation>Pictures (*.png *.bmp *.ppm);;All files (*)</translation>
+    </message>
+    <message>
+        <source>保存...</source>
+        <translation>Save...</translation>
+    </message>
+    <message>
+        <source>スケッチを PNG で保存します</source>
+        <translation>Save the sketch as PNG</translation>
+    </message>
+    <message>
+        <source>スケッチを保存</source>
+        <translation>Save sketch</translation>
+    </message>
+    <message>
+        <source>PNG 画像 (*.png)</source>
+        <translation>PNG picture (*.png)</translation>
+    </message>
+    <message>
+        <source>見つける世界の数</source>
+        <translation>How many worlds to find</translation>
+    </message>
+    <message>
+        <source>最も近い世界を探す</source>
+        <translation>Find the nearest worlds</translation>
+    </message>
+    <message>
+        <source>範囲の中でスケッチに最も近い世界を探します</source>
+        <translation>Find the worlds of the range nearest to the sketch</translation>
+    </message>
+    <message>
+        <source>件数</source>
+        <translation>How many</translation>
+    </message>
+</context>
 </TS>

@@ -1,0 +1,57 @@
+// What the Atlas keeps between runs: the window's size and docks, the
+// wall's zoom, source and place, the search panel and the sketch. Every
+// value read back is bounded before anything is built from it.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QScreen>
+#include <QSettings>
+#include <algorithm>
+
+#include "atlas/AtlasWindow.h"
+
+void TAtlasWindow::SaveSettings(QSettings& settings) const {
+  settings.setValue("window/geometry", saveGeometry());
+  settings.setValue("window/state", saveState());
+  settings.setValue("wall/zoom", zoom_->currentIndex());
+  // Search results are not kept: the wall opens on all worlds there.
+  settings.setValue("wall/source", source_ == Results ? AllWorlds : source_);
+  settings.setValue("wall/list", listPath_);
+  const int64_t place =
+      wall_->SelectedPosition().value_or(wall_->FirstVisible());
+  if (place < wall_->List().Count())
+    settings.setValue("wall/seed", wall_->List().SeedAt(place));
+  settings.setValue("search/first", first_->text());
+  settings.setValue("search/last", last_->text());
+  search_->Save(settings);
+  sketch_->Save(settings);
+}
+
+void TAtlasWindow::RestoreSettings(QSettings& settings) {
+  if (settings.contains("window/geometry"))
+    restoreGeometry(settings.value("window/geometry").toByteArray());
+  if (settings.contains("window/state"))
+    restoreState(settings.value("window/state").toByteArray());
+  zoom_->setCurrentIndex(
+      std::clamp(settings.value("wall/zoom", 0).toInt(), 0, 2));
+  for (const auto& [key, edit] :
+       {std::pair{"search/first", first_}, std::pair{"search/last", last_}})
+    if (settings.contains(key)) edit->setText(settings.value(key).toString());
+  if (const QString problem = search_->Restore(settings); !problem.isEmpty())
+    status_->setText(problem);
+  sketch_->Restore(settings);
+  const std::optional<int32_t> seed =
+      settings.contains("wall/seed")
+          ? std::optional<int32_t>(settings.value("wall/seed").toInt())
+          : std::nullopt;
+  const auto source = static_cast<TSource>(
+      std::clamp(settings.value("wall/source", 0).toInt(), 0, 2));
+  const QString list = settings.value("wall/list").toString();
+  if (source == ListFile && !list.isEmpty()) {
+    seedAfterList_ = seed;
+    OpenSeedList(list);
+    return;
+  }
+  ShowSource(source);
+  if (seed)
+    if (const auto p = wall_->List().PositionOf(*seed)) wall_->ShowPosition(*p);
+}

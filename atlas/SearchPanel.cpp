@@ -1,0 +1,197 @@
+#include "atlas/SearchPanel.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QThread>
+#include <QVBoxLayout>
+#include <stdexcept>
+
+#include "atlas/DetailView.h"
+#include "core/SeedText.h"
+#include "search/Bounds.h"
+
+namespace {
+
+QComboBox* MeasureBox(const QTableWidget* table, int row) {
+  return static_cast<QComboBox*>(table->cellWidget(row, 0));
+}
+QSpinBox* CountBox(const QTableWidget* table, int row, int column) {
+  return static_cast<QSpinBox*>(table->cellWidget(row, column));
+}
+
+}  // namespace
+
+TSearchPanel::TSearchPanel(QWidget* parent) : QWidget(parent) {
+  bounds_ = new QTableWidget(0, 4);
+  bounds_->setHorizontalHeaderLabels(
+      {tr("尺度"), tr("最小"), tr("最大"), tr("領域 X0..X1,Y0..Y1")});
+  bounds_->verticalHeader()->hide();
+  bounds_->horizontalHeader()->setStretchLastSection(true);
+  auto* add = new QPushButton(tr("条件を追加"));
+  add->setToolTip(
+      tr("尺度の範囲の条件を加えます。すべての条件を満たす世界を探します"));
+  auto* remove = new QPushButton(tr("条件を削除"));
+  remove->setToolTip(tr("選んだ条件 (なければ最後の条件) を消します"));
+  connect(add, &QPushButton::clicked, this, &TSearchPanel::AddBoundRow);
+  connect(remove, &QPushButton::clicked, this, [this] {
+    bounds_->removeRow(bounds_->currentRow() >= 0 ? bounds_->currentRow()
+                                                  : bounds_->rowCount() - 1);
+  });
+  like_ = new QLineEdit;
+  like_->setToolTip(tr("このページの世界に似た世界を探します (空: 使わない)"));
+  like_->setPlaceholderText(tr("なし"));
+  within_ = new QSpinBox;
+  within_->setToolTip(tr("似ている世界とみなす、違うセルの数の上限"));
+  within_->setRange(0, kMapCells);
+  within_->setValue(2700);
+  threads_ = new QSpinBox;
+  threads_->setToolTip(tr("検索に使うスレッドの数"));
+  threads_->setRange(1, std::max(1, QThread::idealThreadCount()));
+  threads_->setValue(threads_->maximum());
+  auto* start = new QPushButton(tr("検索"));
+  start->setToolTip(tr("範囲のページを条件で検索します (Esc で停止)"));
+  start->setDefault(true);
+  connect(start, &QPushButton::clicked, this, &TSearchPanel::SearchAsked);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(add);
+  buttons->addWidget(remove);
+  auto* form = new QFormLayout;
+  form->addRow(tr("似ている世界のページ"), like_);
+  form->addRow(tr("違うセルの数の上限"), within_);
+  form->addRow(tr("スレッド数"), threads_);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(new QLabel(tr("条件 (すべて満たす世界を探します)")));
+  layout->addWidget(bounds_);
+  layout->addLayout(buttons);
+  layout->addLayout(form);
+  layout->addWidget(start);
+  AddBoundRow();
+}
+
+void TSearchPanel::AddBoundRow() {
+  const int row = bounds_->rowCount();
+  bounds_->insertRow(row);
+  auto* measure = new QComboBox;
+  for (int m = 0; m < MeasureCount; ++m) measure->addItem(MeasureTitle(m), m);
+  auto* low = new QSpinBox;
+  low->setRange(0, kMapCells);
+  auto* high = new QSpinBox;
+  high->setRange(0, kMapCells);
+  high->setValue(high->maximum());
+  if (row == 0) {  // an example that finds something at once
+    measure->setCurrentIndex(tcSea);
+    high->setValue(3800);
+  }
+  bounds_->setCellWidget(row, 0, measure);
+  bounds_->setCellWidget(row, 1, low);
+  bounds_->setCellWidget(row, 2, high);
+  bounds_->setItem(row, 3, new QTableWidgetItem("0..95,0..63"));
+}
+
+int TSearchPanel::Threads() const { return threads_->value(); }
+
+void TSearchPanel::FillIn(TSearchRequest& request) const {
+  for (int row = 0; row < bounds_->rowCount(); ++row) {
+    const QSpinBox* low = CountBox(bounds_, row, 1);
+    const QSpinBox* high = CountBox(bounds_, row, 2);
+    const QString region = bounds_->item(row, 3)->text().trimmed();
+    const int index = MeasureBox(bounds_, row)->currentData().toInt();
+    const std::optional<TRegion> cells =
+        region.isEmpty() ? TRegion{} : RegionOf(region.toStdString());
+    if (!cells)
+      throw std::runtime_error(
+          tr("条件 %1: 領域 \"%2\" は X0..X1,Y0..Y1 の形ではありません "
+             "(0 ≤ X0 ≤ X1 ≤ 95, 0 ≤ Y0 ≤ Y1 ≤ 63、両端のセルを含む)")
+              .arg(row + 1)
+              .arg(region)
+              .toStdString());
+    if (low->value() > high->value())
+      throw std::runtime_error(tr("条件 %1: 最小 %2 が最大 %3 より大きいので、"
+                                  "どの世界も当てはまりません")
+                                   .arg(row + 1)
+                                   .arg(low->value())
+                                   .arg(high->value())
+                                   .toStdString());
+    AddBound(TBoundSide::Min, index, *cells, low->value(), request.Filter);
+    AddBound(TBoundSide::Max, index, *cells, high->value(), request.Filter);
+  }
+  if (!like_->text().trimmed().isEmpty()) {
+    request.Filter.LikeSeed = StrToSeed(like_->text().trimmed().toStdString());
+    request.Within = within_->value();
+  }
+  request.Threads = threads_->value();
+}
+
+void TSearchPanel::LikeOnly(int32_t seed) {
+  bounds_->setRowCount(0);
+  like_->setText(QString::number(seed));
+}
+
+std::pair<int, QString> TSearchPanel::UseRegion(const TRegion& region) {
+  int row = bounds_->currentRow();
+  if (row < 0) row = bounds_->rowCount() - 1;
+  if (row < 0) {
+    AddBoundRow();
+    row = 0;
+  }
+  bounds_->item(row, 3)->setText(QString("%1..%2,%3..%4")
+                                     .arg(region.X0)
+                                     .arg(region.X1)
+                                     .arg(region.Y0)
+                                     .arg(region.Y1));
+  return {row + 1, bounds_->item(row, 3)->text()};
+}
+
+void TSearchPanel::Save(QSettings& settings) const {
+  settings.setValue("search/like", like_->text());
+  settings.setValue("search/within", within_->value());
+  settings.setValue("search/threads", threads_->value());
+  settings.beginWriteArray("search/conditions", bounds_->rowCount());
+  for (int row = 0; row < bounds_->rowCount(); ++row) {
+    settings.setArrayIndex(row);
+    settings.setValue("measure", MeasureBox(bounds_, row)->currentData());
+    settings.setValue("min", CountBox(bounds_, row, 1)->value());
+    settings.setValue("max", CountBox(bounds_, row, 2)->value());
+    settings.setValue("region", bounds_->item(row, 3)->text());
+  }
+  settings.endArray();
+}
+
+QString TSearchPanel::Restore(QSettings& settings) {
+  if (settings.contains("search/like"))
+    like_->setText(settings.value("search/like").toString());
+  for (const auto& [key, box] : {std::pair{"search/within", within_},
+                                 std::pair{"search/threads", threads_}})
+    if (settings.contains(key)) box->setValue(settings.value(key).toInt());
+  if (!settings.contains("search/conditions/size")) return {};
+  // The count first, before a row is made from it.
+  bool number = false;
+  const int rows = settings.value("search/conditions/size").toInt(&number);
+  if (!number || rows < 0 || rows > kMaxConditions)
+    return tr("設定の条件の数 %1 は 0 から %2 の範囲にないので、使いません")
+        .arg(settings.value("search/conditions/size").toString())
+        .arg(kMaxConditions);
+  settings.beginReadArray("search/conditions");
+  bounds_->setRowCount(0);
+  for (int row = 0; row < rows; ++row) {
+    settings.setArrayIndex(row);
+    AddBoundRow();
+    QComboBox* measure = MeasureBox(bounds_, row);
+    measure->setCurrentIndex(
+        std::max(0, measure->findData(settings.value("measure").toInt())));
+    CountBox(bounds_, row, 1)->setValue(settings.value("min").toInt());
+    CountBox(bounds_, row, 2)->setValue(settings.value("max").toInt());
+    bounds_->item(row, 3)->setText(settings.value("region").toString());
+  }
+  settings.endArray();
+  return {};
+}

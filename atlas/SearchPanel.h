@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QWidget>
+#include <cstdint>
+
+#include "core/Shape.h"
+#include "search/SearchRequest.h"
+
+class QLineEdit;
+class QSettings;
+class QSpinBox;
+class QTableWidget;
+
+// The search tab of the Atlas: conditions on measures (each within a
+// region), a world to be like with the distance allowed, and the threads.
+// It fills in a request; the window runs it.
+class TSearchPanel : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TSearchPanel(QWidget* parent = nullptr);
+
+  // The panel's conditions, likeness and threads put into `request` (throws
+  // with a message in the user's language when a condition is no search).
+  void FillIn(TSearchRequest& request) const;
+  // A likeness search from a world's menu: the seed to be like, and no
+  // other condition.
+  void LikeOnly(int32_t seed);
+  // Sets the region of the chosen condition (or the last one, or a new
+  // one); its number (from 1) and the region's text.
+  std::pair<int, QString> UseRegion(const TRegion& region);
+
+  void AddBoundRow();
+  int Threads() const;
+  void Save(QSettings& settings) const;
+  // What the settings hold, each value bounded before it is used: a count of
+  // conditions beyond kMaxConditions keeps the panel as it is. Says what it
+  // could not take, or nothing.
+  QString Restore(QSettings& settings);
+
+  // The most conditions the panel holds.
+  static constexpr int kMaxConditions = 100;
+
+ signals:
+  void SearchAsked();
+
+ private:
+  QTableWidget* bounds_;
+  QLineEdit* like_;
+  QSpinBox* within_;
+  QSpinBox* threads_;
+};

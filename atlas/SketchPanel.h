@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QList>
+#include <QWidget>
+
+#include "atlas/SketchPad.h"
+
+class QAction;
+class QSettings;
+class QSpinBox;
+
+// The sketch tab of the Atlas: the inks, pen sizes, fill, clear, undo and
+// redo, loading and saving a sketch, and how many of the nearest worlds to
+// find. The window runs the search it asks for.
+class TSketchPanel : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TSketchPanel(QWidget* parent = nullptr);
+
+  TSketchPad* Pad() const { return pad_; }
+  int Nearest() const;
+  // Undo and redo by their usual keys, for the window to hold wherever the
+  // focus is.
+  QList<QAction*> Shortcuts() const { return shortcuts_; }
+  void Save(QSettings& settings) const;
+  void Restore(QSettings& settings);
+
+ signals:
+  void FindAsked();
+  void Failed(const QString& message);
+
+ private:
+  TSketchPad* pad_;
+  QSpinBox* nearest_;
+  QList<QAction*> shortcuts_;
+};
