@@ -88,7 +88,35 @@ TAtlasWindow::TAtlasWindow(TFavourites* favourites, QWidget* parent)
             menu->exec(at);
           });
 
-  // The toolbar: what the wall shows, where it is, how large.
+  MakeToolBar();
+  const auto [leftDock, rightDock] = MakeDocks();
+  MakeStatusBar();
+  connect(runner_, &TSearchRunner::Progress, this, &TAtlasWindow::ShowProgress);
+  connect(runner_, &TSearchRunner::FoundChanged, this, [this] {
+    if (source_ == Results) ShowResults();
+  });
+  connect(runner_, &TSearchRunner::Finished, this, &TAtlasWindow::SearchEnded);
+  connect(favourites_, &TFavourites::Changed, this, [this] {
+    if (source_ == Favourites)
+      wall_->SetList(TWorldList::Of(favourites_->Seeds()), true);
+    wall_->viewport()->update();
+  });
+  connect(favourites_, &TFavourites::SaveFailed, this, &TAtlasWindow::Fail);
+
+  MakeMenus();
+
+  // At most the screen it opens on; the wall keeps the larger part.
+  resize(QSize(1600, 900).boundedTo(screen()->availableGeometry().size()));
+  resizeDocks(
+      {leftDock, rightDock},
+      {std::min(470, width() * 28 / 100), std::min(600, width() * 34 / 100)},
+      Qt::Horizontal);
+  ShowSource(AllWorlds);
+  wall_->ShowPosition(int64_t{0} - INT32_MIN);  // page 0
+}
+
+// The toolbar: what the wall shows, where it is, how large.
+void TAtlasWindow::MakeToolBar() {
   auto* bar = addToolBar(tr("表示"));
   bar->setObjectName("view");
   bar->setMovable(false);
@@ -121,8 +149,11 @@ TAtlasWindow::TAtlasWindow(TFavourites* favourites, QWidget* parent)
           [this] { GoTo(goTo_->text()); });
   connect(zoom_, &QComboBox::currentIndexChanged, this,
           [this](int index) { wall_->SetZoom(index + 1); });
+}
 
-  // The left: the range both searches cover, then search and sketch.
+// The left: the range both searches cover, then search and sketch; the
+// right: the chosen world.
+std::pair<QDockWidget*, QDockWidget*> TAtlasWindow::MakeDocks() {
   first_ = new QLineEdit("0");
   first_->setObjectName("first");
   last_ = new QLineEdit("999999");
@@ -166,7 +197,11 @@ TAtlasWindow::TAtlasWindow(TFavourites* favourites, QWidget* parent)
   rightDock->setFeatures(QDockWidget::NoDockWidgetFeatures);
   addDockWidget(Qt::RightDockWidgetArea, rightDock);
 
-  // The status bar: the search's progress, and its Stop.
+  return {leftDock, rightDock};
+}
+
+// The status bar: the search's progress, and its Stop.
+void TAtlasWindow::MakeStatusBar() {
   progress_ = new QProgressBar;
   progress_->setRange(0, 1000);
   progress_->setMaximumWidth(240);
@@ -189,19 +224,9 @@ TAtlasWindow::TAtlasWindow(TFavourites* favourites, QWidget* parent)
                          .arg(QLocale().toString(bytes),
                               QLocale().toString(listLoad_->Size)));
   });
-  connect(runner_, &TSearchRunner::Progress, this, &TAtlasWindow::ShowProgress);
-  connect(runner_, &TSearchRunner::FoundChanged, this, [this] {
-    if (source_ == Results) ShowResults();
-  });
-  connect(runner_, &TSearchRunner::Finished, this, &TAtlasWindow::SearchEnded);
-  connect(favourites_, &TFavourites::Changed, this, [this] {
-    if (source_ == Favourites)
-      wall_->SetList(TWorldList::Of(favourites_->Seeds()), true);
-    wall_->viewport()->update();
-  });
-  connect(favourites_, &TFavourites::SaveFailed, this, &TAtlasWindow::Fail);
+}
 
-  // The menu.
+void TAtlasWindow::MakeMenus() {
   QMenu* file = menuBar()->addMenu(tr("ファイル(&F)"));
   file->addAction(
       tr("シードリストを開く..."), QKeySequence::Open, this, [this] {
@@ -249,15 +274,6 @@ TAtlasWindow::TAtlasWindow(TFavourites* favourites, QWidget* parent)
   help->addAction(tr("Vorlune Atlas について"), this, [this] {
     QMessageBox::about(this, tr("Vorlune Atlas について"), AboutText());
   });
-
-  // At most the screen it opens on; the wall keeps the larger part.
-  resize(QSize(1600, 900).boundedTo(screen()->availableGeometry().size()));
-  resizeDocks(
-      {leftDock, rightDock},
-      {std::min(470, width() * 28 / 100), std::min(600, width() * 34 / 100)},
-      Qt::Horizontal);
-  ShowSource(AllWorlds);
-  wall_->ShowPosition(int64_t{0} - INT32_MIN);  // page 0
 }
 
 void TAtlasWindow::ShowSource(TSource source) {

@@ -16,6 +16,7 @@
 #include "atlas/WorldWall.h"
 
 class QComboBox;
+class QDockWidget;
 class QLabel;
 class QMenu;
 class QLineEdit;
@@ -71,6 +72,10 @@ class TAtlasWindow : public QMainWindow {
   void SeedListOpened(bool opened);
 
  private:
+  void MakeToolBar();
+  std::pair<QDockWidget*, QDockWidget*> MakeDocks();
+  void MakeStatusBar();
+  void MakeMenus();
   void ShowProgress(qint64 searched, qint64 total, double perSecond);
   void ShowResults();
   void Fail(const QString& message);

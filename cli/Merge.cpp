@@ -116,41 +116,14 @@ void ReadOutput(const TShard& s,
                         "); delete its checkpoint and run the shard again");
 }
 
-}  // namespace
+using TShards = std::map<uint64_t, TShard*>;
 
-int RunMerge(const std::vector<std::string>& args) {
-  TCommand command(
-      "merge",
-      "Joins the outputs of the shards of one search (find --shard I/N "
-      "with -o and --checkpoint) into the output of the whole search, once "
-      "every shard is finished and every output is intact. Refuses, naming "
-      "each shard that is missing, unfinished, damaged or of another "
-      "search, and writes nothing then: finish those shards and merge "
-      "again. With --limit K, the result is the K smallest matches of the "
-      "whole search; with --nearest K, its K nearest maps.",
-      "\nExamples:\n"
-      "  vorlune-cli merge -o result.csv out/part-*.ckpt\n"
-      "  vorlune-cli merge part-0.ckpt part-1.ckpt part-2.ckpt > result.csv\n");
-  std::vector<std::string> paths;
-  std::string output;
-  command.App
-      .add_option("CHECKPOINT", paths,
-                  "The checkpoints of the shards, in any order.")
-      ->type_name("");
-  command.App
-      .add_option("-o,--output", output,
-                  "Write the result to FILE (replaced only when all is "
-                  "written) instead of standard output.")
-      ->type_name("FILE");
-  if (!command.Parse(args)) return ExitOk;
-  if (paths.empty())
-    throw TCliError(ExitUsage,
-                    "merge needs the checkpoints of the shards; see "
-                    "'vorlune-cli merge --help'");
-
-  std::vector<std::string> problems;
-  std::vector<TShard> shards = ReadShards(paths, problems);
-  std::map<uint64_t, TShard*> byIndex;
+// The shards by index, once each checks out as one of a complete set of
+// finished shards of one search; else an ExitUsage TCliError naming every
+// shard that is not ready (`problems` holds those found before).
+TShards CompleteSet(std::vector<TShard>& shards, size_t given,
+                    std::vector<std::string> problems) {
+  TShards byIndex;
   const TShard* first = shards.empty() ? nullptr : &shards.front();
   for (TShard& s : shards) {
     if (!s.Of().SameSearch(first->Of()))
@@ -186,16 +159,19 @@ int RunMerge(const std::vector<std::string>& args) {
                          " is missing: no checkpoint of it was given");
   if (!problems.empty()) {
     std::string all = "not merged, " + std::to_string(problems.size()) +
-                      " of " +
-                      std::to_string(std::max<size_t>(count, paths.size())) +
+                      " of " + std::to_string(std::max<size_t>(count, given)) +
                       " shards are not ready:";
     for (const std::string& p : problems) all += "\n  " + p;
     throw TCliError(ExitUsage, all);
   }
+  return byIndex;
+}
 
-  // Every output is read twice: checked first, so that nothing is written
-  // from a damaged set, then copied (and checked again).
-  for (auto& [index, s] : byIndex) {
+// Finds each shard's output and checks it, so that nothing is written from
+// a damaged set; and refuses a result that would take the place of one of
+// the inputs.
+void CheckInputs(const TShards& shards, const std::string& output) {
+  for (auto& [index, s] : shards) {
     if (const auto found = OutputOf(*s)) {
       s->Output = *found;
     } else {
@@ -203,40 +179,36 @@ int RunMerge(const std::vector<std::string>& args) {
       ReadOutput(*s, [](const char*, size_t) {});  // says what is wrong
     }
   }
-  // The result may not take the place of what it is made from.
-  if (!(output.empty() || output == "-")) {
-    struct stat target;
-    if (stat(output.c_str(), &target) == 0)
-      for (auto& [index, s] : byIndex)
-        for (const std::string& input : {s->CheckpointPath, s->Output}) {
-          struct stat st;
-          if (stat(input.c_str(), &st) == 0 && st.st_dev == target.st_dev &&
-              st.st_ino == target.st_ino)
-            throw TCliError(ExitUsage, "-o " + Quoted(output) + " is " +
-                                           Quoted(input) + ", an input of " +
-                                           Name(*s) +
-                                           "; write the result elsewhere");
-        }
+  struct stat target;
+  if (output.empty() || output == "-" || stat(output.c_str(), &target) != 0)
+    return;
+  for (auto& [index, s] : shards)
+    for (const std::string& input : {s->CheckpointPath, s->Output}) {
+      struct stat st;
+      if (stat(input.c_str(), &st) == 0 && st.st_dev == target.st_dev &&
+          st.st_ino == target.st_ino)
+        throw TCliError(ExitUsage, "-o " + Quoted(output) + " is " +
+                                       Quoted(input) + ", an input of " +
+                                       Name(*s) +
+                                       "; write the result elsewhere");
+    }
+}
+
+// Where the merged result goes, line by line up to `maxLines`.
+class TMergedOutput {
+ public:
+  TMergedOutput(const std::string& output, int64_t maxLines)
+      : output_(output),
+        toStdout_(output.empty() || output == "-"),
+        maxLines_(maxLines) {
+    if (!toStdout_)
+      if (const TWriteResult r = file_.Open(output); !r.ok())
+        ThrowWriteError(r, output);
   }
 
-  // Shard 0 carries the header; the rest are rows, and with a limit the
-  // first K rows of all are the answer.
-  const TOutputFormat format = first->Of().Format();
-  const bool header = format == TOutputFormat::Csv;
-  const std::optional<int64_t> limit = first->Of().Limit();
-  const std::optional<int64_t> nearest = first->Of().Nearest();
-  int64_t lines = 0;
-  const int64_t maxLines =
-      limit ? *limit + (header ? 1 : 0) : INT64_MAX;  // header is a line
-  TFileWriter file;
-  const bool toStdout = output.empty() || output == "-";
-  if (!toStdout) {
-    if (const TWriteResult r = file.Open(output); !r.ok())
-      ThrowWriteError(r, output);
-  }
-  const auto write = [&](const char* data, size_t size) {
+  void Write(const char* data, size_t size) {
     size_t keep = 0;
-    while (keep < size && lines < maxLines) {
+    while (keep < size && lines_ < maxLines_) {
       const char* newline =
           static_cast<const char*>(memchr(data + keep, '\n', size - keep));
       if (!newline) {
@@ -244,45 +216,109 @@ int RunMerge(const std::vector<std::string>& args) {
         break;
       }
       keep = static_cast<size_t>(newline - data) + 1;
-      ++lines;
+      ++lines_;
     }
     if (keep == 0) return;
-    if (toStdout) {
+    if (toStdout_) {
       WriteOut({data, keep});
-    } else if (const TWriteResult r = file.Write(data, keep); !r.ok()) {
-      ThrowWriteError(r, output);
+    } else if (const TWriteResult r = file_.Write(data, keep); !r.ok()) {
+      ThrowWriteError(r, output_);
     }
-  };
-  if (nearest) {
-    // Each shard holds its K nearest: the K nearest of all are among them.
-    TNearest<std::string> all(static_cast<size_t>(*nearest));
-    std::string result;
-    for (auto& [index, s] : byIndex) {
-      std::string text;
-      ReadOutput(
-          *s, [&](const char* data, size_t size) { text.append(data, size); });
-      size_t at = 0;
-      if (index == 0 && header) {
-        at = text.find('\n') + 1;
-        result = text.substr(0, at);
-      }
-      if (const auto bad = ForEachRankedRow(
-              std::string_view(text).substr(at), format,
-              [&](const TRowRank& rank, std::string_view row) {
-                all.Offer(rank.Distance, rank.Seed, std::string(row));
-              }))
-        throw TCliError(ExitUsage, Name(*s) + ": its output " +
-                                       Quoted(s->Output) + " holds no row at " +
-                                       Quoted(*bad));
+  }
+
+  void Commit() {
+    if (toStdout_) return;
+    if (const TWriteResult r = file_.Commit(); !r.ok())
+      ThrowWriteError(r, output_);
+  }
+
+ private:
+  const std::string& output_;
+  const bool toStdout_;
+  const int64_t maxLines_;
+  int64_t lines_ = 0;
+  TFileWriter file_;
+};
+
+// Each shard holds its K nearest: the K nearest of all are among them.
+std::string MergedNearest(const TShards& shards, TOutputFormat format,
+                          int64_t k) {
+  TNearest<std::string> all(static_cast<size_t>(k));
+  std::string result;
+  for (auto& [index, s] : shards) {
+    std::string text;
+    ReadOutput(*s,
+               [&](const char* data, size_t size) { text.append(data, size); });
+    size_t at = 0;
+    if (index == 0 && format == TOutputFormat::Csv) {
+      at = text.find('\n') + 1;
+      result = text.substr(0, at);
     }
-    for (const auto& entry : all.Sorted()) result += entry.Payload;
-    write(result.data(), result.size());
+    if (const auto bad = ForEachRankedRow(
+            std::string_view(text).substr(at), format,
+            [&](const TRowRank& rank, std::string_view row) {
+              all.Offer(rank.Distance, rank.Seed, std::string(row));
+            }))
+      throw TCliError(ExitUsage, Name(*s) + ": its output " +
+                                     Quoted(s->Output) + " holds no row at " +
+                                     Quoted(*bad));
+  }
+  for (const auto& entry : all.Sorted()) result += entry.Payload;
+  return result;
+}
+
+}  // namespace
+
+int RunMerge(const std::vector<std::string>& args) {
+  TCommand command(
+      "merge",
+      "Joins the outputs of the shards of one search (find --shard I/N "
+      "with -o and --checkpoint) into the output of the whole search, once "
+      "every shard is finished and every output is intact. Refuses, naming "
+      "each shard that is missing, unfinished, damaged or of another "
+      "search, and writes nothing then: finish those shards and merge "
+      "again. With --limit K, the result is the K smallest matches of the "
+      "whole search; with --nearest K, its K nearest maps.",
+      "\nExamples:\n"
+      "  vorlune-cli merge -o result.csv out/part-*.ckpt\n"
+      "  vorlune-cli merge part-0.ckpt part-1.ckpt part-2.ckpt > result.csv\n");
+  std::vector<std::string> paths;
+  std::string output;
+  command.App
+      .add_option("CHECKPOINT", paths,
+                  "The checkpoints of the shards, in any order.")
+      ->type_name("");
+  command.App
+      .add_option("-o,--output", output,
+                  "Write the result to FILE (replaced only when all is "
+                  "written) instead of standard output.")
+      ->type_name("FILE");
+  if (!command.Parse(args)) return ExitOk;
+  if (paths.empty())
+    throw TCliError(ExitUsage,
+                    "merge needs the checkpoints of the shards; see "
+                    "'vorlune-cli merge --help'");
+
+  std::vector<std::string> problems;
+  std::vector<TShard> shards = ReadShards(paths, problems);
+  const TShards byIndex = CompleteSet(shards, paths.size(), problems);
+  CheckInputs(byIndex, output);
+  // Shard 0 carries the header; the rest are rows, and with a limit the
+  // first K rows of all are the answer. Every output is read again, and
+  // checked again, as it is copied.
+  const TSignature& search = shards.front().Of();
+  const bool header = search.Format() == TOutputFormat::Csv;
+  const std::optional<int64_t> limit = search.Limit();
+  TMergedOutput merged(output, limit ? *limit + (header ? 1 : 0) : INT64_MAX);
+  if (const std::optional<int64_t> nearest = search.Nearest()) {
+    const std::string result =
+        MergedNearest(byIndex, search.Format(), *nearest);
+    merged.Write(result.data(), result.size());
   } else {
-    for (auto& [index, s] : byIndex) ReadOutput(*s, write);
+    for (auto& [index, s] : byIndex)
+      ReadOutput(
+          *s, [&](const char* data, size_t size) { merged.Write(data, size); });
   }
-  if (!toStdout) {
-    if (const TWriteResult r = file.Commit(); !r.ok())
-      ThrowWriteError(r, output);
-  }
+  merged.Commit();
   return ExitOk;
 }

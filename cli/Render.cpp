@@ -66,6 +66,66 @@ TPictureFormat FormatFor(const std::string& given, const std::string& file) {
   return *bySuffix;
 }
 
+// How a map becomes a picture: its scale and whether it has the grid.
+struct TPicturing {
+  int Scale;
+  bool Grid;
+  std::vector<uint8_t> Of(const TGenMap& map, TPictureFormat format) const {
+    return EncodePicture(MapPicture(map, Scale, Grid), format);
+  }
+};
+
+void RenderToStdout(int32_t seed, TPictureFormat format,
+                    const TPicturing& picturing) {
+  if (OutIsTerminal())
+    throw TCliError(ExitUsage,
+                    "will not write a picture to a terminal; "
+                    "redirect standard output (> map.bmp) or "
+                    "name a file with -o");
+  auto map = std::make_unique<TGenMap>();
+  map->GenerateAnew(seed);
+  const auto bytes = picturing.Of(*map, format);
+  WriteOut({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+}
+
+// Each seed's picture into a file: `path` itself for one seed, else (or
+// when `path` is a folder) <seed>.<format> in the folder, which is made
+// when it is not there.
+void RenderFiles(const TGivenSeeds& seeds, const std::string& path,
+                 const std::string& formatText, const TPicturing& picturing) {
+  // A folder that exists always takes the files; a new one is made for
+  // several seeds, while one seed names the file itself.
+  const bool intoFolder = path.empty() || seeds.Total != 1 || IsFolder(path);
+  const TPictureFormat format = FormatFor(formatText, intoFolder ? "" : path);
+  if (intoFolder && !path.empty() && !IsFolder(path)) {
+    std::error_code error;
+    std::filesystem::create_directories(path, error);
+    if (error)
+      throw TCliError(ExitFailure, "cannot make the folder " + Quoted(path) +
+                                       ": " + error.message());
+  }
+  auto map = std::make_unique<TGenMap>();
+  TProgress progress("rendered", seeds.Total);
+  int64_t done = 0;
+  for (const TSeedRange& range : seeds.Ranges) {
+    for (int64_t seed = range.First; seed <= range.Last; ++seed) {
+      const std::string file = intoFolder ? FileIn(path, seed, format) : path;
+      map->GenerateAnew(static_cast<int32_t>(seed));
+      // Each new file is synced with all the others at the end.
+      const TWriteResult result = WriteFileAtomically(
+          file, picturing.Of(*map, format), TFileWriter::TSync::Deferred);
+      if (!result.ok()) {
+        progress.Finish();
+        ThrowWriteError(result, file);
+      }
+      progress.Update(++done);
+    }
+  }
+  const std::string written = intoFolder ? (path.empty() ? "." : path) : path;
+  if (const TWriteResult synced = SyncFileSystem(written); !synced.ok())
+    ThrowWriteError(synced, written);
+}
+
 }  // namespace
 
 int RunRender(const std::vector<std::string>& args) {
@@ -117,60 +177,17 @@ int RunRender(const std::vector<std::string>& args) {
     throw TCliError(
         ExitUsage,
         "--scale takes a whole number from 1 to 16, not " + Quoted(scaleText));
+  const TPicturing picturing{static_cast<int>(*scale), !noGrid};
   const TGivenSeeds seeds = RequiredSeeds(texts, "render");
-  const bool single = seeds.Total == 1;
-  const auto picture = [&](const TGenMap& map, TPictureFormat format) {
-    return EncodePicture(MapPicture(map, static_cast<int>(*scale), !noGrid),
-                         format);
-  };
   if (path == "-") {
-    if (!single)
+    if (seeds.Total != 1)
       throw TCliError(ExitUsage,
                       "-o - writes one picture to standard output; "
                       "for several seeds name a folder");
-    const TPictureFormat format = FormatFor(formatText, "");
-    if (OutIsTerminal())
-      throw TCliError(ExitUsage,
-                      "will not write a picture to a terminal; "
-                      "redirect standard output (> map.bmp) or "
-                      "name a file with -o");
-    auto map = std::make_unique<TGenMap>();
-    map->GenerateAnew(static_cast<int32_t>(seeds.Ranges.front().First));
-    const auto bytes = picture(*map, format);
-    WriteOut({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
-    return ExitOk;
+    RenderToStdout(static_cast<int32_t>(seeds.Ranges.front().First),
+                   FormatFor(formatText, ""), picturing);
+  } else {
+    RenderFiles(seeds, path, formatText, picturing);
   }
-  // A folder that exists always takes the files; a new one is made for
-  // several seeds, while one seed names the file itself.
-  const bool intoFolder = path.empty() || !single || IsFolder(path);
-  const TPictureFormat format = FormatFor(formatText, intoFolder ? "" : path);
-  if (intoFolder && !path.empty() && !IsFolder(path)) {
-    std::error_code error;
-    std::filesystem::create_directories(path, error);
-    if (error)
-      throw TCliError(ExitFailure, "cannot make the folder " + Quoted(path) +
-                                       ": " + error.message());
-  }
-
-  auto map = std::make_unique<TGenMap>();
-  TProgress progress("rendered", seeds.Total);
-  int64_t done = 0;
-  for (const TSeedRange& range : seeds.Ranges) {
-    for (int64_t seed = range.First; seed <= range.Last; ++seed) {
-      const std::string file = intoFolder ? FileIn(path, seed, format) : path;
-      map->GenerateAnew(static_cast<int32_t>(seed));
-      // Each new file is synced with all the others at the end.
-      const TWriteResult result = WriteFileAtomically(
-          file, picture(*map, format), TFileWriter::TSync::Deferred);
-      if (!result.ok()) {
-        progress.Finish();
-        ThrowWriteError(result, file);
-      }
-      progress.Update(++done);
-    }
-  }
-  const std::string written = intoFolder ? (path.empty() ? "." : path) : path;
-  if (const TWriteResult synced = SyncFileSystem(written); !synced.ok())
-    ThrowWriteError(synced, written);
   return ExitOk;
 }

@@ -16,6 +16,7 @@
 #include "core/GenMap.h"
 #include "core/MapStats.h"
 #include "core/Measures.h"
+#include "core/SeedText.h"
 #include "picture/RgbRaster.h"
 #include "picture/SketchFile.h"
 #include "search/Bounds.h"
@@ -29,10 +30,22 @@ namespace py = pybind11;
 
 namespace {
 
+// A str as UTF-8, all of it; one that has none (a lone surrogate) is no
+// seed text either.
+std::string TextOf(const py::handle& text) {
+  Py_ssize_t size = 0;
+  const char* bytes = PyUnicode_AsUTF8AndSize(text.ptr(), &size);
+  if (!bytes) {
+    PyErr_Clear();
+    throw py::value_error(NotASeed(py::repr(text).cast<std::string>()));
+  }
+  return {bytes, static_cast<size_t>(size)};
+}
+
 // A seed from a Python int in the 32-bit range, or from seed text as the
 // window's page box takes it ("-12", "$1F").
 int32_t SeedOf(const py::handle& seed) {
-  if (py::isinstance<py::str>(seed)) return ParseSeed(seed.cast<std::string>());
+  if (py::isinstance<py::str>(seed)) return ParseSeed(TextOf(seed));
   // Any integer (NumPy's too, by __index__), but not a bool or a float.
   if (py::isinstance<py::bool_>(seed) || !PyIndex_Check(seed.ptr()))
     throw py::type_error("a seed is an int or seed text, not " +

@@ -6,8 +6,16 @@
 # scripts/run.sh builds and after building everything; then makes the Debian
 # packages and tries them (scripts/package.sh --check). (The debug preset,
 # `default`, builds the same code for a debugger; it is not run here.)
+#   scripts/test.sh [--werror]     (--werror: a warning fails the release
+#                                   build, as in CI)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+werror_release=OFF
+case "${1:-}" in
+  --werror) werror_release=ON ;;
+  "") ;;
+  *) echo "usage: $0 [--werror]" >&2; exit 2 ;;
+esac
 scripts/install-deps.sh
 
 prefix="$(mktemp -d)"
@@ -19,10 +27,10 @@ check_install() {
   scripts/check-install.sh "$prefix"
 }
 
-# In CI a warning fails the release build. (Not the sanitizer build: at
-# -O1 with the sanitizers g++ 12 warns of uninitialised members inside
-# libstdc++'s own <regex>.)
-declare -A werror=([release]=OFF [sanitize]=OFF)
+# With --werror (CI) a warning fails the release build. (Not the sanitizer
+# build: at -O1 with the sanitizers g++ 12 warns of uninitialised members
+# inside libstdc++'s own <regex>.)
+declare -A werror=([release]=$werror_release [sanitize]=OFF)
 [ "${CI:-}" != true ] || werror[release]=ON
 echo "== install after scripts/run.sh's build"
 cmake --preset release "-DVORLUNE_WERROR=${werror[release]}" >/dev/null

@@ -142,7 +142,8 @@ TEST(SearchDriver, EqualsMatchingEverySeedAlone) {
                  c.Texts.Limit);
     const std::vector<TRow> expected = BruteForce(request);
     for (const int64_t threads : {1, 2})
-      for (const int64_t block : {1, 7, 300, 4096}) {
+      for (const int64_t block :
+           {int64_t{c.List ? 1 : 61}, int64_t{300}, int64_t{4096}}) {
         TSearchRequest r = request;
         r.Threads = threads;
         EXPECT_EQ(Driven(r, block), expected)

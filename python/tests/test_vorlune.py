@@ -77,25 +77,38 @@ def test_picture_equals_the_saved_bmp(tmp_path):
      dict(min=["plain@0..47,0..63=520"], max=["ice@0..95,0..7=3"])),
     (["0..3000", "--min", "lakes=12", "--shape"], dict(min=["lakes=12"], shape=True)),
     (["0..3000", "--like", "12", "--within", "2700"], dict(like=12, within=2700)),
+    (["0..3000", "--like", "12", "--nearest", "5"], dict(like=12, nearest=5)),
+    (["0..3000", "--like", "12", "--within", "1500", "--nearest", "5"],
+     dict(like=12, within=1500, nearest=5)),
+    (["-2000..2000", "--min", "mountain=450", "--like", "7", "--nearest", "3", "--shape"],
+     dict(min=["mountain=450"], like="7", nearest=3, shape=True)),
 ])
 def test_find_gives_the_tools_rows(args, kwargs):
     expected = rows(tool("find", "--quiet", *args))
     assert expected, "a case that finds nothing shows nothing"
-    names = vorlune.columns(kwargs.get("shape", False))
+    names = vorlune.columns(kwargs.get("shape", False), "nearest" in kwargs)
     assert names == list(expected[0].keys())
     want = [tuple(int(r[n], 16 if n == "checksum" else 10) for n in names) for r in expected]
     for threads in (1, 2):
         assert vorlune.find(args[0], threads=threads, **kwargs) == want
-    table = vorlune.find(tuple(map(int, args[0].split(".."))), structured=True, **kwargs)
+    first, last = map(int, args[0].split(".."))
+    table = vorlune.find((first, last), structured=True, **kwargs)
     assert list(table.dtype.names) == names
     assert [tuple(int(v) for v in row) for row in table] == want
+    assert vorlune.find(range(first, last + 1), **kwargs) == want
 
 
 def test_find_with_a_sketch_file(tmp_path):
     path = tmp_path / "map.bmp"
     tool("render", "-o", str(path), "--", "2259388")
-    found = vorlune.find("2259000..2260000", shape_of=str(path), within=0)
-    assert [row[0] for row in found] == [2259388]
+    # A sketch's rows carry the distance, as the tool prints them; the file
+    # may be a str or a path.
+    expected = rows(tool("find", "--quiet", "2259000..2260000", "--shape-of", str(path),
+                         "--within", "0"))
+    assert [r["distance"] for r in expected] == ["0"]
+    for sketch in (str(path), path):
+        found = vorlune.find("2259000..2260000", shape_of=sketch, within=0)
+        assert [(row[0], row[-1]) for row in found] == [(2259388, 0)]
 
 
 def test_clock_seed_equals_the_tools():
@@ -115,6 +128,14 @@ def test_clock_seed_equals_the_tools():
     (lambda: vorlune.find("9..0"), ValueError, "end lies before its start"),
     (lambda: vorlune.find("0..9", min=["bogus=1"]), ValueError, "not 'bogus=1'"),
     (lambda: vorlune.find("0..9", like=1), ValueError, "needs within"),
+    (lambda: vorlune.find("0..9", like=1, nearest=0), ValueError, "nearest takes a number from 1"),
+    (lambda: vorlune.find("0..9", like=1, nearest=2, limit=3), ValueError, "cannot both"),
+    (lambda: vorlune.find("0..9", threads=100000), ValueError, "threads takes a number from 0 to 1024"),
+    (lambda: vorlune.find("0..9", threads=-1), ValueError, "threads takes a number from 0"),
+    (lambda: vorlune.find(range(0, 10, 2)), ValueError, "step 1"),
+    (lambda: vorlune.find(range(5, 5)), ValueError, "holds no seed"),
+    (lambda: vorlune.generate("12\0"), ValueError, "is not a seed"),
+    (lambda: vorlune.generate("\ud800"), ValueError, "is not a seed"),
     (lambda: vorlune.find("0..9", within=1), ValueError, "needs like"),
     (lambda: vorlune.find("0..9", shape_of="/nonexistent.png", within=3), ValueError, "nonexistent"),
     (lambda: vorlune.clock_seed(86_400_000), ValueError, "86399999"),
