@@ -108,6 +108,11 @@ void TCheckpointedOutput::Hold(int fd) {
   struct stat st;
   if (fstat(fd, &st) != 0)
     ThrowSystemError("cannot read " + Quoted(job_.Output), errno);
+  // Rows go at the end of what the file holds: emptied by another hand,
+  // it stays shorter than what this search wrote, which Save sees.
+  const int flags = fcntl(fd, F_GETFL);
+  if (flags < 0 || fcntl(fd, F_SETFL, flags | O_APPEND) != 0)
+    ThrowSystemError("cannot write " + Quoted(job_.Output), errno);
   if (fd_ >= 0) ::close(fd_);
   fd_ = fd;
   device_ = st.st_dev;
@@ -115,17 +120,27 @@ void TCheckpointedOutput::Hold(int fd) {
 }
 
 void TCheckpointedOutput::CheckStillOurs() const {
+  const std::string left = ", so its rows are not there; " +
+                           Quoted(job_.Checkpoint) +
+                           " was left as it was, not marked done";
   struct stat st;
-  if (stat(output_.c_str(), &st) == 0 && st.st_dev == device_ &&
-      st.st_ino == inode_)
-    return;
-  throw TCliError(ExitFailure,
-                  "stopped: " + Quoted(job_.Output) +
-                      " is no longer the file this search writes (it was "
-                      "deleted, renamed or replaced meanwhile), so its rows "
-                      "are not there; " +
-                      Quoted(job_.Checkpoint) +
-                      " was left as it was, not marked done");
+  if (stat(output_.c_str(), &st) != 0 || st.st_dev != device_ ||
+      st.st_ino != inode_)
+    throw TCliError(ExitFailure,
+                    "stopped: " + Quoted(job_.Output) +
+                        " is no longer the file this search writes (it was "
+                        "deleted, renamed or replaced meanwhile)" +
+                        left);
+  if (fstat(fd_, &st) != 0)
+    ThrowSystemError("cannot read " + Quoted(job_.Output), errno);
+  if (st.st_size != state_.Bytes)
+    throw TCliError(ExitFailure,
+                    "stopped: " + Quoted(job_.Output) +
+                        " is no longer what this search wrote (it holds " +
+                        std::to_string(st.st_size) + " bytes of the " +
+                        std::to_string(state_.Bytes) +
+                        " written: it was emptied or changed meanwhile)" +
+                        left);
 }
 
 void TCheckpointedOutput::Start(const std::string& header) {

@@ -21,14 +21,19 @@ std::atomic<int> gSignal{0};
 extern "C" void OnSignal(int sig) { gSignal.store(sig); }
 
 // Ctrl-C or SIGTERM ends the search cleanly once; the handler is one-shot,
-// so a second one ends the process at once.
+// so a second one ends the process at once. A signal the process was
+// started to ignore (a background job of a script) stays ignored.
 void CatchInterrupts() {
   struct sigaction action {};
   action.sa_handler = OnSignal;
   action.sa_flags = SA_RESETHAND;
   sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
+  for (const int sig : {SIGINT, SIGTERM}) {
+    struct sigaction old {};
+    if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN)
+      continue;
+    sigaction(sig, &action, nullptr);
+  }
 }
 
 // Where the rows of a search go: standard output as they come; a file

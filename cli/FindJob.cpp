@@ -1,5 +1,6 @@
 #include "cli/FindJob.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -193,6 +194,19 @@ TFindJob FindJobOf(const TFindOptions& o) {
         colon == std::string::npos ? "" : o.SignalAfter.substr(colon + 1), 1,
         64));
   }
+  // The output may not be one of the inputs: it is emptied first.
+  struct stat output;
+  if (!job.ToStdout() && stat(job.Output.c_str(), &output) == 0)
+    for (const auto& [option, input] : {std::pair{"--seeds-from", o.SeedsFrom},
+                                        std::pair{"--shape-of", o.ShapeOf}}) {
+      struct stat st;
+      if (!input.empty() && stat(input.c_str(), &st) == 0 &&
+          st.st_dev == output.st_dev && st.st_ino == output.st_ino)
+        throw TCliError(ExitUsage, "-o " + Quoted(job.Output) + " is " +
+                                       option + " " + Quoted(input) +
+                                       ", an input of the search; write the "
+                                       "rows elsewhere");
+    }
   // The files last, the slowest first: every other mistake comes first.
   if (!o.ShapeOf.empty()) {
     try {

@@ -9,6 +9,4 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh >/dev/null
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan
-# Python itself is not instrumented: the runtime is loaded before it.
-export VORLUNE_TSAN_PRELOAD="$(g++ -print-file-name=libtsan.so)"
 ctest --preset tsan -j "$(nproc)"

@@ -30,6 +30,8 @@ struct CliSetup {
   // > 0: the tool runs as an ordinary user (nobody, when started as root)
   // who may have at most this many processes and threads.
   int maxThreads = 0;
+  bool ignoreInterrupts = false;  // started with SIGINT ignored, as a
+                                  // script's background job is
 };
 
 class CliProcess {
@@ -68,6 +70,7 @@ class CliProcess {
         argv.push_back(const_cast<char*>(arg.c_str()));
       argv.push_back(nullptr);
       for (int fd = 3; fd < 1024; ++fd) close(fd);
+      if (setup.ignoreInterrupts) signal(SIGINT, SIG_IGN);
       if (setup.maxThreads > 0) {
         if (geteuid() == 0 && (setgroups(0, nullptr) != 0 ||
                                setgid(65534) != 0 || setuid(65534) != 0))

@@ -340,6 +340,9 @@ TEST_F(FindTest, AnOutputTakenFromARunningSearchStopsIt) {
          Put(Path("other.csv"), "seed,other\n");
          std::filesystem::rename(Path("other.csv"), out);
        }},
+      // `: > out.csv`: the same file, emptied in place (it once ended as
+      // done, its start NUL bytes).
+      {"emptied in place", [&] { std::filesystem::resize_file(out, 0); }},
   };
   for (const auto& c : kCases) {
     std::filesystem::remove(checkpoint);
@@ -352,12 +355,40 @@ TEST_F(FindTest, AnOutputTakenFromARunningSearchStopsIt) {
     c.take();
     const CliRun stopped = run.Wait();  // at its next record
     EXPECT_EQ(stopped.exitCode, 1) << c.name;
-    EXPECT_NE(stopped.err.find(Quoted(out) +
-                               " is no longer the file this search writes"),
+    EXPECT_NE(stopped.err.find(Quoted(out) + " is no longer"),
               std::string::npos)
         << stopped.err;
     EXPECT_NE(Read(checkpoint).find("\ndone 0\n"), std::string::npos);
   }
+}
+
+// An output that is one of the search's inputs is refused before it is
+// emptied: the seed list (it once emptied itself for good) or the sketch.
+TEST_F(FindTest, AnOutputThatIsAnInputIsRefused) {
+  const std::string list = Path("list.txt"), link = Path("link.txt");
+  Put(list, "1\n2\n3\n");
+  ASSERT_EQ(symlink(list.c_str(), link.c_str()), 0);
+  for (const std::string& out : {list, link}) {
+    const CliRun run = Cli({"find", "--seeds-from", list, "-o", out,
+                            "--checkpoint", Path("c.ckpt")});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find("an input of the search"), std::string::npos)
+        << run.err;
+    EXPECT_EQ(Read(list), "1\n2\n3\n");
+  }
+}
+
+// Started with Ctrl-C ignored (a background job of a script), the search
+// keeps ignoring it; SIGTERM still ends it cleanly.
+TEST_F(FindTest, AnInheritedIgnoreOfCtrlCIsKept) {
+  CliSetup setup;
+  setup.ignoreInterrupts = true;
+  CliProcess run({"find", "--quiet", "--threads", "1", "0..100000000"}, setup);
+  ASSERT_TRUE(run.ReadLines(3));  // searching, its handlers in place
+  kill(run.Pid(), SIGINT);
+  usleep(300000);
+  kill(run.Pid(), SIGTERM);
+  EXPECT_EQ(run.Wait().exitCode, 128 + SIGTERM);
 }
 
 TEST_F(FindTest, ACheckpointThatIsNoFileIsRefusedAtOnce) {
