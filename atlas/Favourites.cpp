@@ -68,29 +68,48 @@ std::vector<uint8_t> SeedListText(const std::vector<int32_t>& seeds) {
 
 QString TFavourites::Load() {
   seeds_.clear();
+  starred_.clear();
   writable_ = true;
-  if (!QFileInfo::exists(path_)) return {};
+  const QFileInfo file(path_);
+  if (!file.exists() && !file.isSymLink()) return {};
+  // Only a file is read: a FIFO with no writer would wait for ever.
+  if (!file.isFile()) {
+    writable_ = false;
+    return tr("お気に入りのファイル \"%1\" は普通のファイルではないので、"
+              "読みません。")
+        .arg(path_);
+  }
   const TSeedListRead read = ReadSeeds(path_);
   if (!read.Seeds) {
     writable_ = false;
     return read.Problem;
   }
-  for (const int32_t seed : *read.Seeds)
-    if (!Contains(seed)) seeds_.push_back(seed);
+  Add(*read.Seeds);
   emit Changed();
   return {};
 }
 
+void TFavourites::Add(const std::vector<int32_t>& seeds) {
+  for (const int32_t seed : seeds)
+    if (starred_.insert(seed).second) seeds_.push_back(seed);
+}
+
 bool TFavourites::Contains(int32_t seed) const {
-  return std::find(seeds_.begin(), seeds_.end(), seed) != seeds_.end();
+  return starred_.count(seed) > 0;
 }
 
 void TFavourites::Set(int32_t seed, bool starred) {
   if (starred == Contains(seed)) return;
-  if (starred)
-    seeds_.push_back(seed);
-  else
+  if (!writable_) {  // a star that could not be kept is not shown
+    Save();
+    return;
+  }
+  if (starred) {
+    Add({seed});
+  } else {
+    starred_.erase(seed);
     seeds_.erase(std::find(seeds_.begin(), seeds_.end(), seed));
+  }
   emit Changed();
   Save();
 }
@@ -98,8 +117,7 @@ void TFavourites::Set(int32_t seed, bool starred) {
 QString TFavourites::Import(const QString& path) {
   const TSeedListRead read = ReadSeeds(path);
   if (!read.Seeds) return read.Problem;
-  for (const int32_t seed : *read.Seeds)
-    if (!Contains(seed)) seeds_.push_back(seed);
+  Add(*read.Seeds);
   emit Changed();
   Save();
   return {};

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 // The starred worlds, kept in a plain seed-list file (one seed a line, as
@@ -39,10 +40,12 @@ class TFavourites : public QObject {
 
  private:
   void Save();
+  void Add(const std::vector<int32_t>& seeds);  // those not yet starred
 
   QString path_;
   bool writable_ = true;  // false while the file holds what we cannot read
   std::vector<int32_t> seeds_;
+  std::unordered_set<int32_t> starred_;  // seeds_, for Contains
   QFuture<QString> lastSave_;
 };
 

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
@@ -412,14 +414,16 @@ class AtlasTest : public QObject {
     QSignalSpy failed(&damaged, &TFavourites::SaveFailed);
     damaged.Set(1, true);
     QCOMPARE(failed.count(), 1);
+    QVERIFY(!damaged.Contains(1));  // no star that a restart would lose
     QCOMPARE(ReadAll(path), QByteArray("12\nnot a seed\n"));
 
     // A favourites file that never ends is refused at once.
     QVERIFY(QFile::remove(path));
     QVERIFY(QFile::link("/dev/zero", path));
     TFavourites endless(path);
-    QVERIFY(endless.Load().contains("の 1 行目に NUL バイトがあります"));
+    QVERIFY(endless.Load().contains("普通のファイルではない"));
     endless.Set(1, true);
+    QVERIFY(!endless.Contains(1));  // only what is saved shows
     QCOMPARE(QFileInfo(path).symLinkTarget(), QString("/dev/zero"));
   }
 
@@ -759,6 +763,25 @@ class AtlasTest : public QObject {
     QCOMPARE(window.findChild<QTableWidget*>()->rowCount(), 1);
     QVERIFY2(window.StatusText().contains("3000000"),
              qPrintable(window.StatusText()));
+  }
+
+  // Favourites that are no file (a FIFO with no writer would block the
+  // window) are refused at once, and kept from being overwritten; a long
+  // list with repeats keeps each seed once, in its first place.
+  void favouritesThatAreNoFileOrRepeat() {
+    QVERIFY(mkfifo(QFile::encodeName(Path("fifo.txt")).constData(), 0600) == 0);
+    TFavourites fifo(Path("fifo.txt"));
+    QVERIFY(fifo.Load().contains("fifo.txt"));
+    QFile list(Path("many.txt"));
+    QVERIFY(list.open(QIODevice::WriteOnly));
+    for (int i = 0; i < 300'000; ++i)
+      list.write(QByteArray::number(i % 100'000 * 7 - 350'000) + "\n");
+    list.close();
+    TFavourites many(Path("many.txt"));
+    QCOMPARE(many.Load(), QString());
+    QCOMPARE(many.Seeds().size(), size_t{100'000});
+    QCOMPARE(many.Seeds()[1], -349'993);
+    QVERIFY(many.Contains(349'993) && !many.Contains(1));
   }
 
   // A likeness search from a world's menu starts from no other condition

@@ -158,6 +158,32 @@ class TForm1Test : public QObject {
   }
 
  private slots:
+  // The command line: the help and the version end the program with 0, an
+  // unknown option or a second operand with 2; "-12" is a seed, and so is
+  // what follows "--".
+  void commandLine() {
+    const struct {
+      std::vector<std::string> args;
+      std::optional<int> exit;
+      std::vector<std::string> operands;
+    } kCases[] = {
+        {{"vorlune"}, std::nullopt, {}},
+        {{"vorlune", "--help"}, 0, {}},
+        {{"vorlune", "-h"}, 0, {}},
+        {{"vorlune", "--version"}, 0, {}},
+        {{"vorlune", "--bogus"}, 2, {}},
+        {{"vorlune", "1", "2"}, 2, {"1", "2"}},
+        {{"vorlune", "-12"}, std::nullopt, {"-12"}},
+        {{"vorlune", "--", "--help"}, std::nullopt, {"--help"}},
+        {{"vorlune", "--", "-$1F"}, std::nullopt, {"-$1F"}},
+    };
+    for (const auto& c : kCases) {
+      const TCommandLine line = ReadCommandLine(c.args, "usage\n");
+      QCOMPARE(line.Exit, c.exit);
+      if (!line.Exit || *line.Exit == 2) QCOMPARE(line.Operands, c.operands);
+    }
+  }
+
   void init() {
     form = std::make_unique<TForm1>();
     form->show();

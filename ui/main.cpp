@@ -6,6 +6,13 @@
 // vorlune [SEED]: the window, showing the world of SEED (as the page box
 // reads it) instead of the clock's.
 int main(int argCount, char** argv) {
+  const TCommandLine line = ReadCommandLine(
+      {argv, argv + argCount},
+      "usage: vorlune [SEED]\n"
+      "The window of Vorlune, showing the world of SEED (decimal, or hex\n"
+      "after $ or 0x; a negative hex seed after --) or the clock's.\n"
+      "  -h, --help  show this help\n  --version   show the version\n");
+  if (line.Exit) return *line.Exit;
   // No argument goes to Qt, whose own options (-reverse, -style ...) would
   // change the window.
   int argc = 1;
@@ -16,9 +23,10 @@ int main(int argCount, char** argv) {
     try {
       TForm1 form;
       form.show();
-      if (argCount > 1)
-        ShowingErrors(
-            [&] { form.ShowSeedText(QString::fromLocal8Bit(argv[1])); });
+      if (!line.Operands.empty())
+        ShowingErrors([&] {
+          form.ShowSeedText(QString::fromLocal8Bit(line.Operands.front()));
+        });
       TApplication::exec();
     } catch (const std::exception& e) {
       ShowException(MessageOf(e));

@@ -4,10 +4,13 @@
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QTranslator>
+#include <cstdio>
 #include <exception>
 #include <stdexcept>
 
 #include "core/SeedText.h"
+#include "io/Quoted.h"
+#include "vorlune/Version.h"
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
@@ -76,4 +79,40 @@ void InstallTranslations(const QLocale& locale, const QString& catalogue) {
   auto* own = new QTranslator(qApp);
   if (own->load(locale, catalogue, "_", ":/i18n"))
     QCoreApplication::installTranslator(own);
+}
+
+TCommandLine ReadCommandLine(const std::vector<std::string>& args,
+                             const std::string& usage) {
+  TCommandLine line;
+  const std::string program =
+      args.empty() ? "vorlune"
+                   : args.front().substr(args.front().rfind('/') + 1);
+  bool options = true;
+  for (size_t i = 1; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (options && arg == "--") {
+      options = false;
+    } else if (options && (arg == "--help" || arg == "-h")) {
+      std::fputs(usage.c_str(), stdout);
+      line.Exit = 0;
+      return line;
+    } else if (options && arg == "--version") {
+      std::printf("%s %s\n", program.c_str(), VORLUNE_VERSION);
+      line.Exit = 0;
+      return line;
+    } else if (options && arg.starts_with("--")) {
+      std::fprintf(stderr, "%s: unknown option %s\n%s", program.c_str(),
+                   Quoted(arg).c_str(), usage.c_str());
+      line.Exit = 2;
+      return line;
+    } else {
+      line.Operands.push_back(arg);
+    }
+  }
+  if (line.Operands.size() > 1) {
+    std::fprintf(stderr, "%s: one operand at most, not %zu\n%s",
+                 program.c_str(), line.Operands.size(), usage.c_str());
+    line.Exit = 2;
+  }
+  return line;
 }

@@ -5,6 +5,9 @@
 #include <QString>
 #include <exception>
 #include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "window/JobThread.h"
 
@@ -48,3 +51,16 @@ void ShowException(const QString& message);
 // `locale`, from Qt's translations; and, when `catalogue` is given, the
 // program's own texts from ":/i18n/CATALOGUE_LANG.qm" if there is one.
 void InstallTranslations(const QLocale& locale, const QString& catalogue = {});
+
+// A window's command line: at most one operand (after "--" too, so that
+// "-- -$1F" is one), "--help" or "-h" prints `usage` and the program ends
+// with 0, "--version" prints the version; any other argument that starts
+// with "--" is an unknown option: said on standard error, and the program
+// ends with 2. Exit holds the code when the program is to end here.
+struct TCommandLine {
+  std::optional<int> Exit;
+  std::vector<std::string> Operands;
+};
+// args[0] is the program.
+TCommandLine ReadCommandLine(const std::vector<std::string>& args,
+                             const std::string& usage);

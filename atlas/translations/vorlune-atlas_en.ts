@@ -648,6 +648,10 @@
 <context>
     <name>TFavourites</name>
     <message>
+        <source>お気に入りのファイル &quot;%1&quot; は普通のファイルではないので、読みません。</source>
+        <translation>The favourites file &quot;%1&quot; is not a regular file, so it is not read.</translation>
+    </message>
+    <message>
         <location filename="../Favourites.cpp" line="33"/>
         <source>シードリスト &quot;%1&quot; を読めません。%2</source>
         <translation>Cannot read the seed list &quot;%1&quot;. %2</translation>
