@@ -235,8 +235,28 @@ TPixels ReadPng(std::span<const uint8_t> b) {
     return uint32_t{b[at]} << 24 | uint32_t{b[at + 1]} << 16 |
            uint32_t{b[at + 2]} << 8 | b[at + 3];
   };
-  if (b.size() >= 24 && std::memcmp(&b[12], "IHDR", 4) == 0)
-    CheckSize(be32(16), be32(20));
+  if (b.size() < 24 || std::memcmp(&b[12], "IHDR", 4) != 0)
+    Refuse("the PNG's header is damaged");
+  const uint32_t width = be32(16), height = be32(20);
+  CheckSize(width, height);
+  // The compressed pixels, counted before any is inflated: a few bytes of
+  // deflate can stand for gigabytes, and libpng inflates the whole stream.
+  // No picture of this size needs more than its raw rows (at most 8 bytes
+  // a pixel and a filter byte a row) twice over.
+  const uint64_t most =
+      uint64_t{height} * (uint64_t{width} * 8 + 1) * 2 + 65536;
+  uint64_t compressed = 0;
+  for (size_t at = 8; at + 8 <= b.size();) {
+    const uint64_t length = be32(at);
+    if (std::memcmp(&b[at + 4], "IDAT", 4) == 0) compressed += length;
+    if (std::memcmp(&b[at + 4], "IEND", 4) == 0) break;
+    at += static_cast<size_t>(std::min<uint64_t>(length + 12, b.size()));
+  }
+  if (compressed > most)
+    Refuse("it holds " + std::to_string(compressed) +
+           " bytes of compressed pixels, more than a " + std::to_string(width) +
+           " x " + std::to_string(height) + " picture can need (" +
+           std::to_string(most) + ")");
   TPixels p;
   std::vector<png_bytep> rows;
   if (const char* why = ReadPngInto(b, p, rows)) Refuse(why);

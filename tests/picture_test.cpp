@@ -367,6 +367,14 @@ TEST(SketchFile, ReadsPicturesAsEditorsWriteThem) {
 
 TEST(SketchFile, BadPicturesSayWhatWasExpected) {
   const std::vector<uint8_t> png = EncodePng(SketchPicture());
+  // A 96 x 64 header, then far more compressed pixels than such a picture
+  // needs (a few MB of deflated zeros once cost 40 s of inflating).
+  std::vector<uint8_t> bomb(png.begin(), png.begin() + 33);  // through IHDR
+  const uint32_t length = 400'000;
+  for (const int shift : {24, 16, 8, 0})
+    bomb.push_back(static_cast<uint8_t>(length >> shift));
+  bomb.insert(bomb.end(), {'I', 'D', 'A', 'T'});
+  bomb.resize(bomb.size() + length + 4, 0);
   const struct {
     std::vector<uint8_t> bytes;
     std::string message;
@@ -405,6 +413,7 @@ TEST(SketchFile, BadPicturesSayWhatWasExpected) {
       {Bmp(SketchPicture(), {.bits = 32, .info = 41, .compression = 6}),
        "of an old or unknown kind (41 bytes)"},
       {Bmp(TRgbRaster(4096, 1), {}), "is 4096 x 1 pixels; expected 96 x 64"},
+      {bomb, "holds 400000 bytes of compressed pixels, more than a 96 x 64"},
   };
   for (const auto& c : kCases) {
     const std::string path = WriteTemp(c.bytes);
