@@ -247,6 +247,10 @@ void TCheckpointedOutput::Save() {
   if (fsync(fd_) != 0)
     ThrowSystemError("cannot write " + Quoted(job_.Output), errno);
   CheckStillOurs();
+  Record();
+}
+
+void TCheckpointedOutput::Record() {
   const std::string text = FormatCheckpoint({signature_, output_, state_});
   const TWriteResult result = WriteFileAtomically(
       job_.Checkpoint,
@@ -267,6 +271,7 @@ std::string TCheckpointedOutput::Contents() const {
 }
 
 void TCheckpointedOutput::Finish(std::string_view result, int64_t matches) {
+  CheckStillOurs();  // the rows kept so far, whole, up to the answer
   const TWriteResult written = WriteFileAtomically(
       pending_,
       {reinterpret_cast<const uint8_t*>(result.data()), result.size()});
@@ -275,7 +280,7 @@ void TCheckpointedOutput::Finish(std::string_view result, int64_t matches) {
   state_.Crc = Crc32(result.data(), result.size());
   state_.Matches = matches;
   state_.Done = true;
-  Save();
+  Record();
   if (rename(pending_.c_str(), output_.c_str()) != 0)
     ThrowSystemError("cannot write " + Quoted(job_.Output), errno);
 }

@@ -46,6 +46,7 @@ class TCheckpointedOutput {
   void Lock(int fd) const;
   void Hold(int fd);
   void CheckStillOurs() const;
+  void Record();  // the state into the checkpoint file
 
   const TFindJob& job_;
   const TSignature signature_;  // made once: a list's CRC takes a while

@@ -236,7 +236,7 @@ TPixels ReadPng(std::span<const uint8_t> b) {
            uint32_t{b[at + 2]} << 8 | b[at + 3];
   };
   if (b.size() < 24 || std::memcmp(&b[12], "IHDR", 4) != 0)
-    Refuse("the PNG's header is damaged");
+    Refuse("the PNG file is truncated or damaged");
   const uint32_t width = be32(16), height = be32(20);
   CheckSize(width, height);
   // The compressed pixels, counted before any is inflated: a few bytes of

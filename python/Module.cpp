@@ -93,17 +93,24 @@ py::array_t<uint8_t> ManyMaps(const py::iterable& seeds) {
   py::array_t<uint8_t> out(
       {count, py::ssize_t{MapHeight}, py::ssize_t{MapWidth}});
   uint8_t* const rows = out.mutable_data();
-  {
-    py::gil_scoped_release unlocked;
-    constexpr size_t kBatch = TBatchClassifier::kLanes;
-    std::vector<TGenMap> maps(std::min(kBatch, list.size()));  // 55 KB each
-    for (size_t first = 0; first < list.size(); first += kBatch) {
-      const auto batch =
-          std::span(list).subspan(first, std::min(kBatch, list.size() - first));
-      GenerateMany(batch, maps);
-      for (size_t i = 0; i < batch.size(); ++i)
-        CopyRows(maps[i], rows + (first + i) * MapWidth * MapHeight);
+  constexpr size_t kBatch = TBatchClassifier::kLanes;
+  std::vector<TGenMap> maps(std::min(kBatch, list.size()));  // 55 KB each
+  // A few thousand maps at a time without the GIL, Ctrl-C looked at
+  // between them.
+  constexpr size_t kBetweenSignals = 64 * kBatch;
+  for (size_t from = 0; from < list.size(); from += kBetweenSignals) {
+    {
+      py::gil_scoped_release unlocked;
+      const size_t to = std::min(list.size(), from + kBetweenSignals);
+      for (size_t first = from; first < to; first += kBatch) {
+        const auto batch =
+            std::span(list).subspan(first, std::min(kBatch, to - first));
+        GenerateMany(batch, maps);
+        for (size_t i = 0; i < batch.size(); ++i)
+          CopyRows(maps[i], rows + (first + i) * MapWidth * MapHeight);
+      }
     }
+    if (PyErr_CheckSignals() != 0) throw py::error_already_set();
   }
   return out;
 }

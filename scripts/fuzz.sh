@@ -5,7 +5,12 @@
 #    (tests/fuzz/seedtext_fuzz.cpp), from tests/fuzz/seedtext-corpus;
 #  - the sketch reader on hostile PNG, BMP and PPM files
 #    (tests/fuzz/sketch_fuzz.cpp), from tests/fuzz/sketch-corpus: the
-#    project's own pictures and sketches and the layouts editors write.
+#    project's own pictures and sketches and the layouts editors write;
+#  - the seed-list reader on hostile lists (tests/fuzz/seedlist_fuzz.cpp),
+#    from tests/fuzz/seedlist-corpus: plain lists, the tool's CSV and JSON;
+#  - the checkpoint parser (tests/fuzz/checkpoint_fuzz.cpp), from
+#    tests/fuzz/checkpoint-corpus: checkpoints of ranges, shards, lists and
+#    searches for the nearest, which must format back to themselves.
 # New inputs go to a temporary folder; a disagreement or crash is printed
 # and saved as build/fuzz/crash-*, and the script fails.
 #   scripts/fuzz.sh [SECONDS]
@@ -34,3 +39,5 @@ fuzz() {  # NAME MAX-LEN
 }
 fuzz seedtext 64
 fuzz sketch 65536
+fuzz seedlist 4096
+fuzz checkpoint 4096

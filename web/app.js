@@ -30,6 +30,10 @@ const TEXT = {
       `${done.toLocaleString()} / ${total.toLocaleString()} シード, 毎秒 ${rate.toLocaleString()}, 残り ${left}`,
     finished: (n, seconds) => `完了: ${n} 件 (${seconds} 秒)`,
     stopped: (n) => `停止しました: それまでの ${n} 件`,
+    full: (n, searched, total) =>
+      `上限の ${n} 件に達したので止めました (${searched.toLocaleString()} / ${total.toLocaleString()} を検索)`,
+    duration: (s) => s >= 3600 ? `${Math.floor(s / 3600)} 時間 ${Math.floor(s / 60) % 60} 分`
+      : s >= 60 ? `${Math.floor(s / 60)} 分 ${s % 60} 秒` : `${s} 秒`,
     notInteger: (text) => `''${text}'' は整数ではありません`,
     badBound: (field, text) => `${field}: '${text}' は 名前=数 か 名前@X0..X1,Y0..Y1=数 の形ではありません (名前は ${MEASURES})`,
     badRegion: (field, text) => `${field}: '${text}' の領域は X0..X1,Y0..Y1 (0 ≤ X0 ≤ X1 ≤ 95, 0 ≤ Y0 ≤ Y1 ≤ 63、両端のセルを含む) ではありません`,
@@ -39,6 +43,7 @@ const TEXT = {
       ? `${field} には ${low} 以上の整数を入れてください`
       : `${field} には ${low} から ${high} までの整数を入れてください`,
     sketchEmpty: 'スケッチが空です', workers: (n) => `${n} 個のワーカー`,
+    notPicture: 'このページが読める画像 (PNG, BMP, GIF, JPEG, WebP) ではありません',
     badSketch: (w, h) => `${w} x ${h} ピクセルの画像です。スケッチは 96 x 64 (1 セル 1 ピクセル) か 576 x 384 (地図の絵) です`,
   },
   en: {
@@ -63,6 +68,10 @@ const TEXT = {
       `${done.toLocaleString()} / ${total.toLocaleString()} seeds, ${rate.toLocaleString()} a second, ${left} left`,
     finished: (n, seconds) => `Done: ${n} found (${seconds} s)`,
     stopped: (n) => `Stopped: ${n} found until then`,
+    full: (n, searched, total) =>
+      `Stopped at the cap of ${n} found (${searched.toLocaleString()} of ${total.toLocaleString()} searched)`,
+    duration: (s) => s >= 3600 ? `${Math.floor(s / 3600)} h ${Math.floor(s / 60) % 60} min`
+      : s >= 60 ? `${Math.floor(s / 60)} min ${s % 60} s` : `${s} s`,
     notInteger: null,  // the engine's own English, as the tool says it
     badBound: (field, text) => `${field}: '${text}' is not NAME=N or NAME@X0..X1,Y0..Y1=N (NAME one of ${MEASURES})`,
     badRegion: (field, text) => `${field}: the region of '${text}' is not X0..X1,Y0..Y1 (0 ≤ X0 ≤ X1 ≤ 95, 0 ≤ Y0 ≤ Y1 ≤ 63, both ends included)`,
@@ -72,6 +81,7 @@ const TEXT = {
       ? `${field} takes a whole number from ${low}`
       : `${field} takes a whole number from ${low} to ${high}`,
     sketchEmpty: 'The sketch is empty', workers: (n) => `${n} workers`,
+    notPicture: 'not a picture this page reads (PNG, BMP, GIF, JPEG, WebP)',
     badSketch: (w, h) => `it is ${w} x ${h} pixels; a sketch is 96 x 64 (a pixel a cell) or 576 x 384 (a map picture)`,
   },
 };
@@ -223,7 +233,13 @@ function showAddress(history_) {
 }
 
 $('generate').onclick = generate;
-$('seed').addEventListener('keydown', (e) => { if (e.key === 'Enter') generate(); });
+// Enter acts once: its press does not go on to the error box's button,
+// which would close the box the same key opened.
+$('seed').addEventListener('keydown', (e) => {
+  if (e.key !== 'Enter') return;
+  e.preventDefault();
+  generate();
+});
 $('randomize').onclick = () => randomize();
 $('up').onclick = () => step(1);
 $('down').onclick = () => step(-1);
@@ -422,7 +438,11 @@ function goTo() {
   } catch (e) { showError(e.message); }
 }
 $('wall-go').onclick = goTo;
-$('wall-goto').addEventListener('keydown', (e) => { if (e.key === 'Enter') goTo(); });
+$('wall-goto').addEventListener('keydown', (e) => {
+  if (e.key !== 'Enter') return;
+  e.preventDefault();
+  goTo();
+});
 function openInWindow(seed) {
   $('seed').value = String(seed);
   showWorld(seed);
@@ -521,11 +541,51 @@ $('sketch-from-map').onclick = () => {
   pad.cells.set(engine.HEAPU8.subarray(at, at + W * H));
   drawPad();
 };
+// The width and height a picture file's header gives (PNG, BMP, GIF,
+// JPEG, WebP), read before anything is decoded: a small file may claim a
+// picture of gigabytes. Null when the header is none of these.
+function pictureSizeOf(b) {
+  const be16 = (at) => b[at] << 8 | b[at + 1];
+  const le16 = (at) => b[at] | b[at + 1] << 8;
+  const be32 = (at) => (be16(at) * 65536 + be16(at + 2));
+  const le32 = (at) => (le16(at) + le16(at + 2) * 65536) | 0;
+  const text = (at, n) => String.fromCharCode(...b.subarray(at, at + n));
+  if (b.length >= 24 && text(1, 3) === 'PNG' && text(12, 4) === 'IHDR')
+    return [be32(16), be32(20)];
+  if (b.length >= 26 && text(0, 2) === 'BM') return [Math.abs(le32(18)), Math.abs(le32(22))];
+  if (b.length >= 10 && text(0, 3) === 'GIF') return [le16(6), le16(8)];
+  if (b.length >= 30 && text(0, 4) === 'RIFF' && text(8, 4) === 'WEBP') {
+    const kind = text(12, 4);
+    if (kind === 'VP8X') return [1 + (le16(24) | b[26] << 16), 1 + (le16(27) | b[29] << 16)];
+    if (kind === 'VP8L') {
+      const bits = le32(21) >>> 0;
+      return [1 + (bits & 0x3FFF), 1 + (bits >>> 14 & 0x3FFF)];
+    }
+    if (kind === 'VP8 ') return [le16(26) & 0x3FFF, le16(28) & 0x3FFF];
+  }
+  if (b.length >= 4 && b[0] === 0xFF && b[1] === 0xD8) {  // JPEG: to a frame header
+    for (let at = 2; at + 9 < b.length && b[at] === 0xFF;) {
+      const marker = b[at + 1];
+      if (marker >= 0xC0 && marker <= 0xCF && marker !== 0xC4 && marker !== 0xC8 && marker !== 0xCC)
+        return [be16(at + 7), be16(at + 5)];
+      at += 2 + be16(at + 2);
+    }
+  }
+  return null;
+}
+
 $('sketch-load').addEventListener('change', async (e) => {
   const file = e.target.files[0];
   e.target.value = '';
   if (!file) return;
   try {
+    // The size first, from the first bytes: only the two a sketch may have
+    // are decoded.
+    const head = new Uint8Array(await file.slice(0, 65536).arrayBuffer());
+    const size = pictureSizeOf(head);
+    if (!size) throw new Error(`${file.name}: ${T.notPicture}`);
+    if (!((size[0] === W && size[1] === H) || (size[0] === PW && size[1] === PH)))
+      throw new Error(`${file.name}: ${T.badSketch(size[0], size[1])}`);
     const image = await createImageBitmap(file, {colorSpaceConversion: 'none',
                                                  premultiplyAlpha: 'none'});
     const canvas = new OffscreenCanvas(image.width, image.height);
@@ -575,6 +635,9 @@ function makeInks() {
 // ---- the search, in workers ------------------------------------------------
 
 const search = {workers: [], running: false};
+// The most matches a search keeps, as the Atlas: a wall of a million worlds
+// is more than anyone looks through.
+const MAX_FOUND = 1000000;
 
 // The search's conditions from the form, checked by the engine here so
 // that a mistake is said once, before any worker starts.
@@ -635,7 +698,7 @@ function runSearch() {
   for (let i = 0; i < threads; ++i) {
     const worker = new Worker('worker.js');
     worker.onmessage = ({data}) => {
-      if (!search.running) return;
+      if (!search.running || !search.workers.includes(worker)) return;
       if (data.type === 'filter') {
         if (data.error) { stopSearch(true); showError(searchMessage(data.error)); return; }
         send(worker);
@@ -646,7 +709,13 @@ function runSearch() {
       if (search.running) send(worker);
       if (state.idle === threads * 2 && search.running) finishSearch(state);
     };
-    worker.onerror = (e) => { stopSearch(true); showError(e.message); };
+    // A worker stopped meanwhile (Stop, or a new search) says nothing more.
+    worker.onerror = (e) => {
+      e.preventDefault();
+      if (!search.workers.includes(worker)) return;
+      stopSearch(true);
+      showError(e.message);
+    };
     worker.postMessage({type: 'filter', job});
     search.workers.push(worker);
   }
@@ -665,17 +734,28 @@ function takeChunk(state, {index, count, found}) {
     state.nearest = new Map(ranked);
     showList(ranked.map(([seed]) => seed), ranked.map(([, d]) => d));
   } else {
-    for (let i = 0; i < found.length; i += 2) state.matches.push(found[i]);
-    state.matches.sort((a, b) => a - b);
-    if (job.limit) {
-      // The first K matches are known once every seed before the K-th is.
-      const searchedTo = job.first + Math.min(state.prefix * state.chunk, job.count) - 1;
-      if (state.matches.length >= job.limit && state.matches[job.limit - 1] <= searchedTo) {
-        state.matches.length = job.limit;
-        showList(state.matches.slice(), null);
-        finishSearch(state);
-        return;
+    // A chunk's matches are in seed order and lie between those of the
+    // chunks before and after it: they go in at one place, and the list
+    // stays sorted without sorting it again. No more than the cap (or the
+    // limit) of the smallest is kept.
+    const seeds = [];
+    for (let i = 0; i < found.length; i += 2) seeds.push(found[i]);
+    if (seeds.length) {
+      let low = 0, high = state.matches.length;
+      while (low < high) {
+        const middle = (low + high) >> 1;
+        if (state.matches[middle] < seeds[0]) low = middle + 1; else high = middle;
       }
+      state.matches.splice(low, 0, ...seeds);
+    }
+    const most = Math.min(job.limit || MAX_FOUND, MAX_FOUND);
+    if (state.matches.length > most) state.matches.length = most;
+    // The first K matches are known once every seed before the K-th is.
+    const searchedTo = job.first + Math.min(state.prefix * state.chunk, job.count) - 1;
+    if (state.matches.length >= most && state.matches[most - 1] <= searchedTo) {
+      showList(state.matches.slice(), null);
+      finishSearch(state, !job.limit || job.limit > MAX_FOUND);
+      return;
     }
     showList(state.matches.slice(), null);
   }
@@ -683,15 +763,19 @@ function takeChunk(state, {index, count, found}) {
   const rate = Math.round(state.done / Math.max(seconds, 1e-3));
   const left = Math.round((job.count - state.done) / Math.max(rate, 1));
   $('search-progress').value = state.done / job.count;
-  $('search-status').textContent = T.progress(state.done, job.count, rate, `${left} s`);
+  $('search-status').textContent = T.progress(state.done, job.count, rate, T.duration(left));
 }
 
-function finishSearch(state) {
+// `full`: it stopped at the cap of matches kept, having searched up to the
+// last of them.
+function finishSearch(state, full = false) {
   const seconds = ((performance.now() - state.started) / 1000).toFixed(1);
   const found = state.job.nearest ? state.nearest.size : state.matches.length;
   stopSearch(false);
   $('search-progress').value = 1;
-  $('search-status').textContent = T.finished(found, seconds);
+  $('search-status').textContent = full
+    ? T.full(found.toLocaleString(), state.matches[found - 1] - state.job.first + 1, state.job.count)
+    : T.finished(found, seconds);
   $('search-status').dataset.state = 'done';
 }
 

@@ -160,10 +160,24 @@ describe('a link per world', () => {
   });
 
   test('a link with a bad seed says so and shows the clock\'s world', async () => {
-    const linked = await open(browser, `${url}#seed=banana`);
-    assert.equal(await linked.$eval('#error-text', (e) => e.textContent), "''banana'' は整数ではありません.");
-    assert.match(await linked.evaluate(() => location.hash), /^#seed=-?\d+$/);
-    await linked.close();
+    // The whole text is judged: a NUL byte after 12 is no end of it.
+    for (const [hash, text] of [['banana', 'banana'], ['12%00', '12\0']]) {
+      const linked = await open(browser, `${url}#seed=${hash}`);
+      assert.equal(await linked.$eval('#error-text', (e) => e.textContent), `''${text}'' は整数ではありません.`);
+      assert.match(await linked.evaluate(() => location.hash), /^#seed=-?\d+$/);
+      assert.notEqual(await linked.$eval('#seed', (b) => b.value), '12');
+      await linked.close();
+    }
+  });
+
+  test('Enter on a bad seed shows the error box, and leaves it open', async () => {
+    await page.$eval('#seed', (b) => { b.value = '12x'; });
+    await page.focus('#seed');
+    await page.keyboard.press('Enter');
+    await new Promise((resolve) => setTimeout(resolve, 200));
+    assert.equal(await page.$eval('#error-box', (box) => box.open), true);
+    await page.click('#error-ok');
+    await page.$eval('#seed', (b) => { b.value = '0'; });
   });
 
   test('in English', async () => {
@@ -269,6 +283,34 @@ describe('search in workers', () => {
     await page.click('#error-ok');
     assert.equal(await page.evaluate(() => window.vorlune.sketchCells().join()), before);
     fs.rmSync(folder, {recursive: true});
+  });
+
+  test('a picture that claims a huge size is refused from its header, before decoding', async () => {
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'vorlune-web-'));
+    const picture = path.join(folder, 'huge.png');
+    // A real PNG's first chunk, its size made 22000 x 22000.
+    const png = Buffer.from(tool('render', '--format', 'png', '-o', '-', '--', '5'));
+    png.writeUInt32BE(22000, 16);
+    png.writeUInt32BE(22000, 20);
+    fs.writeFileSync(picture, png);
+    await (await page.$('#sketch-load')).uploadFile(picture);
+    await page.waitForFunction(() => document.getElementById('error-box').open);
+    assert.equal(await page.$eval('#error-text', (e) => e.textContent),
+                 'huge.png: 22000 x 22000 ピクセルの画像です。スケッチは 96 x 64 (1 セル 1 ピクセル) か 576 x 384 (地図の絵) です.');
+    await page.click('#error-ok');
+    fs.rmSync(folder, {recursive: true});
+  });
+
+  test('Run and Stop clicked quickly leave no error and a true status', async () => {
+    await page.evaluate(() => { document.getElementById('range').value = '0..100000000'; });
+    for (let i = 0; i < 30; ++i) {
+      await page.click('#search-run');
+      await page.click('#search-stop');
+    }
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    assert.equal(await page.$eval('#error-box', (box) => box.open), false);
+    assert.equal(await page.$eval('#search-status', (e) => e.dataset.state), 'stopped');
+    await page.evaluate(() => { document.getElementById('range').value = '0..999999'; });
   });
 
   test('a bad bound is said before any worker starts, in the page\'s language', async () => {
