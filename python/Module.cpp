@@ -5,8 +5,13 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <chrono>
 #include <climits>
+#include <condition_variable>
+#include <deque>
+#include <exception>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -202,20 +207,34 @@ std::optional<int64_t> CountArg(const std::optional<py::int_>& value) {
   return value->cast<int64_t>();
 }
 
-py::object Find(const py::handle& range, const std::vector<std::string>& min,
-                const std::vector<std::string>& max,
-                const std::optional<py::object>& like,
-                const std::optional<py::object>& shapeOf,
-                const std::optional<py::int_>& within,
-                const std::optional<py::int_>& nearest,
-                const std::optional<py::int_>& limit, bool shape,
-                const py::int_& threads, bool structured) {
+// The bounds of min or max: one filter text, or any iterable of them.
+std::vector<std::string> BoundTexts(const py::handle& texts) {
+  if (py::isinstance<py::str>(texts)) return {TextOf(texts)};
+  std::vector<std::string> all;
+  for (const py::handle text : texts.cast<py::iterable>()) {
+    if (!py::isinstance<py::str>(text))
+      throw py::type_error("a bound is a text such as 'desert=150', not " +
+                           py::repr(text).cast<std::string>());
+    all.push_back(TextOf(text));
+  }
+  return all;
+}
+
+// The request of find's arguments, checked as the tool checks its own.
+TSearchRequest RequestOf(const py::handle& range, const py::handle& min,
+                         const py::handle& max,
+                         const std::optional<py::object>& like,
+                         const std::optional<py::object>& shapeOf,
+                         const std::optional<py::int_>& within,
+                         const std::optional<py::int_>& nearest,
+                         const std::optional<py::int_>& limit, bool shape,
+                         const py::int_& threads) {
   TSearchRequest request;
   request.Range = RangeOf(range);
   request.Shape = shape;
-  for (const std::string& text : min)
+  for (const std::string& text : BoundTexts(min))
     AddBound(TBoundSide::Min, text, request.Filter);
-  for (const std::string& text : max)
+  for (const std::string& text : BoundTexts(max))
     AddBound(TBoundSide::Max, text, request.Filter);
   if (like) request.Filter.LikeSeed = SeedOf(*like);
   if (shapeOf)
@@ -226,8 +245,19 @@ py::object Find(const py::handle& range, const std::vector<std::string>& min,
   request.Limit = CountArg(limit);
   request.Threads = CountArg(threads).value_or(0);
   request.Check();
+  return request;
+}
 
-  const auto columns = StatsColumns(shape, request.Distance());
+py::object Find(const py::handle& range, const py::handle& min,
+                const py::handle& max, const std::optional<py::object>& like,
+                const std::optional<py::object>& shapeOf,
+                const std::optional<py::int_>& within,
+                const std::optional<py::int_>& nearest,
+                const std::optional<py::int_>& limit, bool shape,
+                const py::int_& threads, bool structured) {
+  const TSearchRequest request = RequestOf(
+      range, min, max, like, shapeOf, within, nearest, limit, shape, threads);
+  const auto columns = StatsColumns(request.Shape, request.Distance());
   std::vector<TMapStats> found;
   bool interrupted = false;
   {
@@ -266,6 +296,106 @@ py::object Find(const py::handle& range, const std::vector<std::string>& min,
   return rows;
 }
 
+// The rows of a search as they come, for a search too large to hold: the
+// driver runs on a thread of its own and waits while kMaxWaiting rows wait
+// to be taken, so memory stays bounded whatever the search finds.
+class TRowStream {
+ public:
+  static constexpr size_t kMaxWaiting = 1 << 16;
+
+  explicit TRowStream(TSearchRequest request)
+      : request_(std::move(request)),
+        columns_(StatsColumns(request_.Shape, request_.Distance())) {
+    thread_ = std::thread([this] { Run(); });
+  }
+  ~TRowStream() { Close(); }
+
+  // The next row, a tuple in the tool's column order.
+  py::tuple Next() {
+    for (;;) {
+      std::optional<TMapStats> row;
+      bool ended = false;
+      {
+        py::gil_scoped_release unlocked;
+        std::unique_lock lock(mutex_);
+        changed_.wait_for(lock, std::chrono::milliseconds(100),
+                          [&] { return !rows_.empty() || ended_; });
+        if (!rows_.empty()) {
+          row = rows_.front();
+          rows_.pop_front();
+          changed_.notify_all();
+        } else {
+          ended = ended_;
+        }
+      }
+      if (row) return RowOf(*row, columns_);
+      if (ended) {
+        Close();
+        if (failure_) std::rethrow_exception(failure_);
+        throw py::stop_iteration();
+      }
+      if (PyErr_CheckSignals() != 0) {  // Ctrl-C stops the search
+        Close();
+        throw py::error_already_set();
+      }
+    }
+  }
+
+  // Stops the search, waits for its thread and drops the rows not taken.
+  void Close() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    changed_.notify_all();
+    if (thread_.joinable()) {
+      py::gil_scoped_release unlocked;
+      thread_.join();
+    }
+    rows_.clear();
+  }
+
+ private:
+  void Run() {
+    try {
+      TSearchDriver driver(request_);
+      const auto put = [&](std::span<const TMapStats> rows) {
+        std::unique_lock lock(mutex_);
+        for (const TMapStats& row : rows) {
+          changed_.wait(lock,
+                        [&] { return stop_ || rows_.size() < kMaxWaiting; });
+          if (stop_) return false;
+          rows_.push_back(row);
+          changed_.notify_all();
+        }
+        return true;
+      };
+      driver.OnRows = [&](std::span<const TMapStats> rows, int64_t) {
+        return request_.Nearest || put(rows);
+      };
+      driver.OnProgress = [&](const TSearchProgress&) {
+        std::lock_guard lock(mutex_);
+        return !stop_;
+      };
+      if (driver.Run() && request_.Nearest) put(driver.Nearest());
+    } catch (...) {
+      failure_ = std::current_exception();
+    }
+    std::lock_guard lock(mutex_);
+    ended_ = true;
+    changed_.notify_all();
+  }
+
+  const TSearchRequest request_;
+  const std::vector<TStatsColumn> columns_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<TMapStats> rows_;
+  bool stop_ = false, ended_ = false;
+  std::exception_ptr failure_;  // read once ended_ is seen
+  std::thread thread_;
+};
+
 }  // namespace
 
 PYBIND11_MODULE(vorlune, m) {
@@ -299,12 +429,12 @@ PYBIND11_MODULE(vorlune, m) {
         "The map's picture as the window draws it: a (384, 576, 3) uint8 RGB "
         "array, the pixels of the BMP that the window saves.");
   m.def("find", &Find, py::arg("range") = "-2147483648..2147483647",
-        py::kw_only(), py::arg("min") = std::vector<std::string>{},
-        py::arg("max") = std::vector<std::string>{},
-        py::arg("like") = py::none(), py::arg("shape_of") = py::none(),
-        py::arg("within") = py::none(), py::arg("nearest") = py::none(),
-        py::arg("limit") = py::none(), py::arg("shape") = false,
-        py::arg("threads") = py::int_(0), py::arg("structured") = false,
+        py::kw_only(), py::arg("min") = py::tuple(),
+        py::arg("max") = py::tuple(), py::arg("like") = py::none(),
+        py::arg("shape_of") = py::none(), py::arg("within") = py::none(),
+        py::arg("nearest") = py::none(), py::arg("limit") = py::none(),
+        py::arg("shape") = false, py::arg("threads") = py::int_(0),
+        py::arg("structured") = false,
         "The rows of `vorlune-cli find` over a range ('A..B', (A, B) or "
         "range(A, B + 1)): min and max take its filter texts ('desert=150', "
         "'plain@0..47,0..63=500', 'islands=30'); like (a seed) or shape_of "
@@ -313,6 +443,33 @@ PYBIND11_MODULE(vorlune, m) {
         "Rows are tuples in the tool's column order (columns(shape, "
         "distance)), or with structured=True a NumPy structured array. Runs "
         "on `threads` threads (0: all) without the GIL; Ctrl-C stops it.");
+  py::class_<TRowStream>(m, "RowStream",
+                         "The rows of a search as they come (find_iter).")
+      .def("__iter__", [](py::object self) { return self; })
+      .def("__next__", &TRowStream::Next)
+      .def("close", &TRowStream::Close, "Stops the search.");
+  m.def(
+      "find_iter",
+      [](const py::handle& range, const py::handle& min, const py::handle& max,
+         const std::optional<py::object>& like,
+         const std::optional<py::object>& shapeOf,
+         const std::optional<py::int_>& within,
+         const std::optional<py::int_>& nearest,
+         const std::optional<py::int_>& limit, bool shape,
+         const py::int_& threads) {
+        return std::make_unique<TRowStream>(RequestOf(range, min, max, like,
+                                                      shapeOf, within, nearest,
+                                                      limit, shape, threads));
+      },
+      py::arg("range") = "-2147483648..2147483647", py::kw_only(),
+      py::arg("min") = py::tuple(), py::arg("max") = py::tuple(),
+      py::arg("like") = py::none(), py::arg("shape_of") = py::none(),
+      py::arg("within") = py::none(), py::arg("nearest") = py::none(),
+      py::arg("limit") = py::none(), py::arg("shape") = false,
+      py::arg("threads") = py::int_(0),
+      "find's rows one at a time as they are found, in bounded memory: for "
+      "searches too large to hold (a search of all 2^32 seeds). The same "
+      "arguments as find; close() or Ctrl-C stops it.");
   m.def("columns", &Columns, py::arg("shape") = false,
         py::arg("distance") = false,
         "The names of the columns of find's rows: with shape, the shape "

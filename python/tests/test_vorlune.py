@@ -157,3 +157,20 @@ def test_the_readme_example_runs(capsys):
     example = readme.split("```python\n", 1)[1].split("```", 1)[0]
     exec(compile(example, "README.md", "exec"), {})
     assert "the most land:" in capsys.readouterr().out
+
+
+def test_find_iter_streams_the_rows_of_find():
+    kwargs = dict(min="desert=140", max=["sea=4000"])  # a string is one bound
+    assert list(vorlune.find_iter("0..20000", **kwargs)) == vorlune.find("0..20000", **kwargs)
+    nearest = dict(like=12, nearest=4)
+    assert list(vorlune.find_iter((0, 3000), **nearest)) == vorlune.find((0, 3000), **nearest)
+    # All 2^32 seeds with no filter: the first rows come at once, and
+    # closing stops the search (only a bounded number of rows waits).
+    rows = vorlune.find_iter()
+    first = [next(rows) for _ in range(100_000)]
+    assert [row[0] for row in first[:3]] == [-2147483648, -2147483647, -2147483646]
+    rows.close()
+    with pytest.raises(StopIteration):
+        next(rows)
+    with pytest.raises(ValueError, match="not 'bogus=1'"):
+        vorlune.find_iter("0..9", min="bogus=1")
