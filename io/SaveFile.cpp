@@ -1,15 +1,21 @@
 #include "io/SaveFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <random>
+#include <set>
+#include <string_view>
 
 #include "io/Quoted.h"
 
@@ -74,14 +80,45 @@ bool CanNameUnnamedFiles() {
   return can;
 }
 
+constexpr std::string_view kTemporary = ".vorlune-";
+
+// ".vorlune-PID-XXXXXX": the process that writes it is in its name.
 std::string RandomName() {
   static constexpr char kChars[] =
       "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   thread_local std::mt19937 random{std::random_device{}()};
   // Short, so that it fits beside any name that fits the folder.
-  std::string name = ".vorlune-";
+  std::string name = std::string(kTemporary) + std::to_string(getpid()) + "-";
   for (int i = 0; i < 6; ++i) name += kChars[random() % (sizeof kChars - 1)];
   return name;
+}
+
+// A temporary file is named only for the moment between its name and the
+// rename over the file it replaces; a process killed there leaves it. The
+// next writer of the folder removes those of processes that no longer run
+// (once per folder and process).
+void RemoveStaleTemporaries(const std::string& folder) {
+  static std::mutex mutex;
+  static std::set<std::string> cleaned;
+  {
+    std::lock_guard lock(mutex);
+    if (!cleaned.insert(folder).second) return;
+  }
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return;
+  while (const dirent* entry = readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    if (!name.starts_with(kTemporary)) continue;
+    const std::string_view rest = name.substr(kTemporary.size());
+    long pid = 0;
+    const auto [end, error] =
+        std::from_chars(rest.data(), rest.data() + rest.size(), pid);
+    if (error != std::errc() || end == rest.data() || *end != '-' || pid <= 0)
+      continue;  // not one of ours
+    if (kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+      unlinkat(dirfd(dir), entry->d_name, 0);
+  }
+  closedir(dir);
 }
 
 }  // namespace
@@ -222,6 +259,7 @@ TWriteResult TFileWriter::Open(const std::string& path, TSync sync) {
                    folderLocked ? " (folder not writable)" : "");
   }
   ownFd_ = replacing_ = true;
+  fresh_ = !exists;
   syncNow_ = sync == TSync::Each || exists;
   syncFolder_ = sync == TSync::Each;
   if (exists) {
@@ -280,7 +318,22 @@ TWriteResult TFileWriter::Commit() {
     Cancel();
     return InUseBy(holder);
   }
+  // A new file gets its name at once, with nothing named in between; one
+  // made meanwhile under that name is replaced as any other.
+  if (unnamed_ && fresh_) {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+    if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target_.c_str(),
+               AT_SYMLINK_FOLLOW) == 0) {
+      const int closed = ::close(fd_);
+      fd_ = -1;
+      replacing_ = ownFd_ = unnamed_ = false;
+      if (closed != 0) return Failure(TWriteResult::WriteFailed, errno);
+      SyncFolderIfAsked();
+      return {};
+    }
+  }
   if (unnamed_) {
+    RemoveStaleTemporaries(FolderOf(target_));
     if (TWriteResult named = NameTemporary(); !named.ok()) {
       Cancel();
       return named;
@@ -299,16 +352,19 @@ TWriteResult TFileWriter::Commit() {
     return Failure(TWriteResult::WriteFailed, error);
   }
   replacing_ = ownFd_ = false;
-  // The rename itself reaches the disk with the folder.
-  if (syncFolder_) {
-    const int folder =
-        ::open(FolderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-      (void)!fsync(folder);
-      ::close(folder);
-    }
-  }
+  SyncFolderIfAsked();
   return {};
+}
+
+void TFileWriter::SyncFolderIfAsked() const {
+  // The new name itself reaches the disk with the folder.
+  if (!syncFolder_) return;
+  const int folder =
+      ::open(FolderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder >= 0) {
+    (void)!fsync(folder);
+    ::close(folder);
+  }
 }
 
 void TFileWriter::Cancel() {

@@ -65,11 +65,13 @@ class TFileWriter {
 
  private:
   TWriteResult NameTemporary();
+  void SyncFolderIfAsked() const;
 
   int fd_ = -1;
   bool ownFd_ = false;  // fd_ is ours to close (not a descriptor named by path)
   bool replacing_ = false;  // writing a temporary file for target_
   bool unnamed_ = false;    // the temporary file has no name yet
+  bool fresh_ = false;      // target_ did not exist when opened
   bool syncNow_ = true;     // fsync before the rename
   bool syncFolder_ = true;  // and the folder after it
   std::string target_, temp_;

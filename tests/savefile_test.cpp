@@ -280,6 +280,23 @@ TEST_F(SaveFileTest, AKilledWriterLeavesNothingBehind) {
   }
 }
 
+// A temporary file left by a writer killed between naming it and the
+// rename is removed by the next writer of the folder, once its process is
+// gone; a running writer's, and files not of this kind, are left alone.
+TEST_F(SaveFileTest, StaleTemporariesOfEndedWritersAreRemoved) {
+  const std::string mine = ".vorlune-" + std::to_string(getpid()) + "-abcdef";
+  for (const std::string& name :
+       {std::string(".vorlune-999999999-abcdef"), mine,
+        std::string(".vorlune-xyzabc"), std::string(".vorlune-12")})
+    ASSERT_TRUE(Write(Path(name), "left").ok());
+  ASSERT_TRUE(Write(Path("old.bmp"), "old").ok());
+  ASSERT_TRUE(Write(Path("old.bmp"), "new").ok());  // a replacement names one
+  std::vector<std::string> kept = {mine, ".vorlune-12", ".vorlune-xyzabc",
+                                   "old.bmp"};
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(Entries(), kept);
+}
+
 // A file that a running search holds (it keeps a record lock on it) is
 // refused, whether the search took it before the writer opened it or while
 // the writer was writing; the file is left as the search has it.
