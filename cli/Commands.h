@@ -10,3 +10,4 @@ int RunStats(const std::vector<std::string>& args);
 int RunFind(const std::vector<std::string>& args);
 int RunClock(const std::vector<std::string>& args);
 int RunMerge(const std::vector<std::string>& args);
+int RunCensus(const std::vector<std::string>& args);

@@ -9,32 +9,13 @@
 #include "cli/Commands.h"
 #include "cli/Errors.h"
 #include "cli/FindJob.h"
+#include "cli/Interrupts.h"
 #include "cli/Output.h"
 #include "cli/Progress.h"
 #include "io/SaveFile.h"
 #include "search/SearchDriver.h"
 
 namespace {
-
-std::atomic<int> gSignal{0};
-
-extern "C" void OnSignal(int sig) { gSignal.store(sig); }
-
-// Ctrl-C or SIGTERM ends the search cleanly once; the handler is one-shot,
-// so a second one ends the process at once. A signal the process was
-// started to ignore (a background job of a script) stays ignored.
-void CatchInterrupts() {
-  struct sigaction action {};
-  action.sa_handler = OnSignal;
-  action.sa_flags = SA_RESETHAND;
-  sigemptyset(&action.sa_mask);
-  for (const int sig : {SIGINT, SIGTERM}) {
-    struct sigaction old {};
-    if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN)
-      continue;
-    sigaction(sig, &action, nullptr);
-  }
-}
 
 // Where the rows of a search go: standard output as they come; a file
 // replaced when the search ends; or, with a checkpoint, a file written as
@@ -148,7 +129,7 @@ bool Search(const TFindJob& job, TRowSink& sink) {
     progress.Update(p.Searched, nearest
                                     ? std::to_string(p.Matches) + " nearest"
                                     : std::to_string(p.Matches) + " matches");
-    return gSignal.load() == 0;
+    return Interrupted() == 0;
   };
   int64_t blocks = 0;
   driver.OnRows = [&](std::span<const TMapStats> rows, int64_t next) {
@@ -246,5 +227,5 @@ int RunFind(const std::vector<std::string>& args) {
     std::fprintf(stderr,
                  "vorlune-cli: interrupted; the nearest maps are known "
                  "only once the whole range is searched\n");
-  return 128 + gSignal.load();
+  return 128 + Interrupted();
 }

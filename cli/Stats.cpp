@@ -1,3 +1,7 @@
+#include <unistd.h>
+
+#include <cstdio>
+#include <optional>
 #include <vector>
 
 #include "cli/Command.h"
@@ -8,7 +12,58 @@
 #include "core/GenMap.h"
 #include "core/MapStats.h"
 #include "core/Shape.h"
+#include "search/Census.h"
 #include "search/SeedList.h"
+
+namespace {
+
+// The census for rarity: the one given, else one of all 2^32 seeds where
+// one is, else the shipped one; which, is said on standard error.
+TCensus LoadCensus(const std::string& given) {
+  char self[4096];
+  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  const std::string program =
+      n > 0 ? std::string(self, static_cast<size_t>(n)) : "";
+  const auto path =
+      CensusFile(given, DataFolders(program.substr(0, program.rfind('/'))));
+  if (!path)
+    throw TCliError(ExitUsage,
+                    "--rarity needs a census: none is installed; make one with "
+                    "'vorlune-cli census --sample 67108864 -o census.csv' and "
+                    "give it with --census");
+  try {
+    TCensus census = ReadCensus(*path);
+    std::fputs(
+        ("vorlune-cli: rarity from the census of " + census.Rule.Text() + " (" +
+         std::to_string(census.Worlds) + " worlds), " + Quoted(*path) + "\n")
+            .c_str(),
+        stderr);
+    return census;
+  } catch (const TSearchError& e) {
+    throw TCliError(ExitUsage, e.what());
+  }
+}
+
+// The row with the shares of each measure added at its end.
+std::string WithRarity(std::string row, const std::vector<TRarity>& rarity,
+                       TOutputFormat format) {
+  const bool json = format == TOutputFormat::Json;
+  row.resize(row.size() - (json ? 2 : 1));  // "}\n" or "\n"
+  char text[96];
+  for (const TRarity& r : rarity) {
+    const char* name = MeasureNames[r.Measure];
+    if (json)
+      std::snprintf(text, sizeof text,
+                    ",\"%s_at_least\":%.12f,\"%s_at_most\":%.12f", name,
+                    r.AtLeast, name, r.AtMost);
+    else
+      std::snprintf(text, sizeof text, ",%.12f,%.12f", r.AtLeast, r.AtMost);
+    row += text;
+  }
+  return row + (json ? "}\n" : "\n");
+}
+
+}  // namespace
 
 int RunStats(const std::vector<std::string>& args) {
   TCommand command(
@@ -44,8 +99,24 @@ int RunStats(const std::vector<std::string>& args) {
                        "(4-connected pieces of sea touching no edge of the "
                        "map), coast (land cells with sea among their 4 "
                        "neighbours).");
+  bool rarity = false;
+  std::string censusPath;
+  command.App.add_flag(
+      "--rarity", rarity,
+      "Also, for each measure, the columns MEASURE_at_least and "
+      "MEASURE_at_most: the shares of the census's worlds whose value is at "
+      "least, and at most, this world's (implies --shape).");
+  command.App
+      .add_option("--census", censusPath,
+                  "The census file for --rarity (vorlune-cli census -o); "
+                  "default: a census of all 2^32 seeds where one is "
+                  "installed, else the one shipped with Vorlune.")
+      ->type_name("FILE");
   AddFormatOption(command.App, formatText);
   if (!command.Parse(args)) return ExitOk;
+  const std::optional<TCensus> census =
+      rarity ? std::optional<TCensus>(LoadCensus(censusPath)) : std::nullopt;
+  shape = shape || rarity;
 
   const TOutputFormat format = FormatOf(formatText);
   TGivenSeeds seeds;
@@ -57,6 +128,12 @@ int RunStats(const std::vector<std::string>& args) {
     }
 
   std::string out = StatsHeader(format, shape);
+  if (census && format == TOutputFormat::Csv) {
+    out.pop_back();
+    for (const char* name : MeasureNames)
+      out += std::string(",") + name + "_at_least," + name + "_at_most";
+    out += "\n";
+  }
   TProgress progress("measured", seeds.Total);
   int64_t done = 0;
   // Maps a batch at a time, rows in the order of the seeds.
@@ -68,7 +145,10 @@ int RunStats(const std::vector<std::string>& args) {
     for (size_t i = 0; i < batch.size(); ++i) {
       TMapStats stats = MapStatsOf(maps[i], batch[i]);
       if (shape) stats.Shape = ShapeOfTerrain(maps[i]);
-      out += StatsRow(stats, format);
+      std::string row = StatsRow(stats, format);
+      if (census)
+        row = WithRarity(std::move(row), RarityOf(*census, stats), format);
+      out += row;
     }
     if (out.size() > 1 << 16) {
       WriteOut(out);

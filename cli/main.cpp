@@ -25,6 +25,7 @@ const char kUsage[] =
     "  find     search seeds (all 2^32 if need be) for maps that pass\n"
     "           filters on the terrain counts or likeness to a map\n"
     "  merge    join the outputs of a search's shards, once all are done\n"
+    "  census   count how many worlds have each value of each measure\n"
     "  clock    print the seed the window takes from the clock at a time\n"
     "\n"
     "A seed is written as in the window's page box: 12, -12, +12, $1F,\n"
@@ -58,6 +59,7 @@ int Run(const std::vector<std::string>& args) {
   if (command == "render") return RunRender(args);
   if (command == "stats") return RunStats(args);
   if (command == "find") return RunFind(args);
+  if (command == "census") return RunCensus(args);
   if (command == "merge") return RunMerge(args);
   if (command == "clock") return RunClock(args);
   throw TCliError(ExitUsage,

@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <deque>
 #include <exception>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -25,6 +26,7 @@
 #include "picture/RgbRaster.h"
 #include "picture/SketchFile.h"
 #include "search/Bounds.h"
+#include "search/Census.h"
 #include "search/SearchDriver.h"
 #include "search/SearchError.h"
 #include "search/SearchRequest.h"
@@ -296,6 +298,58 @@ py::object Find(const py::handle& range, const py::handle& min,
   return rows;
 }
 
+// The census for rarity: `path`, else one of all 2^32 seeds where one is,
+// else the one shipped with Vorlune (installed under sys.prefix, or in the
+// source tree).
+const TCensus& CensusAt(const std::optional<std::string>& path) {
+  static std::map<std::string, TCensus> read;
+  const std::string prefix =
+      py::module_::import("sys").attr("prefix").cast<std::string>();
+  const auto file = CensusFile(path.value_or(""), DataFolders(prefix + "/bin"));
+  if (!file)
+    throw py::value_error(
+        "no census is installed: make one with vorlune-cli census and give "
+        "its file");
+  auto found = read.find(*file);
+  if (found == read.end()) found = read.emplace(*file, ReadCensus(*file)).first;
+  return found->second;
+}
+
+py::dict Rarity(const py::handle& seed,
+                const std::optional<std::string>& path) {
+  const TCensus& census = CensusAt(path);
+  const int32_t s = SeedOf(seed);
+  const auto map = MapOf(s);
+  TMapStats stats = MapStatsOf(*map, s);
+  stats.Shape = ShapeOfTerrain(*map);
+  const std::vector<TRarity> rarity = RarityOf(census, stats);
+  py::dict shares;
+  for (const TRarity& r : rarity)
+    shares[MeasureNames[r.Measure]] = py::make_tuple(r.AtLeast, r.AtMost);
+  py::dict d;
+  d["shares"] = shares;
+  d["rarest"] = MeasureNames[Headline(rarity).Measure];
+  d["census"] = census.Rule.Text();
+  d["worlds"] = census.Worlds;
+  return d;
+}
+
+py::dict Census(const std::optional<std::string>& path) {
+  const TCensus& census = CensusAt(path);
+  py::dict histograms;
+  for (int m = 0; m < MeasureCount; ++m) {
+    py::array_t<int64_t> counts(TCensus::kValues);
+    std::copy(census.Histogram[m].begin(), census.Histogram[m].end(),
+              counts.mutable_data());
+    histograms[MeasureNames[m]] = counts;
+  }
+  py::dict d;
+  d["rule"] = census.Rule.Text();
+  d["worlds"] = census.Worlds;
+  d["histograms"] = histograms;
+  return d;
+}
+
 // The rows of a search as they come, for a search too large to hold: the
 // driver runs on a thread of its own and waits while kMaxWaiting rows wait
 // to be taken, so memory stays bounded whatever the search finds.
@@ -470,6 +524,15 @@ PYBIND11_MODULE(vorlune, m) {
       "find's rows one at a time as they are found, in bounded memory: for "
       "searches too large to hold (a search of all 2^32 seeds). The same "
       "arguments as find; close() or Ctrl-C stops it.");
+  m.def("rarity", &Rarity, py::arg("seed"), py::arg("census") = py::none(),
+        "How rare a seed's world is: for each measure, the shares of the "
+        "census's worlds whose value is at least and at most the world's "
+        "(the columns of `vorlune-cli stats --rarity`), its rarest measure, "
+        "and which census: the file `census`, else one of all 2^32 seeds "
+        "where one is installed, else the one shipped with Vorlune.");
+  m.def("census", &Census, py::arg("census") = py::none(),
+        "A census as NumPy arrays: for each measure, how many of its worlds "
+        "have each value 0 ... 6144 (int64), with its rule and size.");
   m.def("columns", &Columns, py::arg("shape") = false,
         py::arg("distance") = false,
         "The names of the columns of find's rows: with shape, the shape "

@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <sstream>
 
 #include "cli/StatsFormat.h"
+#include "core/Measures.h"
 #include "core/Shape.h"
 #include "io/Quoted.h"
 #include "picture/Formats.h"
@@ -1093,4 +1096,69 @@ TEST_F(FindTest, NearestEqualsSortingEveryDistance) {
   EXPECT_NE(completed.err.find("complete"), std::string::npos);
   EXPECT_EQ(Read(out), answer);
   EXPECT_FALSE(std::filesystem::exists(pending));
+}
+
+// The census of a range is the histogram of `stats --shape` rows over it;
+// its shards merged are the whole, byte for byte, and a census stopped and
+// run again ends as one never stopped.
+TEST_F(FindTest, CensusCountsWhatStatsMeasures) {
+  const CliRun stats = Cli({"stats", "--shape", "--", "-3000..2999"});
+  ASSERT_EQ(stats.exitCode, 0);
+  std::map<std::pair<int, int>, int64_t> counts;
+  std::istringstream rows(stats.out);
+  std::string line;
+  std::getline(rows, line);  // the header
+  while (std::getline(rows, line)) {
+    std::istringstream cells(line);
+    std::string cell;
+    for (int column = 0; std::getline(cells, cell, ','); ++column) {
+      const int measure = column <= 6 ? column - 1 : column - 2;
+      if (column == 0 || column == 7) continue;  // seed, checksum
+      ++counts[{measure, std::stoi(cell)}];
+    }
+  }
+  std::string expected = "measure,value,worlds\n";
+  for (const auto& [key, n] : counts)
+    expected += std::string(MeasureNames[key.first]) + "," +
+                std::to_string(key.second) + "," + std::to_string(n) + "\n";
+  EXPECT_EQ(Cli({"census", "--", "-3000..2999"}).out, expected);
+
+  const std::string whole = Path("whole.csv");
+  ASSERT_EQ(Cli({"census", "--threads", "2", "-o", whole, "--", "-3000..2999"})
+                .exitCode,
+            0);
+  std::vector<std::string> merge = {"census", "--merge"};
+  for (const std::string shard : {"2/3", "0/3", "1/3"}) {
+    const std::string part = Path("part-" + shard.substr(0, 1) + ".csv");
+    ASSERT_EQ(Cli({"census", "--shard", shard, "--threads", "1", "-o", part,
+                   "--", "-3000..2999"})
+                  .exitCode,
+              0);
+    merge.push_back(part);
+  }
+  merge.insert(merge.end(), {"-o", Path("merged.csv")});
+  ASSERT_EQ(Cli(merge).exitCode, 0);
+  EXPECT_EQ(Read(Path("merged.csv")), Read(whole));
+  merge.erase(merge.begin() + 3);  // a shard missing
+  EXPECT_EQ(Cli(merge).exitCode, 2);
+}
+
+TEST_F(FindTest, ACensusResumesWhereItStopped) {
+  const std::string whole = Path("whole.csv"), stopped = Path("stopped.csv");
+  ASSERT_EQ(
+      Cli({"census", "--quiet", "--sample", "60000", "-o", whole}).exitCode, 0);
+  CliProcess run({"census", "--quiet", "--threads", "1", "--block-seeds", "64",
+                  "--checkpoint-ms", "0", "--sample", "60000", "-o", stopped});
+  for (int i = 0; i < 6000 && Read(stopped) == "<none>"; ++i) usleep(10000);
+  kill(run.Pid(), SIGINT);
+  const CliRun first = run.Wait();
+  EXPECT_EQ(first.exitCode, 128 + SIGINT);
+  EXPECT_NE(Read(stopped), Read(whole));
+  const CliRun second =
+      Cli({"census", "--quiet", "--sample", "60000", "-o", stopped});
+  EXPECT_EQ(second.exitCode, 0) << second.err;
+  EXPECT_EQ(Read(stopped), Read(whole)) << first.exitCode;
+  // Another census's file is refused, not overwritten.
+  EXPECT_EQ(Cli({"census", "--sample", "60001", "-o", stopped}).exitCode, 2);
+  EXPECT_EQ(Read(stopped), Read(whole));
 }

@@ -174,3 +174,19 @@ def test_find_iter_streams_the_rows_of_find():
         next(rows)
     with pytest.raises(ValueError, match="not 'bogus=1'"):
         vorlune.find_iter("0..9", min="bogus=1")
+
+
+def test_rarity_and_census_equal_the_tools(tmp_path):
+    census = tmp_path / "census.csv"
+    tool("census", "--quiet", "0..19999", "-o", str(census))
+    seeds = [0, 12, 2259388, -7, 19999]
+    expected = rows(tool("stats", "--rarity", "--census", str(census), "--", *map(str, seeds)))
+    for seed, row in zip(seeds, expected):
+        shares = vorlune.rarity(seed, census=str(census))["shares"]
+        for name in ("sea", "desert", "islands", "coast"):
+            assert f"{shares[name][0]:.12f}" == row[f"{name}_at_least"]
+            assert f"{shares[name][1]:.12f}" == row[f"{name}_at_most"]
+    histograms = vorlune.census(str(census))["histograms"]
+    assert all(h.sum() == 20000 for h in histograms.values())
+    desert = np.array([vorlune.stats(s)["desert"] for s in range(0, 20000, 997)])
+    assert (histograms["desert"][desert] > 0).all()

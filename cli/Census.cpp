@@ -1,0 +1,323 @@
+// vorlune-cli census: how many worlds of a range, a seed list or a sample
+// have each value of each measure; sharded, resumable and merged as find is.
+#include "search/Census.h"
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "cli/Command.h"
+#include "cli/Commands.h"
+#include "cli/Errors.h"
+#include "cli/FindJob.h"
+#include "cli/Interrupts.h"
+#include "cli/Output.h"
+#include "cli/Progress.h"
+#include "core/Crc32.h"
+#include "core/SeedText.h"
+#include "core/Shape.h"
+#include "io/SaveFile.h"
+#include "search/OrderedSearch.h"
+#include "search/SearchRequest.h"
+#include "search/SeedList.h"
+
+namespace {
+
+struct TCensusOptions {
+  std::vector<std::string> Range, Merge;
+  std::string Sample, SeedsFrom, Shard, Output, Threads, BlockSeeds,
+      CheckpointMilliseconds;
+  bool Quiet = false;
+};
+
+// A census file's text, or nothing when there is no such file.
+std::optional<std::string> ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TCensus ReadCensusFile(const std::string& path) {
+  const auto text = ReadText(path);
+  if (!text) throw TCliError(ExitUsage, "cannot read " + Quoted(path));
+  try {
+    return ParseCensus(*text);
+  } catch (const TSearchError& e) {
+    throw TCliError(ExitUsage, Quoted(path) + " is " + e.Message());
+  }
+}
+
+void Write(const TCensus& census, const std::string& output) {
+  const std::string text = output.empty() ? census.Rows() : census.Format();
+  if (output.empty() || output == "-") {
+    WriteOut(text);
+    return;
+  }
+  const TWriteResult r = WriteFileAtomically(
+      output, {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+  if (!r.ok()) ThrowWriteError(r, output);
+}
+
+// The census the options ask for, empty, with the seeds it counts.
+TCensus CensusOf(const TCensusOptions& o,
+                 std::shared_ptr<std::vector<int32_t>>& list) {
+  TCensus census;
+  const int given = !o.Range.empty() + !o.Sample.empty() + !o.SeedsFrom.empty();
+  if (given != 1 || o.Range.size() > 1)
+    throw TCliError(ExitUsage,
+                    "census takes one RANGE, --sample N or --seeds-from FILE");
+  if (!o.Range.empty()) {
+    census.Rule.Seeds = SeedRangesOf(o.Range).front();
+  } else if (!o.Sample.empty()) {
+    census.Rule.Kind = TCensusRule::Sample;
+    const auto n = ParseCount(o.Sample);
+    if (!n || *n < 1 || *n > (int64_t{1} << 30))
+      throw TCliError(
+          ExitUsage,
+          "--sample takes a number from 1 to 2^30, not " + Quoted(o.Sample));
+    census.Rule.Count = *n;
+  } else {
+    list = std::make_shared<std::vector<int32_t>>(ReadSeedList(o.SeedsFrom));
+    census.Rule.Kind = TCensusRule::List;
+    uint32_t crc = 0;
+    for (const int32_t seed : *list) {
+      const auto v = static_cast<uint32_t>(seed);
+      const uint8_t bytes[4] = {
+          static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8),
+          static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 24)};
+      crc = Crc32(bytes, 4, crc);
+    }
+    char id[32];
+    std::snprintf(id, sizeof id, "%zu:%08x", list->size(), crc);
+    census.Rule.ListId = id;
+    census.Rule.Count = static_cast<int64_t>(list->size());
+  }
+  if (!o.Shard.empty()) {
+    const size_t slash = o.Shard.find('/');
+    const auto i = ParseCount(o.Shard.substr(0, slash));
+    const auto n = slash == std::string::npos
+                       ? std::nullopt
+                       : ParseCount(o.Shard.substr(slash + 1));
+    if (!i || !n || *n < 1 || *i >= *n || *n > (int64_t{1} << 32))
+      throw TCliError(ExitUsage, "--shard takes I/N with 0 <= I < N, not " +
+                                     Quoted(o.Shard));
+    census.ShardIndex = static_cast<uint64_t>(*i);
+    census.ShardCount = static_cast<uint64_t>(*n);
+  }
+  return census;
+}
+
+// Counts the shard's positions from census.Next on; false when a signal
+// stopped it (the census then holds the blocks counted before).
+bool Count(TCensus& census, const std::vector<int32_t>* list, unsigned threads,
+           int64_t blockSeeds, int64_t saveMilliseconds,
+           const std::string& output, bool quiet) {
+  const TSeedRange positions = census.Positions();
+  const int64_t from = positions.First + census.Next;
+  const int64_t blocks = (positions.Last - from + blockSeeds) / blockSeeds;
+  const auto seedAt = [&](int64_t at) -> int32_t {
+    switch (census.Rule.Kind) {
+      case TCensusRule::Sample:
+        return static_cast<int32_t>(static_cast<uint32_t>(at) * kSampleStep);
+      case TCensusRule::List:
+        return (*list)[static_cast<size_t>(at)];
+      case TCensusRule::Range:
+        break;
+    }
+    return static_cast<int32_t>(census.Rule.Seeds.First + at);
+  };
+  const auto newMaker = [&]() -> TMakerOf<TCensus> {
+    auto maps =
+        std::make_shared<std::vector<TGenMap>>(TBatchClassifier::kLanes);
+    return [&, maps](int64_t block,
+                     const std::atomic<bool>& stop) -> std::optional<TCensus> {
+      TCensus part;
+      const int64_t first = from + block * blockSeeds;
+      const int64_t last = std::min(first + blockSeeds - 1, positions.Last);
+      std::vector<int32_t> seeds;
+      for (int64_t at = first; at <= last; at += TBatchClassifier::kLanes) {
+        if (stop) return std::nullopt;
+        seeds.clear();
+        for (int64_t i = at;
+             i <= std::min<int64_t>(last, at + TBatchClassifier::kLanes - 1);
+             ++i)
+          seeds.push_back(seedAt(i));
+        GenerateMany(seeds, *maps);
+        for (size_t i = 0; i < seeds.size(); ++i) {
+          TMapStats stats;
+          stats.Counts = TerrainCounts((*maps)[i]);
+          stats.Shape = ShapeOfTerrain((*maps)[i]);
+          part.Add(stats);
+        }
+      }
+      part.Next = last - first + 1;
+      return part;
+    };
+  };
+  TProgress progress("counted", positions.Count(), !quiet, census.Next);
+  auto lastSave = std::chrono::steady_clock::now();
+  const bool saving = !output.empty() && output != "-";
+  const auto take = [&](TCensus&& part) {
+    census.AddCounts(part);
+    census.Next += part.Next;
+    progress.Update(census.Next);
+    const auto now = std::chrono::steady_clock::now();
+    if (saving &&
+        now - lastSave >= std::chrono::milliseconds(saveMilliseconds)) {
+      Write(census, output);
+      lastSave = now;
+    }
+    return Interrupted() == 0;
+  };
+  CatchInterrupts();
+  RunInOrderOf<TCensus>(blocks, threads, newMaker, take, [&] {
+    progress.Update(census.Next);
+    return Interrupted() == 0;
+  });
+  progress.Finish();
+  return census.Done();
+}
+
+// The census of shards joined: every shard of one split, each once, done.
+TCensus Merged(const std::vector<std::string>& paths) {
+  std::vector<TCensus> shards;
+  for (const std::string& path : paths) shards.push_back(ReadCensusFile(path));
+  TCensus whole;
+  whole.Rule = shards.front().Rule;
+  std::vector<bool> seen(static_cast<size_t>(
+      std::min<uint64_t>(shards.front().ShardCount, uint64_t{1} << 20)));
+  for (size_t i = 0; i < shards.size(); ++i) {
+    const TCensus& s = shards[i];
+    const std::string name = Quoted(paths[i]);
+    if (!SameCensus(s, shards.front()) || s.ShardCount != seen.size())
+      throw TCliError(ExitUsage, name + " is a census of " + s.Rule.Text() +
+                                     " in " + std::to_string(s.ShardCount) +
+                                     " shards, not of " +
+                                     shards.front().Rule.Text() + " in " +
+                                     std::to_string(shards.front().ShardCount));
+    if (seen[s.ShardIndex])
+      throw TCliError(ExitUsage, name + " is shard " +
+                                     std::to_string(s.ShardIndex) + " again");
+    if (!s.Done())
+      throw TCliError(ExitUsage, name +
+                                     " is not finished: run its command "
+                                     "again to resume it");
+    seen[s.ShardIndex] = true;
+    whole.AddCounts(s);
+  }
+  for (size_t i = 0; i < seen.size(); ++i)
+    if (!seen[i])
+      throw TCliError(ExitUsage, "shard " + std::to_string(i) + "/" +
+                                     std::to_string(seen.size()) +
+                                     " is missing");
+  whole.Next = whole.Worlds;
+  return whole;
+}
+
+}  // namespace
+
+int RunCensus(const std::vector<std::string>& args) {
+  TCommand command(
+      "census",
+      "Counts, for a range, a seed list or a sample of seeds, how many worlds "
+      "have each value of each measure (the six class counts and the four "
+      "shape measures): rows measure,value,worlds on standard output, or "
+      "with -o a census file that every program reads for rarity. With -o "
+      "it is resumable: the same command run again goes on where it "
+      "stopped. Shards (--shard I/N) are joined by --merge into the census "
+      "of the whole, byte for byte the same.",
+      "\nThe sample: --sample N counts the seeds i * 0x9E3779B1 (modulo 2^32)\n"
+      "for i = 0 ... N-1, which holds no two seeds 2^30 or 2^31 apart (their\n"
+      "worlds are alike).\n"
+      "\nExamples:\n"
+      "  vorlune-cli census 0..999999\n"
+      "  vorlune-cli census --sample 67108864 -o census.csv\n"
+      "  vorlune-cli census -2147483648..2147483647 --shard 3/64 -o "
+      "part-3.csv\n"
+      "  vorlune-cli census --merge part-*.csv -o census-all.csv\n");
+  TCensusOptions o;
+  command.App.add_option("RANGE", o.Range, "Seeds A..B, both ends included.")
+      ->type_name("");
+  command.App.add_option("--sample", o.Sample, "N seeds spread over all 2^32.")
+      ->type_name("N");
+  command.App
+      .add_option("--seeds-from", o.SeedsFrom,
+                  "The seeds listed in FILE, as find takes them.")
+      ->type_name("FILE");
+  command.App
+      .add_option("--shard", o.Shard,
+                  "Count only the I-th (from 0) of N slices.")
+      ->type_name("I/N");
+  command.App
+      .add_option("-o,--output", o.Output,
+                  "Write the census file FILE (resumable).")
+      ->type_name("FILE");
+  command.App
+      .add_option("--merge", o.Merge,
+                  "Join the census files of all shards of one census.")
+      ->type_name("FILE...");
+  command.App
+      .add_option("--threads", o.Threads,
+                  "Worker threads (default: every processor).")
+      ->type_name("N");
+  command.App.add_flag("--quiet", o.Quiet, "No progress line.");
+  // For tests: no group, so not in the help.
+  command.App.add_option("--block-seeds", o.BlockSeeds)->group("");
+  command.App.add_option("--checkpoint-ms", o.CheckpointMilliseconds)
+      ->group("");
+  if (!command.Parse(args)) return ExitOk;
+
+  if (!o.Merge.empty()) {
+    Write(Merged(o.Merge), o.Output);
+    return ExitOk;
+  }
+  std::shared_ptr<std::vector<int32_t>> list;
+  TCensus census = CensusOf(o, list);
+  // A census file of this census resumes it.
+  if (!o.Output.empty() && o.Output != "-")
+    if (const auto text = ReadText(o.Output)) {
+      const TCensus before = ReadCensusFile(o.Output);
+      if (!SameCensus(before, census) || before.ShardIndex != census.ShardIndex)
+        throw TCliError(ExitUsage, Quoted(o.Output) + " holds a census of " +
+                                       before.Rule.Text() + ", not of " +
+                                       census.Rule.Text() +
+                                       "; delete it or write elsewhere");
+      census = before;
+      if (census.Done()) {
+        std::fputs(("vorlune-cli: this census is complete in " +
+                    Quoted(o.Output) + "\n")
+                       .c_str(),
+                   stderr);
+        return ExitOk;
+      }
+    }
+  const unsigned threads = o.Threads.empty()
+                               ? UsableProcessors()
+                               : static_cast<unsigned>(CountOf(
+                                     "threads", o.Threads, 1, kMaxThreads));
+  const int64_t blockSeeds =
+      o.BlockSeeds.empty() ? 1 << 16
+                           : CountOf("block-seeds", o.BlockSeeds, 1, 1 << 24);
+  const int64_t saveMilliseconds =
+      o.CheckpointMilliseconds.empty()
+          ? 2000
+          : CountOf("checkpoint-ms", o.CheckpointMilliseconds, 0, 86'400'000);
+  const bool done =
+      Count(census, list.get(), threads, blockSeeds, saveMilliseconds, o.Output,
+            o.Quiet || (o.Output.empty() && OutIsTerminal()));
+  if (!o.Output.empty() && o.Output != "-") Write(census, o.Output);
+  if (!done) {
+    std::fputs(o.Output.empty()
+                   ? "vorlune-cli: interrupted; with -o FILE a census resumes\n"
+                   : "vorlune-cli: interrupted; run the same command again to "
+                     "resume\n",
+               stderr);
+    return 128 + Interrupted();
+  }
+  if (o.Output.empty()) Write(census, "");
+  return ExitOk;
+}

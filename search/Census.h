@@ -1,0 +1,103 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/MapStats.h"
+#include "core/Measures.h"
+#include "search/SeedRange.h"
+
+// A census of worlds: for every measure (the six class counts, then the
+// four shape measures), how many of the counted worlds have each value.
+// The seeds counted follow a rule: a range, a seed list, or a sample of
+// Count seeds i * kSampleStep (i = 0 ... Count - 1, modulo 2^32) that holds
+// no two seeds 2^30 or 2^31 apart, whose worlds are alike.
+//
+// Its file, which `vorlune-cli census` writes and every program reads:
+//   # vorlune-census 1
+//   # rule: sample 67108864            (or: range A..B, list N:CRC)
+//   # shard: 0/1
+//   # next: 67108864                   (positions counted, from the shard's
+//                                        first; the shard is done when all are)
+//   # worlds: 67108864
+//   # made by: vorlune-cli census --sample 67108864  (the rule's command:
+//                                        the same for a merge of shards)
+//   measure,value,worlds
+//   sea,3408,1
+//   ...
+// Lines starting with "#" hold the header, in this order; then the CSV
+// rows, one per value that occurs, measures in order, values ascending.
+constexpr uint32_t kSampleStep = 0x9E3779B1;  // odd: i * step never repeats
+
+// The seed at position `at` of the rule.
+struct TCensusRule {
+  enum TKind { Range, Sample, List } Kind = Range;
+  TSeedRange Seeds;             // Range
+  int64_t Count = 0;            // Sample, List: how many
+  std::string ListId;           // List: "N:CRC" of its seeds
+  std::string Text() const;     // as the header says it
+  std::string Command() const;  // the census command of it
+  int64_t Size() const;         // positions 0 ... Size() - 1
+};
+
+struct TCensus {
+  static constexpr int kValues = MapWidth * MapHeight + 1;  // 0 ... 6144
+
+  TCensusRule Rule;
+  uint64_t ShardIndex = 0, ShardCount = 1;
+  int64_t Next = 0;    // positions of the shard counted
+  int64_t Worlds = 0;  // worlds counted
+  std::array<std::vector<int64_t>, MeasureCount> Histogram;
+
+  TCensus();
+  // Counts one world: its stats must carry its shape.
+  void Add(const TMapStats& stats);
+  // Adds another census of the same rule (another shard, or a block).
+  void AddCounts(const TCensus& other);
+  bool Done() const;
+  // The shard's positions.
+  TSeedRange Positions() const;
+
+  // The share of the counted worlds whose `measure` is at least, and at
+  // most, `value`; and the world's rarest measure: the one whose smaller
+  // share is least.
+  double AtLeast(int measure, int value) const;
+  double AtMost(int measure, int value) const;
+
+  std::string Rows() const;    // the CSV rows with their header line
+  std::string Format() const;  // the whole file
+};
+
+// Reads a census file's text; throws TSearchError (SeedList fault: "census")
+// saying what is wrong.
+TCensus ParseCensus(std::string_view text);
+
+// Whether two censuses count the same rule's seeds in shards of one split.
+bool SameCensus(const TCensus& a, const TCensus& b);
+
+// How rare a world is by one measure: the shares of the census's worlds
+// whose value is at least, and at most, the world's.
+struct TRarity {
+  int Measure = 0;
+  double AtLeast = 0, AtMost = 0;
+  double Rarest() const { return AtLeast < AtMost ? AtLeast : AtMost; }
+};
+// For each measure in order; `stats` must carry the world's shape.
+std::vector<TRarity> RarityOf(const TCensus& census, const TMapStats& stats);
+// The measure whose rarer side is the least shared: the world's headline.
+TRarity Headline(const std::vector<TRarity>& rarity);
+
+// The census file a program uses, the first that exists of: `given`; then,
+// in each of `folders`, census-all.csv (a census of all 2^32 seeds, made by
+// anyone with the census command) and census.csv (the one shipped).
+std::optional<std::string> CensusFile(const std::string& given,
+                                      const std::vector<std::string>& folders);
+// Where Vorlune keeps its data, for a program in `programFolder`: the
+// installed share/vorlune beside its bin/, then the source tree's data/.
+std::vector<std::string> DataFolders(const std::string& programFolder);
+// Reads a census file; throws TSearchError saying what is wrong.
+TCensus ReadCensus(const std::string& path);
