@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLocale>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
@@ -58,37 +59,41 @@ TWorld MakeWorld(int32_t seed) {
   return world;
 }
 
-// Where a value stands among a sorted sample: bars of how many worlds
+// Where a value stands among the census's worlds: bars of how many worlds
 // have each range of values, and a red line at this one.
 class THistogram : public QWidget {
  public:
-  THistogram(const std::vector<int>& sorted, int value, QWidget* parent)
-      : QWidget(parent), sorted_(sorted), value_(value) {
+  THistogram(const TCensus& census, int measure, int value, QWidget* parent)
+      : QWidget(parent), counts_(census.Histogram[measure]), value_(value) {
     setMinimumSize(120, 22);
-    const auto below =
-        std::lower_bound(sorted.begin(), sorted.end(), value) - sorted.begin();
-    setToolTip(QCoreApplication::translate(
-                   "TDetailView", "標本 %1 個の世界のうち %2% がこれより少ない")
-                   .arg(sorted.size())
-                   .arg(100.0 * below / std::max<size_t>(1, sorted.size()), 0,
-                        'f', 1));
+    setToolTip(
+        QCoreApplication::translate(
+            "TDetailView", "%1 個の世界のうち %2% がこれより少なく、%3% が多い")
+            .arg(QLocale().toString(static_cast<qint64>(census.Worlds)))
+            .arg(100.0 * (1 - census.AtLeast(measure, value)), 0, 'f', 2)
+            .arg(100.0 * (1 - census.AtMost(measure, value)), 0, 'f', 2));
   }
 
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
-    if (sorted_.empty()) return;
+    int low = value_, high = value_;
+    for (int v = 0; v < static_cast<int>(counts_.size()); ++v)
+      if (counts_[static_cast<size_t>(v)]) {
+        low = std::min(low, v);
+        high = std::max(high, v);
+      }
     constexpr int kBins = 24;
-    const int low = std::min(sorted_.front(), value_);
-    const int high = std::max(sorted_.back(), value_) + 1;
-    const double width = static_cast<double>(high - low) / kBins;
-    int counts[kBins] = {};
-    for (const int v : sorted_)
-      ++counts[std::min(kBins - 1, static_cast<int>((v - low) / width))];
-    const int most = *std::max_element(counts, counts + kBins);
+    const double width = static_cast<double>(high + 1 - low) / kBins;
+    int64_t counts[kBins] = {};
+    for (int v = low; v <= high; ++v)
+      counts[std::min(kBins - 1, static_cast<int>((v - low) / width))] +=
+          counts_[static_cast<size_t>(v)];
+    const int64_t most = *std::max_element(counts, counts + kBins);
     const double bar = static_cast<double>(this->width()) / kBins;
     for (int b = 0; b < kBins; ++b) {
-      const int h = counts[b] * (height() - 2) / std::max(1, most);
+      const auto h = static_cast<int>(counts[b] * (height() - 2) /
+                                      std::max<int64_t>(1, most));
       painter.fillRect(QRectF(b * bar, height() - h, bar - 1, h),
                        palette().mid());
     }
@@ -98,7 +103,7 @@ class THistogram : public QWidget {
   }
 
  private:
-  const std::vector<int>& sorted_;
+  const std::vector<int64_t>& counts_;
   int value_;
 };
 
@@ -127,19 +132,33 @@ QString WorldFileName(int32_t seed, const QString& extension) {
   return QString("vorlune_%1.%2").arg(seed).arg(extension);
 }
 
-TWorldSample MakeWorldSample() {
-  TWorldSample sample;
-  auto map = std::make_unique<TGenMap>();
-  for (int64_t i = 0; i < 4096; ++i) {
-    const auto seed = static_cast<int32_t>(INT32_MIN + i * (int64_t{1} << 20));
-    map->GenerateAnew(seed);
-    TMapStats stats = MapStatsOf(*map, seed);
-    stats.Shape = ShapeOfTerrain(*map);
-    const auto m = MeasuresOf(stats);
-    for (int k = 0; k < MeasureCount; ++k) sample.Sorted[k].push_back(m[k]);
+std::optional<TCensus> AtlasCensus() {
+  const auto path = CensusFile(
+      "", DataFolders(QCoreApplication::applicationDirPath().toStdString()));
+  if (!path) return std::nullopt;
+  try {
+    return ReadCensus(*path);
+  } catch (const std::exception&) {
+    return std::nullopt;  // a damaged census ranks nothing
   }
-  for (auto& values : sample.Sorted) std::sort(values.begin(), values.end());
-  return sample;
+}
+
+QString RarityLine(const TCensus& census, const TRarity& r) {
+  const bool high = r.AtLeast <= r.AtMost;
+  const double share = 100 * (high ? r.AtLeast : r.AtMost);
+  const QString sample =
+      census.Rule.Kind == TCensusRule::Range && census.Worlds == int64_t{1}
+                                                                     << 32
+          ? QCoreApplication::translate("TDetailView", "すべての世界")
+          : QCoreApplication::translate("TDetailView", "標本 %1 個")
+                .arg(QLocale().toString(static_cast<qint64>(census.Worlds)));
+  return QCoreApplication::translate(
+             "TDetailView", high ? "%1: 上位 %2 % (%3 % の世界より多い、%4)"
+                                 : "%1: 下位 %2 % (%3 % の世界より少ない、%4)")
+      .arg(MeasureTitle(r.Measure))
+      .arg(QLocale().toString(share, 'g', 3))
+      .arg(QLocale().toString(100 - share, 'g', 6))
+      .arg(sample);
 }
 
 TDetailView::TDetailView(TFavourites* favourites, QWidget* parent)
@@ -149,6 +168,8 @@ TDetailView::TDetailView(TFavourites* favourites, QWidget* parent)
   big.setPointSizeF(big.pointSizeF() * 1.4);
   big.setBold(true);
   title_->setFont(big);
+  rarity_ = new QLabel;
+  rarity_->setWordWrap(true);
   map_ = new QLabel;
   map_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   map_->setToolTip(tr("ドラッグで領域を選ぶと、検索の条件に入ります"));
@@ -175,7 +196,7 @@ TDetailView::TDetailView(TFavourites* favourites, QWidget* parent)
 
   legend_ = new QTableWidget(MeasureCount, 4);
   legend_->setHorizontalHeaderLabels(
-      {tr("種類"), tr("セル数"), tr("割合"), tr("標本の中で")});
+      {tr("種類"), tr("セル数"), tr("割合"), tr("世界の中で")});
   legend_->verticalHeader()->hide();
   legend_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   legend_->setSelectionMode(QAbstractItemView::NoSelection);
@@ -201,6 +222,7 @@ TDetailView::TDetailView(TFavourites* favourites, QWidget* parent)
   buttons->addStretch();
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(title_);
+  layout->addWidget(rarity_);
   layout->addWidget(mapArea);
   layout->addLayout(buttons);
   layout->addWidget(legend_, 1);
@@ -215,8 +237,13 @@ TDetailView::TDetailView(TFavourites* favourites, QWidget* parent)
   });
   connect(favourites_, &TFavourites::Changed, this, &TDetailView::UpdateStar);
 
-  QtConcurrent::run(MakeWorldSample).then(this, [this](TWorldSample sample) {
-    sample_ = std::make_shared<const TWorldSample>(std::move(sample));
+  QtConcurrent::run(AtlasCensus).then(this, [this](std::optional<TCensus> c) {
+    if (!c) {
+      rarity_->setText(
+          tr("世界の統計 (census) のファイルがないため、珍しさは出せません"));
+      return;
+    }
+    census_ = std::make_shared<const TCensus>(std::move(*c));
     if (seed_ && stats_) Show(*seed_, *stats_, picture_);
   });
 }
@@ -240,6 +267,8 @@ void TDetailView::Show(int32_t seed, const TMapStats& stats,
     w->setEnabled(true);
   UpdateStar();
   ShowPicture();
+  if (census_)
+    rarity_->setText(RarityLine(*census_, Headline(RarityOf(*census_, stats))));
   const auto measures = MeasuresOf(stats);
   for (int m = 0; m < MeasureCount; ++m) {
     legend_->setItem(m, 1, new QTableWidgetItem(QString::number(measures[m])));
@@ -251,9 +280,9 @@ void TDetailView::Show(int32_t seed, const TMapStats& stats,
                                   'f', 1) +
                       "%"
                 : QString()));
-    if (sample_)
-      legend_->setCellWidget(
-          m, 3, new THistogram(sample_->Sorted[m], measures[m], legend_));
+    if (census_)
+      legend_->setCellWidget(m, 3,
+                             new THistogram(*census_, m, measures[m], legend_));
   }
   legend_->resizeColumnsToContents();
   // As tall as its rows (and a scroll bar, should a language need one).
@@ -358,3 +387,5 @@ void TDetailView::AskToSave() {
                             message);
   });
 }
+
+QString TDetailView::RarityText() const { return rarity_->text(); }

@@ -12,6 +12,7 @@
 
 #include "core/MapStats.h"
 #include "core/SeedSearch.h"
+#include "search/Census.h"
 
 class QComboBox;
 class QRubberBand;
@@ -19,13 +20,13 @@ class QPushButton;
 class QTableWidget;
 class TFavourites;
 
-// Every measure (class counts, then the shape measures) of a large sample
-// of worlds, each sorted: where a world stands among them.
-struct TWorldSample {
-  std::array<std::vector<int>, MeasureCount> Sorted;
-};
-// 4096 worlds spread evenly over all seeds.
-TWorldSample MakeWorldSample();
+// The census the Atlas ranks worlds by: one of all 2^32 seeds where one is
+// installed, else the one shipped; nothing when there is none.
+std::optional<TCensus> AtlasCensus();
+
+// How rare a world is by its rarest measure, in the interface's language:
+// "砂漠: 上位 0.03 % (…)".
+QString RarityLine(const TCensus& census, const TRarity& rarity);
 
 // The name of a measure (MeasureNames' order) in the interface's language.
 QString MeasureTitle(int measure);
@@ -54,6 +55,8 @@ class TDetailView : public QWidget {
   QFuture<QString> SaveAs(const QString& path);
   // The world shown, once its background work is done (for tests).
   std::optional<TMapStats> Stats() const { return stats_; }
+  // The line of its rarity, once the census is read.
+  QString RarityText() const;
   // Puts the seed on the clipboard (Copied then tells it).
   void CopySeed();
   // Asks where, then saves the picture.
@@ -76,7 +79,8 @@ class TDetailView : public QWidget {
   QPoint CellAt(QPoint pixel) const;
 
   TFavourites* favourites_;
-  std::shared_ptr<const TWorldSample> sample_;
+  std::shared_ptr<const TCensus> census_;
+  QLabel* rarity_;
   std::optional<int32_t> seed_;
   std::optional<TMapStats> stats_;
   QImage picture_;

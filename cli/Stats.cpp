@@ -108,7 +108,8 @@ int RunStats(const std::vector<std::string>& args) {
       "least, and at most, this world's (implies --shape).");
   command.App
       .add_option("--census", censusPath,
-                  "The census file for --rarity (vorlune-cli census -o); "
+                  "The census file for --rarity (made by vorlune-cli "
+                  "census); "
                   "default: a census of all 2^32 seeds where one is "
                   "installed, else the one shipped with Vorlune.")
       ->type_name("FILE");

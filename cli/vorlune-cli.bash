@@ -13,18 +13,20 @@ _vorlune_cli() {
   done
   COMPREPLY=()
   if [[ -z $command ]]; then
-    mapfile -t COMPREPLY < <(compgen -W "render stats find merge clock --help --version" -- "$cur")
+    mapfile -t COMPREPLY < <(compgen -W "render stats find merge census clock --help --version" -- "$cur")
     return
   fi
 
   local options
   case $command in
     render) options="--help --output --format --scale --no-grid" ;;
-    stats) options="--help --seeds-from --shape --format" ;;
+    stats) options="--help --seeds-from --shape --rarity --census --format" ;;
     find) options="--help --seeds-from --min --max --shape-of --like --within
                    --nearest --limit --threads --shard --output --checkpoint
                    --quiet --shape --format" ;;
     merge) options="--help --output" ;;
+    census) options="--help --sample --seeds-from --shard --output --merge
+                     --threads --quiet" ;;
     clock) options="--help" ;;
     *) return ;;
   esac
@@ -40,11 +42,11 @@ _vorlune_cli() {
         desert islands largest_land lakes coast" -- "$cur")
       compopt -o nospace
       return ;;
-    -o | --output | --checkpoint | --seeds-from | --shape-of)
+    -o | --output | --checkpoint | --seeds-from | --shape-of | --census | --merge)
       compopt -o filenames
       mapfile -t COMPREPLY < <(compgen -f -- "$cur")
       return ;;
-    --scale | --like | --within | --nearest | --limit | --threads | --shard)
+    --scale | --like | --within | --nearest | --limit | --threads | --shard | --sample)
       return ;;  # a number: nothing to offer
   esac
   if [[ $cur == -* ]]; then

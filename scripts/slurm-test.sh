@@ -278,6 +278,22 @@ mapfile -t jobs < <(submit "$run")  # only the unfinished shards again
 wait_gone "${jobs[@]}"
 same_as_reference "$run" "slurm, stopped and resumed ($((SECONDS - t)) s)"
 
+# --- A census over Slurm --------------------------------------------------
+t=$SECONDS
+run=$work/census
+census_range=0..199999  # a census row costs more than a search's
+"$VORLUNE_CLI" census --quiet "$census_range" -o "$work/census-reference.csv"
+scripts/slurm/census.sh "$shards" "$run" "$run/census.csv" --cpus-per-task=1 \
+  -- "$census_range" | tee "$run.submitted" >&2
+mapfile -t jobs < <(sed -n 's/^census: job \([0-9]*\).*/\1/p; s/^merge: job \([0-9]*\).*/\1/p' "$run.submitted")
+wait_gone "${jobs[@]}"
+if cmp -s "$work/census-reference.csv" "$run/census.csv"; then
+  echo "slurm census, $shards shards: the merge equals one plain census ($((SECONDS - t)) s)"
+else
+  echo "slurm census: the merge DIFFERS from one plain census" >&2
+  exit 1
+fi
+
 # --- GNU parallel, killed by a timeout, then --resume-failed ----------------
 t=$SECONDS
 run=$work/parallel

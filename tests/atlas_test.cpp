@@ -816,6 +816,26 @@ class AtlasTest : public QObject {
     QVERIFY(!fill->isChecked());
   }
 
+  // The detail says how rare the world is by its rarest measure, from the
+  // census every program uses, with the tool's shares.
+  void theDetailSaysHowRare() {
+    const std::optional<TCensus> census = AtlasCensus();
+    if (!census) QSKIP("no census is installed");
+    TFavourites favourites(Path("f.txt"));
+    TDetailView detail(&favourites);
+    QSignalSpy shown(&detail, &TDetailView::Shown);
+    detail.ShowSeed(2259388);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !detail.RarityText().isEmpty() && shown.count() >= 1, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        detail.RarityText().startsWith(MeasureTitle(msCoast)), 20000);
+    TMapStats stats = *detail.Stats();
+    const TRarity rarest = Headline(RarityOf(*census, stats));
+    QCOMPARE(detail.RarityText(), RarityLine(*census, rarest));
+    QVERIFY2(detail.RarityText().contains("下位"),
+             qPrintable(detail.RarityText()));
+  }
+
   // The window's first size fits the screen it opens on.
   void theWindowFitsItsScreen() {
     TFavourites favourites(Path("f.txt"));

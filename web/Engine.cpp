@@ -25,6 +25,7 @@
 #include "picture/RgbRaster.h"
 #include "picture/SketchPixels.h"
 #include "search/Bounds.h"
+#include "search/Census.h"
 #include "search/SearchDriver.h"
 #include "search/SearchError.h"
 #include "search/SearchRequest.h"
@@ -51,7 +52,9 @@ bool useSketch = false;
 std::optional<TSearchRequest> request;
 std::optional<TSpanMatcher> matcher;
 std::optional<TNearestMaps> nearest;
-std::vector<int32_t> found;  // (seed, distance) pairs
+std::vector<int32_t> found;     // (seed, distance) pairs
+std::optional<TCensus> census;  // for rarity, once the page gave it
+std::vector<double> shares;     // of the last vl_rarity
 
 void Generate(int32_t seed) { map->GenerateAnew(seed); }
 
@@ -272,6 +275,43 @@ EMSCRIPTEN_KEEPALIVE const int32_t* vl_search(int32_t first, uint32_t count,
   }
   *pairs = static_cast<uint32_t>(found.size() / 2);
   return found.data();
+}
+
+// The census for rarity, the text of its file: 1, or 0 and why not.
+EMSCRIPTEN_KEEPALIVE int vl_census_load(const char* text, uint32_t length) {
+  try {
+    census = ParseCensus({text, length});
+    return 1;
+  } catch (const std::exception& e) {
+    Failed(e);
+    return 0;
+  }
+}
+EMSCRIPTEN_KEEPALIVE double vl_census_worlds() {
+  return census ? static_cast<double>(census->Worlds) : 0;
+}
+// 1 when the census counts all 2^32 seeds.
+EMSCRIPTEN_KEEPALIVE int vl_census_whole() {
+  return census && census->Rule.Kind == TCensusRule::Range &&
+         census->Worlds == int64_t{1} << 32;
+}
+
+// How rare the seed's world is: for each measure (MeasureNames' order) the
+// share of the census's worlds with a value at least and at most its own,
+// then the rarest measure; nothing without a census.
+EMSCRIPTEN_KEEPALIVE const double* vl_rarity(int32_t seed) {
+  if (!census) return nullptr;
+  Generate(seed);
+  TMapStats stats = MapStatsOf(*map, seed);
+  stats.Shape = ShapeOfTerrain(*map);
+  const std::vector<TRarity> rarity = RarityOf(*census, stats);
+  shares.clear();
+  for (const TRarity& r : rarity) {
+    shares.push_back(r.AtLeast);
+    shares.push_back(r.AtMost);
+  }
+  shares.push_back(Headline(rarity).Measure);
+  return shares.data();
 }
 
 }  // extern "C"

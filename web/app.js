@@ -26,6 +26,8 @@ const TEXT = {
     inks: ['海', '平地', '森', '山', '氷', '砂漠', '陸ならどれでも', '問わない'],
     classes: ['海', '平地', '森', '山', '氷', '砂漠'],
     shape: {islands: '島の数', largest_land: '最大の陸地', lakes: '湖の数', coast: '海岸'},
+    rarity: (name, top, share, worlds, whole) =>
+      `${name}: ${top ? '上位' : '下位'} ${share} % (${(100 - share).toPrecision(6)} % の世界より${top ? '多い' : '少ない'}、${whole ? 'すべての世界' : `標本 ${worlds.toLocaleString()} 個`})`,
     progress: (done, total, rate, left) =>
       `${done.toLocaleString()} / ${total.toLocaleString()} シード, 毎秒 ${rate.toLocaleString()}, 残り ${left}`,
     finished: (n, seconds) => `完了: ${n} 件 (${seconds} 秒)`,
@@ -64,6 +66,8 @@ const TEXT = {
     inks: ['Sea', 'Plain', 'Forest', 'Mountain', 'Ice', 'Desert', 'Any land', "Don't care"],
     classes: ['Sea', 'Plain', 'Forest', 'Mountain', 'Ice', 'Desert'],
     shape: {islands: 'Islands', largest_land: 'Largest land', lakes: 'Lakes', coast: 'Coast'},
+    rarity: (name, top, share, worlds, whole) =>
+      `${name}: ${top ? 'top' : 'bottom'} ${share} % (${top ? 'more' : 'less'} than ${(100 - share).toPrecision(6)} % of worlds, ${whole ? 'all worlds' : `a sample of ${worlds.toLocaleString()}`})`,
     progress: (done, total, rate, left) =>
       `${done.toLocaleString()} / ${total.toLocaleString()} seeds, ${rate.toLocaleString()} a second, ${left} left`,
     finished: (n, seconds) => `Done: ${n} found (${seconds} s)`,
@@ -396,7 +400,20 @@ function selectWorld(seed) {
   for (const key of ['islands', 'largest_land', 'lakes', 'coast'])
     rows.push(`<tr><td>${T.shape[key]}</td><td>${m[key]}</td></tr>`);
   $('detail-table').innerHTML = rows.join('');
+  $('detail-rarity').textContent = rarityLine(seed);
   $('detail').hidden = false;
+}
+
+// The world's rarest measure, from the census (when the page has one).
+function rarityLine(seed) {
+  const at = engine._vl_rarity(seed) >> 3;
+  if (!at) return '';
+  const shares = engine.HEAPF64.subarray(at, at + 21);
+  const m = shares[20];
+  const top = shares[2 * m] <= shares[2 * m + 1];
+  const share = Number((100 * shares[2 * m + (top ? 0 : 1)]).toPrecision(3));
+  const name = m < 6 ? T.classes[m] : T.shape[engine.UTF8ToString(engine._vl_measure_name(m))];
+  return T.rarity(name, top, share, engine._vl_census_worlds(), engine._vl_census_whole());
 }
 
 function wallIndexAt(event) {
@@ -800,8 +817,16 @@ $('search-stop').onclick = () => stopSearch(true);
 
 // ---- start -----------------------------------------------------------------
 
-VorluneEngine().then((module) => {
+VorluneEngine().then(async (module) => {
   engine = module;
+  // The census for rarity, when the page is served with one.
+  try {
+    const response = await fetch('census.csv');
+    if (response.ok) {
+      const text = await response.text();
+      withEngineString(engine, text, (at, length) => engine._vl_census_load(at, length));
+    }
+  } catch { /* opened from a file, or none: no rarity line */ }
   // For the tests and the console.
   window.vorlune = {engine, parseSeed, bmpOf, search, sketchCells: () => Array.from(pad.cells)};
   wall.worker = new Worker('worker.js');

@@ -504,6 +504,34 @@
 <context>
     <name>TDetailView</name>
     <message>
+        <source>%1 個の世界のうち %2% がこれより少なく、%3% が多い</source>
+        <translation>Of %1 worlds, %2% have less and %3% more</translation>
+    </message>
+    <message>
+        <source>すべての世界</source>
+        <translation>all worlds</translation>
+    </message>
+    <message>
+        <source>標本 %1 個</source>
+        <translation>a sample of %1</translation>
+    </message>
+    <message>
+        <source>%1: 上位 %2 % (%3 % の世界より多い、%4)</source>
+        <translation>%1: top %2 % (more than %3 % of worlds, %4)</translation>
+    </message>
+    <message>
+        <source>%1: 下位 %2 % (%3 % の世界より少ない、%4)</source>
+        <translation>%1: bottom %2 % (less than %3 % of worlds, %4)</translation>
+    </message>
+    <message>
+        <source>世界の統計 (census) のファイルがないため、珍しさは出せません</source>
+        <translation>No census file is installed, so rarity cannot be shown</translation>
+    </message>
+    <message>
+        <source>世界の中で</source>
+        <translation>Among worlds</translation>
+    </message>
+    <message>
         <location filename="../DetailView.cpp" line="31"/>
         <source>海</source>
         <translation>sea</translation>
