@@ -1,5 +1,7 @@
 #include "cli/Command.h"
 
+#include <algorithm>
+
 #include "cli/Errors.h"
 #include "cli/Output.h"
 #include "search/SearchError.h"
@@ -33,6 +35,20 @@ bool TCommand::Parse(const std::vector<std::string>& args) {
     return false;
   } catch (const CLI::ParseError& e) {
     std::string message = Printable(e.what());
+    // An option misspelt: the nearest of this command's.
+    std::vector<std::string> names;
+    for (const CLI::Option* option : App.get_options())
+      for (const std::string& name : option->get_lnames())
+        names.push_back("--" + name);
+    for (const std::string& arg : args)
+      if (arg.starts_with("--") && arg.size() > 2 &&
+          std::find(names.begin(), names.end(), arg.substr(0, arg.find('='))) ==
+              names.end())
+        if (const auto meant =
+                NearestWord(arg.substr(0, arg.find('=')), names)) {
+          message += "; did you mean '" + *meant + "'?";
+          break;
+        }
     for (const std::string& arg : args) {
       if (arg == "--") break;
       if (LooksLikeNegativeSeed(arg)) {

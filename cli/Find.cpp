@@ -227,5 +227,15 @@ int RunFind(const std::vector<std::string>& args) {
     std::fprintf(stderr,
                  "vorlune-cli: interrupted; the nearest maps are known "
                  "only once the whole range is searched\n");
+  else if (!job.ToStdout())
+    // The file is replaced only by a whole answer: a partial one under its
+    // name would pass for the search's.
+    std::fputs(("vorlune-cli: interrupted; nothing was written to " +
+                Quoted(job.Output) +
+                ": a search replaces its file only when it ends. With "
+                "--checkpoint FILE it writes its rows as it goes, and the "
+                "same command run again resumes\n")
+                   .c_str(),
+               stderr);
   return 128 + Interrupted();
 }

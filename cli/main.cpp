@@ -62,10 +62,14 @@ int Run(const std::vector<std::string>& args) {
   if (command == "census") return RunCensus(args);
   if (command == "merge") return RunMerge(args);
   if (command == "clock") return RunClock(args);
+  if (command.empty())
+    throw TCliError(ExitUsage, "no command given\n" + std::string(kUsage));
+  const auto meant = NearestWord(
+      command, {"render", "stats", "find", "merge", "census", "clock"});
   throw TCliError(ExitUsage,
-                  (command.empty() ? std::string("no command given")
-                                   : "unknown command " + Quoted(command)) +
-                      "\n" + kUsage);
+                  "unknown command " + Quoted(command) +
+                      (meant ? "; did you mean '" + *meant + "'?" : "") + "\n" +
+                      kUsage);
 }
 
 }  // namespace

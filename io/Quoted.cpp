@@ -81,3 +81,33 @@ std::string Printable(std::string_view text) {
   Escape(text, text.size(), false, true, printable);
   return printable;
 }
+
+std::optional<std::string> NearestWord(
+    std::string_view word, const std::vector<std::string>& candidates) {
+  // Levenshtein distance, a row at a time.
+  const auto distance = [&](std::string_view other) {
+    std::vector<size_t> row(other.size() + 1);
+    for (size_t j = 0; j <= other.size(); ++j) row[j] = j;
+    for (size_t i = 1; i <= word.size(); ++i) {
+      size_t diagonal = row[0];
+      row[0] = i;
+      for (size_t j = 1; j <= other.size(); ++j) {
+        const size_t above = row[j];
+        row[j] = std::min({row[j] + 1, row[j - 1] + 1,
+                           diagonal + (word[i - 1] == other[j - 1] ? 0 : 1)});
+        diagonal = above;
+      }
+    }
+    return row.back();
+  };
+  std::optional<std::string> best;
+  size_t bestDistance = std::min<size_t>(3, (word.size() + 1) / 2);
+  for (const std::string& candidate : candidates) {
+    const size_t d = distance(candidate);
+    if (d > 0 && d < bestDistance) {
+      best = candidate;
+      bestDistance = d;
+    }
+  }
+  return best;
+}

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // A text from outside (a path, an argument, a line of a file) as messages
 // quote it: 'TEXT'. Bytes that could move the cursor, clear the screen or
@@ -15,3 +17,9 @@ std::string Quoted(std::string_view text, size_t shown = 200);
 // for its line ends: for messages of other libraries that quote input in
 // their own way.
 std::string Printable(std::string_view text);
+
+// Of `candidates`, the one `word` most likely misspells (at most two edits
+// away, and fewer than half its letters), for "did you mean ...?"; nothing
+// when none is that near.
+std::optional<std::string> NearestWord(
+    std::string_view word, const std::vector<std::string>& candidates);

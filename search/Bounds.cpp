@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <string>
+#include <vector>
 
 #include "core/SeedText.h"
 #include "io/Quoted.h"
@@ -72,12 +73,18 @@ void AddBound(TBoundSide side, std::string_view text, TSearchFilter& filter) {
                          : ParseCount(text.substr(equals + 1));
   if (!measure || !count || *count > kMaxBound) {
     std::string names;
-    for (int m = 0; m < MeasureCount; ++m)
+    std::vector<std::string> all;
+    for (int m = 0; m < MeasureCount; ++m) {
       names += (m > 0 ? ", " : "") + std::string(MeasureNames[m]);
+      all.emplace_back(MeasureNames[m]);
+    }
+    const auto meant =
+        measure ? std::nullopt : NearestWord(what.substr(0, at), all);
     throw TSearchError(
         TSearchError::BadBound, field, std::string(text),
         "takes NAME=N or NAME@X0..X1,Y0..Y1=N, with NAME one of " + names +
-            " and N a count from 0, not " + Quoted(text));
+            " and N a count from 0, not " + Quoted(text) +
+            (meant ? "; did you mean '" + *meant + "'?" : ""));
   }
   TRegion region;
   if (at != std::string_view::npos) {

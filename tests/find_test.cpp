@@ -1162,3 +1162,38 @@ TEST_F(FindTest, ACensusResumesWhereItStopped) {
   EXPECT_EQ(Cli({"census", "--sample", "60001", "-o", stopped}).exitCode, 2);
   EXPECT_EQ(Read(stopped), Read(whole));
 }
+
+// A misspelt command, option or measure is answered with the one meant.
+TEST_F(FindTest, MisspellingsGetADidYouMean) {
+  const struct {
+    std::vector<std::string> args;
+    const char* meant;
+  } kCases[] = {
+      {{"fnd", "0..9"}, "did you mean 'find'?"},
+      {{"find", "0..9", "--mn", "sea=3"}, "did you mean '--min'?"},
+      {{"find", "0..9", "--min", "desrt=150"}, "did you mean 'desert'?"},
+      {{"stats", "--shap", "0"}, "did you mean '--shape'?"},
+      {{"census", "--sampel", "5"}, "did you mean '--sample'?"},
+  };
+  for (const auto& c : kCases) {
+    const CliRun run = Cli(c.args);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find(c.meant), std::string::npos) << run.err;
+  }
+  // Nothing near: no guess.
+  EXPECT_EQ(Cli({"find", "0..9", "--min", "zzzzzz=1"}).err.find("did you mean"),
+            std::string::npos);
+}
+
+// Stopped by Ctrl-C, a search writing a file without a checkpoint says that
+// nothing was written and how to keep the work next time.
+TEST_F(FindTest, AnInterruptedSearchSaysWhatBecameOfItsFile) {
+  const std::string out = Path("long.csv");
+  CliProcess run({"find", "--quiet", "--threads", "1", "-o", out});
+  usleep(300000);
+  kill(run.Pid(), SIGINT);
+  const CliRun stopped = run.Wait();
+  EXPECT_EQ(stopped.exitCode, 128 + SIGINT);
+  EXPECT_NE(stopped.err.find("--checkpoint"), std::string::npos) << stopped.err;
+  EXPECT_NE(stopped.err.find(Quoted(out)), std::string::npos) << stopped.err;
+}
