@@ -31,6 +31,8 @@ void TAtlasWindow::RestoreSettings(QSettings& settings) {
     restoreGeometry(settings.value("window/geometry").toByteArray());
   if (settings.contains("window/state"))
     restoreState(settings.value("window/state").toByteArray());
+  // Saved on a larger screen (or at another scale): within this one.
+  FitTheScreen();
   zoom_->setCurrentIndex(
       std::clamp(settings.value("wall/zoom", 0).toInt(), 0, 2));
   for (const auto& [key, edit] :

@@ -105,12 +105,10 @@ TAtlasWindow::TAtlasWindow(TFavourites* favourites, QWidget* parent)
 
   MakeMenus();
 
-  // At most the screen it opens on; the wall keeps the larger part.
-  resize(QSize(1600, 900).boundedTo(screen()->availableGeometry().size()));
-  resizeDocks(
-      {leftDock, rightDock},
-      {std::min(470, width() * 28 / 100), std::min(600, width() * 34 / 100)},
-      Qt::Horizontal);
+  leftDock_ = leftDock;
+  rightDock_ = rightDock;
+  defaultState_ = saveState();
+  DefaultLayout();
   ShowSource(AllWorlds);
   wall_->ShowPosition(int64_t{0} - INT32_MIN);  // page 0
 }
@@ -258,6 +256,8 @@ void TAtlasWindow::MakeMenus() {
                   &TDetailView::AskToSave);
   file->addSeparator();
   file->addAction(tr("終了"), QKeySequence::Quit, this, &QWidget::close);
+  QMenu* view = menuBar()->addMenu(tr("表示(&V)"));
+  view->addAction(tr("配置を元に戻す"), this, &TAtlasWindow::DefaultLayout);
   // Keys for the chosen world and the search, wherever the focus is (a
   // text box being edited keeps its own Ctrl+C).
   auto* copySeed = new QAction(this);
@@ -354,6 +354,35 @@ void TAtlasWindow::StopWork() {
 }
 
 QString TAtlasWindow::StatusText() const { return status_->text(); }
+
+QSize TAtlasWindow::ScreenRoom() const {
+  // The frame (the title bar above all) is not known before the window is
+  // shown: room is kept for it.
+  return screen()->availableGeometry().size() - QSize(16, 48);
+}
+
+void TAtlasWindow::DefaultLayout() {
+  restoreState(defaultState_);
+  // At most the screen it opens on, frame and all; the wall keeps the
+  // larger part, but the detail shows its 1x map whole when there is room.
+  resize(QSize(1600, 960).boundedTo(ScreenRoom()));
+  const int detail = std::max(std::min(PictureWidth + 64, width() * 40 / 100),
+                              std::min(600, width() * 34 / 100));
+  resizeDocks({leftDock_, rightDock_},
+              {std::min(470, width() * 26 / 100), detail}, Qt::Horizontal);
+}
+
+void TAtlasWindow::FitTheScreen() {
+  const QRect room = screen()->availableGeometry();
+  const QSize size = this->size().boundedTo(ScreenRoom());
+  if (size != this->size()) resize(size);
+  QPoint at = pos();
+  at.setX(std::clamp(at.x(), room.left(),
+                     std::max(room.left(), room.right() - size.width())));
+  at.setY(std::clamp(at.y(), room.top(),
+                     std::max(room.top(), room.bottom() - size.height())));
+  if (at != pos()) move(at);
+}
 
 void TAtlasWindow::UseRegion(const TRegion& region) {
   const auto [row, text] = search_->UseRegion(region);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QMainWindow>
 #include <atomic>
 #include <cstdint>
@@ -72,6 +73,11 @@ class TAtlasWindow : public QMainWindow {
   void SeedListOpened(bool opened);
 
  private:
+  // The first size and docks, which View → reset layout brings back.
+  void DefaultLayout();
+  // The window within the screen it is on, moved and shrunk as need be.
+  void FitTheScreen();
+  QSize ScreenRoom() const;
   void MakeToolBar();
   std::pair<QDockWidget*, QDockWidget*> MakeDocks();
   void MakeStatusBar();
@@ -98,6 +104,9 @@ class TAtlasWindow : public QMainWindow {
   TSearchPanel* search_;
   TSketchPanel* sketch_;
   QTabWidget* tabs_;
+  QDockWidget* leftDock_ = nullptr;
+  QDockWidget* rightDock_ = nullptr;
+  QByteArray defaultState_;
   TSource source_ = AllWorlds;
   std::vector<int32_t> listFile_;
   QString listPath_;

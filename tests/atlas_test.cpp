@@ -719,7 +719,7 @@ class AtlasTest : public QObject {
     TSketch sketch;
     {
       TAtlasWindow window(&favourites);
-      window.resize(1000, 700);
+      window.resize(700, 500);  // within the test's screen
       window.findChild<QLineEdit*>("first")->setText("-500");
       auto* bounds = window.findChild<QTableWidget*>();
       static_cast<QSpinBox*>(bounds->cellWidget(0, 1))->setValue(123);
@@ -736,7 +736,7 @@ class AtlasTest : public QObject {
     settings.sync();
     TAtlasWindow window(&favourites);
     window.RestoreSettings(settings);
-    QCOMPARE(window.size(), QSize(1000, 700));
+    QCOMPARE(window.size(), QSize(700, 500));
     QCOMPARE(window.findChild<QLineEdit*>("first")->text(), QString("-500"));
     auto* bounds = window.findChild<QTableWidget*>();
     QCOMPARE(static_cast<QSpinBox*>(bounds->cellWidget(0, 1))->value(), 123);
@@ -855,6 +855,36 @@ class AtlasTest : public QObject {
         least.width() <= 800 && least.height() <= 500,
         qPrintable(
             QString("at least %1x%2").arg(least.width()).arg(least.height())));
+  }
+
+  // A window saved on a larger screen opens within this one, wholly on it;
+  // View → reset layout brings back the first layout.
+  void aWindowFromALargerScreenFitsThisOne() {
+    TFavourites favourites(Path("f.txt"));
+    QSettings settings(Path("big.ini"), QSettings::IniFormat);
+    {
+      TAtlasWindow big(&favourites);
+      big.setGeometry(QRect(QPoint(2000, 1500), QSize(3000, 2000)));
+      big.SaveSettings(settings);
+    }
+    settings.sync();
+    TAtlasWindow window(&favourites);
+    window.RestoreSettings(settings);
+    const QRect room = window.screen()->availableGeometry();
+    QVERIFY2(room.contains(window.geometry()),
+             qPrintable(QString("%1,%2 %3x%4 on %5x%6")
+                            .arg(window.x())
+                            .arg(window.y())
+                            .arg(window.width())
+                            .arg(window.height())
+                            .arg(room.width())
+                            .arg(room.height())));
+    QAction* reset = nullptr;
+    for (QAction* a : window.findChildren<QAction*>())
+      if (a->text() == "配置を元に戻す") reset = a;
+    QVERIFY(reset);
+    reset->trigger();
+    QVERIFY(room.contains(window.geometry()));
   }
 
   // Japanese by default; English, Qt's own buttons included, for an

@@ -17,6 +17,14 @@
 <context>
     <name>TAtlasWindow</name>
     <message>
+        <source>表示(&amp;V)</source>
+        <translation>&amp;View</translation>
+    </message>
+    <message>
+        <source>配置を元に戻す</source>
+        <translation>Reset layout</translation>
+    </message>
+    <message>
         <location filename="../AtlasWindow.cpp" line="77"/>
         <source>Vorlune Atlas</source>
         <translation>Vorlune Atlas</translation>
