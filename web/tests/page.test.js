@@ -208,6 +208,30 @@ describe('the wall and the detail', () => {
   });
 });
 
+describe('rarity', () => {
+  test('the detail says how rare a world is, with the tool\'s shares', async () => {
+    const names = {sea: '海', plain: '平地', forest: '森', mountain: '山', ice: '氷', desert: '砂漠',
+                   islands: '島の数', largest_land: '最大の陸地', lakes: '湖の数', coast: '海岸'};
+    for (const seed of ['2259388', '0', '-12345']) {
+      const [header, row] = String(tool('stats', '--rarity', '--', seed)).trim().split('\n')
+        .map((line) => line.split(','));
+      const value = (name) => Number(row[header.indexOf(name)]);
+      let best = null;
+      for (const name of Object.keys(names)) {
+        const least = value(`${name}_at_least`), most = value(`${name}_at_most`);
+        const share = Math.min(least, most);
+        if (!best || share < best.share) best = {name, share, top: least <= most};
+      }
+      await page.$eval('#wall-goto', (b, s) => { b.value = s; }, seed);
+      await page.click('#wall-go');
+      const line = await page.$eval('#detail-rarity', (e) => e.textContent);
+      assert.ok(line.startsWith(`${names[best.name]}: ${best.top ? '上位' : '下位'} ` +
+                                `${Number((100 * best.share).toPrecision(3))} %`), line);
+      assert.match(line, /標本 67,108,864 個/);
+    }
+  });
+});
+
 // Runs a search from the form and waits for its end; the seeds found (and
 // distances, nearest first, with `nearest`).
 async function runSearch(fields, likeness = 'none', keep = 'within') {
