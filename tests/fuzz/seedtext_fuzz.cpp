@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "core/SeedText.h"
+#include "search/SearchError.h"
 #include "search/SeedRange.h"
 
 namespace {
@@ -62,10 +63,8 @@ std::optional<int32_t> Converted(std::string_view text) {
   try {
     return StrToSeed(text);
   } catch (const EConvertError& e) {
-    // The message quotes the whole text (what() ends at a NUL byte).
-    if (std::string_view(e.what()).find(text.substr(0, text.find('\0'))) ==
-        std::string_view::npos)
-      std::abort();
+    // The error carries the whole text, NUL bytes and all.
+    if (e.Text() != text) std::abort();
     return std::nullopt;
   }
 }
@@ -99,7 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       const TSeedRange range = ParseSeedRange(text);
       if (range.First != range.Last) std::abort();
       seed = static_cast<int32_t>(range.First);
-    } catch (const EConvertError&) {
+    } catch (const TSearchError& e) {
+      if (e.Fault != TSearchError::NotASeed || e.Text != text) std::abort();
     }
     if (expected != seed) Disagree("ParseSeedRange", text, expected, seed);
   }
