@@ -19,6 +19,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 #include "atlas/Favourites.h"
 #include "atlas/Files.h"
@@ -143,6 +144,15 @@ std::optional<TCensus> AtlasCensus() {
   }
 }
 
+// Decimals enough for 100 - share to differ from 100 where the share does
+// from 0: 2.56 -> 97.44, 0.0048 -> 99.9952.
+int RestDecimals(double share) {
+  return share >= 10 ? 1
+                     : std::clamp(2 - static_cast<int>(std::floor(
+                                          std::log10(std::max(share, 1e-12)))),
+                                  2, 12);
+}
+
 QString RarityLine(const TCensus& census, const TRarity& r) {
   const bool high = r.AtLeast <= r.AtMost;
   const double share = 100 * (high ? r.AtLeast : r.AtMost);
@@ -157,7 +167,7 @@ QString RarityLine(const TCensus& census, const TRarity& r) {
                                  : "%1: 下位 %2 % (%3 % の世界より少ない、%4)")
       .arg(MeasureTitle(r.Measure))
       .arg(QLocale().toString(share, 'g', 3))
-      .arg(QLocale().toString(100 - share, 'g', 6))
+      .arg(QLocale().toString(100 - share, 'f', RestDecimals(share)))
       .arg(sample);
 }
 

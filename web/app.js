@@ -27,7 +27,7 @@ const TEXT = {
     classes: ['海', '平地', '森', '山', '氷', '砂漠'],
     shape: {islands: '島の数', largest_land: '最大の陸地', lakes: '湖の数', coast: '海岸'},
     rarity: (name, top, share, worlds, whole) =>
-      `${name}: ${top ? '上位' : '下位'} ${share} % (${(100 - share).toPrecision(6)} % の世界より${top ? '多い' : '少ない'}、${whole ? 'すべての世界' : `標本 ${worlds.toLocaleString()} 個`})`,
+      `${name}: ${top ? '上位' : '下位'} ${share} % (${restOf(share)} % の世界より${top ? '多い' : '少ない'}、${whole ? 'すべての世界' : `標本 ${worlds.toLocaleString()} 個`})`,
     progress: (done, total, rate, left) =>
       `${done.toLocaleString()} / ${total.toLocaleString()} シード, 毎秒 ${rate.toLocaleString()}, 残り ${left}`,
     finished: (n, seconds) => `完了: ${n} 件 (${seconds} 秒)`,
@@ -67,7 +67,7 @@ const TEXT = {
     classes: ['Sea', 'Plain', 'Forest', 'Mountain', 'Ice', 'Desert'],
     shape: {islands: 'Islands', largest_land: 'Largest land', lakes: 'Lakes', coast: 'Coast'},
     rarity: (name, top, share, worlds, whole) =>
-      `${name}: ${top ? 'top' : 'bottom'} ${share} % (${top ? 'more' : 'less'} than ${(100 - share).toPrecision(6)} % of worlds, ${whole ? 'all worlds' : `a sample of ${worlds.toLocaleString()}`})`,
+      `${name}: ${top ? 'top' : 'bottom'} ${share} % (${top ? 'more' : 'less'} than ${restOf(share)} % of worlds, ${whole ? 'all worlds' : `a sample of ${worlds.toLocaleString()}`})`,
     progress: (done, total, rate, left) =>
       `${done.toLocaleString()} / ${total.toLocaleString()} seeds, ${rate.toLocaleString()} a second, ${left} left`,
     finished: (n, seconds) => `Done: ${n} found (${seconds} s)`,
@@ -402,6 +402,14 @@ function selectWorld(seed) {
   $('detail-table').innerHTML = rows.join('');
   $('detail-rarity').textContent = rarityLine(seed);
   $('detail').hidden = false;
+}
+
+// 100 - share with the decimals that tell it from 100 where the share
+// differs from 0 (as the Atlas writes it): 2.56 -> 97.44, 0.0048 -> 99.9952.
+function restOf(share) {
+  const decimals = share >= 10 ? 1
+    : Math.min(12, Math.max(2, 2 - Math.floor(Math.log10(Math.max(share, 1e-12)))));
+  return (100 - share).toFixed(decimals);
 }
 
 // The world's rarest measure, from the census (when the page has one).
