@@ -147,6 +147,7 @@ std::optional<TCensus> AtlasCensus() {
 // Decimals enough for 100 - share to differ from 100 where the share does
 // from 0: 2.56 -> 97.44, 0.0048 -> 99.9952.
 int RestDecimals(double share) {
+  if (share <= 0) return 0;  // rarer than every world counted
   return share >= 10 ? 1
                      : std::clamp(2 - static_cast<int>(std::floor(
                                           std::log10(std::max(share, 1e-12)))),

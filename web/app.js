@@ -407,6 +407,7 @@ function selectWorld(seed) {
 // 100 - share with the decimals that tell it from 100 where the share
 // differs from 0 (as the Atlas writes it): 2.56 -> 97.44, 0.0048 -> 99.9952.
 function restOf(share) {
+  if (share <= 0) return '100';  // rarer than every world counted
   const decimals = share >= 10 ? 1
     : Math.min(12, Math.max(2, 2 - Math.floor(Math.log10(Math.max(share, 1e-12)))));
   return (100 - share).toFixed(decimals);
