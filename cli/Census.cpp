@@ -7,6 +7,7 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <tuple>
 
 #include "cli/Command.h"
 #include "cli/Commands.h"
@@ -15,7 +16,6 @@
 #include "cli/Interrupts.h"
 #include "cli/Output.h"
 #include "cli/Progress.h"
-#include "core/Crc32.h"
 #include "core/SeedText.h"
 #include "core/Shape.h"
 #include "io/SaveFile.h"
@@ -83,31 +83,14 @@ TCensus CensusOf(const TCensusOptions& o,
   } else {
     list = std::make_shared<std::vector<int32_t>>(ReadSeedList(o.SeedsFrom));
     census.Rule.Kind = TCensusRule::List;
-    uint32_t crc = 0;
-    for (const int32_t seed : *list) {
-      const auto v = static_cast<uint32_t>(seed);
-      const uint8_t bytes[4] = {
-          static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8),
-          static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 24)};
-      crc = Crc32(bytes, 4, crc);
-    }
+    const uint32_t crc = SeedListCrc(*list);
     char id[32];
     std::snprintf(id, sizeof id, "%zu:%08x", list->size(), crc);
     census.Rule.ListId = id;
     census.Rule.Count = static_cast<int64_t>(list->size());
   }
-  if (!o.Shard.empty()) {
-    const size_t slash = o.Shard.find('/');
-    const auto i = ParseCount(o.Shard.substr(0, slash));
-    const auto n = slash == std::string::npos
-                       ? std::nullopt
-                       : ParseCount(o.Shard.substr(slash + 1));
-    if (!i || !n || *n < 1 || *i >= *n || *n > (int64_t{1} << 32))
-      throw TCliError(ExitUsage, "--shard takes I/N with 0 <= I < N, not " +
-                                     Quoted(o.Shard));
-    census.ShardIndex = static_cast<uint64_t>(*i);
-    census.ShardCount = static_cast<uint64_t>(*n);
-  }
+  if (!o.Shard.empty())
+    std::tie(census.ShardIndex, census.ShardCount) = ShardOption(o.Shard);
   return census;
 }
 

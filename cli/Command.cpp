@@ -4,6 +4,8 @@
 
 #include "cli/Errors.h"
 #include "cli/Output.h"
+#include "core/Crc32.h"
+#include "core/SeedText.h"
 #include "search/SearchError.h"
 
 namespace {
@@ -83,6 +85,30 @@ TGivenSeeds RequiredSeeds(const std::vector<std::string>& texts,
   TGivenSeeds seeds{SeedRangesOf(texts), 0};
   for (const TSeedRange& range : seeds.Ranges) seeds.Total += range.Count();
   return seeds;
+}
+
+std::pair<uint64_t, uint64_t> ShardOption(const std::string& text) {
+  const size_t slash = text.find('/');
+  const auto i = ParseCount(text.substr(0, slash));
+  const auto n = slash == std::string::npos
+                     ? std::nullopt
+                     : ParseCount(text.substr(slash + 1));
+  if (!i || !n || *n < 1 || *i >= *n || *n > (int64_t{1} << 32))
+    throw TCliError(ExitUsage,
+                    "--shard takes I/N with 0 <= I < N, not " + Quoted(text));
+  return {static_cast<uint64_t>(*i), static_cast<uint64_t>(*n)};
+}
+
+uint32_t SeedListCrc(const std::vector<int32_t>& seeds) {
+  uint32_t crc = 0;
+  for (const int32_t seed : seeds) {
+    const auto v = static_cast<uint32_t>(seed);
+    const uint8_t bytes[4] = {
+        static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8),
+        static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 24)};
+    crc = Crc32(bytes, 4, crc);
+  }
+  return crc;
 }
 
 void AddFormatOption(CLI::App& app, std::string& value) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/StatsFormat.h"
@@ -38,6 +39,13 @@ struct TGivenSeeds {
 };
 TGivenSeeds RequiredSeeds(const std::vector<std::string>& texts,
                           const std::string& command);
+
+// "I/N" of --shard: slice I (from 0) of N; throws TCliError otherwise.
+std::pair<uint64_t, uint64_t> ShardOption(const std::string& text);
+
+// The CRC-32 of a seed list, each seed as four bytes little-endian on every
+// machine: what a checkpoint or a census records of its list.
+uint32_t SeedListCrc(const std::vector<int32_t>& seeds);
 
 // --format csv|json.
 void AddFormatOption(CLI::App& app, std::string& value);

@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <sstream>
+#include <tuple>
 
 #include "cli/Command.h"
 #include "cli/Errors.h"
-#include "core/Crc32.h"
 #include "core/SeedText.h"
 #include "picture/SketchFile.h"
 #include "search/Bounds.h"
@@ -160,18 +160,8 @@ TFindJob FindJobOf(const TFindOptions& o) {
     throw UsageError(e);
   }
   job.Whole = job.Search.Range;
-  if (!o.Shard.empty()) {
-    const size_t slash = o.Shard.find('/');
-    const auto i = ParseCount(o.Shard.substr(0, slash));
-    const auto n = slash == std::string::npos
-                       ? std::nullopt
-                       : ParseCount(o.Shard.substr(slash + 1));
-    if (!i || !n || *n < 1 || *i >= *n || *n > (int64_t{1} << 32))
-      throw TCliError(ExitUsage, "--shard takes I/N with 0 <= I < N, not " +
-                                     Quoted(o.Shard));
-    job.ShardIndex = static_cast<uint64_t>(*i);
-    job.ShardCount = static_cast<uint64_t>(*n);
-  }
+  if (!o.Shard.empty())
+    std::tie(job.ShardIndex, job.ShardCount) = ShardOption(o.Shard);
   job.Format = FormatOf(o.Format);
   job.Output = o.Output;
   job.Checkpoint = o.Checkpoint;
@@ -238,14 +228,7 @@ TSignature TFindJob::Signature() const {
   if (Search
           .List) {  // the list itself: its length and the CRC-32 of its seeds,
                     // each as four bytes little-endian on every machine
-    uint32_t crc = 0;
-    for (const int32_t seed : *Search.List) {
-      const auto v = static_cast<uint32_t>(seed);
-      const uint8_t bytes[4] = {
-          static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8),
-          static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 24)};
-      crc = Crc32(bytes, 4, crc);
-    }
+    const uint32_t crc = SeedListCrc(*Search.List);
     std::ostringstream text;  // the CRC without leading zeros, as ever
     text << Search.List->size() << ":" << std::hex << crc;
     s.Add("seeds-from", text.str());
