@@ -33,22 +33,23 @@ void TSearchRunner::Start(const TAtlasSearch& search) {
   thread_ = std::thread([this, search] {
     TSearchRequest request = search;
     const bool distance = search.Sketched();
-    if (!search.Nearest) request.Limit = static_cast<int64_t>(search.MaxFound);
+    if (!search.Ranked())
+      request.Limit = static_cast<int64_t>(search.MaxFound);
     try {
       request.Check();
       TSearchDriver driver(request);
       driver.OnRows = [&](std::span<const TMapStats> rows, int64_t) {
-        if (search.Nearest) return true;
+        if (search.Ranked()) return true;
         std::lock_guard lock(mutex_);
         for (const TMapStats& m : rows)
           fresh_.push_back({m.Seed, distance ? m.Distance : std::nullopt});
         return true;
       };
-      driver.OnNearest = [&](const std::vector<TMapStats>& nearest) {
+      driver.OnKept = [&](const std::vector<TMapStats>& kept) {
         std::lock_guard lock(mutex_);
         fresh_.clear();
-        for (const TMapStats& m : nearest)
-          fresh_.push_back({m.Seed, m.Distance});
+        for (const TMapStats& m : kept)
+          fresh_.push_back({m.Seed, distance ? m.Distance : std::nullopt});
         replace_ = true;
       };
       driver.OnProgress = [&](const TSearchProgress& p) {
@@ -58,7 +59,7 @@ void TSearchRunner::Start(const TAtlasSearch& search) {
       };
       const bool complete = driver.Run();
       full_ =
-          complete && !search.Nearest &&
+          complete && !search.Ranked() &&
           driver.Progress().Matches == static_cast<int64_t>(search.MaxFound) &&
           driver.Next() <= search.Range.Last;
       std::lock_guard lock(mutex_);

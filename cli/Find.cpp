@@ -39,13 +39,16 @@ class TRowSink {
   const TFindState& State() const { return state_; }
   bool Resumable() const { return resumable_ != nullptr; }
 
-  // The rows a resumed search for the nearest had kept: their seeds.
+  // The rows a resumed search for the nearest or the top had kept: their
+  // seeds.
   std::vector<int32_t> KeptSeeds() const {
     std::vector<int32_t> seeds;
     if (!resumable_) return seeds;
     const std::string kept = resumable_->Contents();
+    const TSearchRequest& search = job_.Search;
     if (const auto bad = ForEachRankedRow(
             std::string_view(kept).substr(header_.size()), job_.Format,
+            search.Top ? ColumnOfMeasure(search.By) : -1,
             [&](const TRowRank& rank, std::string_view) {
               seeds.push_back(rank.Seed);
             }))
@@ -84,7 +87,7 @@ class TRowSink {
     file_.Cancel();
   }
 
-  // The search is complete; with nearest, `result` is its answer.
+  // The search is complete; with nearest or top, `result` is its answer.
   void Complete(const std::optional<std::string>& result, int64_t count) {
     if (result && resumable_) {
       resumable_->Finish(header_ + *result, count);
@@ -119,29 +122,36 @@ std::string RowOf(const TFindJob& job, TMapStats stats) {
 // Runs the job's search into the sink; false when a signal stopped it.
 bool Search(const TFindJob& job, TRowSink& sink) {
   const TSearchRequest& search = job.Search;
-  const bool nearest = search.Nearest.has_value();
+  const bool ranked = search.Ranked();
   const TFindState& state = sink.State();
   TSearchDriver driver(search);
   driver.BlockSeeds = job.BlockSeeds;
   TProgress progress("searched", search.Range.Count(), !job.Quiet,
                      state.Next - search.Range.First);
   const auto show = [&](const TSearchProgress& p) {
-    progress.Update(p.Searched, nearest
-                                    ? std::to_string(p.Matches) + " nearest"
-                                    : std::to_string(p.Matches) + " matches");
+    // With K kept, the value every one of them reaches.
+    std::string what = std::to_string(p.Matches) + " matches";
+    if (search.Nearest) what = std::to_string(p.Matches) + " nearest";
+    if (search.Top) what = std::to_string(p.Matches) + " kept";
+    if (p.Kth && search.Top)
+      what += ", " + std::string(MeasureNames[search.By]) + " " +
+              std::to_string(*p.Kth) + (search.Fewest ? " or less" : " or more");
+    else if (p.Kth)
+      what += ", within " + std::to_string(*p.Kth);
+    progress.Update(p.Searched, what);
     return Interrupted() == 0;
   };
   int64_t blocks = 0;
   driver.OnRows = [&](std::span<const TMapStats> rows, int64_t next) {
     std::string text;
-    // A resumable search for the nearest keeps in its output every row that
-    // was among them when it was found, and takes those back when it
-    // resumes; any other keeps every row.
-    if (!nearest || sink.Resumable())
+    // A resumable search for the nearest or the top keeps in its output
+    // every row that was among them when it was found, and takes those back
+    // when it resumes; any other keeps every row.
+    if (!ranked || sink.Resumable())
       for (const TMapStats& stats : rows) text += RowOf(job, stats);
     sink.Write(
         text, next,
-        nearest && !sink.Resumable() ? 0 : static_cast<int64_t>(rows.size()));
+        ranked && !sink.Resumable() ? 0 : static_cast<int64_t>(rows.size()));
     if (++blocks == job.SignalAfterBlocks) std::raise(job.SignalToSend);
     return true;
   };
@@ -151,18 +161,17 @@ bool Search(const TFindJob& job, TRowSink& sink) {
     return true;
   };
   TSearchResume resume{state.Next, state.Matches,
-                       nearest ? sink.KeptSeeds() : std::vector<int32_t>{}};
+                       ranked ? sink.KeptSeeds() : std::vector<int32_t>{}};
   CatchInterrupts();
   const bool complete = driver.Run(resume);
   progress.Finish();
   if (!complete) return false;
   std::optional<std::string> result;
-  if (nearest) {  // the answer, only now known
+  if (ranked) {  // the answer, only now known
     result.emplace();
-    for (const TMapStats& stats : driver.Nearest())
-      *result += RowOf(job, stats);
+    for (const TMapStats& stats : driver.Kept()) *result += RowOf(job, stats);
   }
-  sink.Complete(result, static_cast<int64_t>(driver.Nearest().size()));
+  sink.Complete(result, static_cast<int64_t>(driver.Kept().size()));
   return true;
 }
 
@@ -173,7 +182,8 @@ int RunFind(const std::vector<std::string>& args) {
       "find",
       "Prints the stats row of every seed in RANGE whose map passes all the "
       "filters, in ascending seed order, each row as soon as it is known "
-      "(with --nearest: the K nearest maps, nearest first, once all are "
+      "(with --nearest: the K nearest maps, nearest first; with --top: the "
+      "K with the most of a measure, most first; each once all are "
       "searched). Without RANGE, all 2^32 seeds.",
       "\nShape measures (land is every class but sea; neighbours are the 4\n"
       "cells beside a cell, not the diagonal ones):\n"
@@ -200,6 +210,8 @@ int RunFind(const std::vector<std::string>& args) {
       "  vorlune-cli find 0..999999 --shape-of "
       "docs/sketches/west-continent.png "
       "--nearest 5\n"
+      "  vorlune-cli find --top 10 --by desert --min ice=50\n"
+      "  vorlune-cli find 0..999999 --top 5 --by=-islands --shape\n"
       "  vorlune-cli find --format json -1000..1000 --min ice=100\n"
       "  vorlune-cli find --seeds-from candidates.txt --max sea=3700\n");
   TFindOptions options;
@@ -223,10 +235,11 @@ int RunFind(const std::vector<std::string>& args) {
     std::fprintf(stderr,
                  "vorlune-cli: interrupted; run the same command "
                  "again to resume\n");
-  else if (job.Search.Nearest)
+  else if (job.Search.Ranked())
     std::fprintf(stderr,
-                 "vorlune-cli: interrupted; the nearest maps are known "
-                 "only once the whole range is searched\n");
+                 "vorlune-cli: interrupted; the %s maps are known only once "
+                 "the whole range is searched\n",
+                 job.Search.Nearest ? "nearest" : "top");
   else if (!job.ToStdout())
     // The file is replaced only by a whole answer: a partial one under its
     // name would pass for the search's.

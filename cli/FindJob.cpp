@@ -72,6 +72,15 @@ void AddFindOptions(CLI::App& app, TFindOptions& o) {
                  "... or keep the K maps nearest to it (ties: the smaller "
                  "seed first), printed nearest first when the search ends.")
       ->type_name("K");
+  app.add_option("--top", o.Top,
+                 "Keep the K matches with the most of the measure of --by, "
+                 "printed in rank order when the search ends (ties: the "
+                 "first in the range or list first).")
+      ->type_name("K");
+  app.add_option("--by", o.By,
+                 "The measure --top ranks by: NAME, a class or a shape "
+                 "measure, for the most first; -NAME for the least first.")
+      ->type_name("MEASURE");
   app.add_option("--limit", o.Limit,
                  "Stop after the K smallest matching seeds.")
       ->type_name("K");
@@ -122,6 +131,8 @@ TCliError UsageError(const TSearchError& e) {
                                          ? e.Message().size()
                                          : e.Message().find(':'))};
     case TSearchError::Needs:
+      if (e.Other == "by") return {ExitUsage, "--top K needs --by MEASURE"};
+      if (e.Other == "top") return {ExitUsage, "--by needs --top K"};
       return {ExitUsage, e.Other == "within"
                              ? "--like and --shape-of need --within N, "
                                "--nearest K or both"
@@ -150,6 +161,8 @@ TFindJob FindJobOf(const TFindOptions& o) {
                            o.Nearest,
                            o.Limit,
                            o.Threads,
+                           o.Top,
+                           o.By,
                            o.Shape};
   try {
     // The sketch file is read last, once every text is known to be right:
@@ -245,6 +258,10 @@ TSignature TFindJob::Signature() const {
   s.Add("within", std::to_string(Search.Filter.Within));
   s.Add("limit", Search.Limit ? std::to_string(*Search.Limit) : "-");
   if (Search.Nearest) s.Add("nearest", std::to_string(*Search.Nearest));
+  if (Search.Top) {
+    s.Add("top", std::to_string(*Search.Top));
+    s.Add("by", (Search.Fewest ? "-" : "") + std::string(MeasureNames[Search.By]));
+  }
   for (const TBound& b : Search.Filter.Bounds) {
     const TRegion& r = b.Region;
     s.Add(std::string(MeasureNames[b.Measure]) + "@" + range(r.X0, r.X1) + "," +

@@ -45,8 +45,8 @@ struct TFindJob {
 // The options of `find` as the command line gives them.
 struct TFindOptions {
   std::vector<std::string> Range, Min, Max;
-  std::string Like, Within, Nearest, Limit, Threads, Shard, Output, Checkpoint,
-      Format;
+  std::string Like, Within, Nearest, Limit, Top, By, Threads, Shard, Output,
+      Checkpoint, Format;
   std::string SeedsFrom, ShapeOf;
   std::string CheckpointMilliseconds, BlockSeeds, SignalAfter;
   bool Quiet = false, Shape = false;

@@ -240,12 +240,18 @@ class TMergedOutput {
   TFileWriter file_;
 };
 
-// Each shard holds its K nearest: the K nearest of all are among them.
-std::string MergedNearest(const TShards& shards, TOutputFormat format,
-                          int64_t k) {
-  TNearest<std::string> all(static_cast<size_t>(k));
+// Each shard holds its K best, in rank order: the K best of all are among
+// them. The nearest rank ties by seed; the top by position, which a shard
+// and the row's place in it give (a shard's ties are in its order).
+std::string MergedKept(const TShards& shards, const TSignature& search) {
+  const TOutputFormat format = search.Format();
+  const auto by = search.By();
+  const int column = by ? ColumnOfMeasure(by->first) : -1;
+  TNearest<std::string> all(
+      static_cast<size_t>(by ? *search.Top() : *search.Nearest()));
   std::string result;
   for (auto& [index, s] : shards) {
+    int64_t row = 0;
     std::string text;
     ReadOutput(*s,
                [&](const char* data, size_t size) { text.append(data, size); });
@@ -255,9 +261,14 @@ std::string MergedNearest(const TShards& shards, TOutputFormat format,
       result = text.substr(0, at);
     }
     if (const auto bad = ForEachRankedRow(
-            std::string_view(text).substr(at), format,
-            [&](const TRowRank& rank, std::string_view row) {
-              all.Offer(rank.Distance, rank.Seed, std::string(row));
+            std::string_view(text).substr(at), format, column,
+            [&](const TRowRank& rank, std::string_view line) {
+              if (!by)
+                all.Offer(rank.Value, rank.Seed, std::string(line));
+              else
+                all.Offer(by->second ? rank.Value : -rank.Value,
+                          static_cast<int64_t>(index << 32) + row++, rank.Seed,
+                          std::string(line));
             }))
       throw TCliError(ExitUsage, Name(*s) + ": its output " +
                                      Quoted(s->Output) + " holds no row at " +
@@ -278,7 +289,8 @@ int RunMerge(const std::vector<std::string>& args) {
       "each shard that is missing, unfinished, damaged or of another "
       "search, and writes nothing then: finish those shards and merge "
       "again. With --limit K, the result is the K smallest matches of the "
-      "whole search; with --nearest K, its K nearest maps.",
+      "whole search; with --nearest K, its K nearest maps; with --top K, "
+      "its top K.",
       "\nExamples:\n"
       "  vorlune-cli merge -o result.csv out/part-*.ckpt\n"
       "  vorlune-cli merge part-0.ckpt part-1.ckpt part-2.ckpt > result.csv\n");
@@ -310,9 +322,8 @@ int RunMerge(const std::vector<std::string>& args) {
   const bool header = search.Format() == TOutputFormat::Csv;
   const std::optional<int64_t> limit = search.Limit();
   TMergedOutput merged(output, limit ? *limit + (header ? 1 : 0) : INT64_MAX);
-  if (const std::optional<int64_t> nearest = search.Nearest()) {
-    const std::string result =
-        MergedNearest(byIndex, search.Format(), *nearest);
+  if (search.Nearest() || search.Top()) {
+    const std::string result = MergedKept(byIndex, search);
     merged.Write(result.data(), result.size());
   } else {
     for (auto& [index, s] : byIndex)

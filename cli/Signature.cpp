@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "search/Bounds.h"
+
 namespace {
 
 template <class T>
@@ -60,7 +62,9 @@ std::optional<TSignature> TSignature::Parse(std::string_view text) {
       *shard !=
           std::to_string(s.shardIndex_) + "/" + std::to_string(s.shardCount_) ||
       !format || (*format != "csv" && *format != "json") || !limit ||
-      (*limit != "-" && !s.Limit()) || (s.Value("nearest") && !s.Nearest()))
+      (*limit != "-" && !s.Limit()) || (s.Value("nearest") && !s.Nearest()) ||
+      s.Value("top").has_value() != s.By().has_value() ||
+      (s.Value("top") && !s.Top()))
     return std::nullopt;
   const auto range = s.Value("range");
   const auto list = s.Value("seeds-from");
@@ -91,6 +95,15 @@ std::optional<int64_t> TSignature::Count(std::string_view key) const {
   int64_t n = 0;
   if (!value || !Number(*value, n) || n < 0) return std::nullopt;
   return n;
+}
+
+std::optional<std::pair<int, bool>> TSignature::By() const {
+  const auto by = Value("by");
+  if (!by) return std::nullopt;
+  const bool fewest = by->starts_with('-');
+  const auto measure = MeasureNamed(by->substr(fewest ? 1 : 0));
+  if (!measure) return std::nullopt;
+  return std::pair{*measure, fewest};
 }
 
 TSeedRange TSignature::Whole() const {

@@ -48,7 +48,8 @@ std::string StatsRow(const TMapStats& stats, TOutputFormat format) {
   return std::string(row, at);
 }
 
-std::optional<TRowRank> RankOfRow(std::string_view row, TOutputFormat format) {
+std::optional<TRowRank> RankOfRow(std::string_view row, TOutputFormat format,
+                                  int column) {
   const bool json = format == TOutputFormat::Json;
   const std::string_view start = json ? "{\"seed\":" : "";
   const std::string_view end = json ? "}\n" : "\n";
@@ -57,26 +58,44 @@ std::optional<TRowRank> RankOfRow(std::string_view row, TOutputFormat format) {
       row.substr(row.size() - end.size()) != end)
     return std::nullopt;
   row = row.substr(start.size(), row.size() - start.size() - end.size());
-  const size_t last = row.find_last_of(json ? ':' : ',');
-  if (last == std::string_view::npos) return std::nullopt;
+  // The fields, split at commas (no field holds one); in JSON the value
+  // follows the name's colon.
+  std::string_view seed, value;
+  int index = 0;
+  for (size_t at = 0; at <= row.size(); ++index) {
+    const size_t comma = std::min(row.find(',', at), row.size());
+    std::string_view field = row.substr(at, comma - at);
+    if (json && index > 0) field = field.substr(field.find(':') + 1);
+    if (index == 0) seed = field;
+    if (index == column || column < 0) value = field;
+    at = comma + 1;
+  }
   TRowRank rank;
-  const char* seedEnd = row.data() + std::min(row.find(','), row.size());
-  const auto [a, e1] = std::from_chars(row.data(), seedEnd, rank.Seed);
-  const auto [b, e2] = std::from_chars(row.data() + last + 1,
-                                       row.data() + row.size(), rank.Distance);
-  if (e1 != std::errc() || a != seedEnd || e2 != std::errc() ||
-      b != row.data() + row.size() || rank.Distance < 0)
+  const auto number = [](std::string_view text, auto& n) {
+    const auto [end, error] =
+        std::from_chars(text.data(), text.data() + text.size(), n);
+    return error == std::errc() && end == text.data() + text.size();
+  };
+  if (index <= 1 || !number(seed, rank.Seed) || !number(value, rank.Value) ||
+      rank.Value < 0)
     return std::nullopt;
   return rank;
 }
 
+int ColumnOfMeasure(int measure) {
+  const std::vector<TStatsColumn> all = StatsColumns(true);
+  for (size_t i = 0; i < all.size(); ++i)
+    if (all[i].Measure == measure) return static_cast<int>(i);
+  return -1;
+}
+
 std::optional<std::string> ForEachRankedRow(
-    std::string_view rows, TOutputFormat format,
+    std::string_view rows, TOutputFormat format, int column,
     const std::function<void(const TRowRank&, std::string_view)>& take) {
   for (size_t at = 0; at < rows.size();) {
     const size_t end = std::min(rows.find('\n', at), rows.size() - 1) + 1;
     const std::string_view row = rows.substr(at, end - at);
-    const auto rank = RankOfRow(row, format);
+    const auto rank = RankOfRow(row, format, column);
     if (!rank) return std::string(row);
     take(*rank, row);
     at = end;

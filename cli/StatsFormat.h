@@ -18,17 +18,23 @@ std::string StatsHeader(TOutputFormat format, bool shape = false,
                         bool distance = false);
 std::string StatsRow(const TMapStats& stats, TOutputFormat format);
 
-// The seed and the distance (its last column) of a row with a distance
-// column, as StatsRow writes it; nothing for any other text.
+// The seed and the value a row is ranked by, as StatsRow writes it: the
+// column of that index (from 0), or with -1 the last one (the distance);
+// nothing for any other text.
 struct TRowRank {
   int32_t Seed = 0;
-  int Distance = 0;
+  int Value = 0;
 };
-std::optional<TRowRank> RankOfRow(std::string_view row, TOutputFormat format);
+std::optional<TRowRank> RankOfRow(std::string_view row, TOutputFormat format,
+                                  int column = -1);
 
-// Hands each row of `rows` (lines with a distance column) to `take`, in
-// order; the first line that is no such row, if any, ends it and is
+// The index of a measure's column in a row (TMeasure; a shape measure's
+// only in rows with the shape).
+int ColumnOfMeasure(int measure);
+
+// Hands each row of `rows` to `take`, in order, with its rank by the
+// column; the first line that is no such row, if any, ends it and is
 // returned.
 std::optional<std::string> ForEachRankedRow(
-    std::string_view rows, TOutputFormat format,
+    std::string_view rows, TOutputFormat format, int column,
     const std::function<void(const TRowRank&, std::string_view)>& take);

@@ -63,3 +63,8 @@ std::optional<int64_t> ColumnValue(const TMapStats& stats,
   }
   return std::nullopt;
 }
+
+int MeasureValue(const TMapStats& stats, int measure) {
+  return measure < TerrainClassCount ? stats.Counts[measure]
+                                     : MeasureOf(stats.Shape.value(), measure);
+}

@@ -36,6 +36,10 @@ std::vector<TStatsColumn> StatsColumns(bool shape = false,
 std::optional<int64_t> ColumnValue(const TMapStats& stats,
                                    const TStatsColumn& column);
 
+// The value of a measure (TMeasure) in the stats; a shape measure only
+// when they carry the shape.
+int MeasureValue(const TMapStats& stats, int measure);
+
 // Of the map that `map` holds right now (generated from `seed`).
 TMapStats MapStatsOf(const TGenMap& map, int32_t seed);
 

@@ -40,6 +40,25 @@ TSeedMatcher::TSeedMatcher(const TSearchFilter& filter, bool shape)
   checkFields_ = Bounded(filter_, tcIce) || Bounded(filter_, tcDesert);
 }
 
+void TSeedMatcher::Narrow(int measure, int min, int max) {
+  if (measure < TerrainClassCount) {
+    filter_.Min[measure] = std::max(filter_.Min[measure], min);
+    filter_.Max[measure] = std::min(filter_.Max[measure], max);
+    checkSea_ = Bounded(filter_, tcSea) || sketch_;
+    checkFields_ = Bounded(filter_, tcIce) || Bounded(filter_, tcDesert);
+    return;
+  }
+  if (!narrowed_) {
+    narrowed_ = filter_.Bounds.size();
+    filter_.Bounds.push_back({measure, TRegion{}, 0, INT_MAX});
+    boundsAt_[StageOf(measure)] = true;
+    shapeParts_ |= ShapePartOf(measure);
+  }
+  TBound& b = filter_.Bounds[*narrowed_];
+  b.Min = std::max(b.Min, min);
+  b.Max = std::min(b.Max, max);
+}
+
 // Sea is h < kLowLandFrom with no draw. A cell whose sea-ness the sketch
 // refuses is refused whatever the draws do.
 bool TSeedMatcher::SeaDecides(const TGenMap& map, int sea) const {

@@ -57,6 +57,9 @@ class TSeedMatcher {
   // Narrows the distance a match may have (a search for the nearest maps
   // does, as nearer ones are found).
   void SetWithin(int within) { filter_.Within = within; }
+  // Narrows the bounds on a measure of the whole map to min ... max (a
+  // search for the most of a measure does, as better maps are found).
+  void Narrow(int measure, int min, int max);
 
  private:
   // Generates the fields of the seed's map and whether no bound that they
@@ -74,6 +77,7 @@ class TSeedMatcher {
   bool shape_;
   bool boundsAt_[3] = {};
   unsigned shapeParts_ = 0;    // what the bounds on shape measures need
+  std::optional<size_t> narrowed_;  // the bound Narrow added, in Bounds
   std::vector<TGenMap> maps_;  // one for each lane of the classifier
   TBatchClassifier lanes_;
   std::shared_ptr<const TSketch> sketch_;  // Sketch, or the map of LikeSeed

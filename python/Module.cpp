@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "core/ClockSeed.h"
@@ -229,7 +230,9 @@ TSearchRequest RequestOf(const py::handle& range, const py::handle& min,
                          const std::optional<py::object>& shapeOf,
                          const std::optional<py::int_>& within,
                          const std::optional<py::int_>& nearest,
-                         const std::optional<py::int_>& limit, bool shape,
+                         const std::optional<py::int_>& limit,
+                         const std::optional<py::int_>& top,
+                         const std::optional<std::string>& by, bool shape,
                          const py::int_& threads) {
   TSearchRequest request;
   request.Range = RangeOf(range);
@@ -245,6 +248,8 @@ TSearchRequest RequestOf(const py::handle& range, const py::handle& min,
   request.Within = CountArg(within);
   request.Nearest = CountArg(nearest);
   request.Limit = CountArg(limit);
+  request.Top = CountArg(top);
+  if (by) std::tie(request.By, request.Fewest) = RankingOf(*by);
   request.Threads = CountArg(threads).value_or(0);
   request.Check();
   return request;
@@ -255,10 +260,13 @@ py::object Find(const py::handle& range, const py::handle& min,
                 const std::optional<py::object>& shapeOf,
                 const std::optional<py::int_>& within,
                 const std::optional<py::int_>& nearest,
-                const std::optional<py::int_>& limit, bool shape,
+                const std::optional<py::int_>& limit,
+                const std::optional<py::int_>& top,
+                const std::optional<std::string>& by, bool shape,
                 const py::int_& threads, bool structured) {
-  const TSearchRequest request = RequestOf(
-      range, min, max, like, shapeOf, within, nearest, limit, shape, threads);
+  const TSearchRequest request =
+      RequestOf(range, min, max, like, shapeOf, within, nearest, limit, top, by,
+                shape, threads);
   const auto columns = StatsColumns(request.Shape, request.Distance());
   std::vector<TMapStats> found;
   bool interrupted = false;
@@ -266,7 +274,7 @@ py::object Find(const py::handle& range, const py::handle& min,
     py::gil_scoped_release unlocked;
     TSearchDriver driver(request);
     driver.OnRows = [&](std::span<const TMapStats> rows, int64_t) {
-      if (!request.Nearest) found.insert(found.end(), rows.begin(), rows.end());
+      if (!request.Ranked()) found.insert(found.end(), rows.begin(), rows.end());
       return true;
     };
     driver.OnProgress = [&](const TSearchProgress&) {
@@ -276,7 +284,7 @@ py::object Find(const py::handle& range, const py::handle& min,
       return !interrupted;
     };
     driver.Run();
-    if (request.Nearest) found = driver.Nearest();
+    if (request.Ranked()) found = driver.Kept();
   }
   if (interrupted) throw py::error_already_set();
 
@@ -425,13 +433,13 @@ class TRowStream {
         return true;
       };
       driver.OnRows = [&](std::span<const TMapStats> rows, int64_t) {
-        return request_.Nearest || put(rows);
+        return request_.Ranked() || put(rows);
       };
       driver.OnProgress = [&](const TSearchProgress&) {
         std::lock_guard lock(mutex_);
         return !stop_;
       };
-      if (driver.Run() && request_.Nearest) put(driver.Nearest());
+      if (driver.Run() && request_.Ranked()) put(driver.Kept());
     } catch (...) {
       failure_ = std::current_exception();
     }
@@ -487,13 +495,16 @@ PYBIND11_MODULE(vorlune, m) {
         py::arg("max") = py::tuple(), py::arg("like") = py::none(),
         py::arg("shape_of") = py::none(), py::arg("within") = py::none(),
         py::arg("nearest") = py::none(), py::arg("limit") = py::none(),
+        py::arg("top") = py::none(), py::arg("by") = py::none(),
         py::arg("shape") = false, py::arg("threads") = py::int_(0),
         py::arg("structured") = false,
         "The rows of `vorlune-cli find` over a range ('A..B', (A, B) or "
         "range(A, B + 1)): min and max take its filter texts ('desert=150', "
         "'plain@0..47,0..63=500', 'islands=30'); like (a seed) or shape_of "
         "(a sketch file, a str or a path) with within and/or nearest (the "
-        "K nearest, nearest first); limit; shape adds the shape columns. "
+        "K nearest, nearest first); limit; top with by ('desert': the K "
+        "with the most, most first; '-islands': the fewest first; ties in "
+        "range order); shape adds the shape columns. "
         "Rows are tuples in the tool's column order (columns(shape, "
         "distance)), or with structured=True a NumPy structured array. Runs "
         "on `threads` threads (0: all) without the GIL; Ctrl-C stops it.");
@@ -509,17 +520,20 @@ PYBIND11_MODULE(vorlune, m) {
          const std::optional<py::object>& shapeOf,
          const std::optional<py::int_>& within,
          const std::optional<py::int_>& nearest,
-         const std::optional<py::int_>& limit, bool shape,
+         const std::optional<py::int_>& limit,
+         const std::optional<py::int_>& top,
+         const std::optional<std::string>& by, bool shape,
          const py::int_& threads) {
-        return std::make_unique<TRowStream>(RequestOf(range, min, max, like,
-                                                      shapeOf, within, nearest,
-                                                      limit, shape, threads));
+        return std::make_unique<TRowStream>(
+            RequestOf(range, min, max, like, shapeOf, within, nearest, limit,
+                      top, by, shape, threads));
       },
       py::arg("range") = "-2147483648..2147483647", py::kw_only(),
       py::arg("min") = py::tuple(), py::arg("max") = py::tuple(),
       py::arg("like") = py::none(), py::arg("shape_of") = py::none(),
       py::arg("within") = py::none(), py::arg("nearest") = py::none(),
-      py::arg("limit") = py::none(), py::arg("shape") = false,
+      py::arg("limit") = py::none(), py::arg("top") = py::none(),
+      py::arg("by") = py::none(), py::arg("shape") = false,
       py::arg("threads") = py::int_(0),
       "find's rows one at a time as they are found, in bounded memory: for "
       "searches too large to hold (a search of all 2^32 seeds). The same "

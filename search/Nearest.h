@@ -8,14 +8,17 @@
 #include <vector>
 
 // The K entries nearest a sketch among those offered, ranked by distance,
-// then by seed: the same K whatever order they are offered in, so a search
-// may offer them from any thread or shard. A seed is kept once, however
-// often it is offered (a list may name it twice): its map is one world.
+// then by an order (the seed, or the position in a seed list): the same K
+// whatever order they are offered in, so a search may offer them from any
+// thread or shard. Any key ranks the same way: a search for the most of a
+// measure offers its negation. A seed is kept once, however often it is
+// offered (a list may name it twice): its map is one world.
 template <class TPayload>
 class TNearest {
  public:
   struct TEntry {
     int Distance;
+    int64_t Order;
     int32_t Seed;
     TPayload Payload;
   };
@@ -24,19 +27,23 @@ class TNearest {
 
   // Keeps the entry if it ranks among the K nearest so far; says whether it
   // did. Once K are kept, each new one displaces the farthest.
-  bool Offer(int distance, int32_t seed, TPayload payload) {
+  bool Offer(int distance, int64_t order, int32_t seed, TPayload payload) {
     if (k_ == 0 || seeds_.count(seed)) return false;
     if (heap_.size() == k_) {
       const TEntry& worst = heap_.front();
-      if (!Before(distance, seed, worst.Distance, worst.Seed)) return false;
+      if (!Before(distance, order, worst.Distance, worst.Order)) return false;
       seeds_.erase(worst.Seed);
       std::pop_heap(heap_.begin(), heap_.end(), Ranks);
       heap_.pop_back();
     }
     seeds_.insert(seed);
-    heap_.push_back({distance, seed, std::move(payload)});
+    heap_.push_back({distance, order, seed, std::move(payload)});
     std::push_heap(heap_.begin(), heap_.end(), Ranks);
     return true;
+  }
+  // Ties ranked by seed.
+  bool Offer(int distance, int32_t seed, TPayload payload) {
+    return Offer(distance, seed, seed, std::move(payload));
   }
 
   // The largest distance an entry may have and still be kept: every map
@@ -55,11 +62,11 @@ class TNearest {
   }
 
  private:
-  static bool Before(int d1, int32_t s1, int d2, int32_t s2) {
-    return d1 != d2 ? d1 < d2 : s1 < s2;
+  static bool Before(int d1, int64_t o1, int d2, int64_t o2) {
+    return d1 != d2 ? d1 < d2 : o1 < o2;
   }
   static bool Ranks(const TEntry& a, const TEntry& b) {
-    return Before(a.Distance, a.Seed, b.Distance, b.Seed);
+    return Before(a.Distance, a.Order, b.Distance, b.Order);
   }
 
   size_t k_;

@@ -1,7 +1,9 @@
 #include "search/SearchDriver.h"
 
 #include <algorithm>
+#include <climits>
 #include <memory>
+#include <unordered_map>
 
 #include "search/OrderedSearch.h"
 
@@ -20,64 +22,93 @@ TSpanMatcher::TSpanMatcher(const TSearchRequest& request)
 
 bool TSpanMatcher::Match(int64_t from, int64_t to,
                          std::vector<TMapStats>& matches,
-                         const std::atomic<int>* within,
+                         const std::atomic<int>* bar,
                          const std::atomic<bool>* stop) {
+  const TSearchRequest& r = request_;
   for (int64_t at = from; at <= to; at += kChunk) {
     if (stop && stop->load()) return false;
-    if (within) matcher_.SetWithin(within->load());
+    if (bar && !r.Top) {
+      matcher_.SetWithin(bar->load());
+    } else if (const int key = bar ? bar->load() : INT_MAX; key != INT_MAX) {
+      // A map tying the K-th comes later in the order: it must beat it.
+      if (r.Fewest)
+        matcher_.Narrow(r.By, INT_MIN, key - 1);
+      else
+        matcher_.Narrow(r.By, 1 - key, INT_MAX);
+    }
     seeds_.clear();
     for (int64_t i = at; i <= std::min(at + kChunk - 1, to); ++i)
-      seeds_.push_back(request_.SeedAt(i));
+      seeds_.push_back(r.SeedAt(i));
     matcher_.MatchMany(seeds_, matches);
   }
   return true;
 }
 
-TNearestMaps::TNearestMaps(const TSearchRequest& request)
-    : limit_(request.Filter.Within),
-      k_(static_cast<size_t>(request.Nearest.value_or(0))),
-      nearest_(k_),
-      within_(limit_) {}
+TRankedMaps::TRankedMaps(const TSearchRequest& request)
+    : request_(request),
+      k_(static_cast<size_t>(request.Kept().value_or(0))),
+      kept_(k_),
+      bar_(request.Top ? INT_MAX : request.Filter.Within) {}
 
-bool TNearestMaps::Offer(const TMapStats& stats) {
-  if (!nearest_.Offer(stats.Distance.value_or(0), stats.Seed, stats))
+int TRankedMaps::KeyOf(const TMapStats& stats) const {
+  const TSearchRequest& r = request_;
+  if (!r.Top) return stats.Distance.value_or(0);
+  const int value = MeasureValue(stats, r.By);
+  return r.Fewest ? value : -value;
+}
+
+bool TRankedMaps::Offer(const TMapStats& stats, int64_t position) {
+  const TSearchRequest& r = request_;
+  if (!kept_.Offer(KeyOf(stats), r.Top ? position : stats.Seed, stats.Seed,
+                   stats))
     return false;
-  within_.store(std::min(limit_, nearest_.Bound()));
+  bar_.store(r.Top ? kept_.Bound()
+                   : std::min(r.Filter.Within, kept_.Bound()));
   return true;
 }
 
-std::optional<int> TNearestMaps::Farthest() const {
-  if (k_ == 0 || nearest_.Size() < k_) return std::nullopt;
-  return nearest_.Bound();
+std::optional<int> TRankedMaps::Kth() const {
+  if (k_ == 0 || kept_.Size() < k_) return std::nullopt;
+  return request_.Top && !request_.Fewest ? -kept_.Bound() : kept_.Bound();
 }
 
-std::vector<TMapStats> TNearestMaps::Sorted() const {
+std::vector<TMapStats> TRankedMaps::Sorted() const {
   std::vector<TMapStats> sorted;
-  for (auto& entry : nearest_.Sorted()) sorted.push_back(entry.Payload);
+  for (auto& entry : kept_.Sorted()) sorted.push_back(entry.Payload);
   return sorted;
 }
 
 TSearchDriver::TSearchDriver(const TSearchRequest& request)
     : request_(request), next_(request.Range.First) {}
 
-std::vector<TMapStats> TSearchDriver::Nearest() const {
-  return nearest_ ? nearest_->Sorted() : std::vector<TMapStats>{};
+std::vector<TMapStats> TSearchDriver::Kept() const {
+  return kept_ ? kept_->Sorted() : std::vector<TMapStats>{};
+}
+
+void TSearchDriver::Restore(const std::vector<int32_t>& seeds) {
+  const TSearchRequest& r = request_;
+  kept_.emplace(r);
+  // The maps that were kept, found again: the same stats. In a list, each
+  // at its first position before the resume.
+  TSeedMatcher matcher(r.Filter, r.Shape);
+  std::vector<TMapStats> kept;
+  matcher.MatchMany(seeds, kept);
+  std::unordered_map<int32_t, int64_t> positions;
+  for (const TMapStats& stats : kept) positions.emplace(stats.Seed, stats.Seed);
+  if (r.List)
+    for (int64_t at = next_ - 1; at >= r.Range.First; --at)
+      if (auto found = positions.find(r.SeedAt(at)); found != positions.end())
+        found->second = at;
+  for (const TMapStats& stats : kept) kept_->Offer(stats, positions[stats.Seed]);
+  progress_.Matches = static_cast<int64_t>(kept_->Size());
+  progress_.Kth = kept_->Kth();
 }
 
 bool TSearchDriver::Run(const TSearchResume& resume) {
   const TSearchRequest& r = request_;
   next_ = resume.Next.value_or(r.Range.First);
   progress_ = {next_ - r.Range.First, r.Range.Count(), resume.Matches, {}};
-  if (r.Nearest) {
-    nearest_.emplace(r);
-    // The maps that were among the nearest, found again: the same stats.
-    TSeedMatcher matcher(r.Filter, r.Shape);
-    std::vector<TMapStats> kept;
-    matcher.MatchMany(resume.Nearest, kept);
-    for (const TMapStats& stats : kept) nearest_->Offer(stats);
-    progress_.Matches = static_cast<int64_t>(nearest_->Size());
-    progress_.Farthest = nearest_->Farthest();
-  }
+  if (r.Ranked()) Restore(resume.Kept);
   const auto limitReached = [&] {
     return r.Limit && progress_.Matches >= *r.Limit;
   };
@@ -95,7 +126,7 @@ bool TSearchDriver::Run(const TSearchResume& resume) {
       const int64_t to = std::min(from + BlockSeeds - 1, r.Range.Last);
       TBlockResult result{to + 1, {}};
       if (!matcher->Match(from, to, result.Matches,
-                          nearest_ ? &nearest_->Within() : nullptr, &stop))
+                          kept_ ? &kept_->Bar() : nullptr, &stop))
         return std::nullopt;
       return result;
     };
@@ -105,13 +136,17 @@ bool TSearchDriver::Run(const TSearchResume& resume) {
     const int64_t blockFirst = next_;
     std::span<const TMapStats> rows = block.Matches;
     next_ = block.Next;
-    if (nearest_) {
+    if (kept_) {
       entered.clear();
-      for (const TMapStats& stats : block.Matches)
-        if (nearest_->Offer(stats)) entered.push_back(stats);
+      int64_t at = blockFirst;  // the position of each match, in a list
+      for (const TMapStats& stats : block.Matches) {
+        while (r.List && r.SeedAt(at) != stats.Seed) ++at;
+        if (kept_->Offer(stats, r.List ? at++ : stats.Seed))
+          entered.push_back(stats);
+      }
       rows = entered;
-      progress_.Matches = static_cast<int64_t>(nearest_->Size());
-      progress_.Farthest = nearest_->Farthest();
+      progress_.Matches = static_cast<int64_t>(kept_->Size());
+      progress_.Kth = kept_->Kth();
     } else if (r.Limit &&
                progress_.Matches + static_cast<int64_t>(rows.size()) >=
                    *r.Limit) {
@@ -129,12 +164,11 @@ bool TSearchDriver::Run(const TSearchResume& resume) {
         }
       done = true;
     }
-    if (!nearest_) progress_.Matches += static_cast<int64_t>(rows.size());
+    if (!kept_) progress_.Matches += static_cast<int64_t>(rows.size());
     progress_.Searched = next_ - r.Range.First;
     done = done || next_ > r.Range.Last;
     if (OnRows && !OnRows(rows, next_)) return false;
-    if (nearest_ && !entered.empty() && OnNearest)
-      OnNearest(nearest_->Sorted());
+    if (kept_ && !entered.empty() && OnKept) OnKept(kept_->Sorted());
     if (OnProgress && !OnProgress(progress_)) return false;
     return !done;
   };

@@ -15,17 +15,17 @@
 // Matches the seeds of a request, a stretch at a time, on one thread: the
 // one loop that hands the matcher its seeds (a few hundred a call, so that
 // the maps that reach the classification are classified many at once) and
-// narrows the distance a match may have between calls.
+// narrows what a match must beat between calls.
 class TSpanMatcher {
  public:
   explicit TSpanMatcher(const TSearchRequest& request);
 
   // Appends the stats of the maps of positions from ... to (both included)
-  // that pass, in order. Before each call of the matcher it reads the
-  // distance still worth a match from `within` (when given) and looks at
-  // `stop` (when given): false when it stopped.
+  // that pass, in order. Before each call of the matcher it reads the bar
+  // a match must beat from `bar` (when given; TRankedMaps::Bar) and looks
+  // at `stop` (when given): false when it stopped.
   bool Match(int64_t from, int64_t to, std::vector<TMapStats>& matches,
-             const std::atomic<int>* within = nullptr,
+             const std::atomic<int>* bar = nullptr,
              const std::atomic<bool>* stop = nullptr);
 
  private:
@@ -34,42 +34,49 @@ class TSpanMatcher {
   std::vector<int32_t> seeds_;
 };
 
-// The K maps nearest the sketch among those offered, and the distance a
-// map must beat to be kept: the request's within until K are kept, then
-// the K-th distance.
-class TNearestMaps {
+// The K best maps among those offered, as the request ranks them: the
+// nearest the sketch (ties: the smaller seed), or the most (the least) of
+// a measure (ties: the first in the range or list). Offered in the order
+// of the search, so that a map tying the K-th is never better.
+class TRankedMaps {
  public:
-  explicit TNearestMaps(const TSearchRequest& request);
+  explicit TRankedMaps(const TSearchRequest& request);
 
-  // Whether the map entered the K nearest.
-  bool Offer(const TMapStats& stats);
-  const std::atomic<int>& Within() const { return within_; }
-  size_t Size() const { return nearest_.Size(); }
-  // The K-th distance, once K are kept.
-  std::optional<int> Farthest() const;
+  // Whether the map at this position entered the K best.
+  bool Offer(const TMapStats& stats, int64_t position);
+  // The bar a map must beat, as a ranking key: the distance within which
+  // it may be (nearest), or the key the K-th has (top; INT_MAX until K
+  // are kept).
+  const std::atomic<int>& Bar() const { return bar_; }
+  size_t Size() const { return kept_.Size(); }
+  // The K-th distance or value, once K are kept.
+  std::optional<int> Kth() const;
   std::vector<TMapStats> Sorted() const;
 
  private:
-  int limit_;
+  int KeyOf(const TMapStats& stats) const;
+
+  const TSearchRequest& request_;
   size_t k_;
-  TNearest<TMapStats> nearest_;
-  std::atomic<int> within_;
+  TNearest<TMapStats> kept_;
+  std::atomic<int> bar_;
 };
 
 // How far a search is.
 struct TSearchProgress {
   int64_t Searched = 0;  // seeds (or list positions) searched from the start
   int64_t Total = 0;
-  int64_t Matches = 0;          // rows given (nearest: the maps kept so far)
-  std::optional<int> Farthest;  // nearest: the K-th distance, once K are kept
+  int64_t Matches = 0;  // rows given (nearest, top: the maps kept so far)
+  // Nearest: the K-th distance; top: the K-th value; once K are kept.
+  std::optional<int> Kth;
 };
 
 // Where a search resumes: the next position, the matches given before it,
-// and (nearest) the seeds that were among the nearest then.
+// and (nearest, top) the seeds that were among the kept then.
 struct TSearchResume {
   std::optional<int64_t> Next;
   int64_t Matches = 0;
-  std::vector<int32_t> Nearest;
+  std::vector<int32_t> Kept;
 };
 
 // Runs a request on its threads and hands what it finds to the program, on
@@ -80,13 +87,13 @@ class TSearchDriver {
   explicit TSearchDriver(const TSearchRequest& request);
 
   // The matches of each block, in seed (or list) order, and the position
-  // after the block; with a limit, no more than it. With nearest, the maps
-  // that entered the K nearest when they were found (a resumable output
-  // keeps them). False stops the search.
+  // after the block; with a limit, no more than it. With nearest or top,
+  // the maps that entered the K kept when they were found (a resumable
+  // output keeps them). False stops the search.
   std::function<bool(std::span<const TMapStats> rows, int64_t next)> OnRows;
-  // With nearest: the K nearest so far, nearest first, after each block
+  // With nearest or top: the K kept so far, best first, after each block
   // that changed them.
-  std::function<void(const std::vector<TMapStats>& nearest)> OnNearest;
+  std::function<void(const std::vector<TMapStats>& kept)> OnKept;
   // After each block and about five times a second while waiting. False
   // stops the search.
   std::function<bool(const TSearchProgress&)> OnProgress;
@@ -98,16 +105,19 @@ class TSearchDriver {
   // Exceptions of the workers and the hooks pass through.
   bool Run(const TSearchResume& resume = {});
 
-  // The answer of a search for the nearest, nearest first.
-  std::vector<TMapStats> Nearest() const;
+  // The answer of a search for the nearest or the top, best first.
+  std::vector<TMapStats> Kept() const;
   const TSearchProgress& Progress() const { return progress_; }
   // The position after the last one searched: with a limit reached, after
   // the seed of the last match.
   int64_t Next() const { return next_; }
 
  private:
+  // Keeps again the maps of `seeds`, kept before a resume.
+  void Restore(const std::vector<int32_t>& seeds);
+
   const TSearchRequest& request_;
-  std::optional<TNearestMaps> nearest_;
+  std::optional<TRankedMaps> kept_;
   TSearchProgress progress_;
   int64_t next_;
 };

@@ -24,6 +24,7 @@ class TSearchError : public std::runtime_error {
     NotBoth,     // Field and Other cannot both be given
     Needs,       // Field needs Other
     SeedList,    // a seed list that cannot be read or is no list
+    BadMeasure,  // Text is no measure to rank by (NAME or -NAME)
   };
 
   TSearchError(TFault fault, std::string field, std::string text,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <thread>
+#include <tuple>
 
 #include "core/SeedText.h"
 #include "io/Quoted.h"
@@ -43,6 +44,27 @@ void CheckCount(const std::string& field, const std::optional<int64_t>& value,
 
 }  // namespace
 
+std::pair<int, bool> RankingOf(const std::string& text) {
+  const bool fewest = !text.empty() && text.front() == '-';
+  const std::string name = text.substr(fewest ? 1 : 0);
+  if (const auto measure = MeasureNamed(name)) return {*measure, fewest};
+  std::string names;
+  std::vector<std::string> all;
+  for (int m = 0; m < MeasureCount; ++m) {
+    names += (m > 0 ? ", " : "") + std::string(MeasureNames[m]);
+    all.emplace_back(MeasureNames[m]);
+  }
+  const auto meant = NearestWord(name, all);
+  throw TSearchError(
+      TSearchError::BadMeasure, "by", text,
+      "takes NAME (the most first) or -NAME (the least first), with NAME one "
+      "of " +
+          names + ", not " + Quoted(text) +
+          (meant ? "; did you mean '" + std::string(fewest ? "-" : "") +
+                       *meant + "'?"
+                 : ""));
+}
+
 int64_t CountOf(const std::string& field, const std::string& text, int64_t low,
                 int64_t high) {
   const auto n = ParseCount(text);
@@ -56,6 +78,7 @@ void TSearchRequest::Check() {
   CheckCount("within", Within, 0, kUnbounded);
   CheckCount("nearest", Nearest, 1, kMaxNearest);
   CheckCount("limit", Limit, 0, kUnbounded);
+  CheckCount("top", Top, 1, kMaxNearest);
   CheckCount("threads", Threads, 0, kMaxThreads);
   if (Filter.LikeSeed && Filter.Sketch) NotBoth("like", "shape_of");
   if (Sketched() && !Within && !Nearest)
@@ -67,6 +90,18 @@ void TSearchRequest::Check() {
   if (Nearest && Limit)
     NotBoth("limit", "nearest",
             ": limit keeps the smallest seeds, nearest the nearest maps");
+  if (Top && Limit)
+    NotBoth("limit", "top",
+            ": limit keeps the smallest seeds, top the most of a measure");
+  if (Top && Nearest)
+    NotBoth("top", "nearest",
+            ": a search keeps the nearest maps or the top ones by a measure");
+  if (Top && (By < 0 || By >= MeasureCount))
+    throw TSearchError(TSearchError::Needs, "top", "",
+                       "needs by: the measure to rank by", 0, 0, "by");
+  if (!Top && By >= 0)
+    throw TSearchError(TSearchError::Needs, "by", "",
+                       "needs top: how many to keep", 0, 0, "top");
   if (!List && Range.Last < Range.First)
     throw TSearchError(TSearchError::EmptyRange, "", "",
                        "the range is empty: its end lies before its start");
@@ -77,6 +112,7 @@ void TSearchRequest::Check() {
   Filter.Within = Sketched() ? static_cast<int>(std::min<int64_t>(
                                    Within.value_or(kMapCells), kMapCells))
                              : 0;
+  if (Top && By >= msIslands) Shape = true;
   if (Threads == 0) Threads = UsableProcessors();
 }
 
@@ -100,6 +136,8 @@ TSearchRequest SearchRequestOf(
   if (!t.Nearest.empty())
     r.Nearest = CountOf("nearest", t.Nearest, 1, kMaxNearest);
   if (!t.Limit.empty()) r.Limit = CountOf("limit", t.Limit, 0, kUnbounded);
+  if (!t.Top.empty()) r.Top = CountOf("top", t.Top, 1, kMaxNearest);
+  if (!t.By.empty()) std::tie(r.By, r.Fewest) = RankingOf(t.By);
   if (!t.Threads.empty())
     r.Threads = CountOf("threads", t.Threads, 1, kMaxThreads);
   r.Shape = t.Shape;

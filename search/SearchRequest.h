@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/GenMap.h"
@@ -13,7 +14,8 @@
 // The most cells a map can differ from a sketch in: a distance allowed
 // beyond it allows every map.
 constexpr int kMapCells = MapWidth * MapHeight;
-// The most maps a search for the nearest keeps: all are held in memory.
+// The most maps a search for the nearest or the top keeps: all are held in
+// memory.
 constexpr int64_t kMaxNearest = 100'000;
 // The most worker threads a search starts.
 constexpr int64_t kMaxThreads = 1024;
@@ -35,10 +37,19 @@ struct TSearchRequest {
   std::optional<int64_t> Nearest;
   // Stop after the first K matches in seed (or list) order.
   std::optional<int64_t> Limit;
+  // Keep only the K matches with the most of measure By (with Fewest: the
+  // least), ties first in the order of the range or list.
+  std::optional<int64_t> Top;
+  int By = -1;  // TMeasure
+  bool Fewest = false;
   bool Shape = false;   // the shape measures of every match
   int64_t Threads = 0;  // 0: every processor this process may use
 
   bool Sketched() const { return Filter.Sketch || Filter.LikeSeed; }
+  // Whether only the best K are kept (nearest or top), known once all are
+  // searched.
+  bool Ranked() const { return Nearest || Top; }
+  std::optional<int64_t> Kept() const { return Nearest ? Nearest : Top; }
   // Whether a row carries the distance to the sketch (as the tool prints
   // it: with a sketch file, or when keeping the nearest).
   bool Distance() const { return Filter.Sketch != nullptr || Nearest; }
@@ -47,11 +58,12 @@ struct TSearchRequest {
     return List ? (*List)[static_cast<size_t>(at)] : static_cast<int32_t>(at);
   }
 
-  // Checks the request as a whole and settles Filter.Within and Threads;
-  // throws a TSearchError naming the first thing wrong: a count out of its
-  // range, like and a sketch together, like or a sketch without within or
-  // nearest (or the other way round), nearest with limit, a range past the
-  // end of the list.
+  // Checks the request as a whole and settles Filter.Within, Shape (on
+  // when ranking by a shape measure) and Threads; throws a TSearchError
+  // naming the first thing wrong: a count out of its range, like and a
+  // sketch together, like or a sketch without within or nearest (or the
+  // other way round), top without by (or the other way round), two of
+  // nearest, top and limit, a range past the end of the list.
   void Check();
 };
 
@@ -62,6 +74,7 @@ struct TSearchTexts {
   std::string Range;  // "A..B" or one seed; empty: all seeds
   std::vector<std::string> Min, Max;
   std::string Like, Within, Nearest, Limit, Threads;
+  std::string Top, By;  // By: NAME (the most) or -NAME (the least)
   bool Shape = false;
 };
 
@@ -70,6 +83,11 @@ struct TSearchTexts {
 TSearchRequest SearchRequestOf(
     const TSearchTexts& texts, std::shared_ptr<const TSketch> sketch = nullptr,
     std::shared_ptr<const std::vector<int32_t>> list = nullptr);
+
+// The measure to rank by in "NAME" (the most) or "-NAME" (the least), as
+// `by` takes it: its TMeasure and whether the least, or a BadMeasure
+// TSearchError.
+std::pair<int, bool> RankingOf(const std::string& text);
 
 // A count as a request takes it: the digits of `text`, from `low` to
 // `high`, or a BadCount TSearchError naming `field`.

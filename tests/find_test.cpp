@@ -1098,6 +1098,111 @@ TEST_F(FindTest, NearestEqualsSortingEveryDistance) {
   EXPECT_FALSE(std::filesystem::exists(pending));
 }
 
+// --top K --by MEASURE against ranking every `stats --shape` row: ties in
+// the order of the range or list, for any thread count, block size,
+// filter, shard split and interruption.
+TEST_F(FindTest, TopEqualsRankingEveryStatsRow) {
+  // The seeds: a range, and a list out of seed order naming each twice.
+  std::vector<int32_t> list;
+  for (int32_t i = 0; i < 2400; ++i) list.push_back((i * 7919) % 1200 - 600);
+  std::string listText;
+  for (const int32_t seed : list) listText += std::to_string(seed) + "\n";
+  Put(Path("list.txt"), listText);
+  const CliRun stats = Cli({"stats", "--shape", "--", "-1500..1500"});
+  ASSERT_EQ(stats.exitCode, 0);
+  std::map<int32_t, std::pair<std::vector<int>, std::string>> rows;
+  std::istringstream lines(stats.out);
+  std::string header, line;
+  std::getline(lines, header);
+  while (std::getline(lines, line)) {
+    std::vector<int> values;
+    std::istringstream fields(line);
+    for (std::string field; std::getline(fields, field, ',');)
+      values.push_back(field.size() == 8 ? 0 : std::stoi(field));  // checksum
+    rows[values[0]] = {values, line + "\n"};
+  }
+  // Columns: seed, six classes, checksum, four shape measures.
+  const auto ranked = [&](const std::vector<int32_t>& seeds, int column,
+                          bool fewest, size_t k, int minPlain = 0) {
+    std::vector<int32_t> order;
+    for (const int32_t seed : seeds)
+      if (rows.at(seed).first[2] >= minPlain &&
+          std::find(order.begin(), order.end(), seed) == order.end())
+        order.push_back(seed);
+    std::stable_sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
+      const int x = rows.at(a).first[column], y = rows.at(b).first[column];
+      return fewest ? x < y : x > y;
+    });
+    std::string expected = header + "\n";
+    for (size_t i = 0; i < std::min(k, order.size()); ++i)
+      expected += rows.at(order[i]).second;
+    return expected;
+  };
+  std::vector<int32_t> range;
+  for (int32_t seed = -1500; seed <= 1500; ++seed) range.push_back(seed);
+  const std::vector<std::string> onRange{"find", "--quiet", "--shape",
+                                         "-1500..1500"};
+  const std::vector<std::string> onList{"find", "--quiet", "--shape",
+                                        "--seeds-from", Path("list.txt")};
+  const struct {
+    std::vector<std::string> search, more;
+    std::string expected;
+  } kCases[] = {
+      {onRange, {"--top", "7", "--by", "desert"}, ranked(range, 6, false, 7)},
+      {onRange, {"--top", "25", "--by=-ice"}, ranked(range, 5, true, 25)},
+      {onRange,
+       {"--top", "9", "--by", "mountain", "--min", "plain=700", "--threads",
+        "2", "--block-seeds", "100"},
+       ranked(range, 4, false, 9, 700)},
+      {onRange, {"--top", "12", "--by=-islands"}, ranked(range, 8, true, 12)},
+      {onRange,
+       {"--top", "5", "--by", "largest_land", "--threads", "2"},
+       ranked(range, 9, false, 5)},
+      {onRange, {"--top", "4000", "--by", "lakes"},
+       ranked(range, 10, false, 4000)},
+      {onList, {"--top", "30", "--by=-desert"}, ranked(list, 6, true, 30)},
+      {onList,
+       {"--top", "15", "--by", "coast", "--threads", "2", "--block-seeds",
+        "64"},
+       ranked(list, 11, false, 15)},
+  };
+  for (const auto& c : kCases) {
+    std::vector<std::string> args = c.search;
+    args.insert(args.end(), c.more.begin(), c.more.end());
+    const CliRun run = Cli(args);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, c.expected) << c.more[1] << " " << c.more.back();
+  }
+
+  // Shards, one of them interrupted and resumed, merge into the answer.
+  for (const auto& [search, expected] :
+       {std::pair{onRange, ranked(range, 6, true, 40)},
+        std::pair{onList, ranked(list, 6, true, 40)}}) {
+    std::vector<std::string> merge{"merge"};
+    for (int i = 0; i < 3; ++i) {
+      std::vector<std::string> shard = search;
+      const std::string name = Path("top-" + std::to_string(i));
+      std::filesystem::remove(name + ".csv");
+      std::filesystem::remove(name + ".ckpt");
+      shard.insert(shard.end(),
+                   {"--top", "40", "--by=-desert", "--shard",
+                    std::to_string(i) + "/3", "-o", name + ".csv",
+                    "--checkpoint", name + ".ckpt", "--block-seeds", "50",
+                    "--checkpoint-ms", "0"});
+      if (i == 1) {
+        std::vector<std::string> stopped = shard;
+        stopped.insert(stopped.end(), {"--signal-after", "6:9"});
+        EXPECT_EQ(Cli(stopped).exitCode, 128 + 9);
+      }
+      EXPECT_EQ(Cli(shard).exitCode, 0);
+      merge.push_back(name + ".ckpt");
+    }
+    const CliRun merged = Cli(merge);
+    EXPECT_EQ(merged.exitCode, 0) << merged.err;
+    EXPECT_EQ(merged.out, expected) << search.back();
+  }
+}
+
 // The census of a range is the histogram of `stats --shape` rows over it;
 // its shards merged are the whole, byte for byte, and a census stopped and
 // run again ends as one never stopped.

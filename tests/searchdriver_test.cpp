@@ -26,12 +26,29 @@ std::vector<TRow> RowsOf(const std::vector<TMapStats>& stats) {
 }
 
 // The answer of a request the plainest way: every seed matched alone, then
-// the first K of them, or the K nearest.
+// the first K of them, the K nearest or the top K.
 std::vector<TRow> BruteForce(const TSearchRequest& request) {
-  TSeedMatcher matcher(request.Filter, request.Shape);
+  TSeedMatcher matcher(request.Filter, true);
   std::vector<TMapStats> all;
   for (int64_t at = request.Range.First; at <= request.Range.Last; ++at)
     if (auto stats = matcher.Match(request.SeedAt(at))) all.push_back(*stats);
+  if (request.Top) {
+    // In the order of the range or list, ties keep it; a seed listed twice
+    // is one world, at its first place.
+    std::stable_sort(all.begin(), all.end(),
+                     [&](const TMapStats& a, const TMapStats& b) {
+                       const int x = MeasureValue(a, request.By);
+                       const int y = MeasureValue(b, request.By);
+                       return request.Fewest ? x < y : x > y;
+                     });
+    std::vector<TMapStats> top;
+    for (const TMapStats& s : all)
+      if (std::none_of(top.begin(), top.end(),
+                       [&](const TMapStats& t) { return t.Seed == s.Seed; }))
+        top.push_back(s);
+    top.resize(std::min(top.size(), static_cast<size_t>(*request.Top)));
+    return RowsOf(top);
+  }
   if (request.Nearest) {
     std::sort(
         all.begin(), all.end(), [](const TMapStats& a, const TMapStats& b) {
@@ -59,7 +76,7 @@ std::vector<TRow> Driven(const TSearchRequest& request, int64_t blockSeeds) {
     return true;
   };
   EXPECT_TRUE(driver.Run());
-  return RowsOf(request.Nearest ? driver.Nearest() : rows);
+  return RowsOf(request.Ranked() ? driver.Kept() : rows);
 }
 
 TSearchRequest Request(const TSearchTexts& texts,
@@ -88,11 +105,11 @@ TEST(SearchDriver, TheNearestKeepToTheirDistanceInStretchesToo) {
   EXPECT_EQ(whole, (std::vector<TRow>{{3, 0}}));
 
   TSpanMatcher matcher(request);
-  TNearestMaps nearest(request);
+  TRankedMaps nearest(request);
   for (int64_t first = 0; first < 4000; first += 1000) {
     std::vector<TMapStats> matches;
-    matcher.Match(first, first + 999, matches, &nearest.Within());
-    for (const TMapStats& m : matches) nearest.Offer(m);
+    matcher.Match(first, first + 999, matches, &nearest.Bar());
+    for (const TMapStats& m : matches) nearest.Offer(m, m.Seed);
   }
   EXPECT_EQ(RowsOf(nearest.Sorted()), whole);
 }
@@ -103,7 +120,8 @@ TEST(SearchDriver, EqualsMatchingEverySeedAlone) {
   const auto texts = [](std::string range, std::vector<std::string> min,
                         std::vector<std::string> max, std::string like,
                         std::string within, std::string nearest,
-                        std::string limit) {
+                        std::string limit, std::string top = "",
+                        std::string by = "") {
     TSearchTexts t;
     t.Range = std::move(range);
     t.Min = std::move(min);
@@ -112,13 +130,19 @@ TEST(SearchDriver, EqualsMatchingEverySeedAlone) {
     t.Within = std::move(within);
     t.Nearest = std::move(nearest);
     t.Limit = std::move(limit);
+    t.Top = std::move(top);
+    t.By = std::move(by);
     return t;
   };
   const std::vector<int32_t> list = {
       7, -3, 7, 2147483647, -2147483648, 12, 5000, 12, 0, 99, 98, 97, 12};
+  // Seeds out of order, each twice: ties in list order are not in seed
+  // order.
+  std::vector<int32_t> shuffled;
+  for (int32_t i = 0; i < 1200; ++i) shuffled.push_back((i * 7919) % 600 - 300);
   const struct {
     TSearchTexts Texts;
-    bool List;
+    int List;  // 0: none, 1: list, 2: shuffled
   } kCases[] = {
       {texts("-1500..1500", {"desert=100"}, {}, "", "", "", ""), false},
       {texts("-1500..1500", {}, {"sea=3900"}, "", "", "", "7"), false},
@@ -134,16 +158,31 @@ TEST(SearchDriver, EqualsMatchingEverySeedAlone) {
       {texts("", {}, {"sea=4200"}, "", "", "", ""), true},
       {texts("", {}, {}, "", "", "", "3"), true},
       {texts("", {}, {}, "12", "", "3", ""), true},
+      // The top by a measure: ties (many, on small counts) in range order.
+      {texts("-1500..1500", {}, {}, "", "", "", "", "7", "desert"), false},
+      {texts("-1500..1500", {}, {}, "", "", "", "", "40", "-ice"), false},
+      {texts("0..2999", {"plain=700"}, {}, "", "", "", "", "9", "mountain"),
+       false},
+      {texts("0..1999", {}, {}, "", "", "", "", "6", "islands"), false},
+      {texts("0..1999", {}, {"sea=4000"}, "", "", "", "", "5", "-lakes"),
+       false},
+      {texts("0..1999", {}, {}, "12", "2800", "", "", "4", "coast"), false},
+      {texts("0..99", {}, {}, "", "", "", "", "500", "sea"), false},
+      {texts("", {}, {}, "", "", "", "", "4", "-desert"), true},
+      {texts("", {}, {}, "", "", "", "", "20", "forest"), true},
+      {texts("", {}, {}, "", "", "", "", "30", "-ice"), 2},
   };
   for (const auto& c : kCases) {
     const TSearchRequest request =
-        Request(c.Texts, c.List ? list : std::vector<int32_t>{});
+        Request(c.Texts, c.List == 2   ? shuffled
+                         : c.List == 1 ? list
+                                       : std::vector<int32_t>{});
     SCOPED_TRACE(c.Texts.Range + " like " + c.Texts.Like + " limit " +
-                 c.Texts.Limit);
+                 c.Texts.Limit + " top " + c.Texts.Top + " by " + c.Texts.By);
     const std::vector<TRow> expected = BruteForce(request);
     for (const int64_t threads : {1, 2})
       for (const int64_t block :
-           {int64_t{c.List ? 1 : 61}, int64_t{300}, int64_t{4096}}) {
+           {int64_t{c.List == 1 ? 1 : 61}, int64_t{300}, int64_t{4096}}) {
         TSearchRequest r = request;
         r.Threads = threads;
         EXPECT_EQ(Driven(r, block), expected)
@@ -170,14 +209,25 @@ TEST(SearchDriver, ALimitStopsJustAfterItsLastMatch) {
 }
 
 // Stopped anywhere and resumed from what was written, the search ends as
-// if never stopped; with nearest, from the seeds it kept.
+// if never stopped; with nearest or top, from the seeds it kept (in a
+// list, each at its first place).
 TEST(SearchDriver, ResumesWhereItStopped) {
-  for (const bool nearest : {false, true}) {
+  std::vector<int32_t> list;
+  for (int32_t i = 0; i < 3000; ++i) list.push_back((i * 7919) % 1500 - 700);
+  for (const char* kind : {"within", "nearest", "top", "top of a list"}) {
+    const std::string k = kind;
     TSearchTexts texts;
-    texts.Range = "-2000..2000";
-    texts.Like = "5";
-    (nearest ? texts.Nearest : texts.Within) = nearest ? "4" : "2750";
-    const TSearchRequest request = Request(texts);
+    texts.Range = k == "top of a list" ? "" : "-2000..2000";
+    if (k == "within" || k == "nearest") texts.Like = "5";
+    if (k == "within") texts.Within = "2750";
+    if (k == "nearest") texts.Nearest = "4";
+    if (k.starts_with("top")) {
+      texts.Top = "12";
+      texts.By = "-desert";  // many worlds tie at none
+    }
+    const TSearchRequest request =
+        Request(texts, k == "top of a list" ? list : std::vector<int32_t>{});
+    const bool nearest = request.Ranked();
     const std::vector<TRow> expected = BruteForce(request);
     for (const int stopAfter : {1, 3, 20}) {
       TSearchDriver first(request);
@@ -190,7 +240,7 @@ TEST(SearchDriver, ResumesWhereItStopped) {
       };
       ASSERT_FALSE(first.Run());
       TSearchResume resume{first.Next(), static_cast<int64_t>(rows.size()), {}};
-      for (const TMapStats& s : rows) resume.Nearest.push_back(s.Seed);
+      for (const TMapStats& s : rows) resume.Kept.push_back(s.Seed);
       TSearchDriver second(request);
       second.BlockSeeds = 1000;
       second.OnRows = [&](std::span<const TMapStats> block, int64_t) {
@@ -198,9 +248,8 @@ TEST(SearchDriver, ResumesWhereItStopped) {
         return true;
       };
       ASSERT_TRUE(second.Run(resume));
-      EXPECT_EQ(nearest ? RowsOf(second.Nearest()) : RowsOf(rows), expected)
-          << (nearest ? "nearest" : "within") << ", stopped after "
-          << stopAfter;
+      EXPECT_EQ(nearest ? RowsOf(second.Kept()) : RowsOf(rows), expected)
+          << kind << ", stopped after " << stopAfter;
     }
   }
 }
@@ -255,6 +304,32 @@ TEST(SearchRequest, SaysWhatIsWrongWhereAndWithWhichText) {
          t.Limit = "3";
        },
        TSearchError::NotBoth, "limit", ""},
+      {[](TSearchTexts& t) { t.Top = "3"; }, TSearchError::Needs, "top", ""},
+      {[](TSearchTexts& t) { t.By = "desert"; }, TSearchError::Needs, "by",
+       ""},
+      {[](TSearchTexts& t) {
+         t.Top = "3";
+         t.By = "-desrt";
+       },
+       TSearchError::BadMeasure, "by", "-desrt"},
+      {[](TSearchTexts& t) {
+         t.Top = "0";
+         t.By = "sea";
+       },
+       TSearchError::BadCount, "top", "0"},
+      {[](TSearchTexts& t) {
+         t.Top = "3";
+         t.By = "sea";
+         t.Limit = "3";
+       },
+       TSearchError::NotBoth, "limit", ""},
+      {[](TSearchTexts& t) {
+         t.Top = "3";
+         t.By = "sea";
+         t.Like = "1";
+         t.Nearest = "2";
+       },
+       TSearchError::NotBoth, "top", ""},
   };
   for (const auto& c : kCases) {
     TSearchTexts texts;

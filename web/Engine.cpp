@@ -51,8 +51,8 @@ TSearchTexts texts;
 bool useSketch = false;
 std::optional<TSearchRequest> request;
 std::optional<TSpanMatcher> matcher;
-std::optional<TNearestMaps> nearest;
-std::vector<int32_t> found;     // (seed, distance) pairs
+std::optional<TRankedMaps> kept;  // nearest or top
+std::vector<int32_t> found;       // (seed, distance or value) pairs
 std::optional<TCensus> census;  // for rarity, once the page gave it
 std::vector<double> shares;     // of the last vl_rarity
 
@@ -199,7 +199,7 @@ EMSCRIPTEN_KEEPALIVE const uint8_t* vl_sketch_picture() {
 
 // The search request, in the words of `find`'s options: reset, then each
 // field's text ("range", "min", "max", "like", "within", "nearest",
-// "limit"; min and max once per bound), the sketch if it is the likeness,
+// "limit", "top", "by"; min and max once per bound), the sketch if it is the likeness,
 // then vl_search_start, which checks it all.
 EMSCRIPTEN_KEEPALIVE void vl_request_reset() {
   texts = {};
@@ -216,6 +216,8 @@ EMSCRIPTEN_KEEPALIVE void vl_request_text(const char* field, const char* text,
   if (name == "within") texts.Within = value;
   if (name == "nearest") texts.Nearest = value;
   if (name == "limit") texts.Limit = value;
+  if (name == "top") texts.Top = value;
+  if (name == "by") texts.By = value;
 }
 
 EMSCRIPTEN_KEEPALIVE void vl_request_use_sketch() { useSketch = true; }
@@ -224,7 +226,7 @@ EMSCRIPTEN_KEEPALIVE void vl_request_use_sketch() { useSketch = true; }
 // (vl_error and friends).
 EMSCRIPTEN_KEEPALIVE int vl_search_start() {
   matcher.reset();
-  nearest.reset();
+  kept.reset();
   request.reset();
   found.clear();
   try {
@@ -235,11 +237,12 @@ EMSCRIPTEN_KEEPALIVE int vl_search_start() {
     return 0;
   }
   matcher.emplace(*request);
-  if (request->Nearest) nearest.emplace(*request);
+  if (request->Ranked()) kept.emplace(*request);
   return 1;
 }
 
-// The request's range, its limit (0: none) and nearest K (0: none).
+// The request's range, its limit (0: none), the K it keeps (nearest or
+// top; 0: none), and whether the fewest rank first.
 EMSCRIPTEN_KEEPALIVE double vl_search_first() {
   return request ? static_cast<double>(request->Range.First) : 0;
 }
@@ -252,10 +255,17 @@ EMSCRIPTEN_KEEPALIVE double vl_search_limit() {
 EMSCRIPTEN_KEEPALIVE int vl_search_nearest() {
   return request ? static_cast<int>(request->Nearest.value_or(0)) : 0;
 }
+EMSCRIPTEN_KEEPALIVE int vl_search_top() {
+  return request ? static_cast<int>(request->Top.value_or(0)) : 0;
+}
+EMSCRIPTEN_KEEPALIVE int vl_search_fewest() {
+  return request && request->Fewest;
+}
 
-// Searches `count` seeds from `first`, within the request's range. Without
-// nearest, returns the matches, (seed, distance) pairs, and their number in
-// *pairs; with nearest, the K nearest so far.
+// Searches `count` seeds from `first`, within the request's range. Returns
+// the matches, (seed, distance) pairs, and their number in *pairs; with
+// nearest, the K nearest so far; with top, the K top so far, (seed, value)
+// pairs.
 EMSCRIPTEN_KEEPALIVE const int32_t* vl_search(int32_t first, uint32_t count,
                                               uint32_t* pairs) {
   *pairs = 0;
@@ -263,15 +273,16 @@ EMSCRIPTEN_KEEPALIVE const int32_t* vl_search(int32_t first, uint32_t count,
   std::vector<TMapStats> matches;
   matcher->Match(
       first, std::min<int64_t>(int64_t{first} + count - 1, request->Range.Last),
-      matches, nearest ? &nearest->Within() : nullptr);
+      matches, kept ? &kept->Bar() : nullptr);
   found.clear();
-  const std::vector<TMapStats> kept = nearest ? [&] {
-    for (const TMapStats& match : matches) nearest->Offer(match);
-    return nearest->Sorted();
+  const std::vector<TMapStats> best = kept ? [&] {
+    for (const TMapStats& match : matches) kept->Offer(match, match.Seed);
+    return kept->Sorted();
   }() : std::move(matches);
-  for (const TMapStats& match : kept) {
+  for (const TMapStats& match : best) {
     found.push_back(match.Seed);
-    found.push_back(match.Distance.value_or(0));
+    found.push_back(request->Top ? MeasureValue(match, request->By)
+                                 : match.Distance.value_or(0));
   }
   *pairs = static_cast<uint32_t>(found.size() / 2);
   return found.data();
