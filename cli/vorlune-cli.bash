@@ -22,7 +22,8 @@ _vorlune_cli() {
     render) options="--help --output --format --scale --no-grid" ;;
     stats) options="--help --seeds-from --shape --rarity --census --format" ;;
     find) options="--help --seeds-from --min --max --shape-of --like --within
-                   --nearest --limit --threads --shard --output --checkpoint
+                   --nearest --top --by --limit --threads --shard --output
+                   --checkpoint
                    --quiet --shape --format" ;;
     merge) options="--help --output" ;;
     census) options="--help --sample --seeds-from --shard --output --merge
@@ -37,6 +38,10 @@ _vorlune_cli() {
       [[ $command == render ]] && formats="bmp png ppm"
       mapfile -t COMPREPLY < <(compgen -W "$formats" -- "$cur")
       return ;;
+    --by)
+      mapfile -t COMPREPLY < <(compgen -W "sea plain forest mountain ice desert
+        islands largest_land lakes coast" -- "$cur")
+      return ;;
     --min | --max)
       mapfile -t COMPREPLY < <(compgen -S = -W "sea plain forest mountain ice
         desert islands largest_land lakes coast" -- "$cur")
@@ -46,7 +51,7 @@ _vorlune_cli() {
       compopt -o filenames
       mapfile -t COMPREPLY < <(compgen -f -- "$cur")
       return ;;
-    --scale | --like | --within | --nearest | --limit | --threads | --shard | --sample)
+    --scale | --like | --within | --nearest | --top | --limit | --threads | --shard | --sample)
       return ;;  # a number: nothing to offer
   esac
   if [[ $cur == -* ]]; then

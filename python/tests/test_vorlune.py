@@ -82,6 +82,10 @@ def test_picture_equals_the_saved_bmp(tmp_path):
      dict(like=12, within=1500, nearest=5)),
     (["-2000..2000", "--min", "mountain=450", "--like", "7", "--nearest", "3", "--shape"],
      dict(min=["mountain=450"], like="7", nearest=3, shape=True)),
+    (["-3000..3000", "--top", "7", "--by", "desert"], dict(top=7, by="desert")),
+    # Ranking by a shape measure gives the shape columns.
+    (["-3000..3000", "--top", "9", "--by=-islands", "--min", "plain=600"],
+     dict(top=9, by="-islands", min=["plain=600"], shape=True)),
 ])
 def test_find_gives_the_tools_rows(args, kwargs):
     expected = rows(tool("find", "--quiet", *args))
@@ -139,6 +143,9 @@ def test_clock_seed_equals_the_tools():
     (lambda: vorlune.find("0..9", within=1), ValueError, "needs like"),
     (lambda: vorlune.find("0..9", shape_of="/nonexistent.png", within=3), ValueError, "nonexistent"),
     (lambda: vorlune.clock_seed(86_400_000), ValueError, "86399999"),
+    (lambda: vorlune.find("0..9", top=3), ValueError, "needs by"),
+    (lambda: vorlune.find("0..9", top=3, by="-desrt"), ValueError, "did you mean '-desert'"),
+    (lambda: vorlune.find("0..9", top=3, by="sea", limit=2), ValueError, "cannot both"),
 ])
 def test_bad_input_is_a_clear_error(call, error, words):
     with pytest.raises(error, match=words):
