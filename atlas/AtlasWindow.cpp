@@ -452,18 +452,30 @@ void TAtlasWindow::StartSearch(bool sketch) {
   ShowSource(Results);
 }
 
+// A search for the top: what the K-th kept has, the bar a world must beat.
+QString TAtlasWindow::KthText() const {
+  const auto kth = runner_->Kth();
+  if (!kth) return {};
+  const TAtlasSearch& search = runner_->Search();
+  const QLocale locale;
+  return tr(" · %1 位の%2: %3")
+      .arg(locale.toString(static_cast<qint64>(*search.Top)),
+           MeasureTitle(search.By), locale.toString(*kth));
+}
+
 void TAtlasWindow::ShowProgress(qint64 searched, qint64 total,
                                 double perSecond) {
   progress_->setValue(
       static_cast<int>(1000 * searched / std::max<qint64>(1, total)));
   const double left = (total - searched) / std::max(1.0, perSecond);
   const QLocale locale;
-  status_->setText(
+  QString text =
       tr("%1 / %2 を検索 · %3 個見つかりました · 毎秒 %4 シード · 残り %5")
           .arg(locale.toString(searched), locale.toString(total),
                locale.toString(static_cast<qint64>(runner_->Found().size())),
                locale.toString(static_cast<qint64>(perSecond)),
-               Duration(left)));
+               Duration(left));
+  status_->setText(text + KthText());
 }
 
 void TAtlasWindow::SearchEnded(bool stopped) {
@@ -480,6 +492,7 @@ void TAtlasWindow::SearchEnded(bool stopped) {
     status_->setText(tr("停止しました: %1 個見つかりました").arg(found));
   else
     status_->setText(tr("完了: %1 個見つかりました").arg(found));
+  status_->setText(status_->text() + KthText());
   // The best (first) result chosen.
   if (source_ == Results && !runner_->Found().empty()) wall_->ShowPosition(0);
 }

@@ -57,6 +57,7 @@ class TAtlasWindow : public QMainWindow {
   TSearchRunner* Runner() const { return runner_; }
   TSketchPad* Pad() const { return sketch_->Pad(); }
   QString StatusText() const;
+  QString KthText() const;
   // A world's menu on the wall: copy, star, save, open in the main window,
   // search for worlds like it.
   QMenu* MakeWorldMenu(int32_t seed);

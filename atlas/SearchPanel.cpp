@@ -13,6 +13,7 @@
 #include <QThread>
 #include <QVBoxLayout>
 #include <stdexcept>
+#include <tuple>
 
 #include "atlas/DetailView.h"
 #include "core/SeedText.h"
@@ -52,6 +53,22 @@ TSearchPanel::TSearchPanel(QWidget* parent) : QWidget(parent) {
   within_->setToolTip(tr("似ている世界とみなす、違うセルの数の上限"));
   within_->setRange(0, kMapCells);
   within_->setValue(2700);
+  rank_ = new QComboBox;
+  rank_->setObjectName("rank");
+  rank_->setToolTip(
+      tr("尺度の多い (少ない) 順に上位の世界だけを残します。同じ値ならページ順"));
+  rank_->addItem(tr("なし (ページの順)"), QString());
+  for (int m = 0; m < MeasureCount; ++m) {
+    rank_->addItem(tr("%1 の多い順").arg(MeasureTitle(m)),
+                   QString(MeasureNames[m]));
+    rank_->addItem(tr("%1 の少ない順").arg(MeasureTitle(m)),
+                   "-" + QString(MeasureNames[m]));
+  }
+  top_ = new QSpinBox;
+  top_->setObjectName("top");
+  top_->setToolTip(tr("順位で残す世界の数"));
+  top_->setRange(1, static_cast<int>(kMaxNearest));
+  top_->setValue(10);
   threads_ = new QSpinBox;
   threads_->setToolTip(tr("検索に使うスレッドの数"));
   threads_->setRange(1, std::max(1, QThread::idealThreadCount()));
@@ -67,6 +84,8 @@ TSearchPanel::TSearchPanel(QWidget* parent) : QWidget(parent) {
   auto* form = new QFormLayout;
   form->addRow(tr("似ている世界のページ"), like_);
   form->addRow(tr("違うセルの数の上限"), within_);
+  form->addRow(tr("順位"), rank_);
+  form->addRow(tr("上位の件数"), top_);
   form->addRow(tr("スレッド数"), threads_);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(new QLabel(tr("条件 (すべて満たす世界を探します)")));
@@ -128,11 +147,16 @@ void TSearchPanel::FillIn(TSearchRequest& request) const {
     request.Filter.LikeSeed = StrToSeed(like_->text().trimmed().toStdString());
     request.Within = within_->value();
   }
+  if (const QString by = rank_->currentData().toString(); !by.isEmpty()) {
+    request.Top = top_->value();
+    std::tie(request.By, request.Fewest) = RankingOf(by.toStdString());
+  }
   request.Threads = threads_->value();
 }
 
 void TSearchPanel::LikeOnly(int32_t seed) {
   bounds_->setRowCount(0);
+  rank_->setCurrentIndex(0);
   like_->setText(QString::number(seed));
 }
 
@@ -155,6 +179,8 @@ void TSearchPanel::Save(QSettings& settings) const {
   settings.setValue("search/like", like_->text());
   settings.setValue("search/within", within_->value());
   settings.setValue("search/threads", threads_->value());
+  settings.setValue("search/rank", rank_->currentData());
+  settings.setValue("search/top", top_->value());
   settings.beginWriteArray("search/conditions", bounds_->rowCount());
   for (int row = 0; row < bounds_->rowCount(); ++row) {
     settings.setArrayIndex(row);
@@ -170,8 +196,11 @@ QString TSearchPanel::Restore(QSettings& settings) {
   if (settings.contains("search/like"))
     like_->setText(settings.value("search/like").toString());
   for (const auto& [key, box] : {std::pair{"search/within", within_},
-                                 std::pair{"search/threads", threads_}})
+                                 std::pair{"search/threads", threads_},
+                                 std::pair{"search/top", top_}})
     if (settings.contains(key)) box->setValue(settings.value(key).toInt());
+  rank_->setCurrentIndex(
+      std::max(0, rank_->findData(settings.value("search/rank").toString())));
   if (!settings.contains("search/conditions/size")) return {};
   // The count first, before a row is made from it.
   bool number = false;

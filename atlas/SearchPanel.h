@@ -6,13 +6,15 @@
 #include "core/Shape.h"
 #include "search/SearchRequest.h"
 
+class QComboBox;
 class QLineEdit;
 class QSettings;
 class QSpinBox;
 class QTableWidget;
 
 // The search tab of the Atlas: conditions on measures (each within a
-// region), a world to be like with the distance allowed, and the threads.
+// region), a world to be like with the distance allowed, the worlds with
+// the most (or least) of a measure, and the threads.
 // It fills in a request; the window runs it.
 class TSearchPanel : public QWidget {
   Q_OBJECT
@@ -47,5 +49,7 @@ class TSearchPanel : public QWidget {
   QTableWidget* bounds_;
   QLineEdit* like_;
   QSpinBox* within_;
+  QComboBox* rank_;  // data: "" (seed order), "NAME" or "-NAME"
+  QSpinBox* top_;
   QSpinBox* threads_;
 };

@@ -17,6 +17,7 @@ TSearchRunner::~TSearchRunner() {
 void TSearchRunner::Start(const TAtlasSearch& search) {
   stop_ = true;
   if (thread_.joinable()) thread_.join();
+  search_ = search;
   stop_ = false;
   ended_ = false;
   full_ = false;
@@ -24,8 +25,9 @@ void TSearchRunner::Start(const TAtlasSearch& search) {
   fresh_.clear();
   replace_ = false;
   searched_ = searchedShared_ = 0;
+  kth_ = kthShared_ = std::nullopt;
   total_ = search.Range.Count();
-  nearestFirst_ = search.Sketched() && !search.Nearest;
+  nearestFirst_ = search.Sketched() && !search.Ranked();
   error_.clear();
   errorShared_.clear();
   clock_.start();
@@ -55,6 +57,7 @@ void TSearchRunner::Start(const TAtlasSearch& search) {
       driver.OnProgress = [&](const TSearchProgress& p) {
         std::lock_guard lock(mutex_);
         searchedShared_ = p.Searched;
+        kthShared_ = search.Top ? p.Kth : std::nullopt;
         return !stop_;
       };
       const bool complete = driver.Run();
@@ -97,6 +100,7 @@ void TSearchRunner::Poll() {
     }
     fresh_.clear();
     searched_ = searchedShared_;
+    kth_ = kthShared_;
     error_ = QString::fromStdString(errorShared_);
   }
   if (changed) emit FoundChanged();

@@ -43,6 +43,8 @@ class TSearchRunner : public QObject {
   ~TSearchRunner() override;
 
   void Start(const TAtlasSearch& search);
+  // The search started last.
+  const TAtlasSearch& Search() const { return search_; }
   void Stop();
   bool Running() const { return thread_.joinable(); }
   const std::vector<TFoundWorld>& Found() const { return found_; }
@@ -53,6 +55,8 @@ class TSearchRunner : public QObject {
   // Whether it stopped because it found as many as it may; Searched() then
   // ends at the last world found.
   bool Full() const { return full_; }
+  // A search for the top: the value of the K-th kept, once K are.
+  std::optional<int> Kth() const { return kth_; }
 
  signals:
   void FoundChanged();
@@ -62,12 +66,14 @@ class TSearchRunner : public QObject {
  private:
   void Poll();
 
+  TAtlasSearch search_;
   QTimer poll_;
   QElapsedTimer clock_;
   std::thread thread_;
   std::atomic<bool> stop_{false}, ended_{false}, full_{false};
   std::vector<TFoundWorld> found_;
   int64_t searched_ = 0, total_ = 0;
+  std::optional<int> kth_;
   bool nearestFirst_ = false;
   QString error_;
 
@@ -76,5 +82,6 @@ class TSearchRunner : public QObject {
   std::vector<TFoundWorld> fresh_;  // found since the last poll
   bool replace_ = false;            // fresh_ is the whole answer
   int64_t searchedShared_ = 0;
+  std::optional<int> kthShared_;
   std::string errorShared_;
 };

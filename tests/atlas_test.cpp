@@ -38,6 +38,7 @@
 #include "picture/Bmp.h"
 #include "picture/Formats.h"
 #include "picture/SketchFile.h"
+#include "search/SearchDriver.h"
 #include "search/SeedList.h"
 #include "tests/QtTestFiles.h"
 #include "window/Application.h"
@@ -472,6 +473,33 @@ class AtlasTest : public QObject {
     window.GoTo("$10");
     QCOMPARE(window.Wall()->SelectedPosition(),
              std::optional<int64_t>(int64_t{16} - INT32_MIN));
+  }
+
+  // The worlds with the fewest of a measure, from the panel: the driver's
+  // answer in rank order, and the status says what the K-th has.
+  void panelFindsTheTopWorlds() {
+    TFavourites favourites(Path("f.txt"));
+    TAtlasWindow window(&favourites);
+    window.findChild<QLineEdit*>("first")->setText("-2000");
+    window.findChild<QLineEdit*>("last")->setText("2000");
+    auto* rank = window.findChild<QComboBox*>("rank");
+    rank->setCurrentIndex(rank->findData(QString("-islands")));
+    window.findChild<QSpinBox*>("top")->setValue(6);
+    TAtlasSearch search = window.SearchOfPanel(false);
+    QCOMPARE(search.Top, std::optional<int64_t>(6));
+    QCOMPARE(search.By, int{msIslands});
+    QVERIFY(search.Fewest);
+    TSearchDriver driver(search);
+    QVERIFY(driver.Run());
+    std::vector<int32_t> expected;
+    for (const TMapStats& stats : driver.Kept()) expected.push_back(stats.Seed);
+    QCOMPARE(expected.size(), size_t{6});
+
+    QSignalSpy progress(window.Runner(), &TSearchRunner::Progress);
+    window.StartSearch(false);
+    QVERIFY(Finishes(*window.Runner()));
+    QCOMPARE(SeedsOf(window.Runner()->Found()), expected);
+    QTRY_VERIFY(window.StatusText().contains("6 位の島"));
   }
 
   // A fast stroke is one line, not dabs; strokes, fills, clearing and

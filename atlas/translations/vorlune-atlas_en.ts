@@ -508,6 +508,10 @@
         <source>最初のページが最後のページより大きい</source>
         <translation>The first seed is greater than the last seed</translation>
     </message>
+    <message>
+        <source> · %1 位の%2: %3</source>
+        <translation> · %2 at rank %1: %3</translation>
+    </message>
 </context>
 <context>
     <name>TDetailView</name>
@@ -805,6 +809,34 @@
     <message>
         <source>条件 (すべて満たす世界を探します)</source>
         <translation>Conditions (worlds that meet them all)</translation>
+    </message>
+    <message>
+        <source>尺度の多い (少ない) 順に上位の世界だけを残します。同じ値ならページ順</source>
+        <translation>Keeps only the top worlds by a measure, the most (or the least) first; ties in page order</translation>
+    </message>
+    <message>
+        <source>なし (ページの順)</source>
+        <translation>None (page order)</translation>
+    </message>
+    <message>
+        <source>%1 の多い順</source>
+        <translation>Most %1 first</translation>
+    </message>
+    <message>
+        <source>%1 の少ない順</source>
+        <translation>Least %1 first</translation>
+    </message>
+    <message>
+        <source>順位で残す世界の数</source>
+        <translation>How many of the top worlds to keep</translation>
+    </message>
+    <message>
+        <source>順位</source>
+        <translation>Rank by</translation>
+    </message>
+    <message>
+        <source>上位の件数</source>
+        <translation>Keep the top</translation>
     </message>
 </context>
 <context>
