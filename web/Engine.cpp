@@ -38,7 +38,7 @@ namespace {
 // page says in its own language.
 std::string error;
 int errorFault = -1;
-std::string errorField, errorText;
+std::string errorField, errorText, errorOther;
 int64_t errorLow = 0, errorHigh = 0;
 
 auto map = std::make_unique<TGenMap>();
@@ -68,10 +68,12 @@ void Failed(const std::exception& e) {
   errorFault = -1;
   errorField.clear();
   errorText.clear();
+  errorOther.clear();
   if (const auto* s = dynamic_cast<const TSearchError*>(&e)) {
     errorFault = s->Fault;
     errorField = s->Field;
     errorText = s->Text;
+    errorOther = s->Other;
     errorLow = s->Low;
     errorHigh = s->High;
   } else if (const auto* c = dynamic_cast<const EConvertError*>(&e)) {
@@ -92,6 +94,7 @@ EMSCRIPTEN_KEEPALIVE const char* vl_error() { return error.c_str(); }
 EMSCRIPTEN_KEEPALIVE int vl_error_fault() { return errorFault; }
 EMSCRIPTEN_KEEPALIVE const char* vl_error_field() { return errorField.c_str(); }
 EMSCRIPTEN_KEEPALIVE const char* vl_error_text() { return errorText.c_str(); }
+EMSCRIPTEN_KEEPALIVE const char* vl_error_other() { return errorOther.c_str(); }
 EMSCRIPTEN_KEEPALIVE double vl_error_low() {
   return static_cast<double>(errorLow);
 }

@@ -18,6 +18,11 @@ const TEXT = {
     boundsHint: '例: desert=150 islands=20 plain@0..47,0..63=500 (空白で区切る)',
     noLikeness: '似ている条件なし', likeSeed: 'このページに似た世界', likeSketch: 'スケッチに似た世界',
     within: '違いがこのセル数以内', nearest: '近い順にこの数', limit: '最大件数 (0: すべて)',
+    rank: '順位', top: '上位の件数', noRank: 'なし (ページの順)',
+    most: (name) => `${name}の多い順`, least: (name) => `${name}の少ない順`,
+    kth: (k, name, value) => `${k.toLocaleString()} 位の${name}: ${value.toLocaleString()}`,
+    notBoth: (field, other) => `${field} と ${other} は同時には使えません`,
+    needs: (field, other) => `${field} には ${other} も必要です`,
     run: '検索', stop: '停止', pen: 'ペン', fill: '塗りつぶし', undo: '元に戻す',
     clear: '消去', fromMap: '表示中の地図から', loadSketch: '画像を読み込む...',
     saveSketch: 'PNG で保存', saveAs: '保存する形式:', saveBmp: 'BMP (ウィンドウと同じ)',
@@ -58,6 +63,11 @@ const TEXT = {
     boundsHint: 'For example: desert=150 islands=20 plain@0..47,0..63=500 (separated by spaces)',
     noLikeness: 'No likeness', likeSeed: 'Like the world of page', likeSketch: 'Like the sketch',
     within: 'Differing in at most', nearest: 'The nearest', limit: 'At most this many (0: all)',
+    rank: 'Rank by', top: 'Keep the top', noRank: 'None (page order)',
+    most: (name) => `Most ${name.toLowerCase()} first`, least: (name) => `Least ${name.toLowerCase()} first`,
+    kth: (k, name, value) => `${name} at rank ${k.toLocaleString()}: ${value.toLocaleString()}`,
+    notBoth: (field, other) => `${field} and ${other} cannot both be given`,
+    needs: (field, other) => `${field} needs ${other} too`,
     run: 'Search', stop: 'Stop', pen: 'Pen', fill: 'Fill', undo: 'Undo',
     clear: 'Clear', fromMap: 'From the map shown', loadSketch: 'Load a picture...',
     saveSketch: 'Save as PNG', saveAs: 'Save as:', saveBmp: 'BMP (as the window saves it)',
@@ -113,10 +123,13 @@ function parseSeed(text) {
 }
 
 // What the engine found wrong with a search request, in the page's words.
-const FAULTS = ['badBound', 'badRegion', 'notInteger', 'emptyRange', 'notOneSeed', 'badCount'];
-function searchMessage({fault, field, text, low, high, message}) {
-  const label = {range: T.range, min: T.min, max: T.max, like: T.likeSeed, within: T.within,
-                 nearest: T.nearest, limit: T.limit}[field] || field;
+const FAULTS = ['badBound', 'badRegion', 'notInteger', 'emptyRange', 'notOneSeed', 'badCount',
+                'notBoth', 'needs'];
+function searchMessage({fault, field, text, low, high, message, other}) {
+  const labels = {range: T.range, min: T.min, max: T.max, like: T.likeSeed, within: T.within,
+                  nearest: T.nearest, limit: T.limit, top: T.top, by: T.rank,
+                  shape_of: T.likeSketch};
+  const label = labels[field] || field;
   switch (FAULTS[fault]) {
     case 'badBound': return T.badBound(label, text);
     case 'badRegion': return T.badRegion(label, text);
@@ -124,6 +137,8 @@ function searchMessage({fault, field, text, low, high, message}) {
     case 'emptyRange': return T.emptyRange(text);
     case 'notOneSeed': return T.notOneSeed(label, text);
     case 'badCount': return T.badCount(label, low, high);
+    case 'notBoth': return T.notBoth(label, labels[other] || other);
+    case 'needs': return T.needs(label, labels[other] || other);
     default: return message;
   }
 }
@@ -642,6 +657,23 @@ $('sketch-save').onclick = () => {
   canvas.toBlob((blob) => download(blob, 'sketch.png'), 'image/png');
 };
 
+// The ranking's choices: none, then the most and the least of each measure.
+function makeRankChoices() {
+  const names = [...T.classes, ...Object.values(T.shape)];
+  const option = (value, text, name) => {
+    const choice = document.createElement('option');
+    choice.value = value;
+    choice.textContent = text;
+    choice.dataset.name = name;
+    return choice;
+  };
+  $('rank').append(option('', T.noRank, ''));
+  MEASURES.split(', ').forEach((key, m) =>
+    $('rank').append(option(key, T.most(names[m]), names[m]),
+                     option(`-${key}`, T.least(names[m]), names[m])));
+}
+makeRankChoices();
+
 function makeInks() {
   const grey = engine._vl_any_land_grey();
   INK_CODES.forEach((code, i) => {
@@ -677,7 +709,10 @@ function readJob() {
     like: likeness === 'like' ? $('like').value : null, sketch: null,
     within: likeness !== 'none' && keep === 'within' ? $('within').value.trim() : null,
     nearest: likeness !== 'none' && keep === 'nearest' ? $('nearest').value.trim() : null,
-    limit: likeness !== 'none' && keep === 'nearest' || limit === '0' ? null : limit,
+    limit: likeness !== 'none' && keep === 'nearest' || limit === '0' || $('rank').value
+      ? null : limit,
+    top: $('rank').value ? $('top').value.trim() : null,
+    by: $('rank').value || null,
   };
   if (likeness === 'sketch') {
     if (pad.cells.every((c) => c === DONT_CARE)) throw new Error(T.sketchEmpty);
@@ -689,6 +724,8 @@ function readJob() {
   return {
     request, first, count: engine._vl_search_last() - first + 1,
     nearest: engine._vl_search_nearest(), limit: engine._vl_search_limit(),
+    top: engine._vl_search_top(), fewest: engine._vl_search_fewest() === 1,
+    byName: $('rank').selectedOptions[0].dataset.name,
   };
 }
 
@@ -703,7 +740,7 @@ function runSearch() {
   const chunks = Math.ceil(job.count / chunk);
   const state = {
     job, chunk, next: 0, done: 0, doneChunks: new Uint8Array(chunks), prefix: 0,
-    matches: [], nearest: new Map(), started: performance.now(), idle: 0,
+    matches: [], nearest: new Map(), kth: null, started: performance.now(), idle: 0,
   };
   search.running = true;
   search.state = state;
@@ -752,12 +789,16 @@ function takeChunk(state, {index, count, found}) {
   state.done += count;
   state.doneChunks[index] = 1;
   while (state.prefix < state.doneChunks.length && state.doneChunks[state.prefix]) ++state.prefix;
-  if (job.nearest) {
-    // Each worker's nearest so far: the K nearest of all of them.
+  if (job.nearest || job.top) {
+    // Each worker's best so far: the K best of all of them. The nearest
+    // rank by distance, the top by value; ties by seed, the range's order.
     for (let i = 0; i < found.length; i += 2) state.nearest.set(found[i], found[i + 1]);
-    const ranked = [...state.nearest].sort((a, b) => a[1] - b[1] || a[0] - b[0])
-      .slice(0, job.nearest);
+    const sign = job.top && !job.fewest ? -1 : 1;
+    const k = job.nearest || job.top;
+    const ranked = [...state.nearest].sort((a, b) => sign * (a[1] - b[1]) || a[0] - b[0])
+      .slice(0, k);
     state.nearest = new Map(ranked);
+    state.kth = job.top && ranked.length === k ? ranked[k - 1][1] : null;
     showList(ranked.map(([seed]) => seed), ranked.map(([, d]) => d));
   } else {
     // A chunk's matches are in seed order and lie between those of the
@@ -789,19 +830,25 @@ function takeChunk(state, {index, count, found}) {
   const rate = Math.round(state.done / Math.max(seconds, 1e-3));
   const left = Math.round((job.count - state.done) / Math.max(rate, 1));
   $('search-progress').value = state.done / job.count;
-  $('search-status').textContent = T.progress(state.done, job.count, rate, T.duration(left));
+  $('search-status').textContent = T.progress(state.done, job.count, rate, T.duration(left)) +
+    kthText(state);
+}
+
+// A search for the top: what the K-th kept has, the bar a world must beat.
+function kthText({job, kth}) {
+  return kth === null ? '' : ` · ${T.kth(job.top, job.byName, kth)}`;
 }
 
 // `full`: it stopped at the cap of matches kept, having searched up to the
 // last of them.
 function finishSearch(state, full = false) {
   const seconds = ((performance.now() - state.started) / 1000).toFixed(1);
-  const found = state.job.nearest ? state.nearest.size : state.matches.length;
+  const found = state.job.nearest || state.job.top ? state.nearest.size : state.matches.length;
   stopSearch(false);
   $('search-progress').value = 1;
   $('search-status').textContent = full
     ? T.full(found.toLocaleString(), state.matches[found - 1] - state.job.first + 1, state.job.count)
-    : T.finished(found, seconds);
+    : T.finished(found, seconds) + kthText(state);
   $('search-status').dataset.state = 'done';
 }
 
@@ -814,7 +861,8 @@ function stopSearch(byUser) {
   $('search-stop').disabled = true;
   if (byUser && wasRunning && search.state) {
     const s = search.state;
-    $('search-status').textContent = T.stopped(s.job.nearest ? s.nearest.size : s.matches.length);
+    $('search-status').textContent =
+      T.stopped(s.job.nearest || s.job.top ? s.nearest.size : s.matches.length);
     $('search-status').dataset.state = 'stopped';
   } else {
     $('search-status').dataset.state = '';

@@ -12,8 +12,8 @@ function withEngineString(engine, text, use) {
   try { return use(at, length); } finally { engine._free(at); }
 }
 
-// The request of `job` ({range, min, max, like, within, nearest, limit,
-// sketch}: texts, lists of texts, a sketch's cells or null) started in the
+// The request of `job` ({range, min, max, like, within, nearest, limit, top,
+// by, sketch}: texts, lists of texts, a sketch's cells or null) started in the
 // engine: null, or what is wrong ({fault, field, text, low, high, message}).
 function startRequest(engine, job) {
   engine._vl_request_reset();
@@ -22,7 +22,7 @@ function startRequest(engine, job) {
   put('range', job.range);
   for (const text of job.min) put('min', text);
   for (const text of job.max) put('max', text);
-  for (const field of ['like', 'within', 'nearest', 'limit'])
+  for (const field of ['like', 'within', 'nearest', 'limit', 'top', 'by'])
     if (job[field] !== null && job[field] !== undefined) put(field, job[field]);
   if (job.sketch) {
     engine.HEAPU8.set(job.sketch, engine._vl_sketch());
@@ -38,6 +38,7 @@ function engineError(engine) {
     fault: engine._vl_error_fault(),
     field: engine.UTF8ToString(engine._vl_error_field()),
     text: engine.UTF8ToString(engine._vl_error_text()),
+    other: engine.UTF8ToString(engine._vl_error_other()),
     low: engine._vl_error_low(),
     high: engine._vl_error_high(),
     message: engine.UTF8ToString(engine._vl_error()),

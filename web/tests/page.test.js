@@ -246,7 +246,7 @@ async function runSearch(fields, likeness = 'none', keep = 'within') {
                              {timeout: 120000});
   return page.evaluate(() => {
     const s = window.vorlune.search.state;
-    return s.job.nearest ? [...s.nearest] : s.matches;
+    return s.job.nearest || s.job.top ? [...s.nearest] : s.matches;
   });
 }
 
@@ -293,6 +293,36 @@ describe('search in workers', () => {
     const again = toolRows('2259388..2259390', '--shape-of', saved, '--within', '0').map((r) => Number(r[0]));
     assert.deepEqual(again, [2259388]);
     fs.rmSync(folder, {recursive: true});
+  });
+
+  test('the worlds with the most (least) of a measure, ranked as the tool ranks them', async () => {
+    const cases = [
+      [{range: '0..20000', min: '', max: '', rank: 'desert', top: '7'}, ['--top', '7', '--by', 'desert'], 6],
+      [{range: '-5000..5000', min: 'plain=650', max: '', rank: '-islands', top: '9'},
+       ['--min', 'plain=650', '--top', '9', '--by=-islands'], 8],
+    ];
+    for (const [fields, args, column] of cases) {
+      const found = await runSearch(fields);
+      assert.deepEqual(found, toolRows(fields.range, ...args).map((r) => [Number(r[0]), Number(r[column])]));
+      const status = await page.$eval('#search-status', (e) => e.textContent);
+      const [, kth] = found[found.length - 1];
+      assert.ok(status.includes(`${fields.top} 位の`) && status.endsWith(`: ${kth.toLocaleString()}`), status);
+    }
+    // With the nearest too: said in the page's words.
+    await page.evaluate(() => {
+      document.querySelector('input[name=likeness][value=like]').checked = true;
+      document.querySelector('input[name=keep][value=nearest]').checked = true;
+      document.getElementById('like').value = '12';
+    });
+    await page.click('#search-run');
+    const error = await page.$eval('#error-text', (e) => e.textContent);
+    await page.click('#error-ok');
+    await page.evaluate(() => {
+      document.getElementById('rank').value = '';
+      document.querySelector('input[name=likeness][value=none]').checked = true;
+      document.querySelector('input[name=keep][value=within]').checked = true;
+    });
+    assert.equal(error, '上位の件数 と 近い順にこの数 は同時には使えません.');
   });
 
   test('a picture of the wrong size is no sketch', async () => {
