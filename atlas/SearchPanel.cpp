@@ -59,9 +59,9 @@ TSearchPanel::TSearchPanel(QWidget* parent) : QWidget(parent) {
       tr("尺度の多い (少ない) 順に上位の世界だけを残します。同じ値ならページ順"));
   rank_->addItem(tr("なし (ページの順)"), QString());
   for (int m = 0; m < MeasureCount; ++m) {
-    rank_->addItem(tr("%1 の多い順").arg(MeasureTitle(m)),
+    rank_->addItem(tr("%1の多い順").arg(MeasureTitle(m)),
                    QString(MeasureNames[m]));
-    rank_->addItem(tr("%1 の少ない順").arg(MeasureTitle(m)),
+    rank_->addItem(tr("%1の少ない順").arg(MeasureTitle(m)),
                    "-" + QString(MeasureNames[m]));
   }
   top_ = new QSpinBox;

@@ -1,8 +1,11 @@
 // make_screenshots FOLDER: pictures of the Atlas at work for the README
-// (atlas-wall.png, atlas-search.png, atlas-sketch.png), taken offscreen.
+// (atlas-wall.png, atlas-search.png, atlas-sketch.png, atlas-top.png; in
+// English atlas-top-en.png alone), taken offscreen.
 
+#include <QComboBox>
 #include <QEventLoop>
 #include <QLocale>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -64,6 +67,18 @@ int main(int argc, char** argv) {
   favourites.Set(1, true);
   TAtlasWindow window(&favourites);
   window.show();
+  // The ten worlds with the most desert of a million, the first chosen:
+  // its detail says how rare it is.
+  window.findChild<QComboBox*>("rank")->setCurrentIndex(
+      window.findChild<QComboBox*>("rank")->findData(QString("desert")));
+  window.findChild<QSpinBox*>("top")->setValue(10);
+  window.StartSearch(false);
+  for (int i = 0; i < 600 && window.Runner()->Running(); ++i) Wait(100);
+  Wait(1500);
+  if (!Save(window, folder + (english ? "/atlas-top-en.png" : "/atlas-top.png")))
+    return 1;
+  if (english) return 0;
+  window.findChild<QComboBox*>("rank")->setCurrentIndex(0);
   window.GoTo("1");
   Wait(1500);  // thumbnails, the sample
   if (!Save(window, folder + "/atlas-wall.png")) return 1;

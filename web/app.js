@@ -885,7 +885,7 @@ VorluneEngine().then(async (module) => {
     }
   } catch { /* opened from a file, or none: no rarity line */ }
   // For the tests and the console.
-  window.vorlune = {engine, parseSeed, bmpOf, search, sketchCells: () => Array.from(pad.cells)};
+  window.vorlune = {engine, parseSeed, bmpOf, search, selectWorld, sketchCells: () => Array.from(pad.cells)};
   wall.worker = new Worker('worker.js');
   wall.worker.onmessage = ({data}) => takeThumbnail(data);
   makeInks();

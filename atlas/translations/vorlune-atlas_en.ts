@@ -819,11 +819,11 @@
         <translation>None (page order)</translation>
     </message>
     <message>
-        <source>%1 の多い順</source>
+        <source>%1の多い順</source>
         <translation>Most %1 first</translation>
     </message>
     <message>
-        <source>%1 の少ない順</source>
+        <source>%1の少ない順</source>
         <translation>Least %1 first</translation>
     </message>
     <message>

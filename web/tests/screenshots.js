@@ -16,6 +16,19 @@ const {serve, launch, open} = require('./browser.js');
     });
     await new Promise((resolve) => setTimeout(resolve, 500));
     await page.screenshot({path: path.join(folder, name), fullPage: true});
+    // The ten worlds with the most desert of a million, the first chosen:
+    // the detail says how rare it is, the status what the tenth has.
+    await page.evaluate(() => {
+      document.getElementById('range').value = '0..999999';
+      document.getElementById('rank').value = 'desert';
+      document.getElementById('top').value = '10';
+    });
+    await page.click('#search-run');
+    await page.waitForFunction(() => document.getElementById('search-status').dataset.state === 'done',
+                               {timeout: 300000});
+    await page.evaluate(() => window.vorlune.selectWorld(window.vorlune.search.state.nearest.keys().next().value));
+    await new Promise((resolve) => setTimeout(resolve, 1000));
+    await page.screenshot({path: path.join(folder, name.replace('page-', 'page-top-')), fullPage: true});
     await page.close();
   }
   await browser.close();
