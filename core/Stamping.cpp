@@ -3,60 +3,19 @@
 // writes each (TPyramidSum).
 
 #include "core/Clones.h"
+#include "core/FieldSweep.h"
 #include "core/GenMap.h"
 #include "core/GenerationRules.h"
+#include "core/PhaseDraws.h"
 #include "core/PyramidSum.h"
 
 namespace {
 
-// The state k draws after state s is A_k * s + C_k (mod 2^32), so every
-// draw of a phase follows from the phase's first state at once, without
-// waiting on the draw before it: many draws at a time.
-constexpr int kPhaseDraws = 800;  // each stamping phase
-struct TJumps {
-  uint32_t Mul[kPhaseDraws] = {}, Add[kPhaseDraws] = {};  // k + 1 draws on
-  constexpr TJumps() {
-    uint32_t mul = 1, add = 0;
-    for (int k = 0; k < kPhaseDraws; ++k) {
-      mul *= TMyRandom::Multiplier;
-      add = add * TMyRandom::Multiplier + TMyRandom::Increment;
-      Mul[k] = mul;
-      Add[k] = add;
-    }
-  }
-};
-constexpr TJumps kJumps;
+using phase_draws::DrawAll;
+using phase_draws::kAriditySpans;
+using phase_draws::kHeightSpans;
+using phase_draws::kPhaseDraws;
 
-// The spans of the draws of a phase, in order.
-struct TSpans {
-  uint32_t v[kPhaseDraws] = {};
-};
-
-// draws[k] = trunc(draw k * spans[k]) (NextBelow) for the draws that
-// follow `state`; returns the state after the last of them.
-inline uint32_t DrawAll(uint32_t state, const TSpans& spans,
-                        uint32_t (&draws)[kPhaseDraws]) {
-  for (int k = 0; k < kPhaseDraws; ++k) {
-    const uint32_t next = kJumps.Mul[k] * state + kJumps.Add[k];
-    draws[k] = static_cast<uint32_t>(uint64_t{next} * spans.v[k] >> 32);
-  }
-  return kJumps.Mul[kPhaseDraws - 1] * state + kJumps.Add[kPhaseDraws - 1];
-}
-
-constexpr TSpans kHeightSpans = [] {
-  TSpans s;
-  for (int i = 0; i < kPeaks; ++i) {
-    s.v[2 * i] = kPeakY.Span;
-    s.v[2 * i + 1] = kPeakX.Span;
-  }
-  for (int i = 0; i < kHills; ++i) {
-    s.v[2 * kPeaks + 3 * i] = kHillRadius.Span;
-    s.v[2 * kPeaks + 3 * i + 1] = kHillY.Span;
-    s.v[2 * kPeaks + 3 * i + 2] = kHillX.Span;
-  }
-  return s;
-}();
-static_assert(2 * kPeaks + 3 * kHills == kPhaseDraws);
 // Every height stamp lies inside the grid and the sum within its budget,
 // whatever the draws: the corners of the ranges of x and y fit.
 constexpr int kHillRadiusMin = kHillRadius.Base;
@@ -77,16 +36,6 @@ static_assert(kPeaks * kPeakRadius * kPeakAmount +
                   kHills * kHillRadiusMax * kHillAmount <=
               TPyramidSum::kBudget);
 
-constexpr TSpans kAriditySpans = [] {
-  TSpans s;
-  for (int b = 0; b < kBelts; ++b)
-    for (int i = 0; i < kBeltStamps; ++i) {
-      s.v[2 * (kBeltStamps * b + i)] = kBeltY[b].Span;
-      s.v[2 * (kBeltStamps * b + i) + 1] = kBeltX.Span;
-    }
-  return s;
-}();
-static_assert(2 * kBelts * kBeltStamps == kPhaseDraws);
 constexpr bool BeltsFit() {
   for (const TDrawn& y : kBeltY)
     if (!TPyramidSum::Fits(kBeltX.Base, y.Base, kBeltRadius) ||
@@ -144,6 +93,9 @@ void TGenMap::StampAridities() {
   RunCloned<StampAriditiesOf>(*this, TPyramidSum::AddToIt);
 }
 int TGenMap::SetHeights(int32_t seed) {
+#ifdef VORLUNE_HAS_CLONES
+  if (ActiveClone() == TClone::X86_64_V4) return SetHeightsOnV4(*this, seed);
+#endif
   return RunCloned<StampHeightsOf>(*this, seed, TPyramidSum::Overwrite);
 }
 void TGenMap::SetAridities() {

@@ -1,0 +1,219 @@
+#include "core/FieldSweep.h"
+
+#ifdef VORLUNE_HAS_CLONES
+
+// GCC 12's own intrinsics start some results from an "undefined" vector
+// and then warn that it may be used uninitialised.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#include <immintrin.h>
+
+#include <bit>
+
+#include "core/GenerationRules.h"
+#include "core/PhaseDraws.h"
+
+namespace {
+
+using phase_draws::DrawAll;
+using phase_draws::kHeightSpans;
+using phase_draws::kPhaseDraws;
+
+// The records of the height pyramids, by column x and row, 16 bits a cell
+// (see TPyramidSum: the sides, and both ends of each diagonal). Every
+// height stamp's records lie at x >= 0, so no margin is kept on the left;
+// the last right side is at x = 97. A side is added as one vector of 16 or
+// 32 cells, its unused cells adding zeros to the rows below it, which run
+// into the next column: the sides have one column more for the last.
+constexpr int kColumns = 98;
+constexpr int kHillRadiusMax = kHillRadius.Base + kHillRadius.Span - 1;
+static_assert(kPeakX.Base - kPeakRadius + 1 >= 0 &&
+              kHillX.Base - kHillRadiusMax + 1 >= 0);
+static_assert(kPeakX.Base + kPeakX.Span - 1 + kPeakRadius + 1 < kColumns &&
+              kHillX.Base + kHillX.Span - 1 + kHillRadiusMax + 1 < kColumns);
+// Every end lies in rows 0 ... 63: y - r >= 0 and y + r <= 63.
+static_assert(kPeakY.Base - kPeakRadius >= 0 &&
+              kHillY.Base - kHillRadiusMax >= 0);
+static_assert(kPeakY.Base + kPeakY.Span - 1 + kPeakRadius < MapHeight &&
+              kHillY.Base + kHillY.Span - 1 + kHillRadiusMax < MapHeight);
+// A side's vector: 2r - 1 cells of the peaks within 32, of the hills
+// within 16; the stamps alternate -amount, +amount in pairs.
+static_assert(MapHeight == 64 && kPeakRadius == 10 && kHillRadiusMax <= 8);
+static_assert(kPeaks % 2 == 0 && kHills % 2 == 0);
+
+struct alignas(64) TRecords {
+  int16_t Sides[kColumns + 1][MapHeight];
+  int16_t Down[kColumns][MapHeight];  // diagonals going down-right
+  int16_t Up[kColumns][MapHeight];    // diagonals going up-right
+};
+// Zero between calls: the sweep clears what it reads.
+thread_local TRecords records;
+
+constexpr int kStamps = kPeaks + kHills;
+constexpr int At(int x, int y) { return x * MapHeight + y; }
+
+// The index vectors of the lane shifts of a column held as two registers
+// (rows 0 ... 31, 32 ... 63): down, row y takes row y - 1; up, row y + 1.
+struct TShifts {
+  int16_t DownLo[32], DownHi[32], UpLo[32], UpHi[32];
+  constexpr TShifts() : DownLo(), DownHi(), UpLo(), UpHi() {
+    for (int i = 0; i < 32; ++i) {
+      DownLo[i] = static_cast<int16_t>(i == 0 ? 0 : i - 1);  // lane 0 zeroed
+      DownHi[i] = static_cast<int16_t>(31 + i);  // low's 31, then high's i - 1
+      UpLo[i] = static_cast<int16_t>(i + 1);     // low's i + 1, then high's 0
+      UpHi[i] = static_cast<int16_t>(i == 31 ? 0 : i + 1);  // lane 31 zeroed
+    }
+  }
+};
+alignas(64) constexpr TShifts kShifts;
+
+__attribute__((target("arch=x86-64-v4"))) inline void AddRun(int16_t* at,
+                                                            __m512i run) {
+  _mm512_storeu_si512(at, _mm512_add_epi16(_mm512_loadu_si512(at), run));
+}
+__attribute__((target("arch=x86-64-v4"))) inline void AddRun(int16_t* at,
+                                                            __m256i run) {
+  auto* cells = reinterpret_cast<__m256i*>(at);
+  _mm256_storeu_si256(cells,
+                      _mm256_add_epi16(_mm256_loadu_si256(cells), run));
+}
+
+// Records the stamps drawn from `seed`; returns the state after them. The
+// places of every stamp first (arithmetic on the draws, many at a time),
+// then only the writes, a stamp of each sign a step.
+__attribute__((target("arch=x86-64-v4"))) uint32_t Record(TRecords& rec,
+                                                           uint32_t seed) {
+  alignas(64) uint32_t d[kPhaseDraws];
+  const uint32_t after = DrawAll(seed, kHeightSpans, d);
+  alignas(64) int32_t left[kStamps], right[kStamps], top[kStamps],
+      bottom[kStamps], below[kStamps], above[kStamps], kind[kStamps];
+  const auto place = [&](int i, int x, int y, int r) {
+    left[i] = At(x - r + 1, y - r + 1);    // the left side's first cell
+    right[i] = At(x + r + 1, y - r + 1);   // the right side's
+    top[i] = At(x - r + 2, y - r + 1);     // the diagonals' starts
+    bottom[i] = At(x - r + 2, y + r - 1);
+    below[i] = At(x + r + 1, y + r);       // and their ends
+    above[i] = At(x + r + 1, y - r);
+  };
+  for (int i = 0; i < kPeaks; ++i)
+    place(i, kPeakX.Base + static_cast<int>(d[2 * i + 1]),
+          kPeakY.Base + static_cast<int>(d[2 * i]), kPeakRadius);
+  const uint32_t* hill = d + 2 * kPeaks;
+  for (int i = 0; i < kHills; ++i) {
+    kind[kPeaks + i] = static_cast<int>(hill[3 * i]);
+    place(kPeaks + i, kHillX.Base + static_cast<int>(hill[3 * i + 2]),
+          kHillY.Base + static_cast<int>(hill[3 * i + 1]),
+          kHillRadius.Base + static_cast<int>(hill[3 * i]));
+  }
+  int16_t* sides = &rec.Sides[0][0];
+  int16_t* down = &rec.Down[0][0];
+  int16_t* up = &rec.Up[0][0];
+  // Stamp i of a batch adds StampAmount(i, amount): -amount, +amount, ...
+  const auto ends = [&](int i, int16_t a) {
+    down[top[i]] -= a;
+    up[bottom[i]] -= a;
+    down[below[i]] += a;
+    up[above[i]] += a;
+  };
+  const __m512i peakUp =
+      _mm512_maskz_set1_epi16((1u << (2 * kPeakRadius - 1)) - 1, kPeakAmount);
+  const __m512i peakDown = _mm512_sub_epi16(_mm512_setzero_si512(), peakUp);
+  for (int i = 0; i < kPeaks; i += 2) {
+    AddRun(sides + left[i], peakDown);
+    AddRun(sides + right[i], peakDown);
+    ends(i, -kPeakAmount);
+    AddRun(sides + left[i + 1], peakUp);
+    AddRun(sides + right[i + 1], peakUp);
+    ends(i + 1, kPeakAmount);
+  }
+  __m256i hillUp[kHillRadius.Span], hillDown[kHillRadius.Span];
+  for (int k = 0; k < kHillRadius.Span; ++k) {
+    const int cells = 2 * (kHillRadius.Base + k) - 1;
+    hillUp[k] = _mm256_maskz_set1_epi16((1u << cells) - 1, kHillAmount);
+    hillDown[k] = _mm256_sub_epi16(_mm256_setzero_si256(), hillUp[k]);
+  }
+  for (int i = kPeaks; i < kStamps; i += 2) {
+    AddRun(sides + left[i], hillDown[kind[i]]);
+    AddRun(sides + right[i], hillDown[kind[i]]);
+    ends(i, -kHillAmount);
+    AddRun(sides + left[i + 1], hillUp[kind[i + 1]]);
+    AddRun(sides + right[i + 1], hillUp[kind[i + 1]]);
+    ends(i + 1, kHillAmount);
+  }
+  return after;
+}
+
+__attribute__((target("arch=x86-64-v4"))) inline void StoreColumn(
+    int32_t* column, __m512i lo, __m512i hi) {
+  _mm512_storeu_si512(column,
+                      _mm512_cvtepi16_epi32(_mm512_castsi512_si256(lo)));
+  _mm512_storeu_si512(column + 16,
+                      _mm512_cvtepi16_epi32(_mm512_extracti64x4_epi64(lo, 1)));
+  _mm512_storeu_si512(column + 32,
+                      _mm512_cvtepi16_epi32(_mm512_castsi512_si256(hi)));
+  _mm512_storeu_si512(column + 48,
+                      _mm512_cvtepi16_epi32(_mm512_extracti64x4_epi64(hi, 1)));
+}
+
+// A column of records, read and cleared.
+__attribute__((target("arch=x86-64-v4"))) inline void Take(int16_t* cells,
+                                                          __m512i& lo,
+                                                          __m512i& hi) {
+  lo = _mm512_load_si512(cells);
+  hi = _mm512_load_si512(cells + 32);
+  _mm512_store_si512(cells, _mm512_setzero_si512());
+  _mm512_store_si512(cells + 32, _mm512_setzero_si512());
+}
+
+// Sums the records into the field column by column, clearing them; the
+// number of sea cells. The diagonal sums stay in registers: each column
+// moves them one row (down-right, up-right) and adds the column's ends.
+__attribute__((target("arch=x86-64-v4"))) int Sweep(
+    TRecords& rec, int32_t (&field)[MapWidth][MapHeight]) {
+  const __m512i zero = _mm512_setzero_si512();
+  const __m512i downLo = _mm512_load_si512(kShifts.DownLo);
+  const __m512i downHi = _mm512_load_si512(kShifts.DownHi);
+  const __m512i upLo = _mm512_load_si512(kShifts.UpLo);
+  const __m512i upHi = _mm512_load_si512(kShifts.UpHi);
+  const __m512i sea = _mm512_set1_epi16(kLowLandFrom);
+  __m512i dLo = zero, dHi = zero, uLo = zero, uHi = zero;
+  __m512i sLo = zero, sHi = zero, vLo = zero, vHi = zero;
+  int count = 0;
+  for (int c = 0; c < kColumns; ++c) {
+    __m512i sideLo, sideHi, endDLo, endDHi, endULo, endUHi;
+    Take(rec.Sides[c], sideLo, sideHi);
+    Take(rec.Down[c], endDLo, endDHi);
+    Take(rec.Up[c], endULo, endUHi);
+    if (c >= MapWidth) continue;  // beyond the grid: only cleared
+    const __m512i movedDHi = _mm512_permutex2var_epi16(dLo, downHi, dHi);
+    const __m512i movedDLo =
+        _mm512_maskz_permutexvar_epi16(0xFFFFFFFEu, downLo, dLo);
+    const __m512i movedULo = _mm512_permutex2var_epi16(uLo, upLo, uHi);
+    const __m512i movedUHi =
+        _mm512_maskz_permutexvar_epi16(0x7FFFFFFFu, upHi, uHi);
+    dLo = _mm512_add_epi16(movedDLo, endDLo);
+    dHi = _mm512_add_epi16(movedDHi, endDHi);
+    uLo = _mm512_add_epi16(movedULo, endULo);
+    uHi = _mm512_add_epi16(movedUHi, endUHi);
+    sLo = _mm512_add_epi16(sLo, _mm512_add_epi16(sideLo, _mm512_add_epi16(dLo, uLo)));
+    sHi = _mm512_add_epi16(sHi, _mm512_add_epi16(sideHi, _mm512_add_epi16(dHi, uHi)));
+    vLo = _mm512_add_epi16(vLo, sLo);
+    vHi = _mm512_add_epi16(vHi, sHi);
+    StoreColumn(field[c], vLo, vHi);
+    count += std::popcount(_mm512_cmplt_epi16_mask(vLo, sea)) +
+             std::popcount(_mm512_cmplt_epi16_mask(vHi, sea));
+  }
+  // The spill column of the last sides.
+  _mm512_store_si512(rec.Sides[kColumns], zero);
+  _mm512_store_si512(rec.Sides[kColumns] + 32, zero);
+  return count;
+}
+
+}  // namespace
+
+int SetHeightsOnV4(TGenMap& map, int32_t seed) {
+  TRecords& rec = records;
+  map.Random.Seed = Record(rec, static_cast<uint32_t>(seed));
+  return Sweep(rec, map.Height);
+}
+
+#endif

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdint>
+
+#include "core/Clones.h"
+#include "core/GenMap.h"
+
+#ifdef VORLUNE_HAS_CLONES
+// TGenMap::SetHeights on a processor with AVX-512 (the x86-64-v4 clone):
+// the same field, sea count and state of Random, bit for bit. The pyramids
+// are recorded as TPyramidSum records them, every stamp's places computed
+// before any is written, and summed in one sweep that carries the two
+// diagonal sums in registers, a lane shift a column, and clears the
+// records as it reads them.
+int SetHeightsOnV4(TGenMap& map, int32_t seed);
+#endif
