@@ -15,6 +15,7 @@
 namespace {
 
 using phase_draws::DrawAll;
+using phase_draws::kAriditySpans;
 using phase_draws::kHeightSpans;
 using phase_draws::kPhaseDraws;
 
@@ -208,12 +209,135 @@ __attribute__((target("arch=x86-64-v4"))) int Sweep(
   return count;
 }
 
+// The aridity, stamped directly, compact: the belts' stamps reach only
+// rows 0 ... 7, 22 ... 29, 43 ... 50 and 56 ... 63, so each belt keeps a
+// window of 8 rows, the four side by side in 32 lanes of a column; the
+// columns are x + 2 for x = -2 ... 97, so that a stamp cut off by the left
+// or right edge is stamped whole and the sweep keeps the grid's columns.
+// A stamp of radius 3 covers 5 columns: one 8-lane add each.
+constexpr int kAridColumns = MapWidth + 4;
+constexpr int kWindowRow[kBelts] = {0, 56, 22, 43};  // by belt
+constexpr int kWindowLane[kBelts] = {0, 24, 8, 16};
+constexpr bool InWindow(int belt, int row) {
+  return row >= kWindowRow[belt] && row < kWindowRow[belt] + 8;
+}
+constexpr bool BeltsInWindows() {
+  for (int b = 0; b < kBelts; ++b)
+    if (!InWindow(b, kBeltY[b].Base - kBeltRadius + 1) ||
+        !InWindow(b, kBeltY[b].Base + kBeltY[b].Span - 1 + kBeltRadius - 1))
+      return false;
+  return true;
+}
+static_assert(kBeltRadius == 3 && BeltsInWindows());
+static_assert(kBeltX.Base - kBeltRadius + 1 >= -2 &&
+              kBeltX.Base + kBeltX.Span - 1 + kBeltRadius - 1 <= MapWidth + 1);
+// Within 16 bits: no cell takes more than every stamp of its belt.
+static_assert(kBeltStamps * kBeltRadius * kBeltAmount < 32768);
+static_assert(kBeltStamps % 2 == 0);
+
+// The 8 lanes a stamp adds to its belt's window: by belt, y offset in the
+// belt's span, column (dx + 2) and sign (0: -amount, 1: +amount).
+struct TAridityPatterns {
+  int16_t v[kBelts][4][5][2][8] = {};
+  constexpr TAridityPatterns() {
+    for (int b = 0; b < kBelts; ++b)
+      for (int o = 0; o < kBeltY[b].Span; ++o)
+        for (int dx = -2; dx <= 2; ++dx)
+          for (int lane = 0; lane < 8; ++lane) {
+            const int dy = kWindowRow[b] + lane - (kBeltY[b].Base + o);
+            const int ax = dx < 0 ? -dx : dx, ay = dy < 0 ? -dy : dy;
+            const int far = ax > ay ? ax : ay;
+            const int value =
+                far < kBeltRadius ? (kBeltRadius - far) * kBeltAmount : 0;
+            v[b][o][dx + 2][0][lane] = static_cast<int16_t>(-value);
+            v[b][o][dx + 2][1][lane] = static_cast<int16_t>(value);
+          }
+  }
+};
+static_assert(kBeltY[0].Span <= 4 && kBeltY[1].Span <= 4 &&
+              kBeltY[2].Span <= 4 && kBeltY[3].Span <= 4);
+alignas(64) constexpr TAridityPatterns kAridityPatterns;
+
+// Where each row of a column is in the compact column (-1: in none).
+struct TExpansion {
+  int16_t Lo[32] = {}, Hi[32] = {};
+  uint32_t LoMask = 0, HiMask = 0;
+  constexpr TExpansion() {
+    for (int row = 0; row < MapHeight; ++row)
+      for (int b = 0; b < kBelts; ++b)
+        if (InWindow(b, row)) {
+          const auto lane =
+              static_cast<int16_t>(kWindowLane[b] + row - kWindowRow[b]);
+          if (row < 32) {
+            Lo[row] = lane;
+            LoMask |= 1u << row;
+          } else {
+            Hi[row - 32] = lane;
+            HiMask |= 1u << (row - 32);
+          }
+        }
+  }
+};
+alignas(64) constexpr TExpansion kExpansion;
+
+// Zero between calls: the sweep clears what it reads.
+struct alignas(64) TAridityRecords {
+  int16_t Cells[kAridColumns][32];
+};
+thread_local TAridityRecords aridity;
+
+// Stamps the belts drawn from `state`; returns the state after them.
+__attribute__((target("arch=x86-64-v4"))) uint32_t StampBelts(
+    TAridityRecords& rec, uint32_t state) {
+  alignas(64) uint32_t d[kPhaseDraws];
+  const uint32_t after = DrawAll(state, kAriditySpans, d);
+  for (int b = 0; b < kBelts; ++b) {
+    const uint32_t* stamp = d + 2 * kBeltStamps * b;
+    for (int i = 0; i < kBeltStamps; ++i, stamp += 2) {
+      // Column x - 2 + 2 is the first the stamp reaches.
+      int16_t* at = &rec.Cells[kBeltX.Base + static_cast<int>(stamp[1])]
+                              [kWindowLane[b]];
+      const auto& pattern = kAridityPatterns.v[b][stamp[0]];
+      for (int dx = 0; dx < 5; ++dx) {
+        auto* cells = reinterpret_cast<__m128i*>(at + 32 * dx);
+        _mm_store_si128(
+            cells, _mm_add_epi16(_mm_load_si128(cells),
+                                 _mm_load_si128(reinterpret_cast<const __m128i*>(
+                                     pattern[dx][i % 2]))));
+      }
+    }
+  }
+  return after;
+}
+
+// Writes the compact aridity into the field, clearing it.
+__attribute__((target("arch=x86-64-v4"))) void SweepBelts(
+    TAridityRecords& rec, int32_t (&field)[MapWidth][MapHeight]) {
+  const __m512i zero = _mm512_setzero_si512();
+  const __m512i lo = _mm512_load_si512(kExpansion.Lo);
+  const __m512i hi = _mm512_load_si512(kExpansion.Hi);
+  for (int c = 0; c < kAridColumns; ++c) {
+    const __m512i cells = _mm512_loadu_si512(rec.Cells[c]);
+    _mm512_storeu_si512(rec.Cells[c], zero);  // 32 lanes: this column
+    if (c < 2 || c >= MapWidth + 2) continue;  // beyond the grid
+    StoreColumn(field[c - 2],
+                _mm512_maskz_permutexvar_epi16(kExpansion.LoMask, lo, cells),
+                _mm512_maskz_permutexvar_epi16(kExpansion.HiMask, hi, cells));
+  }
+}
+
 }  // namespace
 
 int SetHeightsOnV4(TGenMap& map, int32_t seed) {
   TRecords& rec = records;
   map.Random.Seed = Record(rec, static_cast<uint32_t>(seed));
   return Sweep(rec, map.Height);
+}
+
+void SetAriditiesOnV4(TGenMap& map) {
+  TAridityRecords& rec = aridity;
+  map.Random.Seed = StampBelts(rec, map.Random.Seed);
+  SweepBelts(rec, map.Aridity);
 }
 
 #endif

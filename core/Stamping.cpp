@@ -99,5 +99,8 @@ int TGenMap::SetHeights(int32_t seed) {
   return RunCloned<StampHeightsOf>(*this, seed, TPyramidSum::Overwrite);
 }
 void TGenMap::SetAridities() {
+#ifdef VORLUNE_HAS_CLONES
+  if (ActiveClone() == TClone::X86_64_V4) return SetAriditiesOnV4(*this);
+#endif
   RunCloned<StampAriditiesOf>(*this, TPyramidSum::Overwrite);
 }
