@@ -310,20 +310,53 @@ __attribute__((target("arch=x86-64-v4"))) uint32_t StampBelts(
   return after;
 }
 
-// Writes the compact aridity into the field, clearing it.
+// The rows of a column whose 32-bit cells lie in low ... high - 1.
+__attribute__((target("arch=x86-64-v4"))) inline uint64_t RowsWithin(
+    const int32_t* column, int32_t low, int32_t high) {
+  const __m512i from = _mm512_set1_epi32(low), below = _mm512_set1_epi32(high);
+  uint64_t rows = 0;
+  for (int i = 0; i < 4; ++i) {
+    const __m512i cells = _mm512_loadu_si512(column + 16 * i);
+    rows |= uint64_t{static_cast<uint16_t>(
+                _mm512_cmpge_epi32_mask(cells, from) &
+                _mm512_cmplt_epi32_mask(cells, below))}
+            << (16 * i);
+  }
+  return rows;
+}
+
+// Writes the compact aridity into the field, clearing it; with `dry`, the
+// ice and desert cells, with the heights already set: arid low and middle
+// land, ice on the polar rows.
 __attribute__((target("arch=x86-64-v4"))) void SweepBelts(
-    TAridityRecords& rec, int32_t (&field)[MapWidth][MapHeight]) {
+    TAridityRecords& rec, TGenMap& map, TGenMap::TDryCells* dry) {
+  constexpr uint64_t kPolar =
+      ~uint64_t{0} >> (64 - kPolarRowsBelow) |
+      ~uint64_t{0} << (kPolarRowsAbove + 1);
   const __m512i zero = _mm512_setzero_si512();
   const __m512i lo = _mm512_load_si512(kExpansion.Lo);
   const __m512i hi = _mm512_load_si512(kExpansion.Hi);
+  const __m512i arid = _mm512_set1_epi16(kAridAbove);
+  int ice = 0, desert = 0;
   for (int c = 0; c < kAridColumns; ++c) {
     const __m512i cells = _mm512_loadu_si512(rec.Cells[c]);
     _mm512_storeu_si512(rec.Cells[c], zero);  // 32 lanes: this column
     if (c < 2 || c >= MapWidth + 2) continue;  // beyond the grid
-    StoreColumn(field[c - 2],
-                _mm512_maskz_permutexvar_epi16(kExpansion.LoMask, lo, cells),
-                _mm512_maskz_permutexvar_epi16(kExpansion.HiMask, hi, cells));
+    const __m512i rowsLo =
+        _mm512_maskz_permutexvar_epi16(kExpansion.LoMask, lo, cells);
+    const __m512i rowsHi =
+        _mm512_maskz_permutexvar_epi16(kExpansion.HiMask, hi, cells);
+    StoreColumn(map.Aridity[c - 2], rowsLo, rowsHi);
+    if (!dry) continue;
+    const uint64_t aridRows =
+        _mm512_cmpgt_epi16_mask(rowsLo, arid) |
+        uint64_t{_mm512_cmpgt_epi16_mask(rowsHi, arid)} << 32;
+    const uint64_t dryRows =
+        aridRows & RowsWithin(map.Height[c - 2], kLowLandFrom, kHighLandFrom);
+    ice += std::popcount(dryRows & kPolar);
+    desert += std::popcount(dryRows & ~kPolar);
   }
+  if (dry) *dry = {ice, desert};
 }
 
 }  // namespace
@@ -334,10 +367,10 @@ int SetHeightsOnV4(TGenMap& map, int32_t seed) {
   return Sweep(rec, map.Height);
 }
 
-void SetAriditiesOnV4(TGenMap& map) {
+void SetAriditiesOnV4(TGenMap& map, TGenMap::TDryCells* dry) {
   TAridityRecords& rec = aridity;
   map.Random.Seed = StampBelts(rec, map.Random.Seed);
-  SweepBelts(rec, map.Aridity);
+  SweepBelts(rec, map, dry);
 }
 
 #endif

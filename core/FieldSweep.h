@@ -15,6 +15,7 @@
 int SetHeightsOnV4(TGenMap& map, int32_t seed);
 // TGenMap::SetAridities the same way: the belts' stamps added directly, a
 // few columns of one vector each, to the only rows they reach, kept side by
-// side in one vector a column; one sweep writes the field and clears them.
-void SetAriditiesOnV4(TGenMap& map);
+// side in one vector a column; one sweep writes the field, counts the ice
+// and desert cells when asked and clears them.
+void SetAriditiesOnV4(TGenMap& map, TGenMap::TDryCells* dry);
 #endif

@@ -66,9 +66,13 @@ class TGenMap {
 
   // The first two phases writing the field instead of adding to it: what
   // clearing it and stamping leave. SetHeights returns the number of sea
-  // cells, which it counts on the way.
+  // cells, which it counts on the way; SetAridities, after it, the ice and
+  // desert cells when asked (`dry`): both are known from the two fields.
+  struct TDryCells {
+    int Ice = 0, Desert = 0;
+  };
   int SetHeights(int32_t seed);
-  void SetAridities();
+  void SetAridities(TDryCells* dry = nullptr);
 };
 
 // Classifies many maps at once, exactly as Classify does each: a map's draws

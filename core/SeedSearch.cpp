@@ -66,20 +66,10 @@ bool TSeedMatcher::SeaDecides(const TGenMap& map, int sea) const {
          (sketch_ && SeaLandDistance(*sketch_, map) > filter_.Within);
 }
 
-// Ice and desert are exactly the low and middle land that is arid (as in
-// ClassifyPlain); no draw decides them. Counted without a branch on the
-// cells, which no predictor can guess: a column at a time, many cells at
-// once.
-bool TSeedMatcher::FieldsDecide(const TGenMap& map) const {
-  int ice = 0, arid = 0;
-  for (int x = 0; x < MapWidth; ++x)
-    for (int y = 0; y < MapHeight; ++y) {
-      const int dry = IsDryLand(map.Height[x][y], map.Aridity[x][y]);
-      arid += dry;
-      ice += dry & IsPolarRow(y);
-    }
-  const int desert = arid - ice;
-  return !InBounds(filter_, tcIce, ice) || !InBounds(filter_, tcDesert, desert);
+// Ice and desert: counted as the aridity is set.
+bool TSeedMatcher::FieldsDecide(const TGenMap::TDryCells& dry) const {
+  return !InBounds(filter_, tcIce, dry.Ice) ||
+         !InBounds(filter_, tcDesert, dry.Desert);
 }
 
 bool TSeedMatcher::BoundsReject(const TGenMap& map, int stage) const {
@@ -122,8 +112,9 @@ bool TSeedMatcher::FieldsPass(TGenMap& map, int32_t seed) const {
   const int sea = map.SetHeights(seed);
   if (checkSea_ && SeaDecides(map, sea)) return false;
   if (boundsAt_[0] && BoundsReject(map, 0)) return false;
-  map.SetAridities();
-  if (checkFields_ && FieldsDecide(map)) return false;
+  TGenMap::TDryCells dry;
+  map.SetAridities(checkFields_ ? &dry : nullptr);
+  if (checkFields_ && FieldsDecide(dry)) return false;
   return !(boundsAt_[1] && BoundsReject(map, 1));
 }
 

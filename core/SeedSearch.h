@@ -68,7 +68,7 @@ class TSeedMatcher {
   // The rest of Match, on a map that is classified.
   std::optional<TMapStats> ClassesPass(const TGenMap& map, int32_t seed) const;
   bool SeaDecides(const TGenMap& map, int sea) const;
-  bool FieldsDecide(const TGenMap& map) const;
+  bool FieldsDecide(const TGenMap::TDryCells& dry) const;
   // Whether a bound of this stage rejects the map: 0 on the heights, 1 on
   // both fields, 2 on the classes.
   bool BoundsReject(const TGenMap& map, int stage) const;

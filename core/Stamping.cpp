@@ -84,6 +84,21 @@ void StampAriditiesOf(TGenMap& map, TPyramidSum::TWrite how) {
   sum.WriteTo(map.Aridity, how);
 }
 
+// Ice and desert are exactly the low and middle land that is arid (as in
+// ClassifyPlain); no draw decides them. Counted without a branch on the
+// cells, which no predictor can guess: a column at a time, many cells at
+// once.
+TGenMap::TDryCells DryCellsOf(const TGenMap& map) {
+  int ice = 0, arid = 0;
+  for (int x = 0; x < MapWidth; ++x)
+    for (int y = 0; y < MapHeight; ++y) {
+      const int dry = IsDryLand(map.Height[x][y], map.Aridity[x][y]);
+      arid += dry;
+      ice += dry & IsPolarRow(y);
+    }
+  return {ice, arid - ice};
+}
+
 }  // namespace
 
 void TGenMap::StampHeights(int32_t seed) {
@@ -98,9 +113,10 @@ int TGenMap::SetHeights(int32_t seed) {
 #endif
   return RunCloned<StampHeightsOf>(*this, seed, TPyramidSum::Overwrite);
 }
-void TGenMap::SetAridities() {
+void TGenMap::SetAridities(TDryCells* dry) {
 #ifdef VORLUNE_HAS_CLONES
-  if (ActiveClone() == TClone::X86_64_V4) return SetAriditiesOnV4(*this);
+  if (ActiveClone() == TClone::X86_64_V4) return SetAriditiesOnV4(*this, dry);
 #endif
   RunCloned<StampAriditiesOf>(*this, TPyramidSum::Overwrite);
+  if (dry) *dry = RunCloned<DryCellsOf>(*this);
 }

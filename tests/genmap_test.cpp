@@ -143,7 +143,8 @@ TEST(GenMap, GenerateEqualsThePlainRules) {
 
 // GenerateAnew writes the fields instead of adding to them: on a map that
 // holds anything, it leaves what Clear and Generate leave, and SetHeights
-// counts the sea cells of the heights it writes.
+// counts the sea cells of the heights it writes, SetAridities the ice and
+// desert cells of both fields.
 TEST(GenMap, GenerateAnewEqualsThePlainRulesOnAnyMap) {
   UnderEachClone([] {
     auto fast = std::make_unique<TGenMap>();
@@ -157,6 +158,17 @@ TEST(GenMap, GenerateAnewEqualsThePlainRulesOnAnyMap) {
       ASSERT_EQ(sea, std::count_if(&plain->Height[0][0],
                                    &plain->Height[0][0] + MapWidth * MapHeight,
                                    IsSea))
+          << seed;
+      TGenMap::TDryCells dry;
+      fast->SetAridities(&dry);
+      EXPECT_EQ(dry.Ice, std::count(&plain->Terrain[0][0],
+                                    &plain->Terrain[0][0] + MapWidth * MapHeight,
+                                    tcIce))
+          << seed;
+      EXPECT_EQ(dry.Desert,
+                std::count(&plain->Terrain[0][0],
+                           &plain->Terrain[0][0] + MapWidth * MapHeight,
+                           tcDesert))
           << seed;
       fast->GenerateAnew(seed);
       ASSERT_NO_FATAL_FAILURE(AssertSameMap(*fast, *plain, seed));
