@@ -15,6 +15,7 @@
 #include "core/GenMap.h"
 #include "core/MapStats.h"
 #include "core/SeedSearch.h"
+#include "core/Shape.h"
 #include "picture/Bmp.h"
 #include "picture/Formats.h"
 #include "picture/RgbRaster.h"
@@ -146,6 +147,30 @@ void BM_StatsRow(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_StatsRow);
+
+// A row of the census: a map's class counts and its four shape measures,
+// the maps a batch at a time.
+void BM_CensusRow(benchmark::State& state) {
+  EachBatch(state, [](std::span<TGenMap> maps, std::span<const int32_t> seeds) {
+    for (size_t i = 0; i < seeds.size(); ++i) {
+      benchmark::DoNotOptimize(TerrainCounts(maps[i]));
+      benchmark::DoNotOptimize(ShapeOfTerrain(maps[i]));
+    }
+  });
+}
+BENCHMARK(BM_CensusRow);
+
+// The shape measures of a classified map, each part alone and all.
+void BM_Shape(benchmark::State& state) {
+  auto map = std::make_unique<TGenMap>();
+  map->GenerateAnew(12345);
+  TSeaMask isSea;
+  SeaMaskOfTerrain(*map, isSea);
+  const auto parts = static_cast<unsigned>(state.range(0));
+  for (auto _ : state) benchmark::DoNotOptimize(ShapeOf(isSea, {}, parts));
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_Shape)->ArgName("land1_sea2_coast4_all7")->Arg(1)->Arg(2)->Arg(4)->Arg(7);
 
 // A search, one filter kind each, with thresholds that about 1 to 3 in a
 // hundred maps pass (so the work of passing maps counts too), on one and
