@@ -301,6 +301,16 @@ void MarkLane(TGenMap& map, TLanes& lanes, int lane) {
   }
 }
 
+// A first pass made already, into `lane`.
+void TakeFirstPass(const TFirstPass& pass, TLanes& lanes, int lane) {
+  const uint64_t* given[3] = {pass.Draws, pass.AtLeastMiddle, pass.High};
+  for (int m = kDraws; m <= kHigh; ++m) {
+    uint64_t(&masks)[2][64][kLanes] = lanes.Masks[m];
+    for (int x = 0; x < MapWidth; ++x) masks[x / 64][x % 64][lane] = given[m][x];
+    for (int x = MapWidth; x < 128; ++x) masks[x / 64][x % 64][lane] = 0;
+  }
+}
+
 // Turns masks of every lane between columns and rows.
 void TurnMasks(TLanes& lanes, int m) {
   TransposeBits<kLanes>(&lanes.Masks[m][0][0][0]);
@@ -453,15 +463,26 @@ TBatchClassifier::~TBatchClassifier() = default;
 // The first pass of the maps before the last of them waits until then.
 constexpr int kFewestInLanes = 8;
 
-void TBatchClassifier::Add(TGenMap& map) {
+void TBatchClassifier::Add(TGenMap& map, const TFirstPass* pass) {
   if (count_ == kLanes) Run();
-  lanes_->Maps[count_++] = &map;
+  const int added = count_++;
+  lanes_->Maps[added] = &map;
 #ifdef VORLUNE_HAS_CLONES
-  if (count_ == 1) inLanes_ = ActiveClone() != TClone::Baseline;
+  if (count_ == 1) {
+    inLanes_ = ActiveClone() != TClone::Baseline;
+    passed_ = 0;
+  }
+  if (inLanes_ && pass && pass->Ready) {
+    TakeFirstPass(*pass, *lanes_, added);
+    passed_ |= 1u << added;
+  }
   if (inLanes_ && count_ >= kFewestInLanes)
     for (int lane = count_ == kFewestInLanes ? 0 : count_ - 1; lane < count_;
          ++lane)
-      RunCloned<MarkLane>(*lanes_->Maps[lane], *lanes_, lane);
+      if (!(passed_ >> lane & 1))
+        RunCloned<MarkLane>(*lanes_->Maps[lane], *lanes_, lane);
+#else
+  (void)pass;
 #endif
 }
 

@@ -310,26 +310,60 @@ __attribute__((target("arch=x86-64-v4"))) uint32_t StampBelts(
   return after;
 }
 
-// The rows of a column whose 32-bit cells lie in low ... high - 1.
-__attribute__((target("arch=x86-64-v4"))) inline uint64_t RowsWithin(
-    const int32_t* column, int32_t low, int32_t high) {
-  const __m512i from = _mm512_set1_epi32(low), below = _mm512_set1_epi32(high);
-  uint64_t rows = 0;
+// The rows of a column of heights below each bound of the classification:
+// sea, low, middle and high land.
+struct TBelow {
+  uint64_t Low, Middle, High, Mountain;
+};
+__attribute__((target("arch=x86-64-v4"))) inline TBelow RowsBelow(
+    const int32_t* column) {
+  const __m512i low = _mm512_set1_epi32(kLowLandFrom);
+  const __m512i middle = _mm512_set1_epi32(kMiddleLandFrom);
+  const __m512i high = _mm512_set1_epi32(kHighLandFrom);
+  const __m512i mountain = _mm512_set1_epi32(kMountainFrom);
+  TBelow below{};
   for (int i = 0; i < 4; ++i) {
     const __m512i cells = _mm512_loadu_si512(column + 16 * i);
-    rows |= uint64_t{static_cast<uint16_t>(
-                _mm512_cmpge_epi32_mask(cells, from) &
-                _mm512_cmplt_epi32_mask(cells, below))}
-            << (16 * i);
+    const int at = 16 * i;
+    below.Low |= uint64_t{_mm512_cmplt_epi32_mask(cells, low)} << at;
+    below.Middle |= uint64_t{_mm512_cmplt_epi32_mask(cells, middle)} << at;
+    below.High |= uint64_t{_mm512_cmplt_epi32_mask(cells, high)} << at;
+    below.Mountain |= uint64_t{_mm512_cmplt_epi32_mask(cells, mountain)} << at;
   }
-  return rows;
+  return below;
+}
+
+// The first pass of a column (as MarkCodes and the batch classifier's
+// masks make it) from its rows below each bound and its dry land.
+__attribute__((target("arch=x86-64-v4"))) inline void MarkColumn(
+    const TBelow& below, uint64_t dryRows, uint64_t polar,
+    uint8_t (&codes)[MapHeight], TFirstPass& pass, int x) {
+  enum : uint8_t { kDrawLow = TerrainClassCount };  // then middle, high
+  const __m512i one = _mm512_set1_epi8(1);
+  __m512i code = _mm512_set1_epi8(kDrawLow);
+  code = _mm512_mask_add_epi8(code, ~below.Middle, code, one);
+  code = _mm512_mask_add_epi8(code, ~below.High, code, one);
+  code = _mm512_maskz_mov_epi8(~below.Low, code);  // sea: 0
+  code = _mm512_mask_mov_epi8(code, ~below.Mountain,
+                              _mm512_set1_epi8(tcMountain));
+  code = _mm512_mask_mov_epi8(
+      code, dryRows,
+      _mm512_mask_mov_epi8(_mm512_set1_epi8(tcDesert), polar,
+                           _mm512_set1_epi8(tcIce)));
+  _mm512_storeu_si512(codes, code);
+  const uint64_t draws = ~below.Low & below.Mountain & ~dryRows;
+  pass.Draws[x] = draws;
+  pass.AtLeastMiddle[x] = draws & ~below.Middle;
+  pass.High[x] = draws & ~below.High;
 }
 
 // Writes the compact aridity into the field, clearing it; with `dry`, the
 // ice and desert cells, with the heights already set: arid low and middle
-// land, ice on the polar rows.
+// land, ice on the polar rows; with `pass`, the first pass of the
+// classification.
 __attribute__((target("arch=x86-64-v4"))) void SweepBelts(
-    TAridityRecords& rec, TGenMap& map, TGenMap::TDryCells* dry) {
+    TAridityRecords& rec, TGenMap& map, TGenMap::TDryCells* dry,
+    TFirstPass* pass) {
   constexpr uint64_t kPolar =
       ~uint64_t{0} >> (64 - kPolarRowsBelow) |
       ~uint64_t{0} << (kPolarRowsAbove + 1);
@@ -347,16 +381,18 @@ __attribute__((target("arch=x86-64-v4"))) void SweepBelts(
     const __m512i rowsHi =
         _mm512_maskz_permutexvar_epi16(kExpansion.HiMask, hi, cells);
     StoreColumn(map.Aridity[c - 2], rowsLo, rowsHi);
-    if (!dry) continue;
+    if (!dry && !pass) continue;
     const uint64_t aridRows =
         _mm512_cmpgt_epi16_mask(rowsLo, arid) |
         uint64_t{_mm512_cmpgt_epi16_mask(rowsHi, arid)} << 32;
-    const uint64_t dryRows =
-        aridRows & RowsWithin(map.Height[c - 2], kLowLandFrom, kHighLandFrom);
+    const TBelow below = RowsBelow(map.Height[c - 2]);
+    const uint64_t dryRows = aridRows & ~below.Low & below.High;
     ice += std::popcount(dryRows & kPolar);
     desert += std::popcount(dryRows & ~kPolar);
+    if (pass) MarkColumn(below, dryRows, kPolar, map.Terrain[c - 2], *pass, c - 2);
   }
   if (dry) *dry = {ice, desert};
+  if (pass) pass->Ready = true;
 }
 
 }  // namespace
@@ -367,10 +403,11 @@ int SetHeightsOnV4(TGenMap& map, int32_t seed) {
   return Sweep(rec, map.Height);
 }
 
-void SetAriditiesOnV4(TGenMap& map, TGenMap::TDryCells* dry) {
+void SetAriditiesOnV4(TGenMap& map, TGenMap::TDryCells* dry,
+                      TFirstPass* pass) {
   TAridityRecords& rec = aridity;
   map.Random.Seed = StampBelts(rec, map.Random.Seed);
-  SweepBelts(rec, map, dry);
+  SweepBelts(rec, map, dry, pass);
 }
 
 #endif

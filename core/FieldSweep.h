@@ -16,6 +16,8 @@ int SetHeightsOnV4(TGenMap& map, int32_t seed);
 // TGenMap::SetAridities the same way: the belts' stamps added directly, a
 // few columns of one vector each, to the only rows they reach, kept side by
 // side in one vector a column; one sweep writes the field, counts the ice
-// and desert cells when asked and clears them.
-void SetAriditiesOnV4(TGenMap& map, TGenMap::TDryCells* dry);
+// and desert cells and makes the first pass of the classification when
+// asked, and clears them.
+void SetAriditiesOnV4(TGenMap& map, TGenMap::TDryCells* dry,
+                      TFirstPass* pass);
 #endif

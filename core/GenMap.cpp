@@ -59,10 +59,11 @@ void GenerateMany(std::span<const int32_t> seeds, std::span<TGenMap> maps) {
   if (maps.size() < seeds.size())
     throw std::invalid_argument("GenerateMany: fewer maps than seeds");
   thread_local TBatchClassifier lanes;  // 200 KB, not allocated each call
+  thread_local TFirstPass pass;
   for (size_t i = 0; i < seeds.size(); ++i) {
     maps[i].SetHeights(seeds[i]);
-    maps[i].SetAridities();
-    lanes.Add(maps[i]);
+    maps[i].SetAridities(nullptr, &pass);
+    lanes.Add(maps[i], &pass);
   }
   lanes.Run();
 }

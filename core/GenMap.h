@@ -19,6 +19,17 @@ enum TerrainClass : uint8_t {
 };
 constexpr int TerrainClassCount = 6;
 
+// The first pass of the classification over a map whose fields are set:
+// every class that needs no draw, and the codes of the cells that take
+// draws, in Terrain; and by columns the masks of the cells that take draws,
+// of those among them that are middle or high land, and of the high land.
+// SetAridities makes it on the way where it can (Ready), and
+// TBatchClassifier::Add takes it instead of making it again.
+struct TFirstPass {
+  bool Ready = false;
+  uint64_t Draws[MapWidth], AtLeastMiddle[MapWidth], High[MapWidth];
+};
+
 // Turns a seed into a world: a height and an aridity field built from
 // square pyramids, then one terrain class per cell (the rules are in
 // GenerationRules.h; reference/PlainRules.h writes them out plainly). All
@@ -67,12 +78,14 @@ class TGenMap {
   // The first two phases writing the field instead of adding to it: what
   // clearing it and stamping leave. SetHeights returns the number of sea
   // cells, which it counts on the way; SetAridities, after it, the ice and
-  // desert cells when asked (`dry`): both are known from the two fields.
+  // desert cells when asked (`dry`): both are known from the two fields;
+  // and, where it can, the first pass of the classification (`pass`, Ready
+  // when made).
   struct TDryCells {
     int Ice = 0, Desert = 0;
   };
   int SetHeights(int32_t seed);
-  void SetAridities(TDryCells* dry = nullptr);
+  void SetAridities(TDryCells* dry = nullptr, TFirstPass* pass = nullptr);
 };
 
 // Classifies many maps at once, exactly as Classify does each: a map's draws
@@ -90,8 +103,9 @@ class TBatchClassifier {
   TBatchClassifier();
   ~TBatchClassifier();
 
-  // Runs first when kLanes maps are waiting.
-  void Add(TGenMap& map);
+  // Runs first when kLanes maps are waiting. With `pass` ready (made by
+  // SetAridities just before), the map's first pass is taken from it.
+  void Add(TGenMap& map, const TFirstPass* pass = nullptr);
   void Run();
   // Forgets the maps waiting, unclassified (after a failure between Add
   // and Run).
@@ -103,6 +117,7 @@ class TBatchClassifier {
   std::unique_ptr<TLanes> lanes_;
   int count_ = 0;
   bool inLanes_ = false;  // the batch is classified in vector lanes
+  uint32_t passed_ = 0;   // the lanes whose first pass was given
 };
 
 // Generates the map of seeds[i] into maps[i] for every i, as GenerateAnew

@@ -108,12 +108,13 @@ bool TSeedMatcher::BoundsReject(const TGenMap& map, int stage) const {
   return false;
 }
 
-bool TSeedMatcher::FieldsPass(TGenMap& map, int32_t seed) const {
+bool TSeedMatcher::FieldsPass(TGenMap& map, int32_t seed,
+                              TFirstPass* pass) const {
   const int sea = map.SetHeights(seed);
   if (checkSea_ && SeaDecides(map, sea)) return false;
   if (boundsAt_[0] && BoundsReject(map, 0)) return false;
   TGenMap::TDryCells dry;
-  map.SetAridities(checkFields_ ? &dry : nullptr);
+  map.SetAridities(checkFields_ ? &dry : nullptr, pass);
   if (checkFields_ && FieldsDecide(dry)) return false;
   return !(boundsAt_[1] && BoundsReject(map, 1));
 }
@@ -153,8 +154,8 @@ void TSeedMatcher::MatchMany(std::span<const int32_t> seeds,
     n = 0;
   };
   for (const int32_t seed : seeds) {
-    if (!FieldsPass(maps_[n], seed)) continue;
-    lanes_.Add(maps_[n]);
+    if (!FieldsPass(maps_[n], seed, &pass_)) continue;
+    lanes_.Add(maps_[n], &pass_);
     waiting[n++] = seed;
     if (n == maps_.size()) classify();
   }

@@ -64,7 +64,9 @@ class TSeedMatcher {
  private:
   // Generates the fields of the seed's map and whether no bound that they
   // decide rejects it.
-  bool FieldsPass(TGenMap& map, int32_t seed) const;
+  // With `pass`, the first pass of its classification where it can.
+  bool FieldsPass(TGenMap& map, int32_t seed,
+                  TFirstPass* pass = nullptr) const;
   // The rest of Match, on a map that is classified.
   std::optional<TMapStats> ClassesPass(const TGenMap& map, int32_t seed) const;
   bool SeaDecides(const TGenMap& map, int sea) const;
@@ -80,6 +82,7 @@ class TSeedMatcher {
   std::optional<size_t> narrowed_;  // the bound Narrow added, in Bounds
   std::vector<TGenMap> maps_;  // one for each lane of the classifier
   TBatchClassifier lanes_;
+  TFirstPass pass_;  // of the map last added to lanes_
   std::shared_ptr<const TSketch> sketch_;  // Sketch, or the map of LikeSeed
   bool checkSea_, checkFields_;
 };

@@ -113,10 +113,12 @@ int TGenMap::SetHeights(int32_t seed) {
 #endif
   return RunCloned<StampHeightsOf>(*this, seed, TPyramidSum::Overwrite);
 }
-void TGenMap::SetAridities(TDryCells* dry) {
+void TGenMap::SetAridities(TDryCells* dry, TFirstPass* pass) {
 #ifdef VORLUNE_HAS_CLONES
-  if (ActiveClone() == TClone::X86_64_V4) return SetAriditiesOnV4(*this, dry);
+  if (ActiveClone() == TClone::X86_64_V4)
+    return SetAriditiesOnV4(*this, dry, pass);
 #endif
+  if (pass) pass->Ready = false;
   RunCloned<StampAriditiesOf>(*this, TPyramidSum::Overwrite);
   if (dry) *dry = RunCloned<DryCellsOf>(*this);
 }
