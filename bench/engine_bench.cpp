@@ -5,6 +5,7 @@
 // is read as a ratio to it (scripts/bench.sh prints them).
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <climits>
 #include <memory>
 #include <span>
@@ -160,14 +161,23 @@ void BM_CensusRow(benchmark::State& state) {
 }
 BENCHMARK(BM_CensusRow);
 
-// The shape measures of a classified map, each part alone and all.
+// The shape measures of classified maps, each part alone and all: 1,024
+// maps in turn, so that no branch learns one map.
 void BM_Shape(benchmark::State& state) {
+  constexpr int kMaps = 1024;
+  std::vector<std::array<uint64_t, MapWidth>> masks(kMaps);
   auto map = std::make_unique<TGenMap>();
-  map->GenerateAnew(12345);
-  TSeaMask isSea;
-  SeaMaskOfTerrain(*map, isSea);
+  for (int i = 0; i < kMaps; ++i) {
+    map->GenerateAnew(FirstSeed(state) + i);
+    SeaMaskOfTerrain(*map, *reinterpret_cast<TSeaMask*>(masks[i].data()));
+  }
   const auto parts = static_cast<unsigned>(state.range(0));
-  for (auto _ : state) benchmark::DoNotOptimize(ShapeOf(isSea, {}, parts));
+  int i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(ShapeOf(
+        *reinterpret_cast<const TSeaMask*>(masks[i].data()), {}, parts));
+    i = (i + 1) % kMaps;
+  }
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_Shape)->ArgName("land1_sea2_coast4_all7")->Arg(1)->Arg(2)->Arg(4)->Arg(7);
