@@ -168,6 +168,7 @@ __attribute__((target("arch=x86-64-v4"))) inline void Take(int16_t* cells,
 // Sums the records into the field column by column, clearing them; the
 // number of sea cells. The diagonal sums stay in registers: each column
 // moves them one row (down-right, up-right) and adds the column's ends.
+template <bool kWrite>
 __attribute__((target("arch=x86-64-v4"))) int Sweep(
     TRecords& rec, int32_t (&field)[MapWidth][MapHeight]) {
   const __m512i zero = _mm512_setzero_si512();
@@ -199,7 +200,7 @@ __attribute__((target("arch=x86-64-v4"))) int Sweep(
     sHi = _mm512_add_epi16(sHi, _mm512_add_epi16(sideHi, _mm512_add_epi16(dHi, uHi)));
     vLo = _mm512_add_epi16(vLo, sLo);
     vHi = _mm512_add_epi16(vHi, sHi);
-    StoreColumn(field[c], vLo, vHi);
+    if constexpr (kWrite) StoreColumn(field[c], vLo, vHi);
     count += std::popcount(_mm512_cmplt_epi16_mask(vLo, sea)) +
              std::popcount(_mm512_cmplt_epi16_mask(vHi, sea));
   }
@@ -400,7 +401,13 @@ __attribute__((target("arch=x86-64-v4"))) void SweepBelts(
 int SetHeightsOnV4(TGenMap& map, int32_t seed) {
   TRecords& rec = records;
   map.Random.Seed = Record(rec, static_cast<uint32_t>(seed));
-  return Sweep(rec, map.Height);
+  return Sweep<true>(rec, map.Height);
+}
+
+int CountSeaOnV4(TGenMap& map, int32_t seed) {
+  TRecords& rec = records;
+  map.Random.Seed = Record(rec, static_cast<uint32_t>(seed));
+  return Sweep<false>(rec, map.Height);
 }
 
 void SetAriditiesOnV4(TGenMap& map, TGenMap::TDryCells* dry,

@@ -85,6 +85,11 @@ class TGenMap {
     int Ice = 0, Desert = 0;
   };
   int SetHeights(int32_t seed);
+  // The sea count of SetHeights, writing the field only where that is not
+  // faster (a search that rejects most maps on it sets the heights of the
+  // few that pass afterwards). Random as SetHeights leaves it; Height as
+  // before or as SetHeights leaves it.
+  int CountSea(int32_t seed);
   void SetAridities(TDryCells* dry = nullptr, TFirstPass* pass = nullptr);
 };
 

@@ -38,6 +38,7 @@ TSeedMatcher::TSeedMatcher(const TSearchFilter& filter, bool shape)
   }
   checkSea_ = Bounded(filter_, tcSea) || sketch_;
   checkFields_ = Bounded(filter_, tcIce) || Bounded(filter_, tcDesert);
+  countSeaFirst_ = Bounded(filter_, tcSea);
 }
 
 void TSeedMatcher::Narrow(int measure, int min, int max) {
@@ -46,6 +47,7 @@ void TSeedMatcher::Narrow(int measure, int min, int max) {
     filter_.Max[measure] = std::min(filter_.Max[measure], max);
     checkSea_ = Bounded(filter_, tcSea) || sketch_;
     checkFields_ = Bounded(filter_, tcIce) || Bounded(filter_, tcDesert);
+    countSeaFirst_ = Bounded(filter_, tcSea);
     return;
   }
   if (!narrowed_) {
@@ -109,7 +111,19 @@ bool TSeedMatcher::BoundsReject(const TGenMap& map, int stage) const {
 }
 
 bool TSeedMatcher::FieldsPass(TGenMap& map, int32_t seed,
-                              TFirstPass* pass) const {
+                              TFirstPass* pass) {
+  // A bound on the sea count decides on the count, writing no field; the
+  // heights of the maps that pass are set afterwards, which pays while few
+  // pass (it stops when a quarter of the last 1,024 did).
+  if (countSeaFirst_) {
+    const bool passes = InBounds(filter_, tcSea, map.CountSea(seed));
+    seaPassed_ += passes;
+    if (++seaCounted_ == 1024) {
+      countSeaFirst_ = seaPassed_ * 4 < seaCounted_;
+      seaCounted_ = seaPassed_ = 0;
+    }
+    if (!passes) return false;
+  }
   const int sea = map.SetHeights(seed);
   if (checkSea_ && SeaDecides(map, sea)) return false;
   if (boundsAt_[0] && BoundsReject(map, 0)) return false;

@@ -65,8 +65,7 @@ class TSeedMatcher {
   // Generates the fields of the seed's map and whether no bound that they
   // decide rejects it.
   // With `pass`, the first pass of its classification where it can.
-  bool FieldsPass(TGenMap& map, int32_t seed,
-                  TFirstPass* pass = nullptr) const;
+  bool FieldsPass(TGenMap& map, int32_t seed, TFirstPass* pass = nullptr);
   // The rest of Match, on a map that is classified.
   std::optional<TMapStats> ClassesPass(const TGenMap& map, int32_t seed) const;
   bool SeaDecides(const TGenMap& map, int sea) const;
@@ -85,4 +84,6 @@ class TSeedMatcher {
   TFirstPass pass_;  // of the map last added to lanes_
   std::shared_ptr<const TSketch> sketch_;  // Sketch, or the map of LikeSeed
   bool checkSea_, checkFields_;
+  bool countSeaFirst_ = false;  // and how it went over the last seeds:
+  int seaCounted_ = 0, seaPassed_ = 0;
 };

@@ -113,6 +113,13 @@ int TGenMap::SetHeights(int32_t seed) {
 #endif
   return RunCloned<StampHeightsOf>(*this, seed, TPyramidSum::Overwrite);
 }
+int TGenMap::CountSea(int32_t seed) {
+#ifdef VORLUNE_HAS_CLONES
+  if (ActiveClone() == TClone::X86_64_V4) return CountSeaOnV4(*this, seed);
+#endif
+  return SetHeights(seed);
+}
+
 void TGenMap::SetAridities(TDryCells* dry, TFirstPass* pass) {
 #ifdef VORLUNE_HAS_CLONES
   if (ActiveClone() == TClone::X86_64_V4)

@@ -143,8 +143,8 @@ TEST(GenMap, GenerateEqualsThePlainRules) {
 
 // GenerateAnew writes the fields instead of adding to them: on a map that
 // holds anything, it leaves what Clear and Generate leave, and SetHeights
-// counts the sea cells of the heights it writes, SetAridities the ice and
-// desert cells of both fields.
+// counts the sea cells of the heights it writes (CountSea the same without
+// them), SetAridities the ice and desert cells of both fields.
 TEST(GenMap, GenerateAnewEqualsThePlainRulesOnAnyMap) {
   UnderEachClone([] {
     auto fast = std::make_unique<TGenMap>();
@@ -154,7 +154,14 @@ TEST(GenMap, GenerateAnewEqualsThePlainRulesOnAnyMap) {
     for (int64_t s = INT32_MIN + 12345; s <= INT32_MAX; s += 33'554'431) {
       const auto seed = static_cast<int32_t>(s);
       GeneratePlain(*plain, seed);
+      EXPECT_EQ(fast->CountSea(seed),
+                std::count_if(&plain->Height[0][0],
+                              &plain->Height[0][0] + MapWidth * MapHeight,
+                              IsSea))
+          << seed;
+      const uint32_t after = fast->Random.Seed;
       const int sea = fast->SetHeights(seed);
+      EXPECT_EQ(fast->Random.Seed, after) << seed;
       ASSERT_EQ(sea, std::count_if(&plain->Height[0][0],
                                    &plain->Height[0][0] + MapWidth * MapHeight,
                                    IsSea))
