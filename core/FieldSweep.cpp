@@ -168,15 +168,19 @@ __attribute__((target("arch=x86-64-v4"))) inline void Take(int16_t* cells,
 // Sums the records into the field column by column, clearing them; the
 // number of sea cells. The diagonal sums stay in registers: each column
 // moves them one row (down-right, up-right) and adds the column's ends.
+// With kWrite, into the field; with `dryable`, the rows of each column that
+// are low or middle land (ice or desert where arid) as well.
 template <bool kWrite>
 __attribute__((target("arch=x86-64-v4"))) int Sweep(
-    TRecords& rec, int32_t (&field)[MapWidth][MapHeight]) {
+    TRecords& rec, int32_t (&field)[MapWidth][MapHeight],
+    uint64_t* dryable = nullptr) {
   const __m512i zero = _mm512_setzero_si512();
   const __m512i downLo = _mm512_load_si512(kShifts.DownLo);
   const __m512i downHi = _mm512_load_si512(kShifts.DownHi);
   const __m512i upLo = _mm512_load_si512(kShifts.UpLo);
   const __m512i upHi = _mm512_load_si512(kShifts.UpHi);
   const __m512i sea = _mm512_set1_epi16(kLowLandFrom);
+  const __m512i high = _mm512_set1_epi16(kHighLandFrom);
   __m512i dLo = zero, dHi = zero, uLo = zero, uHi = zero;
   __m512i sLo = zero, sHi = zero, vLo = zero, vHi = zero;
   int count = 0;
@@ -201,8 +205,14 @@ __attribute__((target("arch=x86-64-v4"))) int Sweep(
     vLo = _mm512_add_epi16(vLo, sLo);
     vHi = _mm512_add_epi16(vHi, sHi);
     if constexpr (kWrite) StoreColumn(field[c], vLo, vHi);
-    count += std::popcount(_mm512_cmplt_epi16_mask(vLo, sea)) +
-             std::popcount(_mm512_cmplt_epi16_mask(vHi, sea));
+    const uint64_t seaRows =
+        _mm512_cmplt_epi16_mask(vLo, sea) |
+        uint64_t{_mm512_cmplt_epi16_mask(vHi, sea)} << 32;
+    count += std::popcount(seaRows);
+    if (dryable)
+      dryable[c] = ~seaRows & (_mm512_cmplt_epi16_mask(vLo, high) |
+                               uint64_t{_mm512_cmplt_epi16_mask(vHi, high)}
+                                   << 32);
   }
   // The spill column of the last sides.
   _mm512_store_si512(rec.Sides[kColumns], zero);
@@ -396,12 +406,51 @@ __attribute__((target("arch=x86-64-v4"))) void SweepBelts(
   if (pass) pass->Ready = true;
 }
 
+// The ice and desert cells of the compact aridity and the heights' dryable
+// rows, writing no field; clears the records.
+__attribute__((target("arch=x86-64-v4"))) TGenMap::TDryCells CountBelts(
+    TAridityRecords& rec, const uint64_t* dryable) {
+  constexpr uint64_t kPolar =
+      ~uint64_t{0} >> (64 - kPolarRowsBelow) |
+      ~uint64_t{0} << (kPolarRowsAbove + 1);
+  // The rows of the compact lanes, in order: a mask of them spreads the
+  // lanes' bits onto their rows.
+  uint64_t windows = 0;
+  for (int b = 0; b < kBelts; ++b) windows |= uint64_t{0xFF} << kWindowRow[b];
+  const __m512i zero = _mm512_setzero_si512();
+  const __m512i arid = _mm512_set1_epi16(kAridAbove);
+  int ice = 0, desert = 0;
+  for (int c = 0; c < kAridColumns; ++c) {
+    const __m512i cells = _mm512_loadu_si512(rec.Cells[c]);
+    _mm512_storeu_si512(rec.Cells[c], zero);
+    if (c < 2 || c >= MapWidth + 2) continue;
+    const uint64_t dry =
+        _pdep_u64(_mm512_cmpgt_epi16_mask(cells, arid), windows) &
+        dryable[c - 2];
+    ice += std::popcount(dry & kPolar);
+    desert += std::popcount(dry & ~kPolar);
+  }
+  return {ice, desert};
+}
+
 }  // namespace
 
 int SetHeightsOnV4(TGenMap& map, int32_t seed) {
   TRecords& rec = records;
   map.Random.Seed = Record(rec, static_cast<uint32_t>(seed));
   return Sweep<true>(rec, map.Height);
+}
+
+TGenMap::TFieldCounts CountFieldsOnV4(TGenMap& map, int32_t seed) {
+  TRecords& heights = records;
+  TAridityRecords& belts = aridity;
+  thread_local uint64_t dryable[MapWidth];
+  map.Random.Seed = Record(heights, static_cast<uint32_t>(seed));
+  TGenMap::TFieldCounts n;
+  n.Sea = Sweep<false>(heights, map.Height, dryable);
+  map.Random.Seed = StampBelts(belts, map.Random.Seed);
+  n.Dry = CountBelts(belts, dryable);
+  return n;
 }
 
 int CountSeaOnV4(TGenMap& map, int32_t seed) {

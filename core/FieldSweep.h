@@ -15,6 +15,8 @@
 int SetHeightsOnV4(TGenMap& map, int32_t seed);
 // Its sea count alone, writing no field (Random as SetHeights leaves it).
 int CountSeaOnV4(TGenMap& map, int32_t seed);
+// The counts of SetHeights and SetAridities together, writing no field.
+TGenMap::TFieldCounts CountFieldsOnV4(TGenMap& map, int32_t seed);
 // TGenMap::SetAridities the same way: the belts' stamps added directly, a
 // few columns of one vector each, to the only rows they reach, kept side by
 // side in one vector a column; one sweep writes the field, counts the ice

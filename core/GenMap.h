@@ -90,6 +90,12 @@ class TGenMap {
   // few that pass afterwards). Random as SetHeights leaves it; Height as
   // before or as SetHeights leaves it.
   int CountSea(int32_t seed);
+  // The counts of SetHeights and then SetAridities(&dry), in the same way.
+  struct TFieldCounts {
+    int Sea = 0;
+    TDryCells Dry;
+  };
+  TFieldCounts CountFields(int32_t seed);
   void SetAridities(TDryCells* dry = nullptr, TFirstPass* pass = nullptr);
 };
 

@@ -38,7 +38,7 @@ TSeedMatcher::TSeedMatcher(const TSearchFilter& filter, bool shape)
   }
   checkSea_ = Bounded(filter_, tcSea) || sketch_;
   checkFields_ = Bounded(filter_, tcIce) || Bounded(filter_, tcDesert);
-  countSeaFirst_ = Bounded(filter_, tcSea);
+  countFirst_ = Bounded(filter_, tcSea) || checkFields_;
 }
 
 void TSeedMatcher::Narrow(int measure, int min, int max) {
@@ -47,7 +47,7 @@ void TSeedMatcher::Narrow(int measure, int min, int max) {
     filter_.Max[measure] = std::min(filter_.Max[measure], max);
     checkSea_ = Bounded(filter_, tcSea) || sketch_;
     checkFields_ = Bounded(filter_, tcIce) || Bounded(filter_, tcDesert);
-    countSeaFirst_ = Bounded(filter_, tcSea);
+    countFirst_ = Bounded(filter_, tcSea) || checkFields_;
     return;
   }
   if (!narrowed_) {
@@ -112,15 +112,22 @@ bool TSeedMatcher::BoundsReject(const TGenMap& map, int stage) const {
 
 bool TSeedMatcher::FieldsPass(TGenMap& map, int32_t seed,
                               TFirstPass* pass) {
-  // A bound on the sea count decides on the count, writing no field; the
-  // heights of the maps that pass are set afterwards, which pays while few
-  // pass (it stops when a quarter of the last 1,024 did).
-  if (countSeaFirst_) {
-    const bool passes = InBounds(filter_, tcSea, map.CountSea(seed));
-    seaPassed_ += passes;
-    if (++seaCounted_ == 1024) {
-      countSeaFirst_ = seaPassed_ * 4 < seaCounted_;
-      seaCounted_ = seaPassed_ = 0;
+  // Bounds on the sea, ice and desert counts decide on counts that write
+  // no field; the fields of the maps that pass are set afterwards, which
+  // pays while few pass (it stops when a quarter of the last 1,024 did).
+  if (countFirst_) {
+    bool passes;
+    if (checkFields_) {
+      const TGenMap::TFieldCounts n = map.CountFields(seed);
+      passes = InBounds(filter_, tcSea, n.Sea) &&
+               !FieldsDecide(n.Dry);
+    } else {
+      passes = InBounds(filter_, tcSea, map.CountSea(seed));
+    }
+    passed_ += passes;
+    if (++counted_ == 1024) {
+      countFirst_ = passed_ * 4 < counted_;
+      counted_ = passed_ = 0;
     }
     if (!passes) return false;
   }

@@ -84,6 +84,6 @@ class TSeedMatcher {
   TFirstPass pass_;  // of the map last added to lanes_
   std::shared_ptr<const TSketch> sketch_;  // Sketch, or the map of LikeSeed
   bool checkSea_, checkFields_;
-  bool countSeaFirst_ = false;  // and how it went over the last seeds:
-  int seaCounted_ = 0, seaPassed_ = 0;
+  bool countFirst_ = false;  // and how it went over the last seeds:
+  int counted_ = 0, passed_ = 0;
 };

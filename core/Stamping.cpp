@@ -120,6 +120,16 @@ int TGenMap::CountSea(int32_t seed) {
   return SetHeights(seed);
 }
 
+TGenMap::TFieldCounts TGenMap::CountFields(int32_t seed) {
+#ifdef VORLUNE_HAS_CLONES
+  if (ActiveClone() == TClone::X86_64_V4) return CountFieldsOnV4(*this, seed);
+#endif
+  TFieldCounts n;
+  n.Sea = SetHeights(seed);
+  SetAridities(&n.Dry);
+  return n;
+}
+
 void TGenMap::SetAridities(TDryCells* dry, TFirstPass* pass) {
 #ifdef VORLUNE_HAS_CLONES
   if (ActiveClone() == TClone::X86_64_V4)

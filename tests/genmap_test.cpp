@@ -143,8 +143,9 @@ TEST(GenMap, GenerateEqualsThePlainRules) {
 
 // GenerateAnew writes the fields instead of adding to them: on a map that
 // holds anything, it leaves what Clear and Generate leave, and SetHeights
-// counts the sea cells of the heights it writes (CountSea the same without
-// them), SetAridities the ice and desert cells of both fields.
+// counts the sea cells of the heights it writes, SetAridities the ice and
+// desert cells of both fields; CountSea and CountFields the same without
+// writing them.
 TEST(GenMap, GenerateAnewEqualsThePlainRulesOnAnyMap) {
   UnderEachClone([] {
     auto fast = std::make_unique<TGenMap>();
@@ -162,12 +163,18 @@ TEST(GenMap, GenerateAnewEqualsThePlainRulesOnAnyMap) {
       const uint32_t after = fast->Random.Seed;
       const int sea = fast->SetHeights(seed);
       EXPECT_EQ(fast->Random.Seed, after) << seed;
+      const TGenMap::TFieldCounts counted = fast->CountFields(seed);
+      const uint32_t afterBoth = fast->Random.Seed;
+      EXPECT_EQ(counted.Sea, fast->SetHeights(seed)) << seed;
       ASSERT_EQ(sea, std::count_if(&plain->Height[0][0],
                                    &plain->Height[0][0] + MapWidth * MapHeight,
                                    IsSea))
           << seed;
       TGenMap::TDryCells dry;
       fast->SetAridities(&dry);
+      EXPECT_EQ(fast->Random.Seed, afterBoth) << seed;
+      EXPECT_EQ(counted.Dry.Ice, dry.Ice) << seed;
+      EXPECT_EQ(counted.Dry.Desert, dry.Desert) << seed;
       EXPECT_EQ(dry.Ice, std::count(&plain->Terrain[0][0],
                                     &plain->Terrain[0][0] + MapWidth * MapHeight,
                                     tcIce))
