@@ -78,67 +78,90 @@ __attribute__((target("arch=x86-64-v4"))) inline void AddRun(int16_t* at,
                       _mm256_add_epi16(_mm256_loadu_si256(cells), run));
 }
 
-// Records the stamps drawn from `seed`; returns the state after them. The
-// places of every stamp first (arithmetic on the draws, many at a time),
-// then only the writes, a stamp of each sign a step.
-__attribute__((target("arch=x86-64-v4"))) uint32_t Record(TRecords& rec,
-                                                           uint32_t seed) {
+// The places of every height stamp, as offsets in a column-major array of
+// 64 rows (At), from the draws: arithmetic on the draws, many at a time.
+struct alignas(64) TPlaces {
+  int32_t Left[kStamps], Right[kStamps];  // each side's first cell
+  int32_t Top[kStamps], Bottom[kStamps];  // the diagonals' starts
+  int32_t Below[kStamps], Above[kStamps];  // and their ends
+  int32_t Kind[kStamps];                   // a hill's radius less the least
+};
+inline uint32_t PlaceHeights(uint32_t seed, TPlaces& p) {
   alignas(64) uint32_t d[kPhaseDraws];
   const uint32_t after = DrawAll(seed, kHeightSpans, d);
-  alignas(64) int32_t left[kStamps], right[kStamps], top[kStamps],
-      bottom[kStamps], below[kStamps], above[kStamps], kind[kStamps];
   const auto place = [&](int i, int x, int y, int r) {
-    left[i] = At(x - r + 1, y - r + 1);    // the left side's first cell
-    right[i] = At(x + r + 1, y - r + 1);   // the right side's
-    top[i] = At(x - r + 2, y - r + 1);     // the diagonals' starts
-    bottom[i] = At(x - r + 2, y + r - 1);
-    below[i] = At(x + r + 1, y + r);       // and their ends
-    above[i] = At(x + r + 1, y - r);
+    p.Left[i] = At(x - r + 1, y - r + 1);
+    p.Right[i] = At(x + r + 1, y - r + 1);
+    p.Top[i] = At(x - r + 2, y - r + 1);
+    p.Bottom[i] = At(x - r + 2, y + r - 1);
+    p.Below[i] = At(x + r + 1, y + r);
+    p.Above[i] = At(x + r + 1, y - r);
   };
   for (int i = 0; i < kPeaks; ++i)
     place(i, kPeakX.Base + static_cast<int>(d[2 * i + 1]),
           kPeakY.Base + static_cast<int>(d[2 * i]), kPeakRadius);
   const uint32_t* hill = d + 2 * kPeaks;
   for (int i = 0; i < kHills; ++i) {
-    kind[kPeaks + i] = static_cast<int>(hill[3 * i]);
+    p.Kind[kPeaks + i] = static_cast<int>(hill[3 * i]);
     place(kPeaks + i, kHillX.Base + static_cast<int>(hill[3 * i + 2]),
           kHillY.Base + static_cast<int>(hill[3 * i + 1]),
           kHillRadius.Base + static_cast<int>(hill[3 * i]));
   }
-  int16_t* sides = &rec.Sides[0][0];
+  return after;
+}
+
+// The ends of stamp i's diagonals; stamp i of a batch adds
+// StampAmount(i, amount): -amount, +amount, ...
+inline void AddEnds(TRecords& rec, const TPlaces& p, int i, int16_t a) {
   int16_t* down = &rec.Down[0][0];
   int16_t* up = &rec.Up[0][0];
-  // Stamp i of a batch adds StampAmount(i, amount): -amount, +amount, ...
-  const auto ends = [&](int i, int16_t a) {
-    down[top[i]] -= a;
-    up[bottom[i]] -= a;
-    down[below[i]] += a;
-    up[above[i]] += a;
-  };
-  const __m512i peakUp =
-      _mm512_maskz_set1_epi16((1u << (2 * kPeakRadius - 1)) - 1, kPeakAmount);
-  const __m512i peakDown = _mm512_sub_epi16(_mm512_setzero_si512(), peakUp);
-  for (int i = 0; i < kPeaks; i += 2) {
-    AddRun(sides + left[i], peakDown);
-    AddRun(sides + right[i], peakDown);
-    ends(i, -kPeakAmount);
-    AddRun(sides + left[i + 1], peakUp);
-    AddRun(sides + right[i + 1], peakUp);
-    ends(i + 1, kPeakAmount);
+  down[p.Top[i]] -= a;
+  up[p.Bottom[i]] -= a;
+  down[p.Below[i]] += a;
+  up[p.Above[i]] += a;
+}
+
+// The sides' runs: 2r - 1 cells of amount, then zeros; a peak's in 32
+// lanes, a hill's in 16, by sign (0: -amount) and, for a hill, kind.
+struct TRuns {
+  int16_t Peak[2][32] = {};
+  int16_t Hill[2][kHillRadius.Span][16] = {};
+  constexpr TRuns() {
+    for (int i = 0; i < 2 * kPeakRadius - 1; ++i) {
+      Peak[0][i] = -kPeakAmount;
+      Peak[1][i] = kPeakAmount;
+    }
+    for (int k = 0; k < kHillRadius.Span; ++k)
+      for (int i = 0; i < 2 * (kHillRadius.Base + k) - 1; ++i) {
+        Hill[0][k][i] = -kHillAmount;
+        Hill[1][k][i] = kHillAmount;
+      }
   }
-  __m256i hillUp[kHillRadius.Span], hillDown[kHillRadius.Span];
-  for (int k = 0; k < kHillRadius.Span; ++k) {
-    const int cells = 2 * (kHillRadius.Base + k) - 1;
-    hillUp[k] = _mm256_maskz_set1_epi16((1u << cells) - 1, kHillAmount);
-    hillDown[k] = _mm256_sub_epi16(_mm256_setzero_si256(), hillUp[k]);
+};
+alignas(64) constexpr TRuns kRuns;
+
+// Records the stamps drawn from `seed`; returns the state after them. The
+// places of every stamp first, then only the writes, a stamp of each sign
+// a step.
+__attribute__((target("arch=x86-64-v4"))) uint32_t Record(TRecords& rec,
+                                                           uint32_t seed) {
+  TPlaces p;
+  const uint32_t after = PlaceHeights(seed, p);
+  int16_t* sides = &rec.Sides[0][0];
+  const __m512i peak[2] = {_mm512_load_si512(kRuns.Peak[0]),
+                           _mm512_load_si512(kRuns.Peak[1])};
+  for (int i = 0; i < kPeaks; ++i) {
+    AddRun(sides + p.Left[i], peak[i % 2]);
+    AddRun(sides + p.Right[i], peak[i % 2]);
+    AddEnds(rec, p, i, static_cast<int16_t>(StampAmount(i, kPeakAmount)));
   }
-  for (int i = kPeaks; i < kStamps; i += 2) {
-    AddRun(sides + left[i], hillDown[kind[i]]);
-    AddRun(sides + right[i], hillDown[kind[i]]);
-    ends(i, -kHillAmount);
-    AddRun(sides + left[i + 1], hillUp[kind[i + 1]]);
-    AddRun(sides + right[i + 1], hillUp[kind[i + 1]]);
-    ends(i + 1, kHillAmount);
+  for (int i = kPeaks; i < kStamps; ++i) {
+    const int j = i - kPeaks;
+    const __m256i run = _mm256_load_si256(
+        reinterpret_cast<const __m256i*>(kRuns.Hill[j % 2][p.Kind[i]]));
+    AddRun(sides + p.Left[i], run);
+    AddRun(sides + p.Right[i], run);
+    AddEnds(rec, p, i, static_cast<int16_t>(StampAmount(j, kHillAmount)));
   }
   return after;
 }
