@@ -8,6 +8,7 @@
 #include <immintrin.h>
 
 #include <bit>
+#include <cstring>
 
 #include "core/GenerationRules.h"
 #include "core/PhaseDraws.h"
@@ -320,9 +321,9 @@ struct alignas(64) TAridityRecords {
 };
 thread_local TAridityRecords aridity;
 
-// Stamps the belts drawn from `state`; returns the state after them.
-__attribute__((target("arch=x86-64-v4"))) uint32_t StampBelts(
-    TAridityRecords& rec, uint32_t state) {
+// Stamps the belts drawn from `state`; returns the state after them. (Only
+// 16-byte vectors, which every x86-64 has: one body for every form.)
+inline uint32_t StampBelts(TAridityRecords& rec, uint32_t state) {
   alignas(64) uint32_t d[kPhaseDraws];
   const uint32_t after = DrawAll(state, kAriditySpans, d);
   for (int b = 0; b < kBelts; ++b) {
@@ -456,6 +457,287 @@ __attribute__((target("arch=x86-64-v4"))) TGenMap::TDryCells CountBelts(
   return {ice, desert};
 }
 
+
+// ---- The same on AVX2 -------------------------------------------------
+// A column of 64 rows is four registers of 16 lanes. AVX2 has no 16-bit
+// lane permute across a register: the shift of a column by one row joins
+// each register with its neighbour's halves (vperm2i128) and shifts the
+// pair by one lane (vpalignr). Bit masks of rows come from comparisons
+// packed to bytes (vpacksswb, then the halves put in order) and vpmovmskb.
+
+#define VORLUNE_AVX2 __attribute__((target("avx2,bmi,bmi2,popcnt")))
+
+struct TColumn4 {
+  __m256i r[4];  // rows 0-15, 16-31, 32-47, 48-63
+};
+
+VORLUNE_AVX2 inline void AddRun2(int16_t* at, __m256i run) {
+  auto* cells = reinterpret_cast<__m256i*>(at);
+  _mm256_storeu_si256(cells, _mm256_add_epi16(_mm256_loadu_si256(cells), run));
+}
+
+VORLUNE_AVX2 uint32_t RecordAvx2(TRecords& rec, uint32_t seed) {
+  TPlaces p;
+  const uint32_t after = PlaceHeights(seed, p);
+  int16_t* sides = &rec.Sides[0][0];
+  for (int i = 0; i < kPeaks; ++i) {
+    const int16_t* run = kRuns.Peak[i % 2];
+    for (const int32_t at : {p.Left[i], p.Right[i]}) {
+      AddRun2(sides + at,
+              _mm256_load_si256(reinterpret_cast<const __m256i*>(run)));
+      AddRun2(sides + at + 16,
+              _mm256_load_si256(reinterpret_cast<const __m256i*>(run + 16)));
+    }
+    AddEnds(rec, p, i, static_cast<int16_t>(StampAmount(i, kPeakAmount)));
+  }
+  for (int i = kPeaks; i < kStamps; ++i) {
+    const int j = i - kPeaks;
+    const __m256i run = _mm256_load_si256(
+        reinterpret_cast<const __m256i*>(kRuns.Hill[j % 2][p.Kind[i]]));
+    AddRun2(sides + p.Left[i], run);
+    AddRun2(sides + p.Right[i], run);
+    AddEnds(rec, p, i, static_cast<int16_t>(StampAmount(j, kHillAmount)));
+  }
+  return after;
+}
+
+VORLUNE_AVX2 inline TColumn4 Take4(int16_t* cells) {
+  TColumn4 c;
+  for (int k = 0; k < 4; ++k) {
+    auto* at = reinterpret_cast<__m256i*>(cells + 16 * k);
+    c.r[k] = _mm256_load_si256(at);
+    _mm256_store_si256(at, _mm256_setzero_si256());
+  }
+  return c;
+}
+
+// Row y takes row y - 1 (row 0 zero), and row y + 1 (row 63 zero).
+VORLUNE_AVX2 inline TColumn4 MovedDown(const TColumn4& a) {
+  TColumn4 m;
+  for (int k = 0; k < 4; ++k) {
+    const __m256i before = k ? a.r[k - 1] : _mm256_setzero_si256();
+    m.r[k] = _mm256_alignr_epi8(
+        a.r[k], _mm256_permute2x128_si256(a.r[k], before, 0x03), 14);
+  }
+  return m;
+}
+VORLUNE_AVX2 inline TColumn4 MovedUp(const TColumn4& a) {
+  TColumn4 m;
+  for (int k = 0; k < 4; ++k) {
+    const __m256i after = k < 3 ? a.r[k + 1] : _mm256_setzero_si256();
+    m.r[k] = _mm256_alignr_epi8(
+        _mm256_permute2x128_si256(a.r[k], after, 0x21), a.r[k], 2);
+  }
+  return m;
+}
+
+// The rows whose 16-bit lanes are all ones, as bits.
+VORLUNE_AVX2 inline uint64_t RowsOf(const TColumn4& yes) {
+  uint64_t rows = 0;
+  for (int k = 0; k < 2; ++k) {
+    const __m256i bytes = _mm256_permute4x64_epi64(
+        _mm256_packs_epi16(yes.r[2 * k], yes.r[2 * k + 1]), 0xD8);
+    rows |= uint64_t{static_cast<uint32_t>(_mm256_movemask_epi8(bytes))}
+            << (32 * k);
+  }
+  return rows;
+}
+VORLUNE_AVX2 inline uint64_t RowsBelow4(const TColumn4& v, int16_t bound) {
+  const __m256i b = _mm256_set1_epi16(bound);
+  TColumn4 yes;
+  for (int k = 0; k < 4; ++k) yes.r[k] = _mm256_cmpgt_epi16(b, v.r[k]);
+  return RowsOf(yes);
+}
+
+template <bool kWrite>
+VORLUNE_AVX2 int SweepAvx2(TRecords& rec,
+                           int32_t (&field)[MapWidth][MapHeight],
+                           uint64_t* dryable = nullptr) {
+  TColumn4 d{}, u{}, sl{}, v{};
+  int count = 0;
+  for (int c = 0; c < kColumns; ++c) {
+    const TColumn4 side = Take4(rec.Sides[c]);
+    const TColumn4 endD = Take4(rec.Down[c]);
+    const TColumn4 endU = Take4(rec.Up[c]);
+    if (c >= MapWidth) continue;
+    const TColumn4 movedD = MovedDown(d), movedU = MovedUp(u);
+    for (int k = 0; k < 4; ++k) {
+      d.r[k] = _mm256_add_epi16(movedD.r[k], endD.r[k]);
+      u.r[k] = _mm256_add_epi16(movedU.r[k], endU.r[k]);
+      sl.r[k] = _mm256_add_epi16(
+          sl.r[k], _mm256_add_epi16(side.r[k], _mm256_add_epi16(d.r[k], u.r[k])));
+      v.r[k] = _mm256_add_epi16(v.r[k], sl.r[k]);
+      if constexpr (kWrite) {
+        auto* at = reinterpret_cast<__m256i*>(field[c] + 16 * k);
+        _mm256_storeu_si256(
+            at, _mm256_cvtepi16_epi32(_mm256_castsi256_si128(v.r[k])));
+        _mm256_storeu_si256(
+            at + 1, _mm256_cvtepi16_epi32(_mm256_extracti128_si256(v.r[k], 1)));
+      }
+    }
+    const uint64_t seaRows = RowsBelow4(v, kLowLandFrom);
+    count += std::popcount(seaRows);
+    if (dryable) dryable[c] = ~seaRows & RowsBelow4(v, kHighLandFrom);
+  }
+  _mm256_store_si256(reinterpret_cast<__m256i*>(rec.Sides[kColumns]),
+                     _mm256_setzero_si256());
+  for (int k = 1; k < 4; ++k)
+    _mm256_store_si256(reinterpret_cast<__m256i*>(rec.Sides[kColumns] + 16 * k),
+                       _mm256_setzero_si256());
+  return count;
+}
+
+// The compact aridity of a column: its arid lanes' rows, and (kWrite) the
+// column written into the field: each belt's window of 8 rows is a half
+// register, the rows between them zero.
+VORLUNE_AVX2 inline uint64_t AridRows2(const __m256i (&cells)[2],
+                                       uint64_t windows) {
+  const __m256i arid = _mm256_set1_epi16(kAridAbove);
+  const __m256i bytes = _mm256_permute4x64_epi64(
+      _mm256_packs_epi16(_mm256_cmpgt_epi16(cells[0], arid),
+                         _mm256_cmpgt_epi16(cells[1], arid)),
+      0xD8);
+  return _pdep_u64(static_cast<uint32_t>(_mm256_movemask_epi8(bytes)),
+                   windows);
+}
+
+VORLUNE_AVX2 inline void WriteBelts(const __m256i (&cells)[2],
+                                    int32_t (&column)[MapHeight]) {
+  const __m256i zero = _mm256_setzero_si256();
+  for (int k = 0; k < 8; ++k)
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(column + 8 * k), zero);
+  // Lanes 0-7, 8-15, 16-23, 24-31: belts 0, 2, 3, 1 (kWindowLane).
+  const int rows[4] = {kWindowRow[0], kWindowRow[2], kWindowRow[3],
+                       kWindowRow[1]};
+  for (int h = 0; h < 4; ++h) {
+    const __m128i half = h % 2 ? _mm256_extracti128_si256(cells[h / 2], 1)
+                               : _mm256_castsi256_si128(cells[h / 2]);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(column + rows[h]),
+                        _mm256_cvtepi16_epi32(half));
+  }
+}
+static_assert(kWindowLane[0] == 0 && kWindowLane[2] == 8 &&
+              kWindowLane[3] == 16 && kWindowLane[1] == 24);
+
+// The 64 heights of a column as bytes, saturated (every bound of the
+// classification lies well within a byte), rows 0-31 and 32-63.
+VORLUNE_AVX2 inline void HeightBytes(const int32_t (&column)[MapHeight],
+                                     __m256i (&bytes)[2]) {
+  const auto* cells = reinterpret_cast<const __m256i*>(column);
+  for (int half = 0; half < 2; ++half) {
+    __m256i words[2];
+    for (int w = 0; w < 2; ++w) {
+      const int k = 4 * half + 2 * w;
+      words[w] = _mm256_permute4x64_epi64(
+          _mm256_packs_epi32(_mm256_loadu_si256(cells + k),
+                             _mm256_loadu_si256(cells + k + 1)),
+          0xD8);
+    }
+    bytes[half] = _mm256_permute4x64_epi64(
+        _mm256_packs_epi16(words[0], words[1]), 0xD8);
+  }
+}
+
+VORLUNE_AVX2 inline uint64_t BitsOf2(const __m256i (&yes)[2]) {
+  return static_cast<uint32_t>(_mm256_movemask_epi8(yes[0])) |
+         uint64_t{static_cast<uint32_t>(_mm256_movemask_epi8(yes[1]))} << 32;
+}
+
+// The first pass of a column, as MarkColumn makes it on AVX-512; the dry
+// rows.
+VORLUNE_AVX2 inline uint64_t MarkColumnAvx2(const TGenMap& map, int x,
+                                            uint64_t aridRows,
+                                            uint8_t (&codes)[MapHeight],
+                                            TFirstPass& pass) {
+  // The dry class of each row: ice on the polar rows, desert elsewhere.
+  struct TDryCodes {
+    uint8_t Of[MapHeight] = {};
+    constexpr TDryCodes() {
+      for (int y = 0; y < MapHeight; ++y) Of[y] = IsPolarRow(y) ? tcIce : tcDesert;
+    }
+  };
+  static constexpr TDryCodes kDryCodes;
+  __m256i h[2], below[4][2];
+  HeightBytes(map.Height[x], h);
+  const int8_t bounds[4] = {kLowLandFrom, kMiddleLandFrom, kHighLandFrom,
+                            kMountainFrom};
+  uint64_t rows[4];
+  for (int b = 0; b < 4; ++b) {
+    for (int k = 0; k < 2; ++k)
+      below[b][k] = _mm256_cmpgt_epi8(_mm256_set1_epi8(bounds[b]), h[k]);
+    rows[b] = BitsOf2(below[b]);
+  }
+  const uint64_t dry = aridRows & ~rows[0] & rows[2];
+  // The dry rows as bytes: each row's bit of `dry`, spread to its byte.
+  alignas(32) uint8_t dryBytes[MapHeight];
+  for (int i = 0; i < MapHeight / 8; ++i) {
+    const uint64_t spread = _pdep_u64(dry >> (8 * i), 0x0101010101010101u) * 0xFF;
+    std::memcpy(dryBytes + 8 * i, &spread, 8);
+  }
+  for (int k = 0; k < 2; ++k) {
+    // 8 + (h < 12) + (h < 20), each -1 when true: 6, 7 or 8.
+    __m256i code = _mm256_add_epi8(
+        _mm256_set1_epi8(8), _mm256_add_epi8(below[1][k], below[2][k]));
+    code = _mm256_andnot_si256(below[0][k], code);  // sea: 0
+    code = _mm256_blendv_epi8(_mm256_set1_epi8(tcMountain), code, below[3][k]);
+    const __m256i dryHere =
+        _mm256_load_si256(reinterpret_cast<const __m256i*>(dryBytes + 32 * k));
+    code = _mm256_blendv_epi8(
+        code,
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kDryCodes.Of + 32 * k)),
+        dryHere);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(codes + 32 * k), code);
+  }
+  const uint64_t draws = ~rows[0] & rows[3] & ~dry;
+  pass.Draws[x] = draws;
+  pass.AtLeastMiddle[x] = draws & ~rows[1];
+  pass.High[x] = draws & ~rows[2];
+  return dry;
+}
+
+// Writes the aridity (kWrite) and counts the ice and desert cells against
+// `dryable` (when given), or makes the first pass (`pass`, with the
+// heights set); clears the records.
+template <bool kWrite>
+VORLUNE_AVX2 TGenMap::TDryCells SweepBeltsAvx2(TAridityRecords& rec,
+                                               TGenMap& map,
+                                               const uint64_t* dryable,
+                                               TFirstPass* pass = nullptr) {
+  constexpr uint64_t kPolar =
+      ~uint64_t{0} >> (64 - kPolarRowsBelow) |
+      ~uint64_t{0} << (kPolarRowsAbove + 1);
+  uint64_t windows = 0;
+  for (int b = 0; b < kBelts; ++b) windows |= uint64_t{0xFF} << kWindowRow[b];
+  int ice = 0, desert = 0;
+  for (int c = 0; c < kAridColumns; ++c) {
+    __m256i cells[2];
+    for (int k = 0; k < 2; ++k) {
+      auto* at = reinterpret_cast<__m256i*>(rec.Cells[c] + 16 * k);
+      cells[k] = _mm256_load_si256(at);
+      _mm256_store_si256(at, _mm256_setzero_si256());
+    }
+    if (c < 2 || c >= MapWidth + 2) continue;
+    if constexpr (kWrite) WriteBelts(cells, map.Aridity[c - 2]);
+    if (!dryable && !pass) continue;
+    const uint64_t dry =
+        pass ? MarkColumnAvx2(map, c - 2, AridRows2(cells, windows),
+                              map.Terrain[c - 2], *pass)
+             : AridRows2(cells, windows) & dryable[c - 2];
+    ice += std::popcount(dry & kPolar);
+    desert += std::popcount(dry & ~kPolar);
+  }
+  if (pass) pass->Ready = true;
+  return {ice, desert};
+}
+
+VORLUNE_AVX2 uint32_t StampBeltsAvx2(TAridityRecords& rec, uint32_t state) {
+  return StampBelts(rec, state);
+}
+__attribute__((target("arch=x86-64-v4"))) uint32_t StampBeltsV4(
+    TAridityRecords& rec, uint32_t state) {
+  return StampBelts(rec, state);
+}
+
 }  // namespace
 
 int SetHeightsOnV4(TGenMap& map, int32_t seed) {
@@ -471,7 +753,7 @@ TGenMap::TFieldCounts CountFieldsOnV4(TGenMap& map, int32_t seed) {
   map.Random.Seed = Record(heights, static_cast<uint32_t>(seed));
   TGenMap::TFieldCounts n;
   n.Sea = Sweep<false>(heights, map.Height, dryable);
-  map.Random.Seed = StampBelts(belts, map.Random.Seed);
+  map.Random.Seed = StampBeltsV4(belts, map.Random.Seed);
   n.Dry = CountBelts(belts, dryable);
   return n;
 }
@@ -485,8 +767,58 @@ int CountSeaOnV4(TGenMap& map, int32_t seed) {
 void SetAriditiesOnV4(TGenMap& map, TGenMap::TDryCells* dry,
                       TFirstPass* pass) {
   TAridityRecords& rec = aridity;
-  map.Random.Seed = StampBelts(rec, map.Random.Seed);
+  map.Random.Seed = StampBeltsV4(rec, map.Random.Seed);
   SweepBelts(rec, map, dry, pass);
 }
+
+
+int SetHeightsOnAvx2(TGenMap& map, int32_t seed) {
+  TRecords& rec = records;
+  map.Random.Seed = RecordAvx2(rec, static_cast<uint32_t>(seed));
+  return SweepAvx2<true>(rec, map.Height);
+}
+
+int CountSeaOnAvx2(TGenMap& map, int32_t seed) {
+  TRecords& rec = records;
+  map.Random.Seed = RecordAvx2(rec, static_cast<uint32_t>(seed));
+  return SweepAvx2<false>(rec, map.Height);
+}
+
+TGenMap::TFieldCounts CountFieldsOnAvx2(TGenMap& map, int32_t seed) {
+  thread_local uint64_t dryable[MapWidth];
+  map.Random.Seed = RecordAvx2(records, static_cast<uint32_t>(seed));
+  TGenMap::TFieldCounts n;
+  n.Sea = SweepAvx2<false>(records, map.Height, dryable);
+  map.Random.Seed = StampBeltsAvx2(aridity, map.Random.Seed);
+  n.Dry = SweepBeltsAvx2<false>(aridity, map, dryable);
+  return n;
+}
+
+void SetAriditiesOnAvx2(TGenMap& map, TGenMap::TDryCells* dry,
+                        TFirstPass* pass) {
+  map.Random.Seed = StampBeltsAvx2(aridity, map.Random.Seed);
+  if (pass) {  // the dry cells come with it
+    const TGenMap::TDryCells made =
+        SweepBeltsAvx2<true>(aridity, map, nullptr, pass);
+    if (dry) *dry = made;
+    return;
+  }
+  if (!dry) {
+    SweepBeltsAvx2<true>(aridity, map, nullptr);
+    return;
+  }
+  // The heights' dryable rows, from the field just set.
+  uint64_t dryable[MapWidth];
+  for (int x = 0; x < MapWidth; ++x) {
+    uint64_t rows = 0;
+    for (int y = 0; y < MapHeight; ++y)
+      rows |= uint64_t{map.Height[x][y] >= kLowLandFrom &&
+                       map.Height[x][y] < kHighLandFrom}
+              << y;
+    dryable[x] = rows;
+  }
+  *dry = SweepBeltsAvx2<true>(aridity, map, dryable);
+}
+
 
 #endif

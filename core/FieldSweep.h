@@ -24,4 +24,11 @@ TGenMap::TFieldCounts CountFieldsOnV4(TGenMap& map, int32_t seed);
 // asked, and clears them.
 void SetAriditiesOnV4(TGenMap& map, TGenMap::TDryCells* dry,
                       TFirstPass* pass);
+
+// The same on AVX2.
+int SetHeightsOnAvx2(TGenMap& map, int32_t seed);
+int CountSeaOnAvx2(TGenMap& map, int32_t seed);
+TGenMap::TFieldCounts CountFieldsOnAvx2(TGenMap& map, int32_t seed);
+void SetAriditiesOnAvx2(TGenMap& map, TGenMap::TDryCells* dry,
+                        TFirstPass* pass);
 #endif

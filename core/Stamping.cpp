@@ -110,12 +110,14 @@ void TGenMap::StampAridities() {
 int TGenMap::SetHeights(int32_t seed) {
 #ifdef VORLUNE_HAS_CLONES
   if (ActiveClone() == TClone::X86_64_V4) return SetHeightsOnV4(*this, seed);
+  if (ActiveClone() == TClone::Avx2) return SetHeightsOnAvx2(*this, seed);
 #endif
   return RunCloned<StampHeightsOf>(*this, seed, TPyramidSum::Overwrite);
 }
 int TGenMap::CountSea(int32_t seed) {
 #ifdef VORLUNE_HAS_CLONES
   if (ActiveClone() == TClone::X86_64_V4) return CountSeaOnV4(*this, seed);
+  if (ActiveClone() == TClone::Avx2) return CountSeaOnAvx2(*this, seed);
 #endif
   return SetHeights(seed);
 }
@@ -123,6 +125,7 @@ int TGenMap::CountSea(int32_t seed) {
 TGenMap::TFieldCounts TGenMap::CountFields(int32_t seed) {
 #ifdef VORLUNE_HAS_CLONES
   if (ActiveClone() == TClone::X86_64_V4) return CountFieldsOnV4(*this, seed);
+  if (ActiveClone() == TClone::Avx2) return CountFieldsOnAvx2(*this, seed);
 #endif
   TFieldCounts n;
   n.Sea = SetHeights(seed);
@@ -134,6 +137,10 @@ void TGenMap::SetAridities(TDryCells* dry, TFirstPass* pass) {
 #ifdef VORLUNE_HAS_CLONES
   if (ActiveClone() == TClone::X86_64_V4)
     return SetAriditiesOnV4(*this, dry, pass);
+#endif
+#ifdef VORLUNE_HAS_CLONES
+  if (ActiveClone() == TClone::Avx2)
+    return SetAriditiesOnAvx2(*this, dry, pass);
 #endif
   if (pass) pass->Ready = false;
   RunCloned<StampAriditiesOf>(*this, TPyramidSum::Overwrite);
