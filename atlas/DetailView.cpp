@@ -1,6 +1,7 @@
 #include "atlas/DetailView.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QClipboard>
 #include <QComboBox>
 #include <QFileDialog>
@@ -225,6 +226,17 @@ TDetailView::TDetailView(TFavourites* favourites, QWidget* parent)
     legend_->setItem(m, 0, name);
   }
 
+  note_ = new QLineEdit;
+  note_->setObjectName("note");
+  note_->setPlaceholderText(tr("メモ (お気に入りの世界に付けられます)"));
+  note_->setToolTip(
+      tr("お気に入りの世界のメモ。お気に入りのファイルに「シード  # "
+         "メモ」として保存されます"));
+  note_->setEnabled(false);
+  connect(note_, &QLineEdit::editingFinished, this, [this] {
+    if (seed_) favourites_->SetNote(*seed_, note_->text());
+  });
+
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(scale_);
   buttons->addWidget(star_);
@@ -236,6 +248,7 @@ TDetailView::TDetailView(TFavourites* favourites, QWidget* parent)
   layout->addWidget(rarity_);
   layout->addWidget(mapArea);
   layout->addLayout(buttons);
+  layout->addWidget(note_);
   layout->addWidget(legend_, 1);
 
   connect(scale_, &QComboBox::currentIndexChanged, this,
@@ -316,6 +329,9 @@ void TDetailView::UpdateStar() {
   const QSignalBlocker block(star_);
   star_->setChecked(starred);
   star_->setText(starred ? tr("★ お気に入り") : tr("☆ お気に入り"));
+  const QSignalBlocker blockNote(note_);
+  note_->setEnabled(starred);
+  note_->setText(seed_ ? favourites_->Note(*seed_) : QString());
 }
 
 QFuture<QString> TDetailView::SaveAs(const QString& path) {

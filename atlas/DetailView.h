@@ -15,6 +15,7 @@
 #include "search/Census.h"
 
 class QComboBox;
+class QLineEdit;
 class QRubberBand;
 class QPushButton;
 class QTableWidget;
@@ -89,6 +90,7 @@ class TDetailView : public QWidget {
   QComboBox* scale_;
   QTableWidget* legend_;
   QPushButton* star_;
+  QLineEdit* note_;  // a favourite's note
   QPushButton* copy_;
   QPushButton* save_;
   QRubberBand* band_ = nullptr;

@@ -24,7 +24,10 @@ TSeedListRead ReadSeeds(const QString& path,
                         const std::function<bool(int64_t)>& goingOn) {
   const QString name = QFileInfo(path).absoluteFilePath();
   try {
-    return {ReadSeedList(QFile::encodeName(path).toStdString(), goingOn), {}};
+    TSeedListRead read;
+    read.Seeds = ReadSeedList(QFile::encodeName(path).toStdString(), goingOn,
+                              &read.Notes);
+    return read;
   } catch (const TSeedListError& e) {
     const QString line = QString::number(e.Line);
     switch (e.Kind) {
@@ -60,15 +63,23 @@ TSeedListRead ReadSeeds(const QString& path,
   }
 }
 
-std::vector<uint8_t> SeedListText(const std::vector<int32_t>& seeds) {
-  std::string text = "# Vorlune: one seed a line\n";
-  for (const int32_t seed : seeds) text += std::to_string(seed) + "\n";
+std::vector<uint8_t> SeedListText(
+    const std::vector<int32_t>& seeds,
+    const std::unordered_map<int32_t, QString>& notes) {
+  std::string text = "# Vorlune: one seed a line, a note after '#'\n";
+  for (const int32_t seed : seeds) {
+    text += std::to_string(seed);
+    if (const auto note = notes.find(seed); note != notes.end())
+      text += "  # " + note->second.toStdString();
+    text += "\n";
+  }
   return {text.begin(), text.end()};
 }
 
 QString TFavourites::Load() {
   seeds_.clear();
   starred_.clear();
+  notes_.clear();
   writable_ = true;
   const QFileInfo file(path_);
   if (!file.exists() && !file.isSymLink()) return {};
@@ -84,14 +95,38 @@ QString TFavourites::Load() {
     writable_ = false;
     return read.Problem;
   }
-  Add(*read.Seeds);
+  Add(*read.Seeds, read.Notes);
   emit Changed();
   return {};
 }
 
-void TFavourites::Add(const std::vector<int32_t>& seeds) {
-  for (const int32_t seed : seeds)
-    if (starred_.insert(seed).second) seeds_.push_back(seed);
+void TFavourites::Add(const std::vector<int32_t>& seeds,
+                      const TSeedNotes& notes) {
+  auto note = notes.begin();
+  for (size_t i = 0; i < seeds.size(); ++i) {
+    const bool added = starred_.insert(seeds[i]).second;
+    if (added) seeds_.push_back(seeds[i]);
+    for (; note != notes.end() && note->first <= i; ++note)
+      if (added && note->first == i)
+        notes_[seeds[i]] = QString::fromStdString(note->second);
+  }
+}
+
+QString TFavourites::Note(int32_t seed) const {
+  const auto note = notes_.find(seed);
+  return note == notes_.end() ? QString() : note->second;
+}
+
+void TFavourites::SetNote(int32_t seed, const QString& text) {
+  // One line, as the file keeps it.
+  const QString note = QString(text).replace('\r', ' ').replace('\n', ' ').trimmed();
+  if (!Contains(seed) || note == Note(seed) || !writable_) return;
+  if (note.isEmpty())
+    notes_.erase(seed);
+  else
+    notes_[seed] = note;
+  emit Changed();
+  Save();
 }
 
 bool TFavourites::Contains(int32_t seed) const {
@@ -108,6 +143,7 @@ void TFavourites::Set(int32_t seed, bool starred) {
     Add({seed});
   } else {
     starred_.erase(seed);
+    notes_.erase(seed);
     seeds_.erase(std::find(seeds_.begin(), seeds_.end(), seed));
   }
   emit Changed();
@@ -117,15 +153,16 @@ void TFavourites::Set(int32_t seed, bool starred) {
 QString TFavourites::Import(const QString& path) {
   const TSeedListRead read = ReadSeeds(path);
   if (!read.Seeds) return read.Problem;
-  Add(*read.Seeds);
+  Add(*read.Seeds, read.Notes);
   emit Changed();
   Save();
   return {};
 }
 
 QFuture<QString> TFavourites::Export(const QString& path) const {
-  return SaveInBackground(path,
-                          [seeds = seeds_] { return SeedListText(seeds); });
+  return SaveInBackground(path, [seeds = seeds_, notes = notes_] {
+    return SeedListText(seeds, notes);
+  });
 }
 
 void TFavourites::Save() {
@@ -136,8 +173,9 @@ void TFavourites::Save() {
     return;
   }
   QDir().mkpath(QFileInfo(path_).absolutePath());
-  lastSave_ =
-      SaveInBackground(path_, [seeds = seeds_] { return SeedListText(seeds); });
+  lastSave_ = SaveInBackground(path_, [seeds = seeds_, notes = notes_] {
+    return SeedListText(seeds, notes);
+  });
   lastSave_.then(this, [this](const QString& message) {
     if (!message.isEmpty()) emit SaveFailed(message);
   });

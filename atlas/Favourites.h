@@ -6,12 +6,16 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
+#include "search/SeedList.h"
+
 // The starred worlds, kept in a plain seed-list file (one seed a line, as
-// `vorlune-cli --seeds-from` reads it) in the user's data folder, written
-// anew, atomically and in the background, after every change.
+// `vorlune-cli --seeds-from` reads it, each with its note after a '#') in
+// the user's data folder, written anew, atomically and in the background,
+// after every change.
 class TFavourites : public QObject {
   Q_OBJECT
  public:
@@ -26,6 +30,10 @@ class TFavourites : public QObject {
   const std::vector<int32_t>& Seeds() const { return seeds_; }
   bool Contains(int32_t seed) const;
   void Set(int32_t seed, bool starred);
+  // A favourite's note (one line; empty: none). A seed that is no
+  // favourite has none and takes none.
+  QString Note(int32_t seed) const;
+  void SetNote(int32_t seed, const QString& note);
   // Adds the seeds of a list file that are not yet favourites; the message
   // of what is wrong with it (nothing added then), or nothing.
   QString Import(const QString& path);
@@ -40,22 +48,27 @@ class TFavourites : public QObject {
 
  private:
   void Save();
-  void Add(const std::vector<int32_t>& seeds);  // those not yet starred
+  // Those not yet starred, with their notes.
+  void Add(const std::vector<int32_t>& seeds, const TSeedNotes& notes = {});
 
   QString path_;
   bool writable_ = true;  // false while the file holds what we cannot read
   std::vector<int32_t> seeds_;
   std::unordered_set<int32_t> starred_;  // seeds_, for Contains
+  std::unordered_map<int32_t, QString> notes_;  // of favourites
   QFuture<QString> lastSave_;
 };
 
-// The text of a seed list of these seeds.
-std::vector<uint8_t> SeedListText(const std::vector<int32_t>& seeds);
+// The text of a seed list of these seeds, with their notes where given.
+std::vector<uint8_t> SeedListText(
+    const std::vector<int32_t>& seeds,
+    const std::unordered_map<int32_t, QString>& notes = {});
 // A seed list file as read: its seeds, or the message of what is wrong with
 // it in the window's language; neither when the reading was cancelled.
 struct TSeedListRead {
   std::optional<std::vector<int32_t>> Seeds;
   QString Problem;
+  TSeedNotes Notes;
 };
 // Reads a seed list file (plain, or the tool's CSV or JSON Lines output),
 // telling `goingOn` the bytes read so far; it cancels by answering false.

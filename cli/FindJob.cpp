@@ -46,7 +46,8 @@ void AddFindOptions(CLI::App& app, TFindOptions& o) {
                  "Search the seeds listed in FILE (- for standard input) "
                  "instead of a RANGE, in its order: one seed a line, or the "
                  "CSV or JSON output of find or stats (their seeds); blank "
-                 "lines and lines starting with # are skipped.")
+                 "lines and lines starting with # are skipped, and a note "
+                 "after a seed (12345  # twin deserts).")
       ->type_name("FILE");
   app.add_option("--min", o.Min,
                  "At least N of NAME: the cells of a class (" +

@@ -89,7 +89,8 @@ int RunStats(const std::vector<std::string>& args) {
                   "Also the seeds listed in FILE (- for standard input), in "
                   "its order: one seed a line, or the CSV or JSON output of "
                   "find or stats (their seeds); blank lines and lines "
-                  "starting with # are skipped.")
+                  "starting with # are skipped, and a note after a seed "
+                  "(12345  # twin deserts).")
       ->type_name("FILE");
   bool shape = false;
   command.App.add_flag("--shape", shape,

@@ -16,8 +16,10 @@ namespace {
 
 class TSeedListReader {
  public:
-  explicit TSeedListReader(const std::string& path)
-      : path_(path),
+  explicit TSeedListReader(const std::string& path,
+                           TSeedNotes* notes = nullptr)
+      : notes_(notes),
+        path_(path),
         name_(path == "-" ? "standard input"
                           : "the seed list " + Quoted(path)) {}
 
@@ -104,7 +106,18 @@ class TSeedListReader {
       std::string_view seed = text;
       if (csv_) {
         seed = seed.substr(0, seed.find(','));
-      } else if (json_) {
+      } else if (!json_) {  // a plain list: a note may follow the seed
+        const size_t hash = seed.find('#');
+        if (hash != std::string_view::npos) {
+          std::string_view note = seed.substr(hash + 1);
+          seed = seed.substr(0, seed.find_last_not_of(" \t", hash - 1) + 1);
+          const size_t start = note.find_first_not_of(" \t");
+          note = start == std::string_view::npos ? std::string_view{}
+                                                 : note.substr(start);
+          if (notes_ && !note.empty())
+            notes_->emplace_back(seeds_.size(), std::string(note));
+        }
+      } else {
         if (!seed.starts_with(kJsonStart))
           Refuse(TSeedListError::NotASeed,
                  "a row of the tool's JSON output starts with " +
@@ -125,6 +138,7 @@ class TSeedListReader {
 
   static constexpr std::string_view kJsonStart = "{\"seed\":";
 
+  TSeedNotes* notes_;
   std::string path_, name_;
   std::string line_;  // line number_ so far
   int64_t number_ = 1;
@@ -140,6 +154,7 @@ std::vector<int32_t> ReadSeedList(const std::string& path) {
 }
 
 std::optional<std::vector<int32_t>> ReadSeedList(
-    const std::string& path, const std::function<bool(int64_t)>& goingOn) {
-  return TSeedListReader(path).Read(goingOn);
+    const std::string& path, const std::function<bool(int64_t)>& goingOn,
+    TSeedNotes* notes) {
+  return TSeedListReader(path, notes).Read(goingOn);
 }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "search/SearchError.h"
@@ -17,7 +18,8 @@
 //   first cell is the seed;
 // - the tool's JSON Lines output: lines {"seed":N,...}.
 // Blank lines and lines whose first non-blank character is '#' are
-// skipped; a line may end in CR LF.
+// skipped; a line may end in CR LF. In a plain list a seed may carry a
+// note after a '#' on its line ("12345  # twin deserts").
 //
 // The file is read as a stream and each line judged as it comes, so memory
 // is the seeds kept and one line: a line longer than kMaxSeedListLine, or
@@ -46,7 +48,13 @@ class TSeedListError : public TSearchError {
 // cannot be read.
 std::vector<int32_t> ReadSeedList(const std::string& path);
 
+// The notes of a list's seeds, by the seed's place in the list, those that
+// have one, in order; without the '#' and the blanks around the text.
+using TSeedNotes = std::vector<std::pair<size_t, std::string>>;
+
 // The same, telling `goingOn` the bytes read so far after every block;
-// nothing when it answers false (the reading was cancelled).
+// nothing when it answers false (the reading was cancelled). With `notes`,
+// the seeds' notes too.
 std::optional<std::vector<int32_t>> ReadSeedList(
-    const std::string& path, const std::function<bool(int64_t)>& goingOn);
+    const std::string& path, const std::function<bool(int64_t)>& goingOn,
+    TSeedNotes* notes = nullptr);

@@ -428,6 +428,52 @@ class AtlasTest : public QObject {
     QCOMPARE(QFileInfo(path).symLinkTarget(), QString("/dev/zero"));
   }
 
+  // A favourite keeps its note: read from the file, edited in the detail,
+  // written back as "seed  # note", which the tool reads as a seed list.
+  void favouritesKeepTheirNotes() {
+    const QString path = Path("notes/favourites.txt");
+    QVERIFY(QDir().mkpath(Path("notes")));
+    QVERIFY(WriteRaw(path, "12345  # twin deserts\n7\n"));
+    {
+      TFavourites f(path);
+      QCOMPARE(f.Load(), QString());
+      QCOMPARE(f.Note(12345), QString("twin deserts"));
+      QCOMPARE(f.Note(7), QString());
+      TDetailView detail(&f);
+      QSignalSpy shown(&detail, &TDetailView::Shown);
+      const auto show = [&](int32_t seed) {
+        const qsizetype before = shown.count();
+        detail.ShowSeed(seed);
+        QTRY_VERIFY(shown.count() > before);
+      };
+      show(7);
+      auto* note = detail.findChild<QLineEdit*>("note");
+      QVERIFY(note->isEnabled());
+      note->setText("a lake\nin the north");
+      emit note->editingFinished();
+      QCOMPARE(f.Note(7), QString("a lake in the north"));
+      show(12345);
+      QCOMPARE(note->text(), QString("twin deserts"));
+      show(99);  // no favourite: no note
+      QVERIFY(!note->isEnabled());
+      f.SetNote(99, "ignored");
+      QCOMPARE(f.Note(99), QString());
+      f.Set(12345, false);  // unstarred: its note goes with it
+      f.Set(12345, true);
+      QCOMPARE(f.Note(12345), QString());
+      f.SetNote(12345, "back");
+      QCOMPARE(f.LastSave().result(), QString());
+    }
+    QCOMPARE(ReadAll(path),
+             QByteArray("# Vorlune: one seed a line, a note after '#'\n"
+                        "7  # a lake in the north\n12345  # back\n"));
+    QCOMPARE(ReadSeedList(QFile::encodeName(path).toStdString()),
+             (std::vector<int32_t>{7, 12345}));
+    TFavourites again(path);
+    QCOMPARE(again.Load(), QString());
+    QCOMPARE(again.Note(7), QString("a lake in the north"));
+  }
+
   // Saved as the main window saves (the BMP byte for byte its file), as
   // PNG by default; a failed write keeps the old file.
   void savingAWorld() {

@@ -688,7 +688,11 @@ TEST_F(FindTest, SeedListsAreSearchedInTheirOrder) {
   for (int i = 0; i < 3000; ++i) {  // not in order, some twice
     const int64_t seed = (i * 2654435761LL) % 4294967296LL - 2147483648LL;
     seeds.push_back(std::to_string(i % 7 == 3 ? 5 : seed));
-    list += (i % 2 ? "  " : "") + seeds.back() + (i % 5 ? "\n" : "\r\n");
+    // Some with a note after the seed, as the Atlas writes favourites.
+    const std::string note = i % 3 == 1   ? "  # twin deserts " + seeds.back()
+                             : i % 11 == 2 ? "#"
+                                           : "";
+    list += (i % 2 ? "  " : "") + seeds.back() + note + (i % 5 ? "\n" : "\r\n");
   }
   Put(Path("list.txt"), list);
   // What the filter keeps of the stats of every listed seed.

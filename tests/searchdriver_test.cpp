@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "search/SearchError.h"
+#include "search/SeedList.h"
 #include "search/SearchRequest.h"
 
 namespace {
@@ -364,4 +366,33 @@ TEST(SearchRequest, WithinIsClampedOnce) {
   EXPECT_EQ(values.Filter.Within, kMapCells);
   values.Threads = 100000;
   EXPECT_THROW(values.Check(), TSearchError);
+}
+
+// A plain seed list's line may carry a note after a '#': read with its
+// seed's place; the tool's CSV keeps its cells as they are.
+TEST(SeedList, NotesFollowTheirSeeds) {
+  const struct {
+    std::string Text;
+    std::vector<int32_t> Seeds;
+    TSeedNotes Notes;
+  } kCases[] = {
+      {"12345  # twin deserts\n7\n# a comment\n-3\t#\tice  \r\n",
+       {12345, 7, -3},
+       {{0, "twin deserts"}, {2, "ice"}}},
+      {"$1F#x\n  8 #  \n9 # a # b\n", {31, 8, 9}, {{0, "x"}, {2, "a # b"}}},
+      {"seed,sea\n5,4000\n", {5}, {}},
+  };
+  for (const auto& c : kCases) {
+    const std::string path =
+        ::testing::TempDir() + "/vorlune-notes-" +
+        std::to_string(&c - kCases) + ".txt";
+    {
+      std::ofstream file(path, std::ios::binary);
+      file << c.Text;
+    }
+    TSeedNotes notes;
+    EXPECT_EQ(ReadSeedList(path, {}, &notes), c.Seeds) << c.Text;
+    EXPECT_EQ(notes, c.Notes) << c.Text;
+    EXPECT_EQ(ReadSeedList(path), c.Seeds) << c.Text;
+  }
 }

@@ -684,6 +684,14 @@
         <source>PNG 画像 (*.png);;ビットマップ (*.bmp)</source>
         <translation>PNG picture (*.png);;Bitmap (*.bmp)</translation>
     </message>
+    <message>
+        <source>メモ (お気に入りの世界に付けられます)</source>
+        <translation>Note (for a favourite world)</translation>
+    </message>
+    <message>
+        <source>お気に入りの世界のメモ。お気に入りのファイルに「シード  # メモ」として保存されます</source>
+        <translation>A favourite world's note, kept in the favourites file as “seed  # note”</translation>
+    </message>
 </context>
 <context>
     <name>TFavourites</name>
