@@ -23,7 +23,7 @@ const TEXT = {
     kth: (k, name, value) => `${k.toLocaleString()} 位の${name}: ${value.toLocaleString()}`,
     notBoth: (field, other) => `${field} と ${other} は同時には使えません`,
     needs: (field, other) => `${field} には ${other} も必要です`,
-    run: '検索', stop: '停止', pen: 'ペン', fill: '塗りつぶし', undo: '元に戻す',
+    run: '検索', stop: '停止', pen: 'ペン', fill: '塗りつぶし', undo: '元に戻す', redo: 'やり直す',
     clear: '消去', fromMap: '表示中の地図から', loadSketch: '画像を読み込む...',
     saveSketch: 'PNG で保存', saveAs: '保存する形式:', saveBmp: 'BMP (ウィンドウと同じ)',
     savePng: 'PNG', cancel: 'キャンセル',
@@ -68,7 +68,7 @@ const TEXT = {
     kth: (k, name, value) => `${name} at rank ${k.toLocaleString()}: ${value.toLocaleString()}`,
     notBoth: (field, other) => `${field} and ${other} cannot both be given`,
     needs: (field, other) => `${field} needs ${other} too`,
-    run: 'Search', stop: 'Stop', pen: 'Pen', fill: 'Fill', undo: 'Undo',
+    run: 'Search', stop: 'Stop', pen: 'Pen', fill: 'Fill', undo: 'Undo', redo: 'Redo',
     clear: 'Clear', fromMap: 'From the map shown', loadSketch: 'Load a picture...',
     saveSketch: 'Save as PNG', saveAs: 'Save as:', saveBmp: 'BMP (as the window saves it)',
     savePng: 'PNG', cancel: 'Cancel',
@@ -461,14 +461,53 @@ wall.canvas.addEventListener('wheel', (e) => {
   e.preventDefault();
   scrollWall(wall.top + Math.sign(e.deltaY) * Math.max(1, Math.round(Math.abs(e.deltaY) / 40)));
 }, {passive: false});
+// The place of the chosen world in the wall's list, or null.
+function selectedIndex() {
+  if (wall.selected === null) return null;
+  if (!wall.seeds) return wall.selected - FIRST_SEED;
+  const i = wall.seeds.indexOf(wall.selected);
+  return i < 0 ? null : i;
+}
+
+// The arrows, Page Up and Down, Home and End choose another world (the
+// first shown when none is chosen) and scroll it into view; Enter opens
+// the chosen one in the window.
 wall.canvas.addEventListener('keydown', (e) => {
-  const moves = {ArrowDown: 1, ArrowUp: -1, PageDown: wall.rows, PageUp: -wall.rows};
-  if (e.key in moves) scrollWall(wall.top + moves[e.key]);
-  else if (e.key === 'Home') scrollWall(0);
-  else if (e.key === 'End') scrollWall(wallRows());
-  else return;
+  const moves = {ArrowRight: 1, ArrowLeft: -1, ArrowDown: wall.columns, ArrowUp: -wall.columns,
+                 PageDown: wall.columns * wall.rows, PageUp: -wall.columns * wall.rows};
+  const at = selectedIndex();
+  let to;
+  if (e.key in moves) to = at === null ? wall.top * wall.columns : at + moves[e.key];
+  else if (e.key === 'Home') to = 0;
+  else if (e.key === 'End') to = wallCount() - 1;
+  else if (e.key === 'Enter' && wall.selected !== null) {
+    e.preventDefault();
+    openInWindow(wall.selected);
+    return;
+  } else return;
   e.preventDefault();
+  to = Math.max(0, Math.min(wallCount() - 1, to));
+  const row = Math.floor(to / wall.columns);
+  if (row < wall.top) scrollWall(row);
+  else if (row >= wall.top + wall.rows) scrollWall(row - wall.rows + 1);
+  selectWorld(wallSeedAt(to));
 });
+// A finger drawn over the wall scrolls the wall, not the page.
+{
+  let touchY = null;
+  wall.canvas.addEventListener('pointerdown', (e) => {
+    if (e.pointerType === 'touch') touchY = e.clientY;
+  });
+  wall.canvas.addEventListener('pointermove', (e) => {
+    if (touchY === null || e.pointerType !== 'touch') return;
+    const rows = Math.trunc((touchY - e.clientY) / (CELL_H / 2));
+    if (rows === 0) return;
+    scrollWall(wall.top + rows);
+    touchY -= rows * (CELL_H / 2);
+  });
+  for (const end of ['pointerup', 'pointercancel'])
+    wall.canvas.addEventListener(end, () => { touchY = null; });
+}
 $('wall-scroll').addEventListener('input', (e) => scrollWall(Number(e.target.value)));
 $('wall-all').onclick = () => showAllWorlds(wall.selected ?? shownSeed);
 function goTo() {
@@ -499,7 +538,7 @@ const INK_CODES = [0, 1, 2, 3, 4, 5, ANY_LAND, DONT_CARE];
 const SCALE = 4;
 const pad = {
   cells: new Uint8Array(W * H).fill(DONT_CARE),  // column by column, as the engine's
-  ink: 0, undo: [], drawing: false, last: null,
+  ink: 0, undo: [], redo: [], drawing: false, last: null,
   context: $('sketch').getContext('2d'),
   colours: {},
 };
@@ -542,9 +581,19 @@ function fillFrom([x, y]) {
   }
 }
 
+// Before each change: what undo brings back; a change forgets what redo
+// would have brought back.
 function remember() {
   pad.undo.push(pad.cells.slice());
   if (pad.undo.length > 100) pad.undo.shift();
+  pad.redo = [];
+}
+
+function undoRedo(from, to) {
+  if (!from.length) return;
+  to.push(pad.cells);
+  pad.cells = from.pop();
+  drawPad();
 }
 
 $('sketch').addEventListener('pointerdown', (e) => {
@@ -570,10 +619,19 @@ $('sketch').addEventListener('pointermove', (e) => {
   drawPad();
 });
 $('sketch').addEventListener('pointerup', () => { pad.drawing = false; });
-$('sketch-undo').onclick = () => {
-  if (pad.undo.length) pad.cells = pad.undo.pop();
-  drawPad();
-};
+$('sketch-undo').onclick = () => undoRedo(pad.undo, pad.redo);
+$('sketch-redo').onclick = () => undoRedo(pad.redo, pad.undo);
+// Ctrl+Z undoes, Ctrl+Shift+Z and Ctrl+Y redo, as in the Atlas; not while
+// a text box has the keys (its own undo).
+document.addEventListener('keydown', (e) => {
+  if (!(e.ctrlKey || e.metaKey) || e.altKey) return;
+  if (e.target.closest && e.target.closest('input[type=text], input[type=number], textarea')) return;
+  const key = e.key.toLowerCase();
+  if (key === 'z' && !e.shiftKey) undoRedo(pad.undo, pad.redo);
+  else if ((key === 'z' && e.shiftKey) || key === 'y') undoRedo(pad.redo, pad.undo);
+  else return;
+  e.preventDefault();
+});
 $('sketch-clear').onclick = () => { remember(); pad.cells.fill(DONT_CARE); drawPad(); };
 $('sketch-from-map').onclick = () => {
   if (shownSeed === null) return;

@@ -205,6 +205,63 @@ describe('the wall and the detail', () => {
     await page.focus('#wall');
     await page.keyboard.press('End');
     assert.ok(Number(await page.$eval('#wall-scroll', (s) => s.value)) > 1e8);
+    assert.equal(await page.$eval('#detail-seed', (e) => e.textContent), 'ページ 2147483647');
+  });
+
+  test('the arrows choose worlds on the wall, Enter opens one', async () => {
+    await page.$eval('#wall-goto', (b) => { b.value = '1000'; });
+    await page.click('#wall-go');
+    await page.focus('#wall');
+    const columns = await page.evaluate(() => Math.floor(document.getElementById('wall').width / 104));
+    const chosen = () => page.$eval('#detail-seed', (e) => Number(e.textContent.split(' ').pop()));
+    for (const [key, seed] of [['ArrowRight', 1001], ['ArrowDown', 1001 + columns],
+                               ['ArrowLeft', 1000 + columns], ['ArrowUp', 1000]]) {
+      await page.keyboard.press(key);
+      assert.equal(await chosen(), seed, key);
+    }
+    await page.keyboard.press('Enter');
+    assert.equal(await page.$eval('#seed', (b) => b.value), '1000');
+    assert.equal(await shownSeed(), 1000);
+  });
+});
+
+describe('on a phone, and from the keyboard', () => {
+  test('at 390 px nothing scrolls sideways', async () => {
+    await page.setViewport({width: 390, height: 844});
+    try {
+      await page.evaluate(() => window.dispatchEvent(new Event('resize')));
+      const [scrollWidth, width] = await page.evaluate(
+        () => [document.documentElement.scrollWidth, window.innerWidth]);
+      assert.ok(scrollWidth <= width, `${scrollWidth} > ${width}`);
+    } finally {
+      await page.setViewport({width: 1280, height: 900});
+      await page.evaluate(() => window.dispatchEvent(new Event('resize')));
+    }
+  });
+
+  test('the sketch undoes with Ctrl+Z and redoes with Ctrl+Shift+Z or Ctrl+Y', async () => {
+    const painted = () => page.evaluate(() => window.vorlune.sketchCells().filter((c) => c !== 0xFF).length);
+    await page.click('#sketch-clear');
+    const box = await (await page.$('#sketch')).boundingBox();
+    await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+    assert.equal(await painted(), 1);
+    await page.focus('#sketch-undo');
+    await page.keyboard.down('Control');
+    await page.keyboard.press('z');
+    assert.equal(await painted(), 0);
+    await page.keyboard.down('Shift');
+    await page.keyboard.press('Z');
+    await page.keyboard.up('Shift');
+    assert.equal(await painted(), 1);
+    await page.keyboard.press('z');
+    await page.keyboard.press('y');
+    await page.keyboard.up('Control');
+    assert.equal(await painted(), 1);
+    await page.click('#sketch-undo');
+    assert.equal(await painted(), 0);
+    await page.click('#sketch-redo');
+    assert.equal(await painted(), 1);
+    await page.click('#sketch-clear');
   });
 });
 

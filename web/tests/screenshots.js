@@ -31,6 +31,17 @@ const {serve, launch, open} = require('./browser.js');
     await page.screenshot({path: path.join(folder, name.replace('page-', 'page-top-')), fullPage: true});
     await page.close();
   }
+  // On a phone, light and dark, in both languages.
+  for (const [language, scheme, name] of [['ja-JP', 'light', 'page-phone-ja.png'],
+                                          ['en-US', 'dark', 'page-phone-en-dark.png']]) {
+    const page = await open(browser, `${url}#seed=2259388`, language);
+    await page.emulateMediaFeatures([{name: 'prefers-color-scheme', value: scheme}]);
+    await page.setViewport({width: 390, height: 844, deviceScaleFactor: 1, isMobile: true, hasTouch: true});
+    await page.evaluate(() => window.dispatchEvent(new Event('resize')));
+    await new Promise((resolve) => setTimeout(resolve, 1500));
+    await page.screenshot({path: path.join(folder, name), fullPage: true});
+    await page.close();
+  }
   await browser.close();
   server.close();
 })();
