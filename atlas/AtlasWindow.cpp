@@ -224,6 +224,24 @@ void TAtlasWindow::MakeStatusBar() {
   });
 }
 
+QFuture<QString> TAtlasWindow::SaveResults(const QString& path) {
+  statusBar()->showMessage(tr("検索結果を保存しています..."));
+  QFuture<QString> saved = SaveInBackground(
+      path, [found = runner_->Found()] { return FoundCsv(found); });
+  saved.then(this, [this, path](const QString& message) {
+    if (!message.isEmpty()) {
+      statusBar()->clearMessage();
+      Fail(message);
+      return;
+    }
+    statusBar()->showMessage(
+        tr("検索結果を \"%1\" に保存しました (シードリストとして開けます)")
+            .arg(path),
+        8000);
+  });
+  return saved;
+}
+
 void TAtlasWindow::MakeMenus() {
   QMenu* file = menuBar()->addMenu(tr("ファイル(&F)"));
   file->addAction(
@@ -250,6 +268,16 @@ void TAtlasWindow::MakeMenus() {
     favourites_->Export(path).then(this, [this](const QString& message) {
       if (!message.isEmpty()) Fail(message);
     });
+  });
+  file->addAction(tr("検索結果を CSV で保存..."), this, [this] {
+    if (runner_->Found().empty()) {
+      statusBar()->showMessage(tr("保存する検索結果がありません"), 5000);
+      return;
+    }
+    const QString path = QFileDialog::getSaveFileName(
+        this, tr("検索結果を CSV で保存"), "found.csv",
+        tr("CSV (*.csv);;すべてのファイル (*)"));
+    if (!path.isEmpty()) SaveResults(path);
   });
   file->addSeparator();
   file->addAction(tr("世界の画像を保存..."), QKeySequence::Save, detail_,

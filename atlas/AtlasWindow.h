@@ -57,6 +57,9 @@ class TAtlasWindow : public QMainWindow {
   TSearchRunner* Runner() const { return runner_; }
   TSketchPad* Pad() const { return sketch_->Pad(); }
   QString StatusText() const;
+  // The results of the last search written to `path` as the tool's CSV;
+  // the message of a failure, or nothing.
+  QFuture<QString> SaveResults(const QString& path);
   QString KthText() const;
   // A world's menu on the wall: copy, star, save, open in the main window,
   // search for worlds like it.

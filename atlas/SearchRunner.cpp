@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/Shape.h"
+#include "core/StatsFormat.h"
 #include "search/SearchDriver.h"
 
 TSearchRunner::TSearchRunner(QObject* parent) : QObject(parent) {
@@ -111,4 +113,24 @@ void TSearchRunner::Poll() {
     thread_.join();
     emit Finished((stop_ || full_) && searched_ < total_);
   }
+}
+
+std::vector<uint8_t> FoundCsv(const std::vector<TFoundWorld>& found) {
+  const bool distance = !found.empty() && found.front().Distance.has_value();
+  std::string text = StatsHeader(TOutputFormat::Csv, true, distance);
+  std::vector<TGenMap> maps(TBatchClassifier::kLanes);
+  std::vector<int32_t> seeds;
+  for (size_t first = 0; first < found.size(); first += maps.size()) {
+    seeds.clear();
+    for (size_t i = first; i < std::min(found.size(), first + maps.size()); ++i)
+      seeds.push_back(found[i].Seed);
+    GenerateMany(seeds, maps);
+    for (size_t i = 0; i < seeds.size(); ++i) {
+      TMapStats stats = MapStatsOf(maps[i], seeds[i]);
+      stats.Shape = ShapeOfTerrain(maps[i]);
+      if (distance) stats.Distance = found[first + i].Distance;
+      text += StatsRow(stats, TOutputFormat::Csv);
+    }
+  }
+  return {text.begin(), text.end()};
 }

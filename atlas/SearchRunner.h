@@ -31,6 +31,11 @@ struct TFoundWorld {
   std::optional<int> Distance;  // with a sketch or a seed to be like
 };
 
+// The rows `vorlune-cli find --shape` prints for these worlds, in their
+// order, as CSV (with the distance column when the first has one): the
+// tool's own file, which opens again as a seed list.
+std::vector<uint8_t> FoundCsv(const std::vector<TFoundWorld>& found);
+
 // Runs one search at a time on threads of its own, with the core code the
 // tool uses, and reports on the interface thread: the worlds found so far
 // (by seed; nearest first when they have a distance), progress, the end.

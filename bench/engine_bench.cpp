@@ -11,7 +11,7 @@
 #include <span>
 #include <vector>
 
-#include "cli/StatsFormat.h"
+#include "core/StatsFormat.h"
 #include "core/Clones.h"
 #include "core/GenMap.h"
 #include "core/MapStats.h"

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "cli/StatsFormat.h"
+#include "core/StatsFormat.h"
 #include "search/SeedRange.h"
 
 // The parser of one command, with the tool's conventions: "-12" is a seed

@@ -9,7 +9,7 @@
 
 #include "cli/Errors.h"
 #include "cli/Signature.h"
-#include "cli/StatsFormat.h"
+#include "core/StatsFormat.h"
 #include "search/SearchError.h"
 #include "search/SearchRequest.h"
 #include "search/SeedRange.h"

@@ -17,7 +17,7 @@
 #include "cli/Commands.h"
 #include "cli/Errors.h"
 #include "cli/Output.h"
-#include "cli/StatsFormat.h"
+#include "core/StatsFormat.h"
 #include "core/Crc32.h"
 #include "io/SaveFile.h"
 #include "search/Nearest.h"

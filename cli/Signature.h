@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "cli/StatsFormat.h"
+#include "core/StatsFormat.h"
 #include "search/SeedRange.h"
 
 // What a search is, as far as its output goes (not its thread count): its

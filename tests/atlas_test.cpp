@@ -38,6 +38,7 @@
 #include "picture/Bmp.h"
 #include "picture/Formats.h"
 #include "picture/SketchFile.h"
+#include "core/StatsFormat.h"
 #include "search/SearchDriver.h"
 #include "search/SeedList.h"
 #include "tests/QtTestFiles.h"
@@ -546,6 +547,16 @@ class AtlasTest : public QObject {
     QVERIFY(Finishes(*window.Runner()));
     QCOMPARE(SeedsOf(window.Runner()->Found()), expected);
     QTRY_VERIFY(window.StatusText().contains("6 位の島"));
+
+    // Kept as the tool's CSV, in rank order, which opens as a seed list.
+    QCOMPARE(window.SaveResults(Path("found.csv")).result(), QString());
+    const QList<QByteArray> lines = ReadAll(Path("found.csv")).split('\n');
+    QCOMPARE(lines.front(), QByteArray(StatsHeader(TOutputFormat::Csv, true)
+                                           .c_str())
+                                .trimmed());
+    QCOMPARE(lines.size(), qsizetype{6 + 2});  // and the last line's end
+    QCOMPARE(ReadSeedList(QFile::encodeName(Path("found.csv")).toStdString()),
+             expected);
   }
 
   // A fast stroke is one line, not dabs; strokes, fills, clearing and

@@ -8,7 +8,7 @@
 #include "cli/Checkpoint.h"
 #include "cli/FindJob.h"
 #include "cli/Progress.h"
-#include "cli/StatsFormat.h"
+#include "core/StatsFormat.h"
 #include "io/Quoted.h"
 #include "search/Nearest.h"
 #include "search/OrderedSearch.h"

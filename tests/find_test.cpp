@@ -9,7 +9,7 @@
 #include <memory>
 #include <sstream>
 
-#include "cli/StatsFormat.h"
+#include "core/StatsFormat.h"
 #include "core/Measures.h"
 #include "core/Shape.h"
 #include "io/Quoted.h"

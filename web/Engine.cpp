@@ -20,6 +20,7 @@
 #include "core/Measures.h"
 #include "core/SeedText.h"
 #include "core/Shape.h"
+#include "core/StatsFormat.h"
 #include "picture/Bmp.h"
 #include "picture/MapPicture.h"
 #include "picture/RgbRaster.h"
@@ -289,6 +290,28 @@ EMSCRIPTEN_KEEPALIVE const int32_t* vl_search(int32_t first, uint32_t count,
   }
   *pairs = static_cast<uint32_t>(found.size() / 2);
   return found.data();
+}
+
+// The rows `vorlune-cli find --shape` prints for `count` seeds found by the
+// last search started, in their order, as CSV (the distance column when
+// the search has one), in *size bytes: the results saved as the tool's own
+// file, which opens again as a seed list.
+EMSCRIPTEN_KEEPALIVE const uint8_t* vl_found_csv(const int32_t* seeds,
+                                                 uint32_t count,
+                                                 uint32_t* size) {
+  std::string text;
+  if (request) {
+    text = StatsHeader(TOutputFormat::Csv, true, request->Distance());
+    TSeedMatcher rows(request->Filter, true);
+    for (uint32_t i = 0; i < count; ++i)
+      if (std::optional<TMapStats> stats = rows.Match(seeds[i])) {
+        if (!request->Distance()) stats->Distance.reset();
+        text += StatsRow(*stats, TOutputFormat::Csv);
+      }
+  }
+  bytes.assign(text.begin(), text.end());
+  *size = static_cast<uint32_t>(bytes.size());
+  return bytes.data();
 }
 
 // The census for rarity, the text of its file: 1, or 0 and why not.

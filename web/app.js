@@ -18,7 +18,7 @@ const TEXT = {
     boundsHint: '例: desert=150 islands=20 plain@0..47,0..63=500 (空白で区切る)',
     noLikeness: '似ている条件なし', likeSeed: 'このページに似た世界', likeSketch: 'スケッチに似た世界',
     within: '違いがこのセル数以内', nearest: '近い順にこの数', limit: '最大件数 (0: すべて)',
-    rank: '順位', top: '上位の件数', noRank: 'なし (ページの順)',
+    rank: '順位', top: '上位の件数', noRank: 'なし (ページの順)', saveFound: '結果を CSV で保存',
     most: (name) => `${name}の多い順`, least: (name) => `${name}の少ない順`,
     kth: (k, name, value) => `${k.toLocaleString()} 位の${name}: ${value.toLocaleString()}`,
     notBoth: (field, other) => `${field} と ${other} は同時には使えません`,
@@ -63,7 +63,7 @@ const TEXT = {
     boundsHint: 'For example: desert=150 islands=20 plain@0..47,0..63=500 (separated by spaces)',
     noLikeness: 'No likeness', likeSeed: 'Like the world of page', likeSketch: 'Like the sketch',
     within: 'Differing in at most', nearest: 'The nearest', limit: 'At most this many (0: all)',
-    rank: 'Rank by', top: 'Keep the top', noRank: 'None (page order)',
+    rank: 'Rank by', top: 'Keep the top', noRank: 'None (page order)', saveFound: 'Save the results as CSV',
     most: (name) => `Most ${name.toLowerCase()} first`, least: (name) => `Least ${name.toLowerCase()} first`,
     kth: (k, name, value) => `${name} at rank ${k.toLocaleString()}: ${value.toLocaleString()}`,
     notBoth: (field, other) => `${field} and ${other} cannot both be given`,
@@ -382,6 +382,7 @@ function showAllWorlds(seed) {
   wall.seeds = null;
   wall.captions = null;
   $('wall-source').textContent = T.allSource;
+  $('wall-save').hidden = true;
   layoutWall();
   if (seed !== undefined) scrollWall((seed - FIRST_SEED) / wall.columns - 1);
 }
@@ -391,6 +392,7 @@ function showList(seeds, captions) {
   wall.seeds = seeds;
   wall.captions = captions;
   $('wall-source').textContent = T.resultSource(seeds.length);
+  $('wall-save').hidden = false;
   layoutWall();
   if (changed) scrollWall(0);
 }
@@ -510,6 +512,25 @@ wall.canvas.addEventListener('keydown', (e) => {
 }
 $('wall-scroll').addEventListener('input', (e) => scrollWall(Number(e.target.value)));
 $('wall-all').onclick = () => showAllWorlds(wall.selected ?? shownSeed);
+// The results as the tool's CSV: `find --shape` over them, in the wall's
+// order.
+$('wall-save').onclick = () => {
+  if (!wall.seeds) return;
+  // The rows are those of the search that found them, whatever was tried
+  // since.
+  if (search.state) startRequest(engine, search.state.job.request);
+  const seeds = engine._malloc(4 * Math.max(1, wall.seeds.length));
+  const size = engine._malloc(4);
+  try {
+    engine.HEAP32.set(wall.seeds, seeds >> 2);
+    const at = engine._vl_found_csv(seeds, wall.seeds.length, size);
+    const text = engine.HEAPU8.slice(at, at + engine.HEAPU32[size >> 2]);
+    download(new Blob([text], {type: 'text/csv'}), 'found.csv');
+  } finally {
+    engine._free(seeds);
+    engine._free(size);
+  }
+};
 function goTo() {
   try {
     const seed = parseSeed($('wall-goto').value);

@@ -512,6 +512,30 @@
         <source> · %1 位の%2: %3</source>
         <translation> · %2 at rank %1: %3</translation>
     </message>
+    <message>
+        <source>検索結果を CSV で保存...</source>
+        <translation>Save the results as CSV...</translation>
+    </message>
+    <message>
+        <source>保存する検索結果がありません</source>
+        <translation>No search results to save</translation>
+    </message>
+    <message>
+        <source>検索結果を CSV で保存</source>
+        <translation>Save the results as CSV</translation>
+    </message>
+    <message>
+        <source>CSV (*.csv);;すべてのファイル (*)</source>
+        <translation>CSV (*.csv);;All files (*)</translation>
+    </message>
+    <message>
+        <source>検索結果を保存しています...</source>
+        <translation>Saving the search results...</translation>
+    </message>
+    <message>
+        <source>検索結果を &quot;%1&quot; に保存しました (シードリストとして開けます)</source>
+        <translation>Saved the search results to &quot;%1&quot; (it opens as a seed list)</translation>
+    </message>
 </context>
 <context>
     <name>TDetailView</name>

@@ -307,6 +307,19 @@ async function runSearch(fields, likeness = 'none', keep = 'within') {
   });
 }
 
+// The results saved from the wall ("結果を CSV で保存"), as text.
+async function savedResults() {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'vorlune-web-'));
+  const session = await page.target().createCDPSession();
+  await session.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: folder});
+  await page.click('#wall-save');
+  const saved = path.join(folder, 'found.csv');
+  for (let i = 0; i < 200 && !fs.existsSync(saved); ++i) await new Promise((r) => setTimeout(r, 50));
+  const text = fs.readFileSync(saved, 'utf8');
+  fs.rmSync(folder, {recursive: true});
+  return text;
+}
+
 const toolRows = (...args) => String(tool('find', '--quiet', ...args)).trim().split('\n').slice(1)
   .map((line) => line.split(','));
 
@@ -321,6 +334,8 @@ describe('search in workers', () => {
     test(`find ${args.join(' ')}`, async () => {
       const found = await runSearch(fields);
       assert.deepEqual(found, toolRows(...args).map((r) => Number(r[0])));
+      // Kept as the tool's own file.
+      assert.equal(await savedResults(), String(tool('find', '--quiet', '--shape', ...args)));
     });
   }
 
@@ -364,6 +379,7 @@ describe('search in workers', () => {
       const status = await page.$eval('#search-status', (e) => e.textContent);
       const [, kth] = found[found.length - 1];
       assert.ok(status.includes(`${fields.top} 位の`) && status.endsWith(`: ${kth.toLocaleString()}`), status);
+      assert.equal(await savedResults(), String(tool('find', '--quiet', '--shape', fields.range, ...args)));
     }
     // With the nearest too: said in the page's words.
     await page.evaluate(() => {

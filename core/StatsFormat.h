@@ -10,7 +10,9 @@
 
 enum class TOutputFormat { Csv, Json };
 
-// The header line (empty for JSON lines) and one row, each with its "\n";
+// The rows of `vorlune-cli stats` and `find`, as the tool prints them and
+// the Atlas saves its finds: the header line (empty for JSON lines) and one
+// row, each with its "\n";
 // with `shape`, and a row whose stats carry a shape, four more columns:
 // islands, largest_land, lakes, coast; then, with `distance`, the distance
 // to a sketch.

@@ -1,4 +1,4 @@
-#include "cli/StatsFormat.h"
+#include "core/StatsFormat.h"
 
 #include <algorithm>
 #include <charconv>
