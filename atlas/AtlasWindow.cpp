@@ -396,8 +396,11 @@ void TAtlasWindow::DefaultLayout() {
   resize(QSize(1600, 960).boundedTo(ScreenRoom()));
   const int detail = std::max(std::min(PictureWidth + 64, width() * 40 / 100),
                               std::min(600, width() * 34 / 100));
+  // The search panel as wide as its buttons and fields need, the wall
+  // the rest.
   resizeDocks({leftDock_, rightDock_},
-              {std::min(470, width() * 26 / 100), detail}, Qt::Horizontal);
+              {std::min(470, std::max(380, width() * 26 / 100)), detail},
+              Qt::Horizontal);
 }
 
 void TAtlasWindow::FitTheScreen() {

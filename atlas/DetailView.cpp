@@ -189,8 +189,10 @@ TDetailView::TDetailView(TFavourites* favourites, QWidget* parent)
   auto* mapArea = new QScrollArea;
   mapArea->setWidget(map_);
   mapArea->setWidgetResizable(true);
-  // The whole map at 1x; larger ones scroll.
-  mapArea->setMinimumSize(PictureWidth + 24, PictureHeight + 24);
+  // The whole map at 1x where the panel is wide enough; in a narrower one
+  // the map scrolls in its own area, and the lines above and below it
+  // keep to the panel's width.
+  mapArea->setMinimumSize(PictureWidth / 3, PictureHeight + 24);
   scale_ = new QComboBox;
   scale_->addItems({"1×", "2×", "3×"});
   star_ = new QPushButton(tr("☆ お気に入り"));
