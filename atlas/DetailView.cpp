@@ -183,9 +183,14 @@ TDetailView::TDetailView(TFavourites* favourites, QWidget* parent)
   rarity_ = new QLabel;
   rarity_->setWordWrap(true);
   map_ = new QLabel;
+  map_->setObjectName("map");
   map_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   map_->setToolTip(tr("ドラッグで領域を選ぶと、検索の条件に入ります"));
   map_->installEventFilter(this);
+  map_->setMouseTracking(true);  // the cell under the pointer, read out
+  cell_ = new QLabel;
+  cell_->setObjectName("cell");
+  cell_->setToolTip(tr("ポインターの下のセル: 領域の条件を書くときに"));
   auto* mapArea = new QScrollArea;
   mapArea->setWidget(map_);
   mapArea->setWidgetResizable(true);
@@ -249,6 +254,7 @@ TDetailView::TDetailView(TFavourites* favourites, QWidget* parent)
   layout->addWidget(title_);
   layout->addWidget(rarity_);
   layout->addWidget(mapArea);
+  layout->addWidget(cell_);
   layout->addLayout(buttons);
   layout->addWidget(note_);
   layout->addWidget(legend_, 1);
@@ -353,6 +359,18 @@ void TDetailView::CopySeed() {
   emit Copied(*seed_);
 }
 
+void TDetailView::ReadOutCell(QPoint cell) {
+  // The class by the colour at the cell's middle, as the picture draws it.
+  const QRgb pixel = picture_.pixel(cell.x() * 6 + 3, cell.y() * 6 + 3);
+  QString kind;
+  for (int c = 0; c < TerrainClassCount; ++c)
+    if (QColor(TerrainColors[c].R, TerrainColors[c].G, TerrainColors[c].B)
+            .rgb() == (pixel | 0xFF000000u))
+      kind = MeasureTitle(c);
+  cell_->setText(
+      tr("x %1, y %2: %3").arg(cell.x()).arg(cell.y()).arg(kind));
+}
+
 QPoint TDetailView::CellAt(QPoint pixel) const {
   const int pitch = 6 * (scale_->currentIndex() + 1);  // a cell and its line
   return {std::clamp(pixel.x() / pitch, 0, MapWidth - 1),
@@ -371,7 +389,11 @@ bool TDetailView::eventFilter(QObject* watched, QEvent* event) {
       band_->setGeometry(QRect(mouse->position().toPoint(), QSize()));
       band_->show();
       return true;
+    case QEvent::Leave:
+      cell_->clear();
+      break;
     case QEvent::MouseMove:
+      ReadOutCell(CellAt(mouse->position().toPoint()));
       if (!dragFrom_) break;
       {
         const int pitch = 6 * (scale_->currentIndex() + 1);

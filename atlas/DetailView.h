@@ -78,6 +78,7 @@ class TDetailView : public QWidget {
   void ShowPicture();
   void UpdateStar();
   QPoint CellAt(QPoint pixel) const;
+  void ReadOutCell(QPoint cell);
 
   TFavourites* favourites_;
   std::shared_ptr<const TCensus> census_;
@@ -91,6 +92,7 @@ class TDetailView : public QWidget {
   QTableWidget* legend_;
   QPushButton* star_;
   QLineEdit* note_;  // a favourite's note
+  QLabel* cell_;     // the cell under the pointer
   QPushButton* copy_;
   QPushButton* save_;
   QRubberBand* band_ = nullptr;

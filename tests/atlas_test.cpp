@@ -429,6 +429,30 @@ class AtlasTest : public QObject {
     QCOMPARE(QFileInfo(path).symLinkTarget(), QString("/dev/zero"));
   }
 
+  // The cell under the pointer is read out: its place and its class.
+  void theCellUnderThePointer() {
+    TFavourites favourites(Path("f.txt"));
+    TDetailView detail(&favourites);
+    QSignalSpy shown(&detail, &TDetailView::Shown);
+    detail.ShowSeed(12);
+    QTRY_VERIFY(shown.count() > 0);
+    auto map = std::make_unique<TGenMap>();
+    map->GenerateAnew(12);
+    auto* picture = detail.findChild<QLabel*>("map");
+    auto* cell = detail.findChild<QLabel*>("cell");
+    for (const QPoint at : {QPoint(0, 0), QPoint(10, 5), QPoint(95, 63), QPoint(47, 31)}) {
+      QMouseEvent move(QEvent::MouseMove, QPointF(at.x() * 6 + 2, at.y() * 6 + 4),
+                       picture->mapToGlobal(QPointF(0, 0)), Qt::NoButton,
+                       Qt::NoButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(picture, &move);
+      QCOMPARE(cell->text(),
+               QString("x %1, y %2: %3")
+                   .arg(at.x())
+                   .arg(at.y())
+                   .arg(MeasureTitle(map->Terrain[at.x()][at.y()])));
+    }
+  }
+
   // A favourite keeps its note: read from the file, edited in the detail,
   // written back as "seed  # note", which the tool reads as a seed list.
   void favouritesKeepTheirNotes() {

@@ -290,6 +290,25 @@ window.addEventListener('popstate', () => {
 });
 window.addEventListener('hashchange', () => showAddress('replace'));
 
+// ---- the cell under the pointer ---------------------------------------------
+
+// Says which cell of the map `canvas` shows (of the seed `seedOf()` gives)
+// is under the pointer: its place and its class; a help for writing a
+// region condition.
+function readOutCells(canvas, readout, seedOf) {
+  canvas.addEventListener('pointermove', (e) => {
+    const seed = seedOf();
+    if (seed === null) return;
+    const box = canvas.getBoundingClientRect();
+    const x = Math.min(W - 1, Math.max(0, Math.floor((e.clientX - box.left) / box.width * W)));
+    const y = Math.min(H - 1, Math.max(0, Math.floor((e.clientY - box.top) / box.height * H)));
+    const cells = engine._vl_map(seed);
+    readout.textContent = `x ${x}, y ${y}: ${T.classes[engine.HEAPU8[cells + x * H + y]]}`;
+  });
+  canvas.addEventListener('pointerleave', () => { readout.textContent = ''; });
+}
+readOutCells($('map'), $('map-cell'), () => shownSeed);
+
 // ---- the wall of worlds ---------------------------------------------------
 
 const THUMB_W = 96, THUMB_H = 64, CAPTION = 16, GAP = 8;
@@ -549,6 +568,7 @@ function openInWindow(seed) {
   showWorld(seed);
   $('window').scrollIntoView({behavior: 'smooth'});
 }
+readOutCells($('detail-map'), $('detail-cell'), () => wall.selected);
 $('detail-open').onclick = () => { if (wall.selected !== null) openInWindow(wall.selected); };
 window.addEventListener('resize', layoutWall);
 

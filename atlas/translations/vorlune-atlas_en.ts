@@ -716,6 +716,14 @@
         <source>お気に入りの世界のメモ。お気に入りのファイルに「シード  # メモ」として保存されます</source>
         <translation>A favourite world's note, kept in the favourites file as “seed  # note”</translation>
     </message>
+    <message>
+        <source>ポインターの下のセル: 領域の条件を書くときに</source>
+        <translation>The cell under the pointer: for writing a region condition</translation>
+    </message>
+    <message>
+        <source>x %1, y %2: %3</source>
+        <translation>x %1, y %2: %3</translation>
+    </message>
 </context>
 <context>
     <name>TFavourites</name>

@@ -225,6 +225,23 @@ describe('the wall and the detail', () => {
   });
 });
 
+describe('the cell under the pointer', () => {
+  test('the map and the detail say the place and class of the cell under the pointer, as the tool draws it', async () => {
+    await press('generate', '2259388');
+    const pixels = toolPixels(2259388);
+    const colours = await page.evaluate(() => [0, 1, 2, 3, 4, 5].map((c) => window.vorlune.engine._vl_class_colour(c)));
+    const names = await page.evaluate(() => [...document.querySelectorAll('#inks label')].slice(0, 6).map((l) => l.textContent));
+    const box = await (await page.$('#map')).boundingBox();
+    for (const [x, y] of [[0, 0], [10, 5], [95, 63], [40, 30]]) {
+      await page.mouse.move(box.x + (x + 0.5) * box.width / 96, box.y + (y + 0.5) * box.height / 64);
+      const at = ((y * 6 + 3) * 576 + x * 6 + 3) * 3;
+      const rgb = pixels[at] << 16 | pixels[at + 1] << 8 | pixels[at + 2];
+      assert.equal(await page.$eval('#map-cell', (e) => e.textContent),
+                   `x ${x}, y ${y}: ${names[colours.indexOf(rgb)].trim()}`);
+    }
+  });
+});
+
 describe('on a phone, and from the keyboard', () => {
   test('at 390 px nothing scrolls sideways', async () => {
     await page.setViewport({width: 390, height: 844});
