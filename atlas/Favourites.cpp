@@ -23,6 +23,11 @@ TFavourites::TFavourites(QString path, QObject* parent)
 TSeedListRead ReadSeeds(const QString& path,
                         const std::function<bool(int64_t)>& goingOn) {
   const QString name = QFileInfo(path).absoluteFilePath();
+  const auto failed = [](QString problem) {
+    TSeedListRead read;
+    read.Problem = std::move(problem);
+    return read;
+  };
   try {
     TSeedListRead read;
     read.Seeds = ReadSeedList(QFile::encodeName(path).toStdString(), goingOn,
@@ -32,34 +37,26 @@ TSeedListRead ReadSeeds(const QString& path,
     const QString line = QString::number(e.Line);
     switch (e.Kind) {
       case TSeedListError::Unreadable:
-        return {{},
-                TFavourites::tr("シードリスト \"%1\" を読めません。%2")
-                    .arg(name, QString::fromLocal8Bit(strerror(e.Error)))};
+        return failed(TFavourites::tr("シードリスト \"%1\" を読めません。%2")
+                    .arg(name, QString::fromLocal8Bit(strerror(e.Error))));
       case TSeedListError::NotASeed:
-        return {
-            {},
-            TFavourites::tr("シードリスト \"%1\" の %2 行目: '%3' "
+        return failed(TFavourites::tr("シードリスト \"%1\" の %2 行目: '%3' "
                             "は整数ではありません.")
-                .arg(name, line, QString::fromStdString(Printable(e.Text)))};
+                .arg(name, line, QString::fromStdString(Printable(e.Text))));
       case TSeedListError::NulByte:
-        return {
-            {},
-            TFavourites::tr("シードリスト \"%1\" の %2 行目に NUL "
+        return failed(TFavourites::tr("シードリスト \"%1\" の %2 行目に NUL "
                             "バイトがあります。シードのリストではありません。")
-                .arg(name, line)};
+                .arg(name, line));
       case TSeedListError::TooLong:
         break;
     }
-    return {
-        {},
-        TFavourites::tr("シードリスト \"%1\" の %2 行目が %3 "
+    return failed(TFavourites::tr("シードリスト \"%1\" の %2 行目が %3 "
                         "バイトを超えています。シードのリストではありません。")
             .arg(name, line)
-            .arg(kMaxSeedListLine)};
+            .arg(kMaxSeedListLine));
   } catch (const std::exception& e) {  // out of memory for a huge list
-    return {{},
-            TFavourites::tr("シードリスト \"%1\" を読めません。%2")
-                .arg(name, QString::fromLocal8Bit(e.what()))};
+    return failed(TFavourites::tr("シードリスト \"%1\" を読めません。%2")
+                .arg(name, QString::fromLocal8Bit(e.what())));
   }
 }
 

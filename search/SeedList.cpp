@@ -17,11 +17,19 @@ namespace {
 class TSeedListReader {
  public:
   explicit TSeedListReader(const std::string& path,
-                           TSeedNotes* notes = nullptr)
+                           TSeedNotes* notes = nullptr, bool named = false)
       : notes_(notes),
         path_(path),
-        name_(path == "-" ? "standard input"
-                          : "the seed list " + Quoted(path)) {}
+        name_(named          ? path
+              : path == "-" ? "standard input"
+                            : "the seed list " + Quoted(path)) {}
+
+  // The seeds of a list given as text.
+  std::vector<int32_t> ReadText(std::string_view text) {
+    Take(text);
+    if (!line_.empty()) Judge();
+    return std::move(seeds_);
+  }
 
   std::optional<std::vector<int32_t>> Read(
       const std::function<bool(int64_t)>& goingOn) {
@@ -148,6 +156,11 @@ class TSeedListReader {
 };
 
 }  // namespace
+
+std::vector<int32_t> SeedListOf(std::string_view text, const std::string& name,
+                                TSeedNotes* notes) {
+  return TSeedListReader(name, notes, true).ReadText(text);
+}
 
 std::vector<int32_t> ReadSeedList(const std::string& path) {
   return *TSeedListReader(path).Read({});

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -51,6 +52,11 @@ std::vector<int32_t> ReadSeedList(const std::string& path);
 // The notes of a list's seeds, by the seed's place in the list, those that
 // have one, in order; without the '#' and the blanks around the text.
 using TSeedNotes = std::vector<std::pair<size_t, std::string>>;
+
+// The seeds of a list given as text, by the same rules; `name` names it in
+// an error ("the favourites").
+std::vector<int32_t> SeedListOf(std::string_view text, const std::string& name,
+                                TSeedNotes* notes = nullptr);
 
 // The same, telling `goingOn` the bytes read so far after every block;
 // nothing when it answers false (the reading was cancelled). With `notes`,

@@ -28,6 +28,7 @@
 #include "search/Bounds.h"
 #include "search/Census.h"
 #include "search/SearchDriver.h"
+#include "search/SeedList.h"
 #include "search/SearchError.h"
 #include "search/SearchRequest.h"
 #include "search/SeedRange.h"
@@ -312,6 +313,32 @@ EMSCRIPTEN_KEEPALIVE const uint8_t* vl_found_csv(const int32_t* seeds,
   bytes.assign(text.begin(), text.end());
   *size = static_cast<uint32_t>(bytes.size());
   return bytes.data();
+}
+
+// A seed list given as text (the page's favourites: "12345  # a note"), by
+// the tool's rules: the number of seeds, or -1 and what is wrong
+// (vl_error); then each seed and its note (empty: none).
+std::vector<int32_t> listSeeds;
+std::vector<std::string> listNotes;
+EMSCRIPTEN_KEEPALIVE int vl_seed_list(const char* text, uint32_t length) {
+  listSeeds.clear();
+  listNotes.clear();
+  try {
+    TSeedNotes notes;
+    listSeeds = SeedListOf({text, length}, "the list", &notes);
+    listNotes.resize(listSeeds.size());
+    for (auto& [at, note] : notes) listNotes[at] = std::move(note);
+    return static_cast<int>(listSeeds.size());
+  } catch (const std::exception& e) {
+    Failed(e);
+    return -1;
+  }
+}
+EMSCRIPTEN_KEEPALIVE int32_t vl_seed_list_seed(int i) {
+  return listSeeds[static_cast<size_t>(i)];
+}
+EMSCRIPTEN_KEEPALIVE const char* vl_seed_list_note(int i) {
+  return listNotes[static_cast<size_t>(i)].c_str();
 }
 
 // The census for rarity, the text of its file: 1, or 0 and why not.

@@ -19,6 +19,10 @@ const TEXT = {
     noLikeness: '似ている条件なし', likeSeed: 'このページに似た世界', likeSketch: 'スケッチに似た世界',
     within: '違いがこのセル数以内', nearest: '近い順にこの数', limit: '最大件数 (0: すべて)',
     rank: '順位', top: '上位の件数', noRank: 'なし (ページの順)', saveFound: '結果を CSV で保存',
+    favourites: 'お気に入り', favouritesSource: (n) => `お気に入り (${n} 件)`, starred: '★ お気に入り',
+    unstarred: '☆ お気に入り', notePlaceholder: 'メモ (お気に入りの世界に)',
+    exportFavourites: 'お気に入りを書き出す', importFavourites: 'お気に入りを読み込む',
+    badFavourites: (message) => `お気に入りのリストを読めません: ${message}`,
     most: (name) => `${name}の多い順`, least: (name) => `${name}の少ない順`,
     kth: (k, name, value) => `${k.toLocaleString()} 位の${name}: ${value.toLocaleString()}`,
     notBoth: (field, other) => `${field} と ${other} は同時には使えません`,
@@ -64,6 +68,10 @@ const TEXT = {
     noLikeness: 'No likeness', likeSeed: 'Like the world of page', likeSketch: 'Like the sketch',
     within: 'Differing in at most', nearest: 'The nearest', limit: 'At most this many (0: all)',
     rank: 'Rank by', top: 'Keep the top', noRank: 'None (page order)', saveFound: 'Save the results as CSV',
+    favourites: 'Favourites', favouritesSource: (n) => `Favourites (${n})`, starred: '★ Favourite',
+    unstarred: '☆ Favourite', notePlaceholder: 'Note (for a favourite world)',
+    exportFavourites: 'Export favourites', importFavourites: 'Import favourites',
+    badFavourites: (message) => `cannot read the list of favourites: ${message}`,
     most: (name) => `Most ${name.toLowerCase()} first`, least: (name) => `Least ${name.toLowerCase()} first`,
     kth: (k, name, value) => `${name} at rank ${k.toLocaleString()}: ${value.toLocaleString()}`,
     notBoth: (field, other) => `${field} and ${other} cannot both be given`,
@@ -317,6 +325,7 @@ const wall = {
   canvas: $('wall'), context: $('wall').getContext('2d'),
   seeds: null,      // null: all seeds in order; else the seeds of a list
   captions: null,   // a caption per listed seed (the distance), or null
+  title: null,      // the title of a list that is no search's results
   top: 0,           // the first row shown
   columns: 1, rows: 1,
   selected: null,
@@ -400,18 +409,22 @@ function scheduleWallDraw() {
 function showAllWorlds(seed) {
   wall.seeds = null;
   wall.captions = null;
+  wall.title = null;
   $('wall-source').textContent = T.allSource;
   $('wall-save').hidden = true;
   layoutWall();
   if (seed !== undefined) scrollWall((seed - FIRST_SEED) / wall.columns - 1);
 }
 
-function showList(seeds, captions) {
-  const changed = wall.seeds === null;
+// Shows a list on the wall: the results of a search (which can be saved
+// as CSV), or with `title` another list (the favourites).
+function showList(seeds, captions, title = null) {
+  const changed = wall.seeds === null || wall.title !== title;
   wall.seeds = seeds;
   wall.captions = captions;
-  $('wall-source').textContent = T.resultSource(seeds.length);
-  $('wall-save').hidden = false;
+  wall.title = title;
+  $('wall-source').textContent = title ?? T.resultSource(seeds.length);
+  $('wall-save').hidden = title !== null;
   layoutWall();
   if (changed) scrollWall(0);
 }
@@ -437,8 +450,80 @@ function selectWorld(seed) {
     rows.push(`<tr><td>${T.shape[key]}</td><td>${m[key]}</td></tr>`);
   $('detail-table').innerHTML = rows.join('');
   $('detail-rarity').textContent = rarityLine(seed);
+  showStar();
   $('detail').hidden = false;
 }
+
+// ---- favourites, kept in the browser as the text of a seed list ------------
+// ("12345  # a note" a line, as the Atlas keeps them and the tool reads
+// them), exported and imported as that text.
+
+const FAVOURITES_KEY = 'vorlune.favourites';
+const favourites = new Map();  // seed -> note, in the order starred
+
+function favouritesText() {
+  let text = "# Vorlune: one seed a line, a note after '#'\n";
+  for (const [seed, note] of favourites) text += note ? `${seed}  # ${note}\n` : `${seed}\n`;
+  return text;
+}
+
+// Adds the seeds of a list's text that are not favourites yet; throws an
+// Error saying what is wrong with it (nothing added then).
+function addFavourites(text) {
+  const count = withEngineString(engine, text, (at, length) => engine._vl_seed_list(at, length));
+  if (count < 0) throw new Error(T.badFavourites(engine.UTF8ToString(engine._vl_error())));
+  for (let i = 0; i < count; ++i) {
+    const seed = engine._vl_seed_list_seed(i);
+    if (!favourites.has(seed)) favourites.set(seed, engine.UTF8ToString(engine._vl_seed_list_note(i)));
+  }
+}
+
+function favouritesChanged() {
+  try { localStorage.setItem(FAVOURITES_KEY, favouritesText()); } catch { /* private mode: this visit only */ }
+  showStar();
+  if (wall.title !== null && wall.title !== undefined) showFavourites();
+}
+
+function showFavourites() {
+  showList([...favourites.keys()], [...favourites.values()].map((n) => n || '★'),
+           T.favouritesSource(favourites.size));
+}
+
+function showStar() {
+  const seed = wall.selected;
+  const starred = seed !== null && favourites.has(seed);
+  $('detail-star').textContent = starred ? T.starred : T.unstarred;
+  $('detail-star').setAttribute('aria-pressed', String(starred));
+  $('detail-note').disabled = !starred;
+  $('detail-note').value = starred ? favourites.get(seed) : '';
+}
+
+$('detail-note').placeholder = T.notePlaceholder;
+$('detail-star').onclick = () => {
+  const seed = wall.selected;
+  if (seed === null) return;
+  if (favourites.has(seed)) favourites.delete(seed);
+  else favourites.set(seed, '');
+  favouritesChanged();
+};
+$('detail-note').addEventListener('change', () => {
+  const seed = wall.selected;
+  if (seed === null || !favourites.has(seed)) return;
+  favourites.set(seed, $('detail-note').value.replace(/[\r\n]+/g, ' ').trim());
+  favouritesChanged();
+});
+$('wall-favourites').onclick = showFavourites;
+$('favourites-export').onclick = () =>
+  download(new Blob([favouritesText()], {type: 'text/plain'}), 'favourites.txt');
+$('favourites-import').onchange = async (e) => {
+  const file = e.target.files[0];
+  e.target.value = '';
+  if (!file) return;
+  try {
+    addFavourites(await file.text());
+    favouritesChanged();
+  } catch (error) { showError(error.message); }
+};
 
 // 100 - share with the decimals that tell it from 100 where the share
 // differs from 0 (as the Atlas writes it): 2.56 -> 97.44, 0.0048 -> 99.9952.
@@ -984,11 +1069,16 @@ VorluneEngine().then(async (module) => {
     }
   } catch { /* opened from a file, or none: no rarity line */ }
   // For the tests and the console.
-  window.vorlune = {engine, parseSeed, bmpOf, search, selectWorld, sketchCells: () => Array.from(pad.cells)};
+  window.vorlune = {engine, parseSeed, bmpOf, search, selectWorld, sketchCells: () => Array.from(pad.cells),
+                    wallSeeds: () => wall.seeds && [...wall.seeds]};
   wall.worker = new Worker('worker.js');
   wall.worker.onmessage = ({data}) => takeThumbnail(data);
   makeInks();
   drawPad();
+  try {
+    const kept = localStorage.getItem(FAVOURITES_KEY);
+    if (kept) addFavourites(kept);
+  } catch (e) { showError(e.message); }
   // The first world: the address's, else the clock's, as the window starts.
   if (!showAddress('replace')) randomize('replace');
   showAllWorlds(shownSeed);

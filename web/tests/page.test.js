@@ -225,6 +225,61 @@ describe('the wall and the detail', () => {
   });
 });
 
+describe('favourites', () => {
+  test('starred with notes, kept across visits, exported and imported as the text the tool reads', async () => {
+    const choose = async (seed) => {
+      await page.$eval('#wall-goto', (b, s) => { b.value = s; }, String(seed));
+      await page.click('#wall-go');
+    };
+    await choose(12345);
+    await page.click('#detail-star');
+    await page.$eval('#detail-note', (b) => { b.value = 'twin deserts'; b.dispatchEvent(new Event('change')); });
+    await choose(-7);
+    await page.click('#detail-star');
+    assert.equal(await page.$eval('#detail-star', (b) => b.getAttribute('aria-pressed')), 'true');
+    const expected = "# Vorlune: one seed a line, a note after '#'\n12345  # twin deserts\n-7\n";
+
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'vorlune-web-'));
+    const session = await page.target().createCDPSession();
+    await session.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: folder});
+    await page.click('#favourites-export');
+    const exported = path.join(folder, 'favourites.txt');
+    for (let i = 0; i < 200 && !fs.existsSync(exported); ++i) await new Promise((r) => setTimeout(r, 50));
+    assert.equal(fs.readFileSync(exported, 'utf8'), expected);
+    assert.deepEqual(String(tool('stats', '--seeds-from', exported)).trim().split('\n').slice(1)
+      .map((line) => Number(line.split(',')[0])), [12345, -7]);
+
+    // Kept by the browser: the next visit has them.
+    await page.reload();
+    await page.waitForSelector('body[data-ready=true]');
+    await page.click('#wall-favourites');
+    assert.deepEqual(await page.evaluate(() => window.vorlune.wallSeeds()), [12345, -7]);
+    await choose(12345);
+    assert.equal(await page.$eval('#detail-note', (b) => b.value), 'twin deserts');
+
+    // Imported: a bad list is refused whole, a good one adds its seeds.
+    const bad = path.join(folder, 'bad.txt');
+    fs.writeFileSync(bad, '5  # imported\nnot a seed\n');
+    await (await page.$('#favourites-import')).uploadFile(bad);
+    await page.waitForFunction(() => document.getElementById('error-box').open);
+    assert.match(await page.$eval('#error-text', (e) => e.textContent), /line 2/);
+    await page.click('#error-ok');
+    const good = path.join(folder, 'good.txt');
+    fs.writeFileSync(good, '5  # imported\n12345\n');
+    await (await page.$('#favourites-import')).uploadFile(good);
+    await page.click('#wall-favourites');
+    await page.waitForFunction(() => window.vorlune.wallSeeds().length === 3);
+    assert.deepEqual(await page.evaluate(() => window.vorlune.wallSeeds()), [12345, -7, 5]);
+    // Unstarred: gone, note and all.
+    await choose(-7);
+    await page.click('#detail-star');
+    await page.click('#wall-favourites');
+    assert.deepEqual(await page.evaluate(() => window.vorlune.wallSeeds()), [12345, 5]);
+    await page.evaluate(() => localStorage.clear());
+    fs.rmSync(folder, {recursive: true});
+  });
+});
+
 describe('the cell under the pointer', () => {
   test('the map and the detail say the place and class of the cell under the pointer, as the tool draws it', async () => {
     await press('generate', '2259388');
