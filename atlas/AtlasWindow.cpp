@@ -504,8 +504,7 @@ void TAtlasWindow::ShowProgress(qint64 searched, qint64 total,
       tr("%1 / %2 を検索 · %3 個見つかりました · 毎秒 %4 シード · 残り %5")
           .arg(locale.toString(searched), locale.toString(total),
                locale.toString(static_cast<qint64>(runner_->Found().size())),
-               locale.toString(static_cast<qint64>(perSecond)),
-               Duration(left));
+               locale.toString(static_cast<qint64>(perSecond)), Duration(left));
   status_->setText(text + KthText());
 }
 

@@ -1,12 +1,12 @@
 #include "atlas/DetailView.h"
 
 #include <QApplication>
-#include <QLineEdit>
 #include <QClipboard>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -367,8 +367,7 @@ void TDetailView::ReadOutCell(QPoint cell) {
     if (QColor(TerrainColors[c].R, TerrainColors[c].G, TerrainColors[c].B)
             .rgb() == (pixel | 0xFF000000u))
       kind = MeasureTitle(c);
-  cell_->setText(
-      tr("x %1, y %2: %3").arg(cell.x()).arg(cell.y()).arg(kind));
+  cell_->setText(tr("x %1, y %2: %3").arg(cell.x()).arg(cell.y()).arg(kind));
 }
 
 QPoint TDetailView::CellAt(QPoint pixel) const {

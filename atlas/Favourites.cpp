@@ -37,26 +37,30 @@ TSeedListRead ReadSeeds(const QString& path,
     const QString line = QString::number(e.Line);
     switch (e.Kind) {
       case TSeedListError::Unreadable:
-        return failed(TFavourites::tr("シードリスト \"%1\" を読めません。%2")
-                    .arg(name, QString::fromLocal8Bit(strerror(e.Error))));
+        return failed(
+            TFavourites::tr("シードリスト \"%1\" を読めません。%2")
+                .arg(name, QString::fromLocal8Bit(strerror(e.Error))));
       case TSeedListError::NotASeed:
-        return failed(TFavourites::tr("シードリスト \"%1\" の %2 行目: '%3' "
+        return failed(
+            TFavourites::tr("シードリスト \"%1\" の %2 行目: '%3' "
                             "は整数ではありません.")
                 .arg(name, line, QString::fromStdString(Printable(e.Text))));
       case TSeedListError::NulByte:
-        return failed(TFavourites::tr("シードリスト \"%1\" の %2 行目に NUL "
+        return failed(
+            TFavourites::tr("シードリスト \"%1\" の %2 行目に NUL "
                             "バイトがあります。シードのリストではありません。")
                 .arg(name, line));
       case TSeedListError::TooLong:
         break;
     }
-    return failed(TFavourites::tr("シードリスト \"%1\" の %2 行目が %3 "
+    return failed(
+        TFavourites::tr("シードリスト \"%1\" の %2 行目が %3 "
                         "バイトを超えています。シードのリストではありません。")
             .arg(name, line)
             .arg(kMaxSeedListLine));
   } catch (const std::exception& e) {  // out of memory for a huge list
     return failed(TFavourites::tr("シードリスト \"%1\" を読めません。%2")
-                .arg(name, QString::fromLocal8Bit(e.what())));
+                      .arg(name, QString::fromLocal8Bit(e.what())));
   }
 }
 
@@ -116,7 +120,8 @@ QString TFavourites::Note(int32_t seed) const {
 
 void TFavourites::SetNote(int32_t seed, const QString& text) {
   // One line, as the file keeps it.
-  const QString note = QString(text).replace('\r', ' ').replace('\n', ' ').trimmed();
+  const QString note =
+      QString(text).replace('\r', ' ').replace('\n', ' ').trimmed();
   if (!Contains(seed) || note == Note(seed) || !writable_) return;
   if (note.isEmpty())
     notes_.erase(seed);

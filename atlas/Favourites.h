@@ -54,7 +54,7 @@ class TFavourites : public QObject {
   QString path_;
   bool writable_ = true;  // false while the file holds what we cannot read
   std::vector<int32_t> seeds_;
-  std::unordered_set<int32_t> starred_;  // seeds_, for Contains
+  std::unordered_set<int32_t> starred_;         // seeds_, for Contains
   std::unordered_map<int32_t, QString> notes_;  // of favourites
   QFuture<QString> lastSave_;
 };

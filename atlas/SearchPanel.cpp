@@ -55,8 +55,8 @@ TSearchPanel::TSearchPanel(QWidget* parent) : QWidget(parent) {
   within_->setValue(2700);
   rank_ = new QComboBox;
   rank_->setObjectName("rank");
-  rank_->setToolTip(
-      tr("尺度の多い (少ない) 順に上位の世界だけを残します。同じ値ならページ順"));
+  rank_->setToolTip(tr(
+      "尺度の多い (少ない) 順に上位の世界だけを残します。同じ値ならページ順"));
   rank_->addItem(tr("なし (ページの順)"), QString());
   for (int m = 0; m < MeasureCount; ++m) {
     rank_->addItem(tr("%1の多い順").arg(MeasureTitle(m)),
@@ -195,9 +195,9 @@ void TSearchPanel::Save(QSettings& settings) const {
 QString TSearchPanel::Restore(QSettings& settings) {
   if (settings.contains("search/like"))
     like_->setText(settings.value("search/like").toString());
-  for (const auto& [key, box] : {std::pair{"search/within", within_},
-                                 std::pair{"search/threads", threads_},
-                                 std::pair{"search/top", top_}})
+  for (const auto& [key, box] :
+       {std::pair{"search/within", within_},
+        std::pair{"search/threads", threads_}, std::pair{"search/top", top_}})
     if (settings.contains(key)) box->setValue(settings.value(key).toInt());
   rank_->setCurrentIndex(
       std::max(0, rank_->findData(settings.value("search/rank").toString())));

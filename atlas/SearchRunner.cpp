@@ -37,8 +37,7 @@ void TSearchRunner::Start(const TAtlasSearch& search) {
   thread_ = std::thread([this, search] {
     TSearchRequest request = search;
     const bool distance = search.Sketched();
-    if (!search.Ranked())
-      request.Limit = static_cast<int64_t>(search.MaxFound);
+    if (!search.Ranked()) request.Limit = static_cast<int64_t>(search.MaxFound);
     try {
       request.Check();
       TSearchDriver driver(request);

@@ -75,7 +75,8 @@ int main(int argc, char** argv) {
   window.StartSearch(false);
   for (int i = 0; i < 600 && window.Runner()->Running(); ++i) Wait(100);
   Wait(1500);
-  if (!Save(window, folder + (english ? "/atlas-top-en.png" : "/atlas-top.png")))
+  if (!Save(window,
+            folder + (english ? "/atlas-top-en.png" : "/atlas-top.png")))
     return 1;
   if (english) return 0;
   window.findChild<QComboBox*>("rank")->setCurrentIndex(0);

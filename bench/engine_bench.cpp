@@ -11,12 +11,12 @@
 #include <span>
 #include <vector>
 
-#include "core/StatsFormat.h"
 #include "core/Clones.h"
 #include "core/GenMap.h"
 #include "core/MapStats.h"
 #include "core/SeedSearch.h"
 #include "core/Shape.h"
+#include "core/StatsFormat.h"
 #include "picture/Bmp.h"
 #include "picture/Formats.h"
 #include "picture/RgbRaster.h"
@@ -180,7 +180,12 @@ void BM_Shape(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_Shape)->ArgName("land1_sea2_coast4_all7")->Arg(1)->Arg(2)->Arg(4)->Arg(7);
+BENCHMARK(BM_Shape)
+    ->ArgName("land1_sea2_coast4_all7")
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(7);
 
 // A search, one filter kind each, with thresholds that about 1 to 3 in a
 // hundred maps pass (so the work of passing maps counts too), on one and

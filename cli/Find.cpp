@@ -135,7 +135,8 @@ bool Search(const TFindJob& job, TRowSink& sink) {
     if (search.Top) what = std::to_string(p.Matches) + " kept";
     if (p.Kth && search.Top)
       what += ", " + std::string(MeasureNames[search.By]) + " " +
-              std::to_string(*p.Kth) + (search.Fewest ? " or less" : " or more");
+              std::to_string(*p.Kth) +
+              (search.Fewest ? " or less" : " or more");
     else if (p.Kth)
       what += ", within " + std::to_string(*p.Kth);
     progress.Update(p.Searched, what);

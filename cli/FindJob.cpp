@@ -261,7 +261,8 @@ TSignature TFindJob::Signature() const {
   if (Search.Nearest) s.Add("nearest", std::to_string(*Search.Nearest));
   if (Search.Top) {
     s.Add("top", std::to_string(*Search.Top));
-    s.Add("by", (Search.Fewest ? "-" : "") + std::string(MeasureNames[Search.By]));
+    s.Add("by",
+          (Search.Fewest ? "-" : "") + std::string(MeasureNames[Search.By]));
   }
   for (const TBound& b : Search.Filter.Bounds) {
     const TRegion& r = b.Region;

@@ -17,8 +17,8 @@
 #include "cli/Commands.h"
 #include "cli/Errors.h"
 #include "cli/Output.h"
-#include "core/StatsFormat.h"
 #include "core/Crc32.h"
+#include "core/StatsFormat.h"
 #include "io/SaveFile.h"
 #include "search/Nearest.h"
 

@@ -306,7 +306,8 @@ void TakeFirstPass(const TFirstPass& pass, TLanes& lanes, int lane) {
   const uint64_t* given[3] = {pass.Draws, pass.AtLeastMiddle, pass.High};
   for (int m = kDraws; m <= kHigh; ++m) {
     uint64_t(&masks)[2][64][kLanes] = lanes.Masks[m];
-    for (int x = 0; x < MapWidth; ++x) masks[x / 64][x % 64][lane] = given[m][x];
+    for (int x = 0; x < MapWidth; ++x)
+      masks[x / 64][x % 64][lane] = given[m][x];
     for (int x = MapWidth; x < 128; ++x) masks[x / 64][x % 64][lane] = 0;
   }
 }

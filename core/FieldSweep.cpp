@@ -69,21 +69,20 @@ struct TShifts {
 alignas(64) constexpr TShifts kShifts;
 
 __attribute__((target("arch=x86-64-v4"))) inline void AddRun(int16_t* at,
-                                                            __m512i run) {
+                                                             __m512i run) {
   _mm512_storeu_si512(at, _mm512_add_epi16(_mm512_loadu_si512(at), run));
 }
 __attribute__((target("arch=x86-64-v4"))) inline void AddRun(int16_t* at,
-                                                            __m256i run) {
+                                                             __m256i run) {
   auto* cells = reinterpret_cast<__m256i*>(at);
-  _mm256_storeu_si256(cells,
-                      _mm256_add_epi16(_mm256_loadu_si256(cells), run));
+  _mm256_storeu_si256(cells, _mm256_add_epi16(_mm256_loadu_si256(cells), run));
 }
 
 // The places of every height stamp, as offsets in a column-major array of
 // 64 rows (At), from the draws: arithmetic on the draws, many at a time.
 struct alignas(64) TPlaces {
-  int32_t Left[kStamps], Right[kStamps];  // each side's first cell
-  int32_t Top[kStamps], Bottom[kStamps];  // the diagonals' starts
+  int32_t Left[kStamps], Right[kStamps];   // each side's first cell
+  int32_t Top[kStamps], Bottom[kStamps];   // the diagonals' starts
   int32_t Below[kStamps], Above[kStamps];  // and their ends
   int32_t Kind[kStamps];                   // a hill's radius less the least
 };
@@ -145,7 +144,7 @@ alignas(64) constexpr TRuns kRuns;
 // places of every stamp first, then only the writes, a stamp of each sign
 // a step.
 __attribute__((target("arch=x86-64-v4"))) uint32_t Record(TRecords& rec,
-                                                           uint32_t seed) {
+                                                          uint32_t seed) {
   TPlaces p;
   const uint32_t after = PlaceHeights(seed, p);
   int16_t* sides = &rec.Sides[0][0];
@@ -181,8 +180,8 @@ __attribute__((target("arch=x86-64-v4"))) inline void StoreColumn(
 
 // A column of records, read and cleared.
 __attribute__((target("arch=x86-64-v4"))) inline void Take(int16_t* cells,
-                                                          __m512i& lo,
-                                                          __m512i& hi) {
+                                                           __m512i& lo,
+                                                           __m512i& hi) {
   lo = _mm512_load_si512(cells);
   hi = _mm512_load_si512(cells + 32);
   _mm512_store_si512(cells, _mm512_setzero_si512());
@@ -224,19 +223,20 @@ __attribute__((target("arch=x86-64-v4"))) int Sweep(
     dHi = _mm512_add_epi16(movedDHi, endDHi);
     uLo = _mm512_add_epi16(movedULo, endULo);
     uHi = _mm512_add_epi16(movedUHi, endUHi);
-    sLo = _mm512_add_epi16(sLo, _mm512_add_epi16(sideLo, _mm512_add_epi16(dLo, uLo)));
-    sHi = _mm512_add_epi16(sHi, _mm512_add_epi16(sideHi, _mm512_add_epi16(dHi, uHi)));
+    sLo = _mm512_add_epi16(
+        sLo, _mm512_add_epi16(sideLo, _mm512_add_epi16(dLo, uLo)));
+    sHi = _mm512_add_epi16(
+        sHi, _mm512_add_epi16(sideHi, _mm512_add_epi16(dHi, uHi)));
     vLo = _mm512_add_epi16(vLo, sLo);
     vHi = _mm512_add_epi16(vHi, sHi);
     if constexpr (kWrite) StoreColumn(field[c], vLo, vHi);
-    const uint64_t seaRows =
-        _mm512_cmplt_epi16_mask(vLo, sea) |
-        uint64_t{_mm512_cmplt_epi16_mask(vHi, sea)} << 32;
+    const uint64_t seaRows = _mm512_cmplt_epi16_mask(vLo, sea) |
+                             uint64_t{_mm512_cmplt_epi16_mask(vHi, sea)} << 32;
     count += std::popcount(seaRows);
     if (dryable)
-      dryable[c] = ~seaRows & (_mm512_cmplt_epi16_mask(vLo, high) |
-                               uint64_t{_mm512_cmplt_epi16_mask(vHi, high)}
-                                   << 32);
+      dryable[c] =
+          ~seaRows & (_mm512_cmplt_epi16_mask(vLo, high) |
+                      uint64_t{_mm512_cmplt_epi16_mask(vHi, high)} << 32);
   }
   // The spill column of the last sides.
   _mm512_store_si512(rec.Sides[kColumns], zero);
@@ -330,15 +330,16 @@ inline uint32_t StampBelts(TAridityRecords& rec, uint32_t state) {
     const uint32_t* stamp = d + 2 * kBeltStamps * b;
     for (int i = 0; i < kBeltStamps; ++i, stamp += 2) {
       // Column x - 2 + 2 is the first the stamp reaches.
-      int16_t* at = &rec.Cells[kBeltX.Base + static_cast<int>(stamp[1])]
-                              [kWindowLane[b]];
+      int16_t* at =
+          &rec.Cells[kBeltX.Base + static_cast<int>(stamp[1])][kWindowLane[b]];
       const auto& pattern = kAridityPatterns.v[b][stamp[0]];
       for (int dx = 0; dx < 5; ++dx) {
         auto* cells = reinterpret_cast<__m128i*>(at + 32 * dx);
         _mm_store_si128(
-            cells, _mm_add_epi16(_mm_load_si128(cells),
-                                 _mm_load_si128(reinterpret_cast<const __m128i*>(
-                                     pattern[dx][i % 2]))));
+            cells,
+            _mm_add_epi16(_mm_load_si128(cells),
+                          _mm_load_si128(reinterpret_cast<const __m128i*>(
+                              pattern[dx][i % 2]))));
       }
     }
   }
@@ -379,8 +380,8 @@ __attribute__((target("arch=x86-64-v4"))) inline void MarkColumn(
   code = _mm512_mask_add_epi8(code, ~below.Middle, code, one);
   code = _mm512_mask_add_epi8(code, ~below.High, code, one);
   code = _mm512_maskz_mov_epi8(~below.Low, code);  // sea: 0
-  code = _mm512_mask_mov_epi8(code, ~below.Mountain,
-                              _mm512_set1_epi8(tcMountain));
+  code =
+      _mm512_mask_mov_epi8(code, ~below.Mountain, _mm512_set1_epi8(tcMountain));
   code = _mm512_mask_mov_epi8(
       code, dryRows,
       _mm512_mask_mov_epi8(_mm512_set1_epi8(tcDesert), polar,
@@ -399,9 +400,8 @@ __attribute__((target("arch=x86-64-v4"))) inline void MarkColumn(
 __attribute__((target("arch=x86-64-v4"))) void SweepBelts(
     TAridityRecords& rec, TGenMap& map, TGenMap::TDryCells* dry,
     TFirstPass* pass) {
-  constexpr uint64_t kPolar =
-      ~uint64_t{0} >> (64 - kPolarRowsBelow) |
-      ~uint64_t{0} << (kPolarRowsAbove + 1);
+  constexpr uint64_t kPolar = ~uint64_t{0} >> (64 - kPolarRowsBelow) |
+                              ~uint64_t{0} << (kPolarRowsAbove + 1);
   const __m512i zero = _mm512_setzero_si512();
   const __m512i lo = _mm512_load_si512(kExpansion.Lo);
   const __m512i hi = _mm512_load_si512(kExpansion.Hi);
@@ -409,7 +409,7 @@ __attribute__((target("arch=x86-64-v4"))) void SweepBelts(
   int ice = 0, desert = 0;
   for (int c = 0; c < kAridColumns; ++c) {
     const __m512i cells = _mm512_loadu_si512(rec.Cells[c]);
-    _mm512_storeu_si512(rec.Cells[c], zero);  // 32 lanes: this column
+    _mm512_storeu_si512(rec.Cells[c], zero);   // 32 lanes: this column
     if (c < 2 || c >= MapWidth + 2) continue;  // beyond the grid
     const __m512i rowsLo =
         _mm512_maskz_permutexvar_epi16(kExpansion.LoMask, lo, cells);
@@ -417,14 +417,15 @@ __attribute__((target("arch=x86-64-v4"))) void SweepBelts(
         _mm512_maskz_permutexvar_epi16(kExpansion.HiMask, hi, cells);
     StoreColumn(map.Aridity[c - 2], rowsLo, rowsHi);
     if (!dry && !pass) continue;
-    const uint64_t aridRows =
-        _mm512_cmpgt_epi16_mask(rowsLo, arid) |
-        uint64_t{_mm512_cmpgt_epi16_mask(rowsHi, arid)} << 32;
+    const uint64_t aridRows = _mm512_cmpgt_epi16_mask(rowsLo, arid) |
+                              uint64_t{_mm512_cmpgt_epi16_mask(rowsHi, arid)}
+                                  << 32;
     const TBelow below = RowsBelow(map.Height[c - 2]);
     const uint64_t dryRows = aridRows & ~below.Low & below.High;
     ice += std::popcount(dryRows & kPolar);
     desert += std::popcount(dryRows & ~kPolar);
-    if (pass) MarkColumn(below, dryRows, kPolar, map.Terrain[c - 2], *pass, c - 2);
+    if (pass)
+      MarkColumn(below, dryRows, kPolar, map.Terrain[c - 2], *pass, c - 2);
   }
   if (dry) *dry = {ice, desert};
   if (pass) pass->Ready = true;
@@ -434,9 +435,8 @@ __attribute__((target("arch=x86-64-v4"))) void SweepBelts(
 // rows, writing no field; clears the records.
 __attribute__((target("arch=x86-64-v4"))) TGenMap::TDryCells CountBelts(
     TAridityRecords& rec, const uint64_t* dryable) {
-  constexpr uint64_t kPolar =
-      ~uint64_t{0} >> (64 - kPolarRowsBelow) |
-      ~uint64_t{0} << (kPolarRowsAbove + 1);
+  constexpr uint64_t kPolar = ~uint64_t{0} >> (64 - kPolarRowsBelow) |
+                              ~uint64_t{0} << (kPolarRowsAbove + 1);
   // The rows of the compact lanes, in order: a mask of them spreads the
   // lanes' bits onto their rows.
   uint64_t windows = 0;
@@ -456,7 +456,6 @@ __attribute__((target("arch=x86-64-v4"))) TGenMap::TDryCells CountBelts(
   }
   return {ice, desert};
 }
-
 
 // ---- The same on AVX2 -------------------------------------------------
 // A column of 64 rows is four registers of 16 lanes. AVX2 has no 16-bit
@@ -525,8 +524,8 @@ VORLUNE_AVX2 inline TColumn4 MovedUp(const TColumn4& a) {
   TColumn4 m;
   for (int k = 0; k < 4; ++k) {
     const __m256i after = k < 3 ? a.r[k + 1] : _mm256_setzero_si256();
-    m.r[k] = _mm256_alignr_epi8(
-        _mm256_permute2x128_si256(a.r[k], after, 0x21), a.r[k], 2);
+    m.r[k] = _mm256_alignr_epi8(_mm256_permute2x128_si256(a.r[k], after, 0x21),
+                                a.r[k], 2);
   }
   return m;
 }
@@ -550,8 +549,7 @@ VORLUNE_AVX2 inline uint64_t RowsBelow4(const TColumn4& v, int16_t bound) {
 }
 
 template <bool kWrite>
-VORLUNE_AVX2 int SweepAvx2(TRecords& rec,
-                           int32_t (&field)[MapWidth][MapHeight],
+VORLUNE_AVX2 int SweepAvx2(TRecords& rec, int32_t (&field)[MapWidth][MapHeight],
                            uint64_t* dryable = nullptr) {
   TColumn4 d{}, u{}, sl{}, v{};
   int count = 0;
@@ -565,7 +563,8 @@ VORLUNE_AVX2 int SweepAvx2(TRecords& rec,
       d.r[k] = _mm256_add_epi16(movedD.r[k], endD.r[k]);
       u.r[k] = _mm256_add_epi16(movedU.r[k], endU.r[k]);
       sl.r[k] = _mm256_add_epi16(
-          sl.r[k], _mm256_add_epi16(side.r[k], _mm256_add_epi16(d.r[k], u.r[k])));
+          sl.r[k],
+          _mm256_add_epi16(side.r[k], _mm256_add_epi16(d.r[k], u.r[k])));
       v.r[k] = _mm256_add_epi16(v.r[k], sl.r[k]);
       if constexpr (kWrite) {
         auto* at = reinterpret_cast<__m256i*>(field[c] + 16 * k);
@@ -597,8 +596,7 @@ VORLUNE_AVX2 inline uint64_t AridRows2(const __m256i (&cells)[2],
       _mm256_packs_epi16(_mm256_cmpgt_epi16(cells[0], arid),
                          _mm256_cmpgt_epi16(cells[1], arid)),
       0xD8);
-  return _pdep_u64(static_cast<uint32_t>(_mm256_movemask_epi8(bytes)),
-                   windows);
+  return _pdep_u64(static_cast<uint32_t>(_mm256_movemask_epi8(bytes)), windows);
 }
 
 VORLUNE_AVX2 inline void WriteBelts(const __m256i (&cells)[2],
@@ -633,8 +631,8 @@ VORLUNE_AVX2 inline void HeightBytes(const int32_t (&column)[MapHeight],
                              _mm256_loadu_si256(cells + k + 1)),
           0xD8);
     }
-    bytes[half] = _mm256_permute4x64_epi64(
-        _mm256_packs_epi16(words[0], words[1]), 0xD8);
+    bytes[half] =
+        _mm256_permute4x64_epi64(_mm256_packs_epi16(words[0], words[1]), 0xD8);
   }
 }
 
@@ -653,7 +651,8 @@ VORLUNE_AVX2 inline uint64_t MarkColumnAvx2(const TGenMap& map, int x,
   struct TDryCodes {
     uint8_t Of[MapHeight] = {};
     constexpr TDryCodes() {
-      for (int y = 0; y < MapHeight; ++y) Of[y] = IsPolarRow(y) ? tcIce : tcDesert;
+      for (int y = 0; y < MapHeight; ++y)
+        Of[y] = IsPolarRow(y) ? tcIce : tcDesert;
     }
   };
   static constexpr TDryCodes kDryCodes;
@@ -671,20 +670,22 @@ VORLUNE_AVX2 inline uint64_t MarkColumnAvx2(const TGenMap& map, int x,
   // The dry rows as bytes: each row's bit of `dry`, spread to its byte.
   alignas(32) uint8_t dryBytes[MapHeight];
   for (int i = 0; i < MapHeight / 8; ++i) {
-    const uint64_t spread = _pdep_u64(dry >> (8 * i), 0x0101010101010101u) * 0xFF;
+    const uint64_t spread =
+        _pdep_u64(dry >> (8 * i), 0x0101010101010101u) * 0xFF;
     std::memcpy(dryBytes + 8 * i, &spread, 8);
   }
   for (int k = 0; k < 2; ++k) {
     // 8 + (h < 12) + (h < 20), each -1 when true: 6, 7 or 8.
-    __m256i code = _mm256_add_epi8(
-        _mm256_set1_epi8(8), _mm256_add_epi8(below[1][k], below[2][k]));
+    __m256i code = _mm256_add_epi8(_mm256_set1_epi8(8),
+                                   _mm256_add_epi8(below[1][k], below[2][k]));
     code = _mm256_andnot_si256(below[0][k], code);  // sea: 0
     code = _mm256_blendv_epi8(_mm256_set1_epi8(tcMountain), code, below[3][k]);
     const __m256i dryHere =
         _mm256_load_si256(reinterpret_cast<const __m256i*>(dryBytes + 32 * k));
     code = _mm256_blendv_epi8(
         code,
-        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kDryCodes.Of + 32 * k)),
+        _mm256_loadu_si256(
+            reinterpret_cast<const __m256i*>(kDryCodes.Of + 32 * k)),
         dryHere);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(codes + 32 * k), code);
   }
@@ -703,9 +704,8 @@ VORLUNE_AVX2 TGenMap::TDryCells SweepBeltsAvx2(TAridityRecords& rec,
                                                TGenMap& map,
                                                const uint64_t* dryable,
                                                TFirstPass* pass = nullptr) {
-  constexpr uint64_t kPolar =
-      ~uint64_t{0} >> (64 - kPolarRowsBelow) |
-      ~uint64_t{0} << (kPolarRowsAbove + 1);
+  constexpr uint64_t kPolar = ~uint64_t{0} >> (64 - kPolarRowsBelow) |
+                              ~uint64_t{0} << (kPolarRowsAbove + 1);
   uint64_t windows = 0;
   for (int b = 0; b < kBelts; ++b) windows |= uint64_t{0xFF} << kWindowRow[b];
   int ice = 0, desert = 0;
@@ -764,13 +764,11 @@ int CountSeaOnV4(TGenMap& map, int32_t seed) {
   return Sweep<false>(rec, map.Height);
 }
 
-void SetAriditiesOnV4(TGenMap& map, TGenMap::TDryCells* dry,
-                      TFirstPass* pass) {
+void SetAriditiesOnV4(TGenMap& map, TGenMap::TDryCells* dry, TFirstPass* pass) {
   TAridityRecords& rec = aridity;
   map.Random.Seed = StampBeltsV4(rec, map.Random.Seed);
   SweepBelts(rec, map, dry, pass);
 }
-
 
 int SetHeightsOnAvx2(TGenMap& map, int32_t seed) {
   TRecords& rec = records;
@@ -819,6 +817,5 @@ void SetAriditiesOnAvx2(TGenMap& map, TGenMap::TDryCells* dry,
   }
   *dry = SweepBeltsAvx2<true>(aridity, map, dryable);
 }
-
 
 #endif

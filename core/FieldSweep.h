@@ -22,8 +22,7 @@ TGenMap::TFieldCounts CountFieldsOnV4(TGenMap& map, int32_t seed);
 // side in one vector a column; one sweep writes the field, counts the ice
 // and desert cells and makes the first pass of the classification when
 // asked, and clears them.
-void SetAriditiesOnV4(TGenMap& map, TGenMap::TDryCells* dry,
-                      TFirstPass* pass);
+void SetAriditiesOnV4(TGenMap& map, TGenMap::TDryCells* dry, TFirstPass* pass);
 
 // The same on AVX2.
 int SetHeightsOnAvx2(TGenMap& map, int32_t seed);

@@ -110,8 +110,7 @@ bool TSeedMatcher::BoundsReject(const TGenMap& map, int stage) const {
   return false;
 }
 
-bool TSeedMatcher::FieldsPass(TGenMap& map, int32_t seed,
-                              TFirstPass* pass) {
+bool TSeedMatcher::FieldsPass(TGenMap& map, int32_t seed, TFirstPass* pass) {
   // Bounds on the sea, ice and desert counts decide on counts that write
   // no field; the fields of the maps that pass are set afterwards, which
   // pays while few pass (it stops when a quarter of the last 1,024 did).
@@ -119,8 +118,7 @@ bool TSeedMatcher::FieldsPass(TGenMap& map, int32_t seed,
     bool passes;
     if (checkFields_) {
       const TGenMap::TFieldCounts n = map.CountFields(seed);
-      passes = InBounds(filter_, tcSea, n.Sea) &&
-               !FieldsDecide(n.Dry);
+      passes = InBounds(filter_, tcSea, n.Sea) && !FieldsDecide(n.Dry);
     } else {
       passes = InBounds(filter_, tcSea, map.CountSea(seed));
     }

@@ -77,11 +77,11 @@ class TSeedMatcher {
   TSearchFilter filter_;
   bool shape_;
   bool boundsAt_[3] = {};
-  unsigned shapeParts_ = 0;    // what the bounds on shape measures need
+  unsigned shapeParts_ = 0;         // what the bounds on shape measures need
   std::optional<size_t> narrowed_;  // the bound Narrow added, in Bounds
-  std::vector<TGenMap> maps_;  // one for each lane of the classifier
+  std::vector<TGenMap> maps_;       // one for each lane of the classifier
   TBatchClassifier lanes_;
-  TFirstPass pass_;  // of the map last added to lanes_
+  TFirstPass pass_;                        // of the map last added to lanes_
   std::shared_ptr<const TSketch> sketch_;  // Sketch, or the map of LikeSeed
   bool checkSea_, checkFields_;
   bool countFirst_ = false;  // and how it went over the last seeds:

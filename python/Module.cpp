@@ -274,7 +274,8 @@ py::object Find(const py::handle& range, const py::handle& min,
     py::gil_scoped_release unlocked;
     TSearchDriver driver(request);
     driver.OnRows = [&](std::span<const TMapStats> rows, int64_t) {
-      if (!request.Ranked()) found.insert(found.end(), rows.begin(), rows.end());
+      if (!request.Ranked())
+        found.insert(found.end(), rows.begin(), rows.end());
       return true;
     };
     driver.OnProgress = [&](const TSearchProgress&) {

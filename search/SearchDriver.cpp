@@ -62,8 +62,7 @@ bool TRankedMaps::Offer(const TMapStats& stats, int64_t position) {
   if (!kept_.Offer(KeyOf(stats), r.Top ? position : stats.Seed, stats.Seed,
                    stats))
     return false;
-  bar_.store(r.Top ? kept_.Bound()
-                   : std::min(r.Filter.Within, kept_.Bound()));
+  bar_.store(r.Top ? kept_.Bound() : std::min(r.Filter.Within, kept_.Bound()));
   return true;
 }
 
@@ -99,7 +98,8 @@ void TSearchDriver::Restore(const std::vector<int32_t>& seeds) {
     for (int64_t at = next_ - 1; at >= r.Range.First; --at)
       if (auto found = positions.find(r.SeedAt(at)); found != positions.end())
         found->second = at;
-  for (const TMapStats& stats : kept) kept_->Offer(stats, positions[stats.Seed]);
+  for (const TMapStats& stats : kept)
+    kept_->Offer(stats, positions[stats.Seed]);
   progress_.Matches = static_cast<int64_t>(kept_->Size());
   progress_.Kth = kept_->Kth();
 }

@@ -16,11 +16,11 @@ namespace {
 
 class TSeedListReader {
  public:
-  explicit TSeedListReader(const std::string& path,
-                           TSeedNotes* notes = nullptr, bool named = false)
+  explicit TSeedListReader(const std::string& path, TSeedNotes* notes = nullptr,
+                           bool named = false)
       : notes_(notes),
         path_(path),
-        name_(named          ? path
+        name_(named         ? path
               : path == "-" ? "standard input"
                             : "the seed list " + Quoted(path)) {}
 

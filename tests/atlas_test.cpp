@@ -35,10 +35,10 @@
 #include "atlas/WorldWall.h"
 #include "core/GenMap.h"
 #include "core/SeedSearch.h"
+#include "core/StatsFormat.h"
 #include "picture/Bmp.h"
 #include "picture/Formats.h"
 #include "picture/SketchFile.h"
-#include "core/StatsFormat.h"
 #include "search/SearchDriver.h"
 #include "search/SeedList.h"
 #include "tests/QtTestFiles.h"
@@ -440,8 +440,10 @@ class AtlasTest : public QObject {
     map->GenerateAnew(12);
     auto* picture = detail.findChild<QLabel*>("map");
     auto* cell = detail.findChild<QLabel*>("cell");
-    for (const QPoint at : {QPoint(0, 0), QPoint(10, 5), QPoint(95, 63), QPoint(47, 31)}) {
-      QMouseEvent move(QEvent::MouseMove, QPointF(at.x() * 6 + 2, at.y() * 6 + 4),
+    for (const QPoint at :
+         {QPoint(0, 0), QPoint(10, 5), QPoint(95, 63), QPoint(47, 31)}) {
+      QMouseEvent move(QEvent::MouseMove,
+                       QPointF(at.x() * 6 + 2, at.y() * 6 + 4),
                        picture->mapToGlobal(QPointF(0, 0)), Qt::NoButton,
                        Qt::NoButton, Qt::NoModifier);
       QCoreApplication::sendEvent(picture, &move);
@@ -575,9 +577,9 @@ class AtlasTest : public QObject {
     // Kept as the tool's CSV, in rank order, which opens as a seed list.
     QCOMPARE(window.SaveResults(Path("found.csv")).result(), QString());
     const QList<QByteArray> lines = ReadAll(Path("found.csv")).split('\n');
-    QCOMPARE(lines.front(), QByteArray(StatsHeader(TOutputFormat::Csv, true)
-                                           .c_str())
-                                .trimmed());
+    QCOMPARE(
+        lines.front(),
+        QByteArray(StatsHeader(TOutputFormat::Csv, true).c_str()).trimmed());
     QCOMPARE(lines.size(), qsizetype{6 + 2});  // and the last line's end
     QCOMPARE(ReadSeedList(QFile::encodeName(Path("found.csv")).toStdString()),
              expected);

@@ -9,9 +9,9 @@
 #include <memory>
 #include <sstream>
 
-#include "core/StatsFormat.h"
 #include "core/Measures.h"
 #include "core/Shape.h"
+#include "core/StatsFormat.h"
 #include "io/Quoted.h"
 #include "picture/Formats.h"
 #include "tests/CliRun.h"
@@ -689,7 +689,7 @@ TEST_F(FindTest, SeedListsAreSearchedInTheirOrder) {
     const int64_t seed = (i * 2654435761LL) % 4294967296LL - 2147483648LL;
     seeds.push_back(std::to_string(i % 7 == 3 ? 5 : seed));
     // Some with a note after the seed, as the Atlas writes favourites.
-    const std::string note = i % 3 == 1   ? "  # twin deserts " + seeds.back()
+    const std::string note = i % 3 == 1    ? "  # twin deserts " + seeds.back()
                              : i % 11 == 2 ? "#"
                                            : "";
     list += (i % 2 ? "  " : "") + seeds.back() + note + (i % 5 ? "\n" : "\r\n");
@@ -1162,7 +1162,8 @@ TEST_F(FindTest, TopEqualsRankingEveryStatsRow) {
       {onRange,
        {"--top", "5", "--by", "largest_land", "--threads", "2"},
        ranked(range, 9, false, 5)},
-      {onRange, {"--top", "4000", "--by", "lakes"},
+      {onRange,
+       {"--top", "4000", "--by", "lakes"},
        ranked(range, 10, false, 4000)},
       {onList, {"--top", "30", "--by=-desert"}, ranked(list, 6, true, 30)},
       {onList,
@@ -1188,11 +1189,11 @@ TEST_F(FindTest, TopEqualsRankingEveryStatsRow) {
       const std::string name = Path("top-" + std::to_string(i));
       std::filesystem::remove(name + ".csv");
       std::filesystem::remove(name + ".ckpt");
-      shard.insert(shard.end(),
-                   {"--top", "40", "--by=-desert", "--shard",
-                    std::to_string(i) + "/3", "-o", name + ".csv",
-                    "--checkpoint", name + ".ckpt", "--block-seeds", "50",
-                    "--checkpoint-ms", "0"});
+      shard.insert(
+          shard.end(),
+          {"--top", "40", "--by=-desert", "--shard", std::to_string(i) + "/3",
+           "-o", name + ".csv", "--checkpoint", name + ".ckpt", "--block-seeds",
+           "50", "--checkpoint-ms", "0"});
       if (i == 1) {
         std::vector<std::string> stopped = shard;
         stopped.insert(stopped.end(), {"--signal-after", "6:9"});

@@ -155,10 +155,10 @@ TEST(GenMap, GenerateAnewEqualsThePlainRulesOnAnyMap) {
     for (int64_t s = INT32_MIN + 12345; s <= INT32_MAX; s += 33'554'431) {
       const auto seed = static_cast<int32_t>(s);
       GeneratePlain(*plain, seed);
-      EXPECT_EQ(fast->CountSea(seed),
-                std::count_if(&plain->Height[0][0],
-                              &plain->Height[0][0] + MapWidth * MapHeight,
-                              IsSea))
+      EXPECT_EQ(
+          fast->CountSea(seed),
+          std::count_if(&plain->Height[0][0],
+                        &plain->Height[0][0] + MapWidth * MapHeight, IsSea))
           << seed;
       const uint32_t after = fast->Random.Seed;
       const int sea = fast->SetHeights(seed);
@@ -175,14 +175,14 @@ TEST(GenMap, GenerateAnewEqualsThePlainRulesOnAnyMap) {
       EXPECT_EQ(fast->Random.Seed, afterBoth) << seed;
       EXPECT_EQ(counted.Dry.Ice, dry.Ice) << seed;
       EXPECT_EQ(counted.Dry.Desert, dry.Desert) << seed;
-      EXPECT_EQ(dry.Ice, std::count(&plain->Terrain[0][0],
-                                    &plain->Terrain[0][0] + MapWidth * MapHeight,
-                                    tcIce))
-          << seed;
-      EXPECT_EQ(dry.Desert,
+      EXPECT_EQ(dry.Ice,
                 std::count(&plain->Terrain[0][0],
-                           &plain->Terrain[0][0] + MapWidth * MapHeight,
-                           tcDesert))
+                           &plain->Terrain[0][0] + MapWidth * MapHeight, tcIce))
+          << seed;
+      EXPECT_EQ(
+          dry.Desert,
+          std::count(&plain->Terrain[0][0],
+                     &plain->Terrain[0][0] + MapWidth * MapHeight, tcDesert))
           << seed;
       fast->GenerateAnew(seed);
       ASSERT_NO_FATAL_FAILURE(AssertSameMap(*fast, *plain, seed));

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "search/SearchError.h"
-#include "search/SeedList.h"
 #include "search/SearchRequest.h"
+#include "search/SeedList.h"
 
 namespace {
 
@@ -307,8 +307,7 @@ TEST(SearchRequest, SaysWhatIsWrongWhereAndWithWhichText) {
        },
        TSearchError::NotBoth, "limit", ""},
       {[](TSearchTexts& t) { t.Top = "3"; }, TSearchError::Needs, "top", ""},
-      {[](TSearchTexts& t) { t.By = "desert"; }, TSearchError::Needs, "by",
-       ""},
+      {[](TSearchTexts& t) { t.By = "desert"; }, TSearchError::Needs, "by", ""},
       {[](TSearchTexts& t) {
          t.Top = "3";
          t.By = "-desrt";
@@ -383,9 +382,8 @@ TEST(SeedList, NotesFollowTheirSeeds) {
       {"seed,sea\n5,4000\n", {5}, {}},
   };
   for (const auto& c : kCases) {
-    const std::string path =
-        ::testing::TempDir() + "/vorlune-notes-" +
-        std::to_string(&c - kCases) + ".txt";
+    const std::string path = ::testing::TempDir() + "/vorlune-notes-" +
+                             std::to_string(&c - kCases) + ".txt";
     {
       std::ofstream file(path, std::ios::binary);
       file << c.Text;

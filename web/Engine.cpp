@@ -28,9 +28,9 @@
 #include "search/Bounds.h"
 #include "search/Census.h"
 #include "search/SearchDriver.h"
-#include "search/SeedList.h"
 #include "search/SearchError.h"
 #include "search/SearchRequest.h"
+#include "search/SeedList.h"
 #include "search/SeedRange.h"
 
 namespace {
@@ -55,8 +55,8 @@ std::optional<TSearchRequest> request;
 std::optional<TSpanMatcher> matcher;
 std::optional<TRankedMaps> kept;  // nearest or top
 std::vector<int32_t> found;       // (seed, distance or value) pairs
-std::optional<TCensus> census;  // for rarity, once the page gave it
-std::vector<double> shares;     // of the last vl_rarity
+std::optional<TCensus> census;    // for rarity, once the page gave it
+std::vector<double> shares;       // of the last vl_rarity
 
 void Generate(int32_t seed) { map->GenerateAnew(seed); }
 
@@ -204,8 +204,8 @@ EMSCRIPTEN_KEEPALIVE const uint8_t* vl_sketch_picture() {
 
 // The search request, in the words of `find`'s options: reset, then each
 // field's text ("range", "min", "max", "like", "within", "nearest",
-// "limit", "top", "by"; min and max once per bound), the sketch if it is the likeness,
-// then vl_search_start, which checks it all.
+// "limit", "top", "by"; min and max once per bound), the sketch if it is the
+// likeness, then vl_search_start, which checks it all.
 EMSCRIPTEN_KEEPALIVE void vl_request_reset() {
   texts = {};
   useSketch = false;
