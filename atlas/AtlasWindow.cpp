@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QButtonGroup>
 #include <QClipboard>
 #include <QComboBox>
@@ -19,6 +20,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPainter>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
@@ -41,6 +43,7 @@
 #include <cstring>
 
 #include "atlas/Files.h"
+#include "atlas/Thumbnails.h"
 #include "core/SeedText.h"
 #include "picture/Formats.h"
 #include "picture/SketchFile.h"
@@ -242,6 +245,52 @@ QFuture<QString> TAtlasWindow::SaveResults(const QString& path) {
   return saved;
 }
 
+namespace {
+
+// The worlds of a list on one picture, each with its seed (and distance)
+// and its note.
+QImage ContactSheet(const TWorldList& list, const TFavourites& favourites) {
+  constexpr int kColumns = 8, kMost = 400, kGap = 8, kCaption = 16;
+  constexpr int kCellW = MapWidth * 2 + 2 * kGap;
+  constexpr int kCellH = MapHeight * 2 + 2 * kCaption + 2 * kGap;
+  const int count = static_cast<int>(std::min<int64_t>(list.Count(), kMost));
+  const int columns = std::clamp(count, 1, kColumns);
+  QImage sheet(columns * kCellW,
+               std::max(1, (count + columns - 1) / columns) * kCellH,
+               QImage::Format_RGB32);
+  sheet.fill(Qt::white);
+  QPainter painter(&sheet);
+  painter.setPen(Qt::black);
+  for (int i = 0; i < count; ++i) {
+    const int32_t seed = list.SeedAt(i);
+    const int x = i % columns * kCellW + kGap, y = i / columns * kCellH + kGap;
+    painter.drawImage(QRect(x, y, MapWidth * 2, MapHeight * 2),
+                      MakeThumbnail(seed));
+    QString caption = QString::number(seed);
+    if (const auto d = list.DistanceAt(i)) caption += QString(" (%1)").arg(*d);
+    painter.drawText(
+        QRect(x - kGap / 2, y + MapHeight * 2, kCellW - kGap, kCaption),
+        Qt::AlignCenter, caption);
+    painter.drawText(QRect(x - kGap / 2, y + MapHeight * 2 + kCaption,
+                           kCellW - kGap, kCaption),
+                     Qt::AlignCenter, favourites.Note(seed));
+  }
+  return sheet;
+}
+
+}  // namespace
+
+QFuture<QString> TAtlasWindow::SaveContactSheet(const QString& path) {
+  const QImage sheet = ContactSheet(wall_->List(), *favourites_);
+  return SaveInBackground(path, [sheet] {
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    sheet.save(&buffer, "PNG");
+    return std::vector<uint8_t>(png.begin(), png.end());
+  });
+}
+
 void TAtlasWindow::MakeMenus() {
   QMenu* file = menuBar()->addMenu(tr("ファイル(&F)"));
   file->addAction(
@@ -278,6 +327,20 @@ void TAtlasWindow::MakeMenus() {
         this, tr("検索結果を CSV で保存"), "found.csv",
         tr("CSV (*.csv);;すべてのファイル (*)"));
     if (!path.isEmpty()) SaveResults(path);
+  });
+  file->addAction(tr("一覧を画像で保存..."), this, [this] {
+    if (wall_->List().IsAll() || wall_->List().Count() == 0) {
+      statusBar()->showMessage(
+          tr("お気に入りや検索結果などの一覧を表示してから保存してください"),
+          5000);
+      return;
+    }
+    const QString path = QFileDialog::getSaveFileName(
+        this, tr("一覧を画像で保存"), "worlds.png", tr("PNG 画像 (*.png)"));
+    if (!path.isEmpty())
+      SaveContactSheet(path).then(this, [this](const QString& message) {
+        if (!message.isEmpty()) Fail(message);
+      });
   });
   file->addSeparator();
   file->addAction(tr("世界の画像を保存..."), QKeySequence::Save, detail_,

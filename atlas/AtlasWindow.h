@@ -60,6 +60,9 @@ class TAtlasWindow : public QMainWindow {
   // The results of the last search written to `path` as the tool's CSV;
   // the message of a failure, or nothing.
   QFuture<QString> SaveResults(const QString& path);
+  // The worlds the wall lists (at most 400) with their seeds, distances and
+  // notes, on one PNG: a contact sheet.
+  QFuture<QString> SaveContactSheet(const QString& path);
   QString KthText() const;
   // A world's menu on the wall: copy, star, save, open in the main window,
   // search for worlds like it.

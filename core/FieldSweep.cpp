@@ -112,13 +112,17 @@ inline uint32_t PlaceHeights(uint32_t seed, TPlaces& p) {
 
 // The ends of stamp i's diagonals; stamp i of a batch adds
 // StampAmount(i, amount): -amount, +amount, ...
+// The records wrap modulo 2^16, as TPyramidSum's do.
 inline void AddEnds(TRecords& rec, const TPlaces& p, int i, int16_t a) {
+  const auto add = [](int16_t& cell, int amount) {
+    cell = static_cast<int16_t>(cell + amount);
+  };
   int16_t* down = &rec.Down[0][0];
   int16_t* up = &rec.Up[0][0];
-  down[p.Top[i]] -= a;
-  up[p.Bottom[i]] -= a;
-  down[p.Below[i]] += a;
-  up[p.Above[i]] += a;
+  add(down[p.Top[i]], -a);
+  add(up[p.Bottom[i]], -a);
+  add(down[p.Below[i]], a);
+  add(up[p.Above[i]], a);
 }
 
 // The sides' runs: 2r - 1 cells of amount, then zeros; a peak's in 32

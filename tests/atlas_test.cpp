@@ -455,6 +455,25 @@ class AtlasTest : public QObject {
     }
   }
 
+  // The listed worlds on one PNG: each thumbnail at its place, with its
+  // seed and note under it.
+  void aContactSheetOfTheFavourites() {
+    TFavourites favourites(Path("f.txt"));
+    favourites.Set(12, true);
+    favourites.Set(-5, true);
+    favourites.SetNote(-5, "a note");
+    TAtlasWindow window(&favourites);
+    window.ShowSource(TAtlasWindow::Favourites);
+    QCOMPARE(window.SaveContactSheet(Path("sheet.png")).result(), QString());
+    const QImage sheet(Path("sheet.png"));
+    QCOMPARE(sheet.size(), QSize(2 * (192 + 16), 128 + 32 + 16));
+    const QImage second = MakeThumbnail(-5);
+    for (const QPoint cell : {QPoint(0, 0), QPoint(40, 30), QPoint(95, 63)})
+      QCOMPARE(sheet.pixel(208 + 8 + cell.x() * 2, 8 + cell.y() * 2),
+               second.pixel(cell));
+    favourites.LastSave().waitForFinished();
+  }
+
   // A favourite keeps its note: read from the file, edited in the detail,
   // written back as "seed  # note", which the tool reads as a seed list.
   void favouritesKeepTheirNotes() {

@@ -19,7 +19,7 @@ const TEXT = {
     noLikeness: '似ている条件なし', likeSeed: 'このページに似た世界', likeSketch: 'スケッチに似た世界',
     within: '違いがこのセル数以内', nearest: '近い順にこの数', limit: '最大件数 (0: すべて)',
     rank: '順位', top: '上位の件数', noRank: 'なし (ページの順)', saveFound: '結果を CSV で保存',
-    favourites: 'お気に入り', favouritesSource: (n) => `お気に入り (${n} 件)`, starred: '★ お気に入り',
+    contactSheet: '一覧を PNG で保存', favourites: 'お気に入り', favouritesSource: (n) => `お気に入り (${n} 件)`, starred: '★ お気に入り',
     unstarred: '☆ お気に入り', notePlaceholder: 'メモ (お気に入りの世界に)',
     exportFavourites: 'お気に入りを書き出す', importFavourites: 'お気に入りを読み込む',
     badFavourites: (message) => `お気に入りのリストを読めません: ${message}`,
@@ -68,7 +68,7 @@ const TEXT = {
     noLikeness: 'No likeness', likeSeed: 'Like the world of page', likeSketch: 'Like the sketch',
     within: 'Differing in at most', nearest: 'The nearest', limit: 'At most this many (0: all)',
     rank: 'Rank by', top: 'Keep the top', noRank: 'None (page order)', saveFound: 'Save the results as CSV',
-    favourites: 'Favourites', favouritesSource: (n) => `Favourites (${n})`, starred: '★ Favourite',
+    contactSheet: 'Save the list as a PNG', favourites: 'Favourites', favouritesSource: (n) => `Favourites (${n})`, starred: '★ Favourite',
     unstarred: '☆ Favourite', notePlaceholder: 'Note (for a favourite world)',
     exportFavourites: 'Export favourites', importFavourites: 'Import favourites',
     badFavourites: (message) => `cannot read the list of favourites: ${message}`,
@@ -412,6 +412,7 @@ function showAllWorlds(seed) {
   wall.title = null;
   $('wall-source').textContent = T.allSource;
   $('wall-save').hidden = true;
+  $('wall-sheet').hidden = true;
   layoutWall();
   if (seed !== undefined) scrollWall((seed - FIRST_SEED) / wall.columns - 1);
 }
@@ -425,6 +426,7 @@ function showList(seeds, captions, title = null) {
   wall.title = title;
   $('wall-source').textContent = title ?? T.resultSource(seeds.length);
   $('wall-save').hidden = title !== null;
+  $('wall-sheet').hidden = false;
   layoutWall();
   if (changed) scrollWall(0);
 }
@@ -513,6 +515,41 @@ $('detail-note').addEventListener('change', () => {
   favouritesChanged();
 });
 $('wall-favourites').onclick = showFavourites;
+
+// ---- a contact sheet: the listed worlds on one picture ----------------------
+
+const SHEET_COLUMNS = 8, SHEET_MOST = 400;
+const SHEET_W = THUMB_W + 2 * GAP, SHEET_H = THUMB_H + 2 * CAPTION + 2 * GAP;
+
+// The worlds of the wall's list (at most SHEET_MOST), each with its seed
+// and its caption (a note, a distance or a value), on one canvas.
+function contactSheet() {
+  const seeds = wall.seeds.slice(0, SHEET_MOST);
+  const canvas = document.createElement('canvas');
+  const columns = Math.min(SHEET_COLUMNS, Math.max(1, seeds.length));
+  canvas.width = columns * SHEET_W;
+  canvas.height = Math.max(1, Math.ceil(seeds.length / columns)) * SHEET_H;
+  const c = canvas.getContext('2d');
+  c.fillStyle = '#ffffff';
+  c.fillRect(0, 0, canvas.width, canvas.height);
+  c.font = '12px sans-serif';
+  c.textAlign = 'center';
+  c.fillStyle = '#000000';
+  seeds.forEach((seed, i) => {
+    const x = (i % columns) * SHEET_W + GAP, y = Math.floor(i / columns) * SHEET_H + GAP;
+    const at = engine._vl_thumbnail(seed);
+    c.putImageData(new ImageData(new Uint8ClampedArray(engine.HEAPU8.slice(at, at + THUMB_W * THUMB_H * 4).buffer),
+                                 THUMB_W, THUMB_H), x, y);
+    c.fillText(String(seed), x + THUMB_W / 2, y + THUMB_H + 13, SHEET_W - 4);
+    const caption = wall.captions ? String(wall.captions[i]) : '';
+    if (caption && caption !== '★') c.fillText(caption, x + THUMB_W / 2, y + THUMB_H + 13 + CAPTION, SHEET_W - 4);
+  });
+  return canvas;
+}
+$('wall-sheet').onclick = () => {
+  if (!wall.seeds || !wall.seeds.length) return;
+  contactSheet().toBlob((blob) => download(blob, 'worlds.png'), 'image/png');
+};
 $('favourites-export').onclick = () =>
   download(new Blob([favouritesText()], {type: 'text/plain'}), 'favourites.txt');
 $('favourites-import').onchange = async (e) => {
@@ -1070,7 +1107,7 @@ VorluneEngine().then(async (module) => {
   } catch { /* opened from a file, or none: no rarity line */ }
   // For the tests and the console.
   window.vorlune = {engine, parseSeed, bmpOf, search, selectWorld, sketchCells: () => Array.from(pad.cells),
-                    wallSeeds: () => wall.seeds && [...wall.seeds]};
+                    wallSeeds: () => wall.seeds && [...wall.seeds], contactSheet};
   wall.worker = new Worker('worker.js');
   wall.worker.onmessage = ({data}) => takeThumbnail(data);
   makeInks();

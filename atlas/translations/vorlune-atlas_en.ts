@@ -536,6 +536,18 @@
         <source>検索結果を &quot;%1&quot; に保存しました (シードリストとして開けます)</source>
         <translation>Saved the search results to &quot;%1&quot; (it opens as a seed list)</translation>
     </message>
+    <message>
+        <source>一覧を画像で保存...</source>
+        <translation>Save the list as a picture...</translation>
+    </message>
+    <message>
+        <source>お気に入りや検索結果などの一覧を表示してから保存してください</source>
+        <translation>Show a list first (favourites, search results, a seed list), then save it</translation>
+    </message>
+    <message>
+        <source>一覧を画像で保存</source>
+        <translation>Save the list as a picture</translation>
+    </message>
 </context>
 <context>
     <name>TDetailView</name>

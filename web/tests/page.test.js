@@ -270,6 +270,20 @@ describe('favourites', () => {
     await page.click('#wall-favourites');
     await page.waitForFunction(() => window.vorlune.wallSeeds().length === 3);
     assert.deepEqual(await page.evaluate(() => window.vorlune.wallSeeds()), [12345, -7, 5]);
+    // Shown off: the listed worlds on one PNG, each thumbnail at its place.
+    await page.click('#wall-sheet');
+    const sheet = path.join(folder, 'worlds.png');
+    for (let i = 0; i < 200 && !fs.existsSync(sheet); ++i) await new Promise((r) => setTimeout(r, 50));
+    const png = fs.readFileSync(sheet);
+    assert.equal(png.subarray(1, 4).toString(), 'PNG');
+    assert.deepEqual([png.readUInt32BE(16), png.readUInt32BE(20)], [3 * 112, 1 * 112]);
+    const [cell, colour] = await page.evaluate(() => {
+      const {engine} = window.vorlune;
+      const pixel = window.vorlune.contactSheet().getContext('2d').getImageData(112 + 8 + 10, 8 + 5, 1, 1).data;
+      const map = engine._vl_map(-7);
+      return [pixel[0] << 16 | pixel[1] << 8 | pixel[2], engine._vl_class_colour(engine.HEAPU8[map + 10 * 64 + 5])];
+    });
+    assert.equal(cell, colour);
     // Unstarred: gone, note and all.
     await choose(-7);
     await page.click('#detail-star');
