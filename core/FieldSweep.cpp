@@ -72,11 +72,6 @@ __attribute__((target("arch=x86-64-v4"))) inline void AddRun(int16_t* at,
                                                              __m512i run) {
   _mm512_storeu_si512(at, _mm512_add_epi16(_mm512_loadu_si512(at), run));
 }
-__attribute__((target("arch=x86-64-v4"))) inline void AddRun(int16_t* at,
-                                                             __m256i run) {
-  auto* cells = reinterpret_cast<__m256i*>(at);
-  _mm256_storeu_si256(cells, _mm256_add_epi16(_mm256_loadu_si256(cells), run));
-}
 
 // The places of every height stamp, as offsets in a column-major array of
 // 64 rows (At), from the draws: arithmetic on the draws, many at a time.
@@ -144,6 +139,27 @@ struct TRuns {
 };
 alignas(64) constexpr TRuns kRuns;
 
+#define VORLUNE_AVX2 __attribute__((target("avx2,bmi,bmi2,popcnt")))
+
+VORLUNE_AVX2 inline void AddRun2(int16_t* at, __m256i run) {
+  auto* cells = reinterpret_cast<__m256i*>(at);
+  _mm256_storeu_si256(cells, _mm256_add_epi16(_mm256_loadu_si256(cells), run));
+}
+
+// The hills' records: a side of up to 9 cells is one 16-lane add. (AVX2,
+// which every processor with AVX-512 has too: both forms use it.)
+VORLUNE_AVX2 inline void RecordHills(TRecords& rec, const TPlaces& p) {
+  int16_t* sides = &rec.Sides[0][0];
+  for (int i = kPeaks; i < kStamps; ++i) {
+    const int j = i - kPeaks;
+    const __m256i run = _mm256_load_si256(
+        reinterpret_cast<const __m256i*>(kRuns.Hill[j % 2][p.Kind[i]]));
+    AddRun2(sides + p.Left[i], run);
+    AddRun2(sides + p.Right[i], run);
+    AddEnds(rec, p, i, static_cast<int16_t>(StampAmount(j, kHillAmount)));
+  }
+}
+
 // Records the stamps drawn from `seed`; returns the state after them. The
 // places of every stamp first, then only the writes, a stamp of each sign
 // a step.
@@ -159,14 +175,7 @@ __attribute__((target("arch=x86-64-v4"))) uint32_t Record(TRecords& rec,
     AddRun(sides + p.Right[i], peak[i % 2]);
     AddEnds(rec, p, i, static_cast<int16_t>(StampAmount(i, kPeakAmount)));
   }
-  for (int i = kPeaks; i < kStamps; ++i) {
-    const int j = i - kPeaks;
-    const __m256i run = _mm256_load_si256(
-        reinterpret_cast<const __m256i*>(kRuns.Hill[j % 2][p.Kind[i]]));
-    AddRun(sides + p.Left[i], run);
-    AddRun(sides + p.Right[i], run);
-    AddEnds(rec, p, i, static_cast<int16_t>(StampAmount(j, kHillAmount)));
-  }
+  RecordHills(rec, p);
   return after;
 }
 
@@ -468,16 +477,9 @@ __attribute__((target("arch=x86-64-v4"))) TGenMap::TDryCells CountBelts(
 // pair by one lane (vpalignr). Bit masks of rows come from comparisons
 // packed to bytes (vpacksswb, then the halves put in order) and vpmovmskb.
 
-#define VORLUNE_AVX2 __attribute__((target("avx2,bmi,bmi2,popcnt")))
-
 struct TColumn4 {
   __m256i r[4];  // rows 0-15, 16-31, 32-47, 48-63
 };
-
-VORLUNE_AVX2 inline void AddRun2(int16_t* at, __m256i run) {
-  auto* cells = reinterpret_cast<__m256i*>(at);
-  _mm256_storeu_si256(cells, _mm256_add_epi16(_mm256_loadu_si256(cells), run));
-}
 
 VORLUNE_AVX2 uint32_t RecordAvx2(TRecords& rec, uint32_t seed) {
   TPlaces p;
@@ -493,14 +495,7 @@ VORLUNE_AVX2 uint32_t RecordAvx2(TRecords& rec, uint32_t seed) {
     }
     AddEnds(rec, p, i, static_cast<int16_t>(StampAmount(i, kPeakAmount)));
   }
-  for (int i = kPeaks; i < kStamps; ++i) {
-    const int j = i - kPeaks;
-    const __m256i run = _mm256_load_si256(
-        reinterpret_cast<const __m256i*>(kRuns.Hill[j % 2][p.Kind[i]]));
-    AddRun2(sides + p.Left[i], run);
-    AddRun2(sides + p.Right[i], run);
-    AddEnds(rec, p, i, static_cast<int16_t>(StampAmount(j, kHillAmount)));
-  }
+  RecordHills(rec, p);
   return after;
 }
 
