@@ -4,7 +4,9 @@
 
 // GCC 12's own intrinsics start some results from an "undefined" vector
 // and then warn that it may be used uninitialised.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <immintrin.h>
 
 #include <bit>
