@@ -251,6 +251,8 @@ std::string MergedKept(const TShards& shards, const TSignature& search) {
       static_cast<size_t>(by ? *search.Top() : *search.Nearest()));
   std::string result;
   for (auto& [index, s] : shards) {
+    // The shard's first place in the order (lambdas take no bindings).
+    const auto first = static_cast<int64_t>(index << 32);
     int64_t row = 0;
     std::string text;
     ReadOutput(*s,
@@ -266,9 +268,8 @@ std::string MergedKept(const TShards& shards, const TSignature& search) {
               if (!by)
                 all.Offer(rank.Value, rank.Seed, std::string(line));
               else
-                all.Offer(by->second ? rank.Value : -rank.Value,
-                          static_cast<int64_t>(index << 32) + row++, rank.Seed,
-                          std::string(line));
+                all.Offer(by->second ? rank.Value : -rank.Value, first + row++,
+                          rank.Seed, std::string(line));
             }))
       throw TCliError(ExitUsage, Name(*s) + ": its output " +
                                      Quoted(s->Output) + " holds no row at " +
