@@ -25,6 +25,25 @@ constexpr TColor TerrainColors[TerrainClassCount] = {
     {255, 255, 0},    // tcDesert: yellow
 };
 
+// The colours of the views that only show maps (the Atlas's and the page's
+// wall, detail, comparison and sketch pad): the window's, or a palette whose
+// six classes stay apart for people with any of the three common kinds of
+// colour blindness (blue, bluish green, dark green, vermilion, white and
+// yellow, after Okabe and Ito). The window, `render` and every saved map
+// keep the window's colours.
+enum class TPalette { Window, ColourBlind };
+constexpr TColor ColourBlindColors[TerrainClassCount] = {
+    {0, 92, 170},     // sea: blue
+    {0, 170, 110},    // plain: bluish green
+    {10, 80, 55},     // forest: dark green
+    {213, 94, 0},     // mountain: vermilion
+    {255, 255, 255},  // ice: white
+    {240, 228, 66},   // desert: yellow
+};
+constexpr const TColor* PaletteColors(TPalette palette) {
+  return palette == TPalette::ColourBlind ? ColourBlindColors : TerrainColors;
+}
+
 // Anything that can set a solid brush colour and fill a rectangle whose
 // right and bottom edges are exclusive.
 template <class C>

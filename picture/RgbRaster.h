@@ -39,10 +39,18 @@ TRgbRaster MapPicture(const TGenMap& map);
 // the black grid between the cells or, without it, each cell a solid
 // square. Scale 1 with the grid is exactly MapPicture(map).
 constexpr int kMaxPictureScale = 16;
-TRgbRaster MapPicture(const TGenMap& map, int scale, bool grid);
+TRgbRaster MapPicture(const TGenMap& map, int scale, bool grid,
+                      TPalette palette = TPalette::Window);
 
 // A pixel a cell, 96 x 64: the thumbnails of walls.
-TRgbRaster CellPicture(const TGenMap& map);
+TRgbRaster CellPicture(const TGenMap& map, TPalette palette = TPalette::Window);
+
+// Two maps laid over each other on the picture's grid: a cell of the same
+// class in both is that class's colour dimmed; a cell that differs is split
+// on its diagonal, its upper left in the first map's class and its lower
+// right in the second's, at full strength.
+TRgbRaster DifferencePicture(const TGenMap& first, const TGenMap& second,
+                             TPalette palette = TPalette::Window);
 
 // A raster's pixels as bytes, rows from the top: R, G, B each, and with
 // Rgba an opaque alpha. What the page, the module and the windows hand on.

@@ -2,6 +2,9 @@
 #include <png.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <memory>
 #include <utility>
 
@@ -52,6 +55,109 @@ TEST(MapPicture, AnAllSeaMapIsBlueSquaresAndRepaintsCompletely) {
       const bool grid = px % 6 == 5 || py % 6 == 5;
       ASSERT_EQ(picture.Pixel(px, py), grid ? clBlack : TerrainColors[tcSea]);
     }
+}
+
+namespace {
+
+// A colour as CIELAB, seen with full protanopia, deuteranopia or
+// tritanopia (the matrices of Machado, Oliveira and Fernandes, 2009, on
+// linear sRGB), or (kind 0) with normal vision.
+std::array<double, 3> LabSeenAs(TColor c, int kind) {
+  static constexpr double kSeen[4][3][3] = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
+                                            {{0.152286, 1.052583, -0.204868},
+                                             {0.114503, 0.786281, 0.099216},
+                                             {-0.003882, -0.048116, 1.051998}},
+                                            {{0.367322, 0.860646, -0.227968},
+                                             {0.280085, 0.672501, 0.047413},
+                                             {-0.011820, 0.042940, 0.968881}},
+                                            {{1.255528, -0.076749, -0.178779},
+                                             {-0.078411, 0.930809, 0.147602},
+                                             {0.004733, 0.691367, 0.303900}}};
+  const auto linear = [](uint8_t v) {
+    const double s = v / 255.0;
+    return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+  };
+  const double in[3] = {linear(c.R), linear(c.G), linear(c.B)};
+  double rgb[3];
+  for (int i = 0; i < 3; ++i)
+    rgb[i] = std::clamp(kSeen[kind][i][0] * in[0] + kSeen[kind][i][1] * in[1] +
+                            kSeen[kind][i][2] * in[2],
+                        0.0, 1.0);
+  const double x =
+      (0.4124 * rgb[0] + 0.3576 * rgb[1] + 0.1805 * rgb[2]) / 0.95047;
+  const double y = 0.2126 * rgb[0] + 0.7152 * rgb[1] + 0.0722 * rgb[2];
+  const double z =
+      (0.0193 * rgb[0] + 0.1192 * rgb[1] + 0.9505 * rgb[2]) / 1.08883;
+  const auto f = [](double t) {
+    return t > 0.008856 ? std::cbrt(t) : 7.787 * t + 16.0 / 116;
+  };
+  return {116 * f(y) - 16, 500 * (f(x) - f(y)), 200 * (f(y) - f(z))};
+}
+
+// The least difference (CIE76) between two classes' colours, as seen.
+double LeastDifference(TPalette palette, int kind) {
+  const TColor* colors = PaletteColors(palette);
+  double least = 1e9;
+  for (int a = 0; a < TerrainClassCount; ++a)
+    for (int b = a + 1; b < TerrainClassCount; ++b) {
+      const auto p = LabSeenAs(colors[a], kind), q = LabSeenAs(colors[b], kind);
+      least =
+          std::min(least, std::hypot(p[0] - q[0], p[1] - q[1], p[2] - q[2]));
+    }
+  return least;
+}
+
+}  // namespace
+
+// The window's lime and yellow are nearly one colour to a protanope (a
+// difference of about 8); the views' palette keeps every two classes well
+// apart for every kind of colour blindness.
+TEST(MapPicture, TheColourBlindPaletteKeepsEveryClassApart) {
+  EXPECT_LT(LeastDifference(TPalette::Window, 1), 10);
+  for (int kind = 0; kind < 4; ++kind)
+    EXPECT_GE(LeastDifference(TPalette::ColourBlind, kind), 15) << kind;
+}
+
+TEST(MapPicture, PalettesColourTheSameCells) {
+  const auto map = Generated(2259388);
+  for (const TPalette palette : {TPalette::Window, TPalette::ColourBlind}) {
+    const TRgbRaster cells = CellPicture(*map, palette);
+    const TRgbRaster big = MapPicture(*map, 2, false, palette);
+    for (int y = 0; y < MapHeight; ++y)
+      for (int x = 0; x < MapWidth; ++x) {
+        const TColor want = PaletteColors(palette)[map->GetTerrain(x, y)];
+        ASSERT_EQ(cells.Pixel(x, y), want);
+        ASSERT_EQ(big.Pixel(x * 12 + 11, y * 12), want);
+      }
+  }
+  // The window's picture keeps the window's colours whatever a view uses.
+  EXPECT_EQ(PixelsOf(MapPicture(*map, 1, true), TPixelLayout::Rgb),
+            PixelsOf(MapPicture(*map), TPixelLayout::Rgb));
+}
+
+TEST(MapPicture, TheDifferenceSplitsOnlyTheCellsThatDiffer) {
+  const auto first = Generated(0), second = Generated(0);
+  second->Terrain[3][4] = first->Terrain[3][4] == tcSea ? tcDesert : tcSea;
+  second->Terrain[95][63] = first->Terrain[95][63] == tcIce ? tcPlain : tcIce;
+  const TRgbRaster picture = DifferencePicture(*first, *second);
+  int split = 0;
+  for (int y = 0; y < MapHeight; ++y)
+    for (int x = 0; x < MapWidth; ++x) {
+      const TColor a = TerrainColors[first->GetTerrain(x, y)];
+      const TColor b = TerrainColors[second->GetTerrain(x, y)];
+      const TColor upperLeft = picture.Pixel(x * 6, y * 6);
+      const TColor lowerRight = picture.Pixel(x * 6 + 4, y * 6 + 4);
+      ASSERT_EQ(picture.Pixel(x * 6 + 5, y * 6), clBlack);  // the grid
+      if (a == b) {
+        ASSERT_EQ(upperLeft, lowerRight);
+        ASSERT_NE(upperLeft, a) << "dimmed";
+      } else {
+        ++split;
+        ASSERT_EQ(upperLeft, a) << x << "," << y;
+        ASSERT_EQ(lowerRight, b) << x << "," << y;
+      }
+    }
+  EXPECT_EQ(split, 2);
 }
 
 TEST(RgbRaster, FillRectExcludesRightAndBottomAndClips) {

@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <fstream>
 #include <memory>
+#include <numeric>
 #include <string>
 #include <vector>
 
+#include "search/ListOrder.h"
 #include "search/SearchError.h"
 #include "search/SearchRequest.h"
 #include "search/SeedList.h"
@@ -393,4 +395,69 @@ TEST(SeedList, NotesFollowTheirSeeds) {
     EXPECT_EQ(notes, c.Notes) << c.Text;
     EXPECT_EQ(ReadSeedList(path), c.Seeds) << c.Text;
   }
+}
+
+// Every order a wall offers equals sorting the seeds one by one by their
+// stats, ties in list order, on one thread and on two, over a list with
+// repeats that spans several blocks.
+TEST(ListOrder, EqualsSortingEachWorldsStats) {
+  std::vector<int32_t> seeds;
+  for (int i = 0; i < 9000; ++i) seeds.push_back((i * 7919) % 3001 - 1500);
+  std::vector<TMapStats> stats;
+  TCensus census;
+  auto map = std::make_unique<TGenMap>();
+  for (const int32_t seed : seeds) {
+    map->GenerateAnew(seed);
+    stats.push_back(MapStatsOf(*map, seed));
+    stats.back().Shape = ShapeOfTerrain(*map);
+    census.Add(stats.back());
+  }
+  const TListOrder orders[] = {
+      {TListOrder::ByMeasure, tcSea, false},
+      {TListOrder::ByMeasure, tcDesert, true},
+      {TListOrder::ByMeasure, msIslands, false},
+      {TListOrder::ByMeasure, msLakes, true},
+      {TListOrder::ByMeasure, msCoast, false},
+      {TListOrder::ByRarity},
+  };
+  for (const TListOrder& order : orders) {
+    std::vector<double> key(seeds.size());
+    for (size_t i = 0; i < seeds.size(); ++i) {
+      const int v = order.Kind == TListOrder::ByRarity
+                        ? 0
+                        : MeasureValue(stats[i], order.Measure);
+      key[i] = order.Kind == TListOrder::ByRarity
+                   ? Headline(RarityOf(census, stats[i])).Rarest()
+               : order.Fewest ? v
+                              : -v;
+    }
+    std::vector<uint32_t> want(seeds.size());
+    std::iota(want.begin(), want.end(), 0u);
+    std::stable_sort(want.begin(), want.end(),
+                     [&](uint32_t a, uint32_t b) { return key[a] < key[b]; });
+    for (const unsigned threads : {1u, 2u}) {
+      const auto got = ListOrderOf(seeds, order, &census, threads,
+                                   [](size_t) { return true; });
+      ASSERT_TRUE(got);
+      EXPECT_EQ(*got, want) << order.Measure << " " << threads;
+    }
+  }
+}
+
+TEST(ListOrder, StopsWhenToldAndNeedsACensusForRarity) {
+  const std::vector<int32_t> seeds(20000, 5);
+  size_t told = 0;
+  EXPECT_FALSE(ListOrderOf(seeds, {TListOrder::ByMeasure, tcSea}, nullptr, 2,
+                           [&](size_t done) {
+                             told = done;
+                             return done < 4096;
+                           }));
+  EXPECT_LT(told, seeds.size());
+  EXPECT_THROW(ListOrderOf(seeds, {TListOrder::ByRarity}, nullptr, 1,
+                           [](size_t) { return true; }),
+               std::invalid_argument);
+  const auto listed =
+      ListOrderOf(seeds, {}, nullptr, 1, [](size_t) { return true; });
+  ASSERT_TRUE(listed);
+  EXPECT_TRUE(std::is_sorted(listed->begin(), listed->end()));
 }
