@@ -8,11 +8,21 @@
 #include <algorithm>
 
 #include "atlas/AtlasWindow.h"
+#include "atlas/ViewPalette.h"
+#include "search/SearchRequest.h"
 
 void TAtlasWindow::SaveSettings(QSettings& settings) const {
   settings.setValue("window/geometry", saveGeometry());
   settings.setValue("window/state", saveState());
   settings.setValue("wall/zoom", zoom_->currentIndex());
+  settings.setValue("wall/order",
+                    order_.Kind == TListOrder::ByRarity ? QString("rarity")
+                    : order_.Kind == TListOrder::Listed
+                        ? QString()
+                        : QString(order_.Fewest ? "-" : "") +
+                              MeasureNames[order_.Measure]);
+  settings.setValue("view/colourBlind",
+                    ViewPalette() == TPalette::ColourBlind);
   // Search results are not kept: the wall opens on all worlds there.
   settings.setValue("wall/source", source_ == Results ? AllWorlds : source_);
   settings.setValue("wall/list", listPath_);
@@ -35,6 +45,20 @@ void TAtlasWindow::RestoreSettings(QSettings& settings) {
   FitTheScreen();
   zoom_->setCurrentIndex(
       std::clamp(settings.value("wall/zoom", 0).toInt(), 0, 2));
+  SetColourBlind(settings.value("view/colourBlind", false).toBool());
+  // "desert", "-desert" (the least first) or "rarity"; anything else is
+  // the list's own order.
+  const std::string order = settings.value("wall/order").toString().toStdString();
+  if (order == "rarity") {
+    order_.Kind = TListOrder::ByRarity;
+  } else if (!order.empty()) {
+    try {
+      const auto [measure, fewest] = RankingOf(order);
+      order_ = {TListOrder::ByMeasure, measure, fewest};
+    } catch (const std::exception&) {
+    }
+  }
+  SetOrder(order_);
   for (const auto& [key, edit] :
        {std::pair{"search/first", first_}, std::pair{"search/last", last_}})
     if (settings.contains(key)) edit->setText(settings.value(key).toString());

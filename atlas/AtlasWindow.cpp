@@ -44,6 +44,7 @@
 
 #include "atlas/Files.h"
 #include "atlas/Thumbnails.h"
+#include "atlas/ViewPalette.h"
 #include "core/SeedText.h"
 #include "picture/Formats.h"
 #include "picture/SketchFile.h"
@@ -85,6 +86,18 @@ TAtlasWindow::TAtlasWindow(TFavourites* favourites, QWidget* parent)
   connect(wall_, &TWorldWall::Selected, this,
           [this](int32_t seed) { goTo_->setText(QString::number(seed)); });
   connect(detail_, &TDetailView::RegionChosen, this, &TAtlasWindow::UseRegion);
+  connect(detail_, &TDetailView::CensusRead, this, [this] {
+    if (order_.Kind == TListOrder::ByRarity) ShowList(listed_, true);
+  });
+  compare_ = new TCompareView(this);
+  compare_->setWindowFlag(Qt::Window);
+  connect(detail_, &TDetailView::CompareAsked, this,
+          &TAtlasWindow::CompareWith);
+  // With a first world to compare, the next chosen is the second.
+  connect(wall_, &TWorldWall::Selected, this, [this](int32_t seed) {
+    if (compare_->isVisible() && compare_->First() != seed)
+      compare_->SetSecond(seed);
+  });
   connect(wall_, &TWorldWall::MenuRequested, this,
           [this](int32_t seed, const QPoint& at) {
             std::unique_ptr<QMenu> menu(MakeWorldMenu(seed));
@@ -101,7 +114,7 @@ TAtlasWindow::TAtlasWindow(TFavourites* favourites, QWidget* parent)
   connect(runner_, &TSearchRunner::Finished, this, &TAtlasWindow::SearchEnded);
   connect(favourites_, &TFavourites::Changed, this, [this] {
     if (source_ == Favourites)
-      wall_->SetList(TWorldList::Of(favourites_->Seeds()), true);
+      ShowList(TWorldList::Of(favourites_->Seeds()), true);
     wall_->viewport()->update();
   });
   connect(favourites_, &TFavourites::SaveFailed, this, &TAtlasWindow::Fail);
@@ -127,6 +140,25 @@ void TAtlasWindow::MakeToolBar() {
   sourceBox_->addItems({tr("すべての世界"), tr("シードリスト"),
                         tr("お気に入り"), tr("検索結果")});
   bar->addWidget(sourceBox_);
+  orderBox_ = new QComboBox;
+  orderBox_->setObjectName("order");
+  orderBox_->setToolTip(
+      tr("一覧の並び順: 元の順、数値の多い順・少ない順、珍しい順"));
+  orderBox_->addItem(tr("元の順"));
+  for (int m = 0; m < MeasureCount; ++m) {
+    orderBox_->addItem(tr("%1の多い順").arg(MeasureTitle(m)));
+    orderBox_->addItem(tr("%1の少ない順").arg(MeasureTitle(m)));
+  }
+  orderBox_->addItem(tr("珍しい順"));
+  bar->addWidget(orderBox_);
+  connect(orderBox_, &QComboBox::activated, this, [this](int index) {
+    TListOrder order;
+    if (index == 2 * MeasureCount + 1)
+      order.Kind = TListOrder::ByRarity;
+    else if (index > 0)
+      order = {TListOrder::ByMeasure, (index - 1) / 2, (index - 1) % 2 == 1};
+    SetOrder(order);
+  });
   bar->addSeparator();
   bar->addWidget(new QLabel(tr("ページ ")));
   goTo_ = new QLineEdit("0");
@@ -229,8 +261,15 @@ void TAtlasWindow::MakeStatusBar() {
 
 QFuture<QString> TAtlasWindow::SaveResults(const QString& path) {
   statusBar()->showMessage(tr("検索結果を保存しています..."));
+  // In the wall's order when it shows them.
+  std::vector<TFoundWorld> found = runner_->Found();
+  if (source_ == Results && wall_->List().Count() ==
+                                static_cast<int64_t>(found.size()))
+    for (size_t i = 0; i < found.size(); ++i)
+      found[i] = {wall_->List().SeedAt(static_cast<int64_t>(i)),
+                  wall_->List().DistanceAt(static_cast<int64_t>(i))};
   QFuture<QString> saved = SaveInBackground(
-      path, [found = runner_->Found()] { return FoundCsv(found); });
+      path, [found = std::move(found)] { return FoundCsv(found); });
   saved.then(this, [this, path](const QString& message) {
     if (!message.isEmpty()) {
       statusBar()->clearMessage();
@@ -265,7 +304,7 @@ QImage ContactSheet(const TWorldList& list, const TFavourites& favourites) {
     const int32_t seed = list.SeedAt(i);
     const int x = i % columns * kCellW + kGap, y = i / columns * kCellH + kGap;
     painter.drawImage(QRect(x, y, MapWidth * 2, MapHeight * 2),
-                      MakeThumbnail(seed));
+                      InViewColors(MakeThumbnail(seed)));
     QString caption = QString::number(seed);
     if (const auto d = list.DistanceAt(i)) caption += QString(" (%1)").arg(*d);
     painter.drawText(
@@ -349,6 +388,16 @@ void TAtlasWindow::MakeMenus() {
   file->addAction(tr("終了"), QKeySequence::Quit, this, &QWidget::close);
   QMenu* view = menuBar()->addMenu(tr("表示(&V)"));
   view->addAction(tr("配置を元に戻す"), this, &TAtlasWindow::DefaultLayout);
+  colourBlind_ = view->addAction(tr("色覚に配慮した配色"), this,
+                                 &TAtlasWindow::SetColourBlind);
+  colourBlind_->setObjectName("colourBlind");
+  colourBlind_->setCheckable(true);
+  colourBlind_->setToolTip(
+      tr("地図を、色覚の型によらず見分けやすい色で表示します (保存する画像は"
+         "いつもの色)"));
+  view->addAction(tr("2 つの世界を比べる..."), this, [this] {
+    if (detail_->Seed()) CompareWith(*detail_->Seed());
+  });
   // Keys for the chosen world and the search, wherever the focus is (a
   // text box being edited keeps its own Ctrl+C).
   auto* copySeed = new QAction(this);
@@ -372,20 +421,107 @@ void TAtlasWindow::ShowSource(TSource source) {
   sourceBox_->setCurrentIndex(source);
   switch (source) {
     case AllWorlds:
-      wall_->SetList(TWorldList::All());
+      ShowList(TWorldList::All(), false);
       wall_->ShowPosition(int64_t{0} - INT32_MIN);
       break;
     case ListFile:
-      wall_->SetList(TWorldList::Of(listFile_));
+      ShowList(TWorldList::Of(listFile_), false);
       break;
     case Favourites:
-      wall_->SetList(TWorldList::Of(favourites_->Seeds()));
+      ShowList(TWorldList::Of(favourites_->Seeds()), false);
       break;
     case Results:
       wall_->SetList({});
       ShowResults();
       break;
   }
+}
+
+void TAtlasWindow::ShowList(TWorldList list, bool keepPlace) {
+  if (sorting_) *sorting_ = true;  // a sort of the old list is of no use
+  sorting_.reset();
+  listed_ = std::move(list);
+  orderBox_->setEnabled(!listed_.IsAll());
+  // Results are sorted once the search has ended, not at every find.
+  if (order_.Kind == TListOrder::Listed || listed_.IsAll() ||
+      (source_ == Results && runner_->Running()))
+    wall_->SetList(listed_, keepPlace);
+  else
+    Sort();
+}
+
+void TAtlasWindow::SetOrder(const TListOrder& order) {
+  order_ = order;
+  const int index = order.Kind == TListOrder::Listed   ? 0
+                    : order.Kind == TListOrder::ByRarity ? 2 * MeasureCount + 1
+                                 : 1 + 2 * order.Measure + (order.Fewest ? 1 : 0);
+  orderBox_->setCurrentIndex(index);
+  ShowList(listed_, false);
+  if (order.Kind == TListOrder::Listed) emit Sorted();
+}
+
+// The list sorted on threads of its own, then shown from its first world.
+void TAtlasWindow::Sort() {
+  const std::shared_ptr<const TCensus> census = detail_->Census();
+  if (order_.Kind == TListOrder::ByRarity && !census) {
+    wall_->SetList(listed_, false);
+    statusBar()->showMessage(
+        tr("珍しい順に並べるには世界の統計 (census) が要ります (読み込み中か"
+           "、ファイルがありません)"),
+        8000);
+    return;
+  }
+  auto stop = std::make_shared<std::atomic<bool>>(false);
+  auto done = std::make_shared<std::atomic<size_t>>(0);
+  sorting_ = stop;
+  const QString what = orderBox_->currentText();
+  statusBar()->showMessage(tr("並べ替えています: %1...").arg(what));
+  auto* ticker = new QTimer(this);
+  connect(ticker, &QTimer::timeout, this, [this, done, what,
+                                           count = listed_.Count()] {
+    statusBar()->showMessage(
+        tr("並べ替えています: %1... %2 / %3")
+            .arg(what, QLocale().toString(static_cast<qint64>(done->load())),
+                 QLocale().toString(count)));
+  });
+  ticker->start(200);
+  const auto threads = static_cast<unsigned>(QThread::idealThreadCount());
+  QtConcurrent::run([list = listed_, order = order_, census, threads, stop,
+                     done] {
+    return ListOrderOf(list.Seeds(), order, census.get(), threads,
+                       [&](size_t n) {
+                         *done = n;
+                         return !*stop;
+                       });
+  }).then(this, [this, stop, ticker, what](std::optional<std::vector<uint32_t>>
+                                                positions) {
+    ticker->deleteLater();
+    if (*stop || !positions) return;  // another list or order took over
+    sorting_.reset();
+    wall_->SetList(listed_.Picked(*positions), false);
+    if (wall_->List().Count() > 0) wall_->ShowPosition(0);
+    statusBar()->showMessage(tr("並べ替えました: %1").arg(what), 5000);
+    emit Sorted();
+  });
+}
+
+// The world first in the comparison; the next chosen on the wall is second.
+void TAtlasWindow::CompareWith(int32_t seed) {
+  compare_->SetFirst(seed);
+  compare_->show();
+  compare_->raise();
+}
+
+void TAtlasWindow::SetColourBlind(bool on) {
+  SetViewPalette(on ? TPalette::ColourBlind : TPalette::Window);
+  {
+    const QSignalBlocker block(colourBlind_);
+    colourBlind_->setChecked(on);
+  }
+  wall_->viewport()->update();
+  detail_->PaletteChanged();
+  sketch_->PaletteChanged();
+  compare_->Redraw();
 }
 
 void TAtlasWindow::ShowResults() {
@@ -395,7 +531,7 @@ void TAtlasWindow::ShowResults() {
     seeds.push_back(w.Seed);
     if (w.Distance) distances.push_back(*w.Distance);
   }
-  wall_->SetList(TWorldList::Of(std::move(seeds), std::move(distances)), true);
+  ShowList(TWorldList::Of(std::move(seeds), std::move(distances)), true);
 }
 
 void TAtlasWindow::OpenSeedList(const QString& path) {
@@ -586,8 +722,11 @@ void TAtlasWindow::SearchEnded(bool stopped) {
   else
     status_->setText(tr("完了: %1 個見つかりました").arg(found));
   status_->setText(status_->text() + KthText());
-  // The best (first) result chosen.
-  if (source_ == Results && !runner_->Found().empty()) wall_->ShowPosition(0);
+  // The best (first) result chosen; or the results sorted, then the first.
+  if (source_ == Results && order_.Kind != TListOrder::Listed)
+    ShowResults();
+  else if (source_ == Results && !runner_->Found().empty())
+    wall_->ShowPosition(0);
 }
 
 void TAtlasWindow::Fail(const QString& message) {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "atlas/CompareView.h"
 #include "atlas/DetailView.h"
 #include "atlas/Favourites.h"
 #include "atlas/SearchPanel.h"
@@ -15,6 +16,7 @@
 #include "atlas/SketchPanel.h"
 #include "atlas/Thumbnails.h"
 #include "atlas/WorldWall.h"
+#include "search/ListOrder.h"
 
 class QComboBox;
 class QDockWidget;
@@ -56,6 +58,12 @@ class TAtlasWindow : public QMainWindow {
   TDetailView* Detail() const { return detail_; }
   TSearchRunner* Runner() const { return runner_; }
   TSketchPad* Pad() const { return sketch_->Pad(); }
+  TCompareView* Compare() const { return compare_; }
+  // The order the wall shows a list in; sorting runs in the background
+  // and Sorted tells when the wall shows it.
+  void SetOrder(const TListOrder& order);
+  TListOrder Order() const { return order_; }
+  void SetColourBlind(bool on);
   QString StatusText() const;
   // The results of the last search written to `path` as the tool's CSV;
   // the message of a failure, or nothing.
@@ -78,6 +86,7 @@ class TAtlasWindow : public QMainWindow {
 
  signals:
   void SeedListOpened(bool opened);
+  void Sorted();
 
  private:
   // The first size and docks, which View → reset layout brings back.
@@ -91,6 +100,11 @@ class TAtlasWindow : public QMainWindow {
   void MakeMenus();
   void ShowProgress(qint64 searched, qint64 total, double perSecond);
   void ShowResults();
+  // Shows a source's list on the wall in the chosen order.
+  void ShowList(TWorldList list, bool keepPlace);
+  void Sort();
+  // The world first in the comparison; the next chosen is the second.
+  void CompareWith(int32_t seed);
   void Fail(const QString& message);
   void SearchEnded(bool stopped);
   void OpenInMainWindow(int32_t seed);
@@ -110,6 +124,11 @@ class TAtlasWindow : public QMainWindow {
   TDetailView* detail_;
   TSearchPanel* search_;
   TSketchPanel* sketch_;
+  TCompareView* compare_;
+  TListOrder order_;
+  TWorldList listed_ = TWorldList::All();  // the list in its own order
+  std::shared_ptr<std::atomic<bool>> sorting_;  // set to give it up
+  QAction* colourBlind_ = nullptr;
   QTabWidget* tabs_;
   QDockWidget* leftDock_ = nullptr;
   QDockWidget* rightDock_ = nullptr;
@@ -123,6 +142,7 @@ class TAtlasWindow : public QMainWindow {
   size_t maxFound_ = TAtlasSearch{}.MaxFound;
 
   QComboBox* sourceBox_;
+  QComboBox* orderBox_;
   QComboBox* zoom_;
   QLineEdit* goTo_;
   QLineEdit* first_;

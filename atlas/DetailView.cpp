@@ -27,6 +27,7 @@
 #include "core/Shape.h"
 #include "picture/Bmp.h"
 #include "picture/Formats.h"
+#include "atlas/ViewPalette.h"
 #include "window/ImageCanvas.h"
 
 QString MeasureTitle(int measure) {
@@ -49,15 +50,16 @@ namespace {
 // The map of a seed with its stats and shape.
 struct TWorld {
   TMapStats Stats;
-  QImage Picture;  // as the main window draws it
+  QImage Picture;  // as the main window draws it, in the view's palette
+  QImage Cells;    // a pixel a cell, indexed by class
 };
 
-TWorld MakeWorld(int32_t seed) {
+TWorld MakeWorld(int32_t seed, TPalette palette) {
   auto map = std::make_unique<TGenMap>();
   map->GenerateAnew(seed);
-  TWorld world{MapStatsOf(*map, seed), {}};
+  TWorld world{MapStatsOf(*map, seed), {}, CellImageOf(*map)};
   world.Stats.Shape = ShapeOfTerrain(*map);
-  world.Picture = ImageOf(MapPicture(*map));
+  world.Picture = ImageOf(MapPicture(*map, 1, true, palette));
   return world;
 }
 
@@ -206,12 +208,13 @@ TDetailView::TDetailView(TFavourites* favourites, QWidget* parent)
   copy_->setToolTip(tr("ページ番号をクリップボードへ (Ctrl+C)"));
   save_ = new QPushButton(tr("保存..."));
   save_->setToolTip(tr("地図を PNG か BMP で保存します (Ctrl+S)"));
+  compare_ = new QPushButton(tr("比べる..."));
+  compare_->setObjectName("compare");
+  compare_->setToolTip(
+      tr("この世界を、次に選ぶ世界と並べて比べます (違うセルを重ねて表示)"));
   scale_->setToolTip(tr("地図の拡大率"));
   star_->setToolTip(tr("お気に入りに入れる・外す"));
-  for (QWidget* w :
-       {static_cast<QWidget*>(scale_), static_cast<QWidget*>(star_),
-        static_cast<QWidget*>(copy_), static_cast<QWidget*>(save_)})
-    w->setEnabled(false);
+  for (QWidget* w : Buttons()) w->setEnabled(false);
 
   legend_ = new QTableWidget(MeasureCount, 4);
   legend_->setHorizontalHeaderLabels(
@@ -224,14 +227,9 @@ TDetailView::TDetailView(TFavourites* favourites, QWidget* parent)
   // rows, and the panel around it scrolls.
   legend_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   legend_->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
-  for (int m = 0; m < MeasureCount; ++m) {
-    auto* name = new QTableWidgetItem(MeasureTitle(m));
-    if (m < TerrainClassCount) {
-      const TColor c = TerrainColors[m];
-      name->setIcon(Swatch(QColor(c.R, c.G, c.B)));
-    }
-    legend_->setItem(m, 0, name);
-  }
+  for (int m = 0; m < MeasureCount; ++m)
+    legend_->setItem(m, 0, new QTableWidgetItem(MeasureTitle(m)));
+  ShowSwatches();
 
   note_ = new QLineEdit;
   note_->setObjectName("note");
@@ -249,6 +247,7 @@ TDetailView::TDetailView(TFavourites* favourites, QWidget* parent)
   buttons->addWidget(star_);
   buttons->addWidget(copy_);
   buttons->addWidget(save_);
+  buttons->addWidget(compare_);
   buttons->addStretch();
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(title_);
@@ -263,6 +262,9 @@ TDetailView::TDetailView(TFavourites* favourites, QWidget* parent)
           &TDetailView::ShowPicture);
   connect(copy_, &QPushButton::clicked, this, &TDetailView::CopySeed);
   connect(save_, &QPushButton::clicked, this, &TDetailView::AskToSave);
+  connect(compare_, &QPushButton::clicked, this, [this] {
+    if (seed_) emit CompareAsked(*seed_);
+  });
   connect(star_, &QPushButton::toggled, this, [this](bool on) {
     if (seed_) favourites_->Set(*seed_, on);
     UpdateStar();
@@ -277,15 +279,18 @@ TDetailView::TDetailView(TFavourites* favourites, QWidget* parent)
     }
     census_ = std::make_shared<const TCensus>(std::move(*c));
     if (seed_ && stats_) Show(*seed_, *stats_, picture_);
+    emit CensusRead();
   });
 }
 
 void TDetailView::ShowSeed(int32_t seed) {
   seed_ = seed;
-  QtConcurrent::run(MakeWorld, seed).then(this, [this, seed](TWorld world) {
-    if (seed_ == seed)
-      Show(seed, world.Stats, world.Picture);  // the last asked
-  });
+  QtConcurrent::run(MakeWorld, seed, ViewPalette())
+      .then(this, [this, seed](TWorld world) {
+        if (seed_ != seed) return;  // not the last asked
+        cells_ = world.Cells;
+        Show(seed, world.Stats, world.Picture);
+      });
 }
 
 void TDetailView::Show(int32_t seed, const TMapStats& stats,
@@ -293,10 +298,7 @@ void TDetailView::Show(int32_t seed, const TMapStats& stats,
   stats_ = stats;
   picture_ = picture;
   title_->setText(tr("ページ %1").arg(seed));
-  for (QWidget* w :
-       {static_cast<QWidget*>(scale_), static_cast<QWidget*>(star_),
-        static_cast<QWidget*>(copy_), static_cast<QWidget*>(save_)})
-    w->setEnabled(true);
+  for (QWidget* w : Buttons()) w->setEnabled(true);
   UpdateStar();
   ShowPicture();
   if (census_)
@@ -360,14 +362,25 @@ void TDetailView::CopySeed() {
 }
 
 void TDetailView::ReadOutCell(QPoint cell) {
-  // The class by the colour at the cell's middle, as the picture draws it.
-  const QRgb pixel = picture_.pixel(cell.x() * 6 + 3, cell.y() * 6 + 3);
-  QString kind;
+  if (cells_.isNull()) return;
+  cell_->setText(tr("x %1, y %2: %3")
+                     .arg(cell.x())
+                     .arg(cell.y())
+                     .arg(MeasureTitle(cells_.pixelIndex(cell))));
+}
+
+std::vector<QWidget*> TDetailView::Buttons() const {
+  return {scale_, star_, copy_, save_, compare_};
+}
+
+void TDetailView::ShowSwatches() {
   for (int c = 0; c < TerrainClassCount; ++c)
-    if (QColor(TerrainColors[c].R, TerrainColors[c].G, TerrainColors[c].B)
-            .rgb() == (pixel | 0xFF000000u))
-      kind = MeasureTitle(c);
-  cell_->setText(tr("x %1, y %2: %3").arg(cell.x()).arg(cell.y()).arg(kind));
+    legend_->item(c, 0)->setIcon(Swatch(ViewColor(c)));
+}
+
+void TDetailView::PaletteChanged() {
+  ShowSwatches();
+  if (seed_) ShowSeed(*seed_);
 }
 
 QPoint TDetailView::CellAt(QPoint pixel) const {

@@ -63,12 +63,20 @@ class TDetailView : public QWidget {
   // Asks where, then saves the picture.
   void AskToSave();
   QLabel* Map() const { return map_; }
+  // The census of the rarity lines, once read (or never, without one).
+  std::shared_ptr<const TCensus> Census() const { return census_; }
+  // Draws again in the view's palette.
+  void PaletteChanged();
 
  signals:
   void Shown(int32_t seed);
   void Copied(int32_t seed);
   // A rectangle of cells dragged out on the map.
   void RegionChosen(const TRegion& region);
+  // The world is to be compared with the next one chosen.
+  void CompareAsked(int32_t seed);
+  // The census has been read.
+  void CensusRead();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -77,6 +85,8 @@ class TDetailView : public QWidget {
   void Show(int32_t seed, const TMapStats& stats, const QImage& picture);
   void ShowPicture();
   void UpdateStar();
+  void ShowSwatches();
+  std::vector<QWidget*> Buttons() const;
   QPoint CellAt(QPoint pixel) const;
   void ReadOutCell(QPoint cell);
 
@@ -86,6 +96,7 @@ class TDetailView : public QWidget {
   std::optional<int32_t> seed_;
   std::optional<TMapStats> stats_;
   QImage picture_;
+  QImage cells_;  // a pixel a cell, indexed by class
   QLabel* title_;
   QLabel* map_;
   QComboBox* scale_;
@@ -95,6 +106,7 @@ class TDetailView : public QWidget {
   QLabel* cell_;     // the cell under the pointer
   QPushButton* copy_;
   QPushButton* save_;
+  QPushButton* compare_;
   QRubberBand* band_ = nullptr;
   std::optional<QPoint> dragFrom_;  // the cell the drag started on
 };

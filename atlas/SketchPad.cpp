@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "atlas/ViewPalette.h"
 #include "picture/MapPicture.h"
 #include "picture/SketchFile.h"
 
@@ -74,6 +75,8 @@ void TSketchPad::paintEvent(QPaintEvent*) {
       if (sketch_.Cell[x][y] == TSketch::DontCare) {  // a checkerboard
         painter.fillRect(cell,
                          (x + y) % 2 ? QColor(40, 40, 40) : QColor(25, 25, 25));
+      } else if (sketch_.Cell[x][y] < TerrainClassCount) {
+        painter.fillRect(cell, ViewColor(sketch_.Cell[x][y]));
       } else {
         painter.fillRect(cell, QColor(c.R, c.G, c.B));
       }

@@ -17,6 +17,7 @@
 
 #include "atlas/DetailView.h"
 #include "atlas/Files.h"
+#include "atlas/ViewPalette.h"
 #include "picture/Formats.h"
 #include "picture/SketchFile.h"
 #include "picture/SketchPixels.h"
@@ -44,13 +45,11 @@ TSketchPanel::TSketchPanel(QWidget* parent) : QWidget(parent) {
   };
   int i = 0;
   for (const auto& k : kInks) {
-    QColor color = k.color;
-    if (k.ink < TerrainClassCount) {
-      const TColor c = TerrainColors[k.ink];
-      color = QColor(c.R, c.G, c.B);
-    }
     auto* button = new QToolButton;
-    button->setIcon(Swatch(color));
+    if (k.ink < TerrainClassCount)
+      classInks_[k.ink] = button;
+    else
+      button->setIcon(Swatch(k.color));
     button->setText(k.name);
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->setCheckable(true);
@@ -59,6 +58,7 @@ TSketchPanel::TSketchPanel(QWidget* parent) : QWidget(parent) {
     palette->addWidget(button, i / 4, i % 4);
     ++i;
   }
+  ShowSwatches();
   pad_->SetInk(tcPlain);
   connect(inks, &QButtonGroup::idClicked, this,
           [this](int ink) { pad_->SetInk(static_cast<uint8_t>(ink)); });
@@ -182,4 +182,14 @@ void TSketchPanel::Restore(QSettings& settings) {
       valid &= cell < TerrainClassCount || cell == TSketch::AnyLand ||
                cell == TSketch::DontCare;
   if (valid) pad_->SetSketch(sketch);
+}
+
+void TSketchPanel::ShowSwatches() {
+  for (int c = 0; c < TerrainClassCount; ++c)
+    classInks_[c]->setIcon(Swatch(ViewColor(c)));
+}
+
+void TSketchPanel::PaletteChanged() {
+  ShowSwatches();
+  pad_->update();
 }

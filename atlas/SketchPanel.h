@@ -8,6 +8,7 @@
 class QAction;
 class QSettings;
 class QSpinBox;
+class QToolButton;
 
 // The sketch tab of the Atlas: the inks, pen sizes, fill, clear, undo and
 // redo, loading and saving a sketch, and how many of the nearest worlds to
@@ -24,6 +25,8 @@ class TSketchPanel : public QWidget {
   QList<QAction*> Shortcuts() const { return shortcuts_; }
   void Save(QSettings& settings) const;
   void Restore(QSettings& settings);
+  // Draws the inks and the pad again in the view's palette.
+  void PaletteChanged();
 
  signals:
   void FindAsked();
@@ -31,6 +34,9 @@ class TSketchPanel : public QWidget {
 
  private:
   TSketchPad* pad_;
+  void ShowSwatches();
+
   QSpinBox* nearest_;
+  QToolButton* classInks_[TerrainClassCount] = {};
   QList<QAction*> shortcuts_;
 };

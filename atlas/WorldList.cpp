@@ -38,3 +38,12 @@ std::optional<int64_t> TWorldList::PositionOf(int32_t seed) const {
   if (at == seeds_.end()) return std::nullopt;
   return at - seeds_.begin();
 }
+
+TWorldList TWorldList::Picked(const std::vector<uint32_t>& positions) const {
+  TWorldList list;
+  for (const uint32_t p : positions) {
+    list.seeds_.push_back(seeds_[p]);
+    if (!distances_.empty()) list.distances_.push_back(distances_[p]);
+  }
+  return list;
+}

@@ -20,6 +20,9 @@ class TWorldList {
   std::optional<int64_t> PositionOf(int32_t seed) const;
   bool IsAll() const { return all_; }
   bool HasDistances() const { return !distances_.empty(); }
+  const std::vector<int32_t>& Seeds() const { return seeds_; }
+  // The list's worlds at these positions, in their order.
+  TWorldList Picked(const std::vector<uint32_t>& positions) const;
 
  private:
   bool all_ = false;

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "atlas/ViewPalette.h"
 #include "core/GenMap.h"
 
 namespace {
@@ -159,7 +160,7 @@ void TWorldWall::paintEvent(QPaintEvent*) {
     if (thumbnail.isNull())
       painter.fillRect(target, palette().mid());
     else
-      painter.drawImage(target, thumbnail);  // nearest neighbour: crisp
+      painter.drawImage(target, InViewColors(thumbnail));  // crisp
     painter.setPen(selected_ == p ? palette().highlightedText().color()
                                   : palette().text().color());
     painter.drawText(QRect(at.x(), target.bottom() + 1, inner, text),

@@ -25,6 +25,8 @@
 #include <memory>
 
 #include "atlas/AtlasWindow.h"
+#include "atlas/CompareView.h"
+#include "atlas/ViewPalette.h"
 #include "atlas/DetailView.h"
 #include "atlas/Favourites.h"
 #include "atlas/Files.h"
@@ -35,10 +37,14 @@
 #include "atlas/WorldWall.h"
 #include "core/GenMap.h"
 #include "core/SeedSearch.h"
+#include "core/Sketch.h"
 #include "core/StatsFormat.h"
 #include "picture/Bmp.h"
 #include "picture/Formats.h"
 #include "picture/SketchFile.h"
+#include "search/Census.h"
+#include "search/ListOrder.h"
+#include "window/ImageCanvas.h"
 #include "search/SearchDriver.h"
 #include "search/SeedList.h"
 #include "tests/QtTestFiles.h"
@@ -602,6 +608,165 @@ class AtlasTest : public QObject {
     QCOMPARE(lines.size(), qsizetype{6 + 2});  // and the last line's end
     QCOMPARE(ReadSeedList(QFile::encodeName(Path("found.csv")).toStdString()),
              expected);
+  }
+
+  // Results sorted by a measure, least first, and by rarity: the wall's
+  // order is sorting every world's stats (ties in the order found), the
+  // CSV follows it, and the order found comes back. Both orders are kept
+  // in the settings.
+  void resultsSortedByAMeasureOrRarity() {
+    TFavourites favourites(Path("f.txt"));
+    QSettings settings(Path("sorted.ini"), QSettings::IniFormat);
+    {
+      TAtlasWindow window(&favourites);
+      window.resize(700, 500);
+      window.findChild<QLineEdit*>("first")->setText("-3000");
+      window.findChild<QLineEdit*>("last")->setText("3000");
+      window.SetMaxFound(400);
+      window.StartSearch(false);  // the panel's default conditions
+      QVERIFY(Finishes(*window.Runner()));
+      const std::vector<int32_t> found = SeedsOf(window.Runner()->Found());
+      QVERIFY(found.size() > 50);
+      QTRY_VERIFY(window.Detail()->Census() != nullptr);
+
+      struct TCase {
+        TListOrder Order;
+        std::function<double(const TMapStats&)> Key;
+      };
+      const TCensus& census = *window.Detail()->Census();
+      const TCase cases[] = {
+          {{TListOrder::ByMeasure, tcDesert, true},
+           [](const TMapStats& s) { return s.Counts[tcDesert]; }},
+          {{TListOrder::ByMeasure, msIslands, false},
+           [](const TMapStats& s) { return -s.Shape->Islands; }},
+          {{TListOrder::ByRarity},
+           [&](const TMapStats& s) {
+             return Headline(RarityOf(census, s)).Rarest();
+           }},
+      };
+      for (const TCase& c : cases) {
+        std::vector<std::pair<double, size_t>> keyed;
+        for (size_t i = 0; i < found.size(); ++i) {
+          const auto map = MapOf(found[i]);
+          TMapStats stats = MapStatsOf(*map, found[i]);
+          stats.Shape = ShapeOfTerrain(*map);
+          keyed.push_back({c.Key(stats), i});
+        }
+        std::stable_sort(keyed.begin(), keyed.end(),
+                         [](auto& a, auto& b) { return a.first < b.first; });
+        std::vector<int32_t> expected;
+        for (const auto& [key, i] : keyed) expected.push_back(found[i]);
+        QSignalSpy sorted(&window, &TAtlasWindow::Sorted);
+        window.SetOrder(c.Order);
+        QVERIFY(sorted.count() > 0 || sorted.wait(30000));
+        QCOMPARE(window.Wall()->List().Seeds(), expected);
+        QCOMPARE(window.Wall()->SelectedPosition(),
+                 std::optional<int64_t>(0));
+        QCOMPARE(window.SaveResults(Path("sorted.csv")).result(), QString());
+        QCOMPARE(
+            ReadSeedList(QFile::encodeName(Path("sorted.csv")).toStdString()),
+            expected);
+      }
+      window.SetOrder({TListOrder::ByMeasure, msLakes, true});
+      window.SaveSettings(settings);
+      window.SetOrder({});
+      QCOMPARE(window.Wall()->List().Seeds(), found);
+    }
+    settings.sync();
+    TAtlasWindow window(&favourites);
+    window.RestoreSettings(settings);
+    QCOMPARE(window.Order(), (TListOrder{TListOrder::ByMeasure, msLakes, true}));
+    QCOMPARE(window.findChild<QComboBox*>("order")->currentText(),
+             QString("湖の少ない順"));
+  }
+
+  // Two worlds side by side and laid over each other: the distance is the
+  // one `--like` measures, the overlay is the picture's, and the cell under
+  // the pointer is read out with both classes.
+  void twoWorldsCompared() {
+    TFavourites favourites(Path("f.txt"));
+    TAtlasWindow window(&favourites);
+    window.ShowSource(TAtlasWindow::AllWorlds);
+    window.Wall()->ShowPosition(int64_t{12} - INT32_MIN);
+    QSignalSpy shownDetail(window.Detail(), &TDetailView::Shown);
+    QTRY_VERIFY(shownDetail.count() > 0);
+    window.findChild<QPushButton*>("compare")->click();
+    TCompareView* compare = window.Compare();
+    QVERIFY(compare->isVisible());
+    QCOMPARE(compare->First(), std::optional<int32_t>(12));
+    QSignalSpy shown(compare, &TCompareView::Shown);
+    window.Wall()->ShowPosition(int64_t{2259388} - INT32_MIN);
+    QCOMPARE(compare->Second(), std::optional<int32_t>(2259388));
+    QTRY_VERIFY(compare->Distance().has_value());
+    const auto first = MapOf(12), second = MapOf(2259388);
+    QCOMPARE(*compare->Distance(),
+             SketchDistance(TSketch::OfMap(*first), *second));
+    QVERIFY(*compare->Distance() > 0);
+    QVERIFY(compare->SummaryText().contains(
+        QLocale().toString(*compare->Distance())));
+    QCOMPARE(compare->Difference(), ImageOf(DifferencePicture(*first, *second)));
+    auto* overlay = compare->findChild<QLabel*>("difference");
+    auto* cell = compare->findChild<QLabel*>("cell");
+    for (const QPoint at : {QPoint(0, 0), QPoint(95, 63), QPoint(40, 20)}) {
+      QMouseEvent move(QEvent::MouseMove, QPointF(at.x() * 6 + 2, at.y() * 6 + 2),
+                       overlay->mapToGlobal(QPointF(0, 0)), Qt::NoButton,
+                       Qt::NoButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(overlay, &move);
+      QCOMPARE(cell->text(),
+               QString("x %1, y %2: %3 / %4")
+                   .arg(at.x())
+                   .arg(at.y())
+                   .arg(MeasureTitle(first->Terrain[at.x()][at.y()]),
+                        MeasureTitle(second->Terrain[at.x()][at.y()])));
+    }
+  }
+
+  // The colour-blind palette in the views: the detail's map, the legend,
+  // a contact sheet; saved pictures keep the window's colours; the choice
+  // is kept in the settings.
+  void theColourBlindPalette() {
+    TFavourites favourites(Path("cb.txt"));
+    favourites.Set(2259388, true);
+    QSettings settings(Path("palette.ini"), QSettings::IniFormat);
+    const auto map = MapOf(2259388);
+    const auto classAt = [&](QPoint cell) {
+      return map->Terrain[cell.x()][cell.y()];
+    };
+    {
+      TAtlasWindow window(&favourites);
+      window.resize(700, 500);
+      window.ShowSource(TAtlasWindow::Favourites);
+      window.findChild<QAction*>("colourBlind")->trigger();
+      QCOMPARE(ViewPalette(), TPalette::ColourBlind);
+      QSignalSpy shown(window.Detail(), &TDetailView::Shown);
+      window.Detail()->ShowSeed(2259388);
+      QTRY_VERIFY(shown.count() > 0);
+      const QImage picture = window.Detail()->Map()->pixmap().toImage();
+      for (const QPoint cell : {QPoint(0, 0), QPoint(50, 30), QPoint(95, 63)}) {
+        const TColor c = ColourBlindColors[classAt(cell)];
+        QCOMPARE(QColor(picture.pixel(cell * 6 + QPoint(2, 2))),
+                 QColor(c.R, c.G, c.B));
+      }
+      QCOMPARE(window.SaveContactSheet(Path("cb.png")).result(), QString());
+      const QImage sheet(Path("cb.png"));
+      const TColor c = ColourBlindColors[classAt({40, 30})];
+      QCOMPARE(QColor(sheet.pixel(8 + 80, 8 + 60)), QColor(c.R, c.G, c.B));
+      QCOMPARE(window.Detail()->SaveAs(Path("cb.bmp")).result(), QString());
+      QCOMPARE(ReadAll(Path("cb.bmp")),
+               QByteArray::fromStdString(
+                   [&] {
+                     const auto b = EncodeBmp(MapPicture(*map));
+                     return std::string(b.begin(), b.end());
+                   }()));
+      window.SaveSettings(settings);
+      window.SetColourBlind(false);
+    }
+    settings.sync();
+    TAtlasWindow window(&favourites);
+    window.RestoreSettings(settings);
+    QCOMPARE(ViewPalette(), TPalette::ColourBlind);
+    window.SetColourBlind(false);
+    favourites.LastSave().waitForFinished();
   }
 
   // A fast stroke is one line, not dabs; strokes, fills, clearing and

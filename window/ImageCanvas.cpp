@@ -35,11 +35,17 @@ QImage ImageOf(const TRgbRaster& raster) {
       .convertToFormat(QImage::Format_RGB32);  // a copy: pixels goes
 }
 
+QList<QRgb> ColorTable(TPalette palette) {
+  QList<QRgb> colors;
+  const TColor* c = PaletteColors(palette);
+  for (int i = 0; i < TerrainClassCount; ++i)
+    colors.append(qRgb(c[i].R, c[i].G, c[i].B));
+  return colors;
+}
+
 QImage CellImageOf(const TGenMap& map) {
   QImage image(MapWidth, MapHeight, QImage::Format_Indexed8);
-  QList<QRgb> colors;
-  for (const TColor& c : TerrainColors) colors.append(qRgb(c.R, c.G, c.B));
-  image.setColorTable(colors);
+  image.setColorTable(ColorTable());
   for (int y = 0; y < MapHeight; ++y) {
     uchar* row = image.scanLine(y);
     for (int x = 0; x < MapWidth; ++x) row[x] = map.Terrain[x][y];

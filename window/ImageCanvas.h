@@ -22,5 +22,9 @@ class TImageCanvas {
 TRgbRaster RasterOf(const QImage& image);
 QImage ImageOf(const TRgbRaster& raster);
 
-// A map at one pixel a cell, in the classes' colours (an indexed image).
+// The classes' colours in a palette, as an indexed image's table.
+QList<QRgb> ColorTable(TPalette palette = TPalette::Window);
+
+// A map at one pixel a cell, in the classes' colours (an indexed image
+// whose indices are the classes: another palette is another table).
 QImage CellImageOf(const TGenMap& map);

@@ -1,0 +1,148 @@
+#include "atlas/CompareView.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+#include <QtConcurrent>
+#include <algorithm>
+#include <memory>
+
+#include "atlas/DetailView.h"
+#include "atlas/ViewPalette.h"
+#include "core/GenMap.h"
+#include "core/Sketch.h"
+#include "picture/RgbRaster.h"
+#include "window/ImageCanvas.h"
+
+namespace {
+
+constexpr int kSide = 3;  // the two worlds at 3 pixels a cell
+
+struct TPair {
+  QImage Cells[2];
+  QImage Difference;
+  int Distance = 0;
+};
+
+TPair MakePair(int32_t first, int32_t second, TPalette palette) {
+  auto a = std::make_unique<TGenMap>(), b = std::make_unique<TGenMap>();
+  a->GenerateAnew(first);
+  b->GenerateAnew(second);
+  return {{CellImageOf(*a), CellImageOf(*b)},
+          ImageOf(DifferencePicture(*a, *b, palette)),
+          SketchDistance(TSketch::OfMap(*a), *b)};
+}
+
+}  // namespace
+
+TCompareView::TCompareView(QWidget* parent) : QWidget(parent) {
+  setWindowTitle(tr("2 つの世界を比べる"));
+  auto* grid = new QGridLayout;
+  for (int i = 0; i < 2; ++i) {
+    titles_[i] = new QLabel;
+    maps_[i] = new QLabel;
+    maps_[i]->setObjectName(i == 0 ? "first" : "second");
+    maps_[i]->setFixedSize(MapWidth * kSide, MapHeight * kSide);
+    maps_[i]->setMouseTracking(true);
+    maps_[i]->installEventFilter(this);
+    grid->addWidget(titles_[i], 0, i);
+    grid->addWidget(maps_[i], 1, i);
+  }
+  overlay_ = new QLabel;
+  overlay_->setObjectName("difference");
+  overlay_->setFixedSize(PictureWidth, PictureHeight);
+  overlay_->setMouseTracking(true);
+  overlay_->installEventFilter(this);
+  overlay_->setToolTip(
+      tr("違うセルは左上が 1 つ目の世界の種類、右下が 2 つ目の世界の種類"));
+  summary_ = new QLabel(tr("比べる世界を 2 つ選んでください"));
+  summary_->setObjectName("summary");
+  summary_->setWordWrap(true);
+  cell_ = new QLabel;
+  cell_->setObjectName("cell");
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(grid);
+  layout->addWidget(summary_);
+  layout->addWidget(overlay_);
+  layout->addWidget(cell_);
+  layout->addStretch();
+}
+
+void TCompareView::SetFirst(int32_t seed) {
+  first_ = seed;
+  second_.reset();
+  distance_.reset();
+  difference_ = {};
+  Redraw();
+}
+
+void TCompareView::SetSecond(int32_t seed) {
+  if (!first_) return SetFirst(seed);
+  second_ = seed;
+  Redraw();
+}
+
+void TCompareView::Redraw() {
+  for (int i = 0; i < 2; ++i) {
+    const auto seed = i == 0 ? first_ : second_;
+    titles_[i]->setText(seed ? tr("%1: ページ %2").arg(i + 1).arg(*seed)
+                             : tr("%1: 壁で世界を選んでください").arg(i + 1));
+  }
+  if (!first_) return;
+  const int32_t a = *first_, b = second_.value_or(*first_);
+  QtConcurrent::run(MakePair, a, b, ViewPalette())
+      .then(this, [this, a, b](TPair pair) {
+        if (first_ != a || second_.value_or(*first_) != b) return;  // stale
+        for (int i = 0; i < 2; ++i) {
+          cells_[i] = pair.Cells[i];
+          maps_[i]->setPixmap(QPixmap::fromImage(InViewColors(cells_[i]).scaled(
+              MapWidth * kSide, MapHeight * kSide, Qt::IgnoreAspectRatio,
+              Qt::FastTransformation)));
+        }
+        if (!second_) {
+          maps_[1]->clear();
+          overlay_->clear();
+          summary_->setText(
+              tr("壁で 2 つ目の世界を選ぶと、違いを重ねて表示します"));
+          emit Shown();
+          return;
+        }
+        difference_ = pair.Difference;
+        distance_ = pair.Distance;
+        overlay_->setPixmap(QPixmap::fromImage(difference_));
+        summary_->setText(SummaryText());
+        emit Shown();
+      });
+}
+
+QString TCompareView::SummaryText() const {
+  if (!distance_) return summary_->text();
+  const int cells = MapWidth * MapHeight;
+  return tr("違うセル: %1 / %2 (%3 %)。--like の距離と同じです")
+      .arg(QLocale().toString(*distance_), QLocale().toString(cells),
+           QLocale().toString(100.0 * *distance_ / cells, 'f', 1));
+}
+
+void TCompareView::ReadOut(QLabel* map, QPoint pixel) {
+  if (cells_[0].isNull()) return;
+  const int pitch = map == overlay_ ? CellPitch : kSide;
+  const int x = std::clamp(pixel.x() / pitch, 0, MapWidth - 1);
+  const int y = std::clamp(pixel.y() / pitch, 0, MapHeight - 1);
+  QString text = tr("x %1, y %2: %3").arg(x).arg(y).arg(
+      MeasureTitle(cells_[0].pixelIndex(x, y)));
+  if (second_ && !cells_[1].isNull())
+    text += tr(" / %1").arg(MeasureTitle(cells_[1].pixelIndex(x, y)));
+  cell_->setText(text);
+}
+
+bool TCompareView::eventFilter(QObject* watched, QEvent* event) {
+  auto* map = qobject_cast<QLabel*>(watched);
+  if (map && event->type() == QEvent::MouseMove)
+    ReadOut(map, static_cast<QMouseEvent*>(event)->position().toPoint());
+  else if (map && event->type() == QEvent::Leave)
+    cell_->clear();
+  return QWidget::eventFilter(watched, event);
+}
