@@ -15,14 +15,13 @@ void TAtlasWindow::SaveSettings(QSettings& settings) const {
   settings.setValue("window/geometry", saveGeometry());
   settings.setValue("window/state", saveState());
   settings.setValue("wall/zoom", zoom_->currentIndex());
-  settings.setValue("wall/order",
-                    order_.Kind == TListOrder::ByRarity ? QString("rarity")
-                    : order_.Kind == TListOrder::Listed
-                        ? QString()
-                        : QString(order_.Fewest ? "-" : "") +
-                              MeasureNames[order_.Measure]);
-  settings.setValue("view/colourBlind",
-                    ViewPalette() == TPalette::ColourBlind);
+  settings.setValue("wall/order", order_.Kind == TListOrder::ByRarity
+                                      ? QString("rarity")
+                                  : order_.Kind == TListOrder::Listed
+                                      ? QString()
+                                      : QString(order_.Fewest ? "-" : "") +
+                                            MeasureNames[order_.Measure]);
+  settings.setValue("view/colourBlind", ViewPalette() == TPalette::ColourBlind);
   // Search results are not kept: the wall opens on all worlds there.
   settings.setValue("wall/source", source_ == Results ? AllWorlds : source_);
   settings.setValue("wall/list", listPath_);
@@ -48,7 +47,8 @@ void TAtlasWindow::RestoreSettings(QSettings& settings) {
   SetColourBlind(settings.value("view/colourBlind", false).toBool());
   // "desert", "-desert" (the least first) or "rarity"; anything else is
   // the list's own order.
-  const std::string order = settings.value("wall/order").toString().toStdString();
+  const std::string order =
+      settings.value("wall/order").toString().toStdString();
   if (order == "rarity") {
     order_.Kind = TListOrder::ByRarity;
   } else if (!order.empty()) {

@@ -263,8 +263,8 @@ QFuture<QString> TAtlasWindow::SaveResults(const QString& path) {
   statusBar()->showMessage(tr("検索結果を保存しています..."));
   // In the wall's order when it shows them.
   std::vector<TFoundWorld> found = runner_->Found();
-  if (source_ == Results && wall_->List().Count() ==
-                                static_cast<int64_t>(found.size()))
+  if (source_ == Results &&
+      wall_->List().Count() == static_cast<int64_t>(found.size()))
     for (size_t i = 0; i < found.size(); ++i)
       found[i] = {wall_->List().SeedAt(static_cast<int64_t>(i)),
                   wall_->List().DistanceAt(static_cast<int64_t>(i))};
@@ -452,9 +452,10 @@ void TAtlasWindow::ShowList(TWorldList list, bool keepPlace) {
 
 void TAtlasWindow::SetOrder(const TListOrder& order) {
   order_ = order;
-  const int index = order.Kind == TListOrder::Listed   ? 0
-                    : order.Kind == TListOrder::ByRarity ? 2 * MeasureCount + 1
-                                 : 1 + 2 * order.Measure + (order.Fewest ? 1 : 0);
+  const int index = order.Kind == TListOrder::Listed ? 0
+                    : order.Kind == TListOrder::ByRarity
+                        ? 2 * MeasureCount + 1
+                        : 1 + 2 * order.Measure + (order.Fewest ? 1 : 0);
   orderBox_->setCurrentIndex(index);
   ShowList(listed_, false);
   if (order.Kind == TListOrder::Listed) emit Sorted();
@@ -477,32 +478,34 @@ void TAtlasWindow::Sort() {
   const QString what = orderBox_->currentText();
   statusBar()->showMessage(tr("並べ替えています: %1...").arg(what));
   auto* ticker = new QTimer(this);
-  connect(ticker, &QTimer::timeout, this, [this, done, what,
-                                           count = listed_.Count()] {
-    statusBar()->showMessage(
-        tr("並べ替えています: %1... %2 / %3")
-            .arg(what, QLocale().toString(static_cast<qint64>(done->load())),
-                 QLocale().toString(count)));
-  });
+  connect(ticker, &QTimer::timeout, this,
+          [this, done, what, count = listed_.Count()] {
+            statusBar()->showMessage(
+                tr("並べ替えています: %1... %2 / %3")
+                    .arg(what,
+                         QLocale().toString(static_cast<qint64>(done->load())),
+                         QLocale().toString(count)));
+          });
   ticker->start(200);
   const auto threads = static_cast<unsigned>(QThread::idealThreadCount());
-  QtConcurrent::run([list = listed_, order = order_, census, threads, stop,
-                     done] {
-    return ListOrderOf(list.Seeds(), order, census.get(), threads,
-                       [&](size_t n) {
-                         *done = n;
-                         return !*stop;
-                       });
-  }).then(this, [this, stop, ticker, what](std::optional<std::vector<uint32_t>>
-                                                positions) {
-    ticker->deleteLater();
-    if (*stop || !positions) return;  // another list or order took over
-    sorting_.reset();
-    wall_->SetList(listed_.Picked(*positions), false);
-    if (wall_->List().Count() > 0) wall_->ShowPosition(0);
-    statusBar()->showMessage(tr("並べ替えました: %1").arg(what), 5000);
-    emit Sorted();
-  });
+  QtConcurrent::run(
+      [list = listed_, order = order_, census, threads, stop, done] {
+        return ListOrderOf(list.Seeds(), order, census.get(), threads,
+                           [&](size_t n) {
+                             *done = n;
+                             return !*stop;
+                           });
+      })
+      .then(this, [this, stop, ticker,
+                   what](std::optional<std::vector<uint32_t>> positions) {
+        ticker->deleteLater();
+        if (*stop || !positions) return;  // another list or order took over
+        sorting_.reset();
+        wall_->SetList(listed_.Picked(*positions), false);
+        if (wall_->List().Count() > 0) wall_->ShowPosition(0);
+        statusBar()->showMessage(tr("並べ替えました: %1").arg(what), 5000);
+        emit Sorted();
+      });
 }
 
 // The world first in the comparison; the next chosen on the wall is second.

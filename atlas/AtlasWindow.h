@@ -59,6 +59,8 @@ class TAtlasWindow : public QMainWindow {
   TSearchRunner* Runner() const { return runner_; }
   TSketchPad* Pad() const { return sketch_->Pad(); }
   TCompareView* Compare() const { return compare_; }
+  // Shows the comparison with the world first; the next chosen is second.
+  void CompareWith(int32_t seed);
   // The order the wall shows a list in; sorting runs in the background
   // and Sorted tells when the wall shows it.
   void SetOrder(const TListOrder& order);
@@ -103,8 +105,6 @@ class TAtlasWindow : public QMainWindow {
   // Shows a source's list on the wall in the chosen order.
   void ShowList(TWorldList list, bool keepPlace);
   void Sort();
-  // The world first in the comparison; the next chosen is the second.
-  void CompareWith(int32_t seed);
   void Fail(const QString& message);
   void SearchEnded(bool stopped);
   void OpenInMainWindow(int32_t seed);
@@ -126,7 +126,7 @@ class TAtlasWindow : public QMainWindow {
   TSketchPanel* sketch_;
   TCompareView* compare_;
   TListOrder order_;
-  TWorldList listed_ = TWorldList::All();  // the list in its own order
+  TWorldList listed_ = TWorldList::All();       // the list in its own order
   std::shared_ptr<std::atomic<bool>> sorting_;  // set to give it up
   QAction* colourBlind_ = nullptr;
   QTabWidget* tabs_;

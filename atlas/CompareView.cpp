@@ -131,8 +131,10 @@ void TCompareView::ReadOut(QLabel* map, QPoint pixel) {
   const int pitch = map == overlay_ ? CellPitch : kSide;
   const int x = std::clamp(pixel.x() / pitch, 0, MapWidth - 1);
   const int y = std::clamp(pixel.y() / pitch, 0, MapHeight - 1);
-  QString text = tr("x %1, y %2: %3").arg(x).arg(y).arg(
-      MeasureTitle(cells_[0].pixelIndex(x, y)));
+  QString text = tr("x %1, y %2: %3")
+                     .arg(x)
+                     .arg(y)
+                     .arg(MeasureTitle(cells_[0].pixelIndex(x, y)));
   if (second_ && !cells_[1].isNull())
     text += tr(" / %1").arg(MeasureTitle(cells_[1].pixelIndex(x, y)));
   cell_->setText(text);

@@ -24,10 +24,10 @@
 
 #include "atlas/Favourites.h"
 #include "atlas/Files.h"
+#include "atlas/ViewPalette.h"
 #include "core/Shape.h"
 #include "picture/Bmp.h"
 #include "picture/Formats.h"
-#include "atlas/ViewPalette.h"
 #include "window/ImageCanvas.h"
 
 QString MeasureTitle(int measure) {
@@ -170,7 +170,12 @@ QString RarityLine(const TCensus& census, const TRarity& r) {
              "TDetailView", high ? "%1: 上位 %2 % (%3 % の世界より多い、%4)"
                                  : "%1: 下位 %2 % (%3 % の世界より少ない、%4)")
       .arg(MeasureTitle(r.Measure))
-      .arg(QLocale().toString(share, 'g', 3))
+      // Three figures, never in E notation: 0.00000298, not 2.98E-06.
+      .arg(QLocale().toString(
+          share, 'f',
+          share > 0
+              ? std::max(0, 2 - static_cast<int>(std::floor(std::log10(share))))
+              : 2))
       .arg(QLocale().toString(100 - share, 'f', RestDecimals(share)))
       .arg(sample);
 }

@@ -26,8 +26,6 @@ QMenu* TAtlasWindow::MakeWorldMenu(int32_t seed) {
     if (detail_->Seed() != seed) detail_->ShowSeed(seed);
     detail_->AskToSave();
   });
-  menu->addAction(tr("この世界と比べる..."), this,
-                  [this, seed] { CompareWith(seed); });
   menu->addAction(tr("メインウィンドウで開く"), this,
                   [this, seed] { OpenInMainWindow(seed); });
   // A likeness search from the menu starts from no other condition.
@@ -36,6 +34,8 @@ QMenu* TAtlasWindow::MakeWorldMenu(int32_t seed) {
     tabs_->setCurrentWidget(search_);
     StartSearch(false);
   });
+  menu->addAction(tr("この世界と比べる..."), this,
+                  [this, seed] { CompareWith(seed); });
   return menu;
 }
 

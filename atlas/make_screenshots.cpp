@@ -1,10 +1,19 @@
 // make_screenshots FOLDER: pictures of the Atlas at work for the README
-// (atlas-wall.png, atlas-search.png, atlas-sketch.png, atlas-top.png; in
-// English atlas-top-en.png alone), taken offscreen.
+// (atlas-wall.png, atlas-search.png, atlas-sketch.png, atlas-top.png,
+// atlas-sorted.png, atlas-compare.png; in English atlas-top-en.png alone),
+// taken offscreen.
+//
+// make_screenshots FOLDER --layout NAME SETTINGS: the whole screen with the
+// Atlas as it opens with the settings file SETTINGS (if there is one), saved
+// as NAME; then the settings saved there, as on quitting. Run once on one
+// screen and again on another, it shows what a restart there looks like.
 
+#include <QAction>
 #include <QComboBox>
 #include <QEventLoop>
 #include <QLocale>
+#include <QScreen>
+#include <QSettings>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -39,13 +48,28 @@ TSketch WestContinent() {
   return west;
 }
 
-bool Save(QWidget& window, const QString& path) {
-  if (window.grab().save(path)) return true;
+bool Save(const QPixmap& picture, const QString& path) {
+  if (picture.save(path)) return true;
   std::fprintf(stderr, "make_screenshots: cannot write %s\n", qPrintable(path));
   return false;
 }
 
 }  // namespace
+
+// The screen as the Atlas opens on it with the settings of `path`, and the
+// settings it leaves there.
+int Layout(const QString& picture, const QString& path) {
+  QTemporaryDir home;
+  TFavourites favourites(home.filePath("favourites.txt"));
+  QSettings settings(path, QSettings::IniFormat);
+  TAtlasWindow window(&favourites);
+  window.RestoreSettings(settings);
+  window.show();
+  Wait(2500);
+  if (!Save(window.screen()->grabWindow(0), picture)) return 1;
+  window.SaveSettings(settings);
+  return 0;
+}
 
 int main(int argc, char** argv) {
   // Offscreen unless a display is chosen (xvfb-run for a real X server).
@@ -53,8 +77,10 @@ int main(int argc, char** argv) {
       qEnvironmentVariableIsEmpty("DISPLAY"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
   TApplication application(argc, argv);
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: make_screenshots FOLDER\n");
+  const bool layout = argc == 5 && QString(argv[2]) == "--layout";
+  if (argc != 2 && !layout) {
+    std::fprintf(stderr,
+                 "usage: make_screenshots FOLDER [--layout NAME SETTINGS]\n");
     return 2;
   }
   const QString folder = QString::fromLocal8Bit(argv[1]);
@@ -62,6 +88,9 @@ int main(int argc, char** argv) {
   const bool english = QLocale().language() == QLocale::English;
   InstallTranslations(QLocale(english ? QLocale::English : QLocale::Japanese),
                       english ? "vorlune-atlas" : "");
+  if (layout)
+    return Layout(folder + "/" + QString::fromLocal8Bit(argv[3]),
+                  QString::fromLocal8Bit(argv[4]));
   QTemporaryDir home;  // favourites of their own, not the user's
   TFavourites favourites(home.filePath("favourites.txt"));
   favourites.Set(1, true);
@@ -75,19 +104,34 @@ int main(int argc, char** argv) {
   window.StartSearch(false);
   for (int i = 0; i < 600 && window.Runner()->Running(); ++i) Wait(100);
   Wait(1500);
-  if (!Save(window,
+  if (!Save(window.grab(),
             folder + (english ? "/atlas-top-en.png" : "/atlas-top.png")))
     return 1;
   if (english) return 0;
   window.findChild<QComboBox*>("rank")->setCurrentIndex(0);
   window.GoTo("1");
   Wait(1500);  // thumbnails, the sample
-  if (!Save(window, folder + "/atlas-wall.png")) return 1;
+  if (!Save(window.grab(), folder + "/atlas-wall.png")) return 1;
   window.StartSearch(false);
   Wait(1200);
-  if (!Save(window, folder + "/atlas-search.png")) return 1;
+  if (!Save(window.grab(), folder + "/atlas-search.png")) return 1;
   window.Runner()->Stop();
   Wait(300);
+  // What was found, the rarest first, in the colour-blind palette.
+  window.findChild<QAction*>("colourBlind")->trigger();
+  window.SetOrder({TListOrder::ByRarity});
+  for (int i = 0; i < 300 && window.Wall()->SelectedPosition() != 0; ++i)
+    Wait(100);
+  Wait(1500);
+  if (!Save(window.grab(), folder + "/atlas-sorted.png")) return 1;
+  // The rarest compared with the next.
+  window.SetColourBlind(false);
+  window.CompareWith(window.Wall()->List().SeedAt(0));
+  window.Wall()->ShowPosition(1);
+  Wait(1500);
+  if (!Save(window.Compare()->grab(), folder + "/atlas-compare.png")) return 1;
+  window.Compare()->hide();
+  window.SetOrder({});
   window.Pad()->SetSketch(WestContinent());
   window.findChild<QTabWidget*>()->setCurrentIndex(1);
   window.StartSearch(true);
@@ -96,5 +140,5 @@ int main(int argc, char** argv) {
   Wait(300);
   window.Wall()->ShowPosition(0);
   Wait(1000);
-  return Save(window, folder + "/atlas-sketch.png") ? 0 : 1;
+  return Save(window.grab(), folder + "/atlas-sketch.png") ? 0 : 1;
 }

@@ -24,6 +24,7 @@
 #include "core/MapStats.h"
 #include "core/Measures.h"
 #include "core/SeedText.h"
+#include "core/Sketch.h"
 #include "picture/RgbRaster.h"
 #include "picture/SketchFile.h"
 #include "search/Bounds.h"
@@ -147,12 +148,25 @@ py::dict Shape(const py::handle& seed) {
   return ShapeDict(ShapeOfTerrain(*MapOf(SeedOf(seed))));
 }
 
-py::array_t<uint8_t> Picture(const py::handle& seed) {
-  const TRgbRaster picture = MapPicture(*MapOf(SeedOf(seed)));
+py::array_t<uint8_t> ArrayOf(const TRgbRaster& picture) {
   const std::vector<uint8_t> pixels = PixelsOf(picture, TPixelLayout::Rgb);
   py::array_t<uint8_t> out({picture.Height(), picture.Width(), 3});
   std::copy(pixels.begin(), pixels.end(), out.mutable_data());
   return out;
+}
+
+py::array_t<uint8_t> Picture(const py::handle& seed) {
+  return ArrayOf(MapPicture(*MapOf(SeedOf(seed))));
+}
+
+// Two worlds compared: the distance `--like` measures and the overlay.
+py::dict Difference(const py::handle& first, const py::handle& second) {
+  const auto a = MapOf(SeedOf(first));
+  const auto b = MapOf(SeedOf(second));
+  py::dict d;
+  d["distance"] = SketchDistance(TSketch::OfMap(*a), *b);
+  d["picture"] = ArrayOf(DifferencePicture(*a, *b));
+  return d;
 }
 
 // A range from seed text ("A..B", "12"), a pair (A, B) or a Python range
@@ -491,6 +505,12 @@ PYBIND11_MODULE(vorlune, m) {
   m.def("picture", &Picture, py::arg("seed"),
         "The map's picture as the window draws it: a (384, 576, 3) uint8 RGB "
         "array, the pixels of the BMP that the window saves.");
+  m.def("difference", &Difference, py::arg("first"), py::arg("second"),
+        "Two worlds compared: 'distance', the cells whose class differs (the "
+        "distance of find's like), and 'picture', a (384, 576, 3) uint8 RGB "
+        "array of the two laid over each other: a cell that differs split "
+        "on its diagonal, upper left the first world's class, lower right "
+        "the second's; the others dimmed.");
   m.def("find", &Find, py::arg("range") = "-2147483648..2147483647",
         py::kw_only(), py::arg("min") = py::tuple(),
         py::arg("max") = py::tuple(), py::arg("like") = py::none(),

@@ -14,7 +14,8 @@ constexpr size_t kBlock = 4096;
 
 double KeyOf(const TGenMap& map, int32_t seed, const TListOrder& order,
              const TCensus* census) {
-  if (order.Kind == TListOrder::ByMeasure && order.Measure < TerrainClassCount) {
+  if (order.Kind == TListOrder::ByMeasure &&
+      order.Measure < TerrainClassCount) {
     const int value = TerrainCount(map, TerrainClass(order.Measure));
     return order.Fewest ? value : -value;
   }
@@ -64,7 +65,8 @@ std::optional<std::vector<uint32_t>> ListOrderOf(
   if (order.Kind == TListOrder::ByRarity && !census)
     throw std::invalid_argument("an order by rarity needs a census");
   std::vector<double> keys(seeds.size());
-  const auto blocks = static_cast<int64_t>((seeds.size() + kBlock - 1) / kBlock);
+  const auto blocks =
+      static_cast<int64_t>((seeds.size() + kBlock - 1) / kBlock);
   size_t done = 0;
   bool stopped = false;
   using TKeys = std::vector<double>;
@@ -79,7 +81,8 @@ std::optional<std::vector<uint32_t>> ListOrderOf(
         };
       },
       [&](TKeys&& block) {
-        std::copy(block.begin(), block.end(), keys.begin() + static_cast<std::ptrdiff_t>(done));
+        std::copy(block.begin(), block.end(),
+                  keys.begin() + static_cast<std::ptrdiff_t>(done));
         done += block.size();
         return !(stopped = !going(done));
       },

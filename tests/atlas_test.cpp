@@ -26,13 +26,13 @@
 
 #include "atlas/AtlasWindow.h"
 #include "atlas/CompareView.h"
-#include "atlas/ViewPalette.h"
 #include "atlas/DetailView.h"
 #include "atlas/Favourites.h"
 #include "atlas/Files.h"
 #include "atlas/SearchRunner.h"
 #include "atlas/SketchPad.h"
 #include "atlas/Thumbnails.h"
+#include "atlas/ViewPalette.h"
 #include "atlas/WorldList.h"
 #include "atlas/WorldWall.h"
 #include "core/GenMap.h"
@@ -44,11 +44,11 @@
 #include "picture/SketchFile.h"
 #include "search/Census.h"
 #include "search/ListOrder.h"
-#include "window/ImageCanvas.h"
 #include "search/SearchDriver.h"
 #include "search/SeedList.h"
 #include "tests/QtTestFiles.h"
 #include "window/Application.h"
+#include "window/ImageCanvas.h"
 
 namespace {
 
@@ -660,8 +660,7 @@ class AtlasTest : public QObject {
         window.SetOrder(c.Order);
         QVERIFY(sorted.count() > 0 || sorted.wait(30000));
         QCOMPARE(window.Wall()->List().Seeds(), expected);
-        QCOMPARE(window.Wall()->SelectedPosition(),
-                 std::optional<int64_t>(0));
+        QCOMPARE(window.Wall()->SelectedPosition(), std::optional<int64_t>(0));
         QCOMPARE(window.SaveResults(Path("sorted.csv")).result(), QString());
         QCOMPARE(
             ReadSeedList(QFile::encodeName(Path("sorted.csv")).toStdString()),
@@ -675,7 +674,8 @@ class AtlasTest : public QObject {
     settings.sync();
     TAtlasWindow window(&favourites);
     window.RestoreSettings(settings);
-    QCOMPARE(window.Order(), (TListOrder{TListOrder::ByMeasure, msLakes, true}));
+    QCOMPARE(window.Order(),
+             (TListOrder{TListOrder::ByMeasure, msLakes, true}));
     QCOMPARE(window.findChild<QComboBox*>("order")->currentText(),
              QString("湖の少ない順"));
   }
@@ -704,11 +704,13 @@ class AtlasTest : public QObject {
     QVERIFY(*compare->Distance() > 0);
     QVERIFY(compare->SummaryText().contains(
         QLocale().toString(*compare->Distance())));
-    QCOMPARE(compare->Difference(), ImageOf(DifferencePicture(*first, *second)));
+    QCOMPARE(compare->Difference(),
+             ImageOf(DifferencePicture(*first, *second)));
     auto* overlay = compare->findChild<QLabel*>("difference");
     auto* cell = compare->findChild<QLabel*>("cell");
     for (const QPoint at : {QPoint(0, 0), QPoint(95, 63), QPoint(40, 20)}) {
-      QMouseEvent move(QEvent::MouseMove, QPointF(at.x() * 6 + 2, at.y() * 6 + 2),
+      QMouseEvent move(QEvent::MouseMove,
+                       QPointF(at.x() * 6 + 2, at.y() * 6 + 2),
                        overlay->mapToGlobal(QPointF(0, 0)), Qt::NoButton,
                        Qt::NoButton, Qt::NoModifier);
       QCoreApplication::sendEvent(overlay, &move);
@@ -752,12 +754,10 @@ class AtlasTest : public QObject {
       const TColor c = ColourBlindColors[classAt({40, 30})];
       QCOMPARE(QColor(sheet.pixel(8 + 80, 8 + 60)), QColor(c.R, c.G, c.B));
       QCOMPARE(window.Detail()->SaveAs(Path("cb.bmp")).result(), QString());
-      QCOMPARE(ReadAll(Path("cb.bmp")),
-               QByteArray::fromStdString(
-                   [&] {
-                     const auto b = EncodeBmp(MapPicture(*map));
-                     return std::string(b.begin(), b.end());
-                   }()));
+      QCOMPARE(ReadAll(Path("cb.bmp")), QByteArray::fromStdString([&] {
+                 const auto b = EncodeBmp(MapPicture(*map));
+                 return std::string(b.begin(), b.end());
+               }()));
       window.SaveSettings(settings);
       window.SetColourBlind(false);
     }
@@ -968,9 +968,10 @@ class AtlasTest : public QObject {
     std::unique_ptr<QMenu> menu(window.MakeWorldMenu(-7));
     QStringList texts;
     for (const QAction* a : menu->actions()) texts << a->text();
-    QCOMPARE(texts, (QStringList{"ページ -7 をコピー", "お気に入り",
-                                 "画像を保存...", "メインウィンドウで開く",
-                                 "この世界に似た世界を探す"}));
+    QCOMPARE(texts,
+             (QStringList{"ページ -7 をコピー", "お気に入り", "画像を保存...",
+                          "メインウィンドウで開く", "この世界に似た世界を探す",
+                          "この世界と比べる..."}));
     menu->actions()[0]->trigger();
     QCOMPARE(QApplication::clipboard()->text(), QString("-7"));
     QVERIFY(window.statusBar()->currentMessage().contains("コピーしました"));
@@ -1129,6 +1130,25 @@ class AtlasTest : public QObject {
     QCOMPARE(detail.RarityText(), RarityLine(*census, rarest));
     QVERIFY2(detail.RarityText().contains("下位"),
              qPrintable(detail.RarityText()));
+  }
+
+  // A share is written with three figures and never in E notation (a
+  // world rarer than one in thirty million read "2.98E-06 %").
+  void rarityLinesKeepThreeFigures() {
+    TCensus census;
+    census.Worlds = 67108864;
+    const struct {
+      double AtLeast, AtMost;
+      const char* Share;
+    } cases[] = {{2.98e-8, 0.9, "上位 0.00000298 %"},
+                 {0.0256, 0.98, "上位 2.56 %"},
+                 {0.9, 0.000354, "下位 0.0354 %"},
+                 {0, 1, "上位 0.00 %"}};
+    for (const auto& c : cases) {
+      const QString line = RarityLine(census, {tcForest, c.AtLeast, c.AtMost});
+      QVERIFY2(line.startsWith(MeasureTitle(tcForest) + ": " + c.Share),
+               qPrintable(line));
+    }
   }
 
   // The window's first size fits the screen it opens on.

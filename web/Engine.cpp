@@ -20,6 +20,7 @@
 #include "core/Measures.h"
 #include "core/SeedText.h"
 #include "core/Shape.h"
+#include "core/Sketch.h"
 #include "core/StatsFormat.h"
 #include "picture/Bmp.h"
 #include "picture/MapPicture.h"
@@ -27,6 +28,7 @@
 #include "picture/SketchPixels.h"
 #include "search/Bounds.h"
 #include "search/Census.h"
+#include "search/ListOrder.h"
 #include "search/SearchDriver.h"
 #include "search/SearchError.h"
 #include "search/SearchRequest.h"
@@ -53,10 +55,13 @@ TSearchTexts texts;
 bool useSketch = false;
 std::optional<TSearchRequest> request;
 std::optional<TSpanMatcher> matcher;
-std::optional<TRankedMaps> kept;  // nearest or top
-std::vector<int32_t> found;       // (seed, distance or value) pairs
-std::optional<TCensus> census;    // for rarity, once the page gave it
-std::vector<double> shares;       // of the last vl_rarity
+std::optional<TRankedMaps> kept;      // nearest or top
+std::vector<int32_t> found;           // (seed, distance or value) pairs
+std::optional<TCensus> census;        // for rarity, once the page gave it
+std::vector<double> shares;           // of the last vl_rarity
+std::vector<double> keys;             // of the last vl_order_keys
+std::vector<uint32_t> positions;      // of the last vl_positions_by_key
+TPalette palette = TPalette::Window;  // of the views (vl_set_palette)
 
 void Generate(int32_t seed) { map->GenerateAnew(seed); }
 
@@ -118,10 +123,18 @@ EMSCRIPTEN_KEEPALIVE int vl_parse_seed(const char* text, uint32_t length,
   }
 }
 
-// The colour of a terrain class (0 ... 5) as 0xRRGGBB, and the names of the
-// measures (MeasureNames: the six classes, then the four shape measures).
+// The palette of the views: 0 the window's colours, 1 the colour-blind
+// one. The thumbnails, vl_view_picture, vl_difference and vl_class_colour
+// draw in it; the window's picture and BMP keep the window's colours.
+EMSCRIPTEN_KEEPALIVE void vl_set_palette(int colourBlind) {
+  palette = colourBlind ? TPalette::ColourBlind : TPalette::Window;
+}
+
+// The colour of a terrain class (0 ... 5) in the views' palette as
+// 0xRRGGBB, and the names of the measures (MeasureNames: the six classes,
+// then the four shape measures).
 EMSCRIPTEN_KEEPALIVE int32_t vl_class_colour(int c) {
-  const TColor colour = TerrainColors[c];
+  const TColor colour = PaletteColors(palette)[c];
   return colour.R << 16 | colour.G << 8 | colour.B;
 }
 EMSCRIPTEN_KEEPALIVE const char* vl_measure_name(int measure) {
@@ -145,10 +158,27 @@ EMSCRIPTEN_KEEPALIVE const uint8_t* vl_picture(int32_t seed) {
   return Rgba(MapPicture(*map));
 }
 
-// A pixel a cell: 96 x 64 RGBA, for the wall.
+// The same in the views' palette, for the detail.
+EMSCRIPTEN_KEEPALIVE const uint8_t* vl_view_picture(int32_t seed) {
+  Generate(seed);
+  return Rgba(MapPicture(*map, 1, true, palette));
+}
+
+// A pixel a cell: 96 x 64 RGBA in the views' palette, for the wall.
 EMSCRIPTEN_KEEPALIVE const uint8_t* vl_thumbnail(int32_t seed) {
   Generate(seed);
-  return Rgba(CellPicture(*map));
+  return Rgba(CellPicture(*map, palette));
+}
+
+// Two worlds laid over each other (DifferencePicture): 576 x 384 RGBA, and
+// their distance as `--like` measures it in *distance.
+EMSCRIPTEN_KEEPALIVE const uint8_t* vl_difference(int32_t first, int32_t second,
+                                                  int32_t* distance) {
+  auto other = std::make_unique<TGenMap>();
+  other->GenerateAnew(first);
+  Generate(second);
+  *distance = SketchDistance(TSketch::OfMap(*other), *map);
+  return Rgba(DifferencePicture(*other, *map, palette));
 }
 
 // The BMP file the window saves for the seed; its size in *size.
@@ -358,6 +388,30 @@ EMSCRIPTEN_KEEPALIVE double vl_census_worlds() {
 EMSCRIPTEN_KEEPALIVE int vl_census_whole() {
   return census && census->Rule.Kind == TCensusRule::Range &&
          census->Worlds == int64_t{1} << 32;
+}
+
+// A list's order (TListOrder): kind 0 as listed, 1 by a measure (the least
+// first when `fewest`), 2 by rarity (needs the census). vl_order_keys gives
+// the key of each of `count` seeds, lowest first, a block at a time so that
+// the page can show progress; vl_positions_by_key then the positions of
+// all the keys given, ties in list order.
+EMSCRIPTEN_KEEPALIVE const double* vl_order_keys(const int32_t* seeds,
+                                                 uint32_t count, int kind,
+                                                 int measure, int fewest) {
+  const TListOrder order{static_cast<TListOrder::TKind>(kind), measure,
+                         fewest != 0};
+  try {
+    keys = OrderKeys({seeds, count}, order, census ? &*census : nullptr);
+    return keys.data();
+  } catch (const std::exception& e) {
+    Failed(e);
+    return nullptr;
+  }
+}
+EMSCRIPTEN_KEEPALIVE const uint32_t* vl_positions_by_key(const double* keys,
+                                                         uint32_t count) {
+  positions = PositionsByKey({keys, count});
+  return positions.data();
 }
 
 // How rare the seed's world is: for each measure (MeasureNames' order) the

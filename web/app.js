@@ -56,6 +56,16 @@ const TEXT = {
     sketchEmpty: 'スケッチが空です', workers: (n) => `${n} 個のワーカー`,
     notPicture: 'このページが読める画像 (PNG, BMP, GIF, JPEG, WebP) ではありません',
     badSketch: (w, h) => `${w} x ${h} ピクセルの画像です。スケッチは 96 x 64 (1 セル 1 ピクセル) か 576 x 384 (地図の絵) です`,
+    order: '並び順', listed: '元の順', rarest: '珍しい順',
+    sorting: (done, total) => `並べ替え中 ${done.toLocaleString()} / ${total.toLocaleString()}`,
+    noCensus: '珍しい順に並べるには世界の統計 (census.csv) が要ります',
+    colourBlind: '色覚に配慮した配色', compare: '比べる', close: '閉じる',
+    compareTitle: '2 つの世界を比べる',
+    compareFirst: (seed) => `1: ページ ${seed}`, compareSecond: (seed) => `2: ページ ${seed}`,
+    compareChoose: '壁でもう 1 つの世界を選ぶと、違いを重ねて表示します',
+    compareSummary: (d, total) =>
+      `違うセル: ${d.toLocaleString()} / ${total.toLocaleString()} (${(100 * d / total).toFixed(1)} %)。--like の距離と同じです`,
+    compareHint: '違うセルは左上が 1 つ目、右下が 2 つ目の世界の種類です',
   },
   en: {
     tagline: 'A map of a fictional world from one page number. A page is the same world on every machine.',
@@ -105,6 +115,16 @@ const TEXT = {
     sketchEmpty: 'The sketch is empty', workers: (n) => `${n} workers`,
     notPicture: 'not a picture this page reads (PNG, BMP, GIF, JPEG, WebP)',
     badSketch: (w, h) => `it is ${w} x ${h} pixels; a sketch is 96 x 64 (a pixel a cell) or 576 x 384 (a map picture)`,
+    order: 'Order', listed: 'As listed', rarest: 'Rarest first',
+    sorting: (done, total) => `Sorting ${done.toLocaleString()} of ${total.toLocaleString()}`,
+    noCensus: 'Sorting by rarity needs the census (census.csv)',
+    colourBlind: 'Colour-blind-safe colours', compare: 'Compare', close: 'Close',
+    compareTitle: 'Two worlds compared',
+    compareFirst: (seed) => `1: page ${seed}`, compareSecond: (seed) => `2: page ${seed}`,
+    compareChoose: 'Choose another world on the wall to see where they differ',
+    compareSummary: (d, total) =>
+      `Cells that differ: ${d.toLocaleString()} of ${total.toLocaleString()} (${(100 * d / total).toFixed(1)} %), the distance --like measures`,
+    compareHint: 'A cell that differs shows the first world\'s class at its upper left, the second\'s at its lower right',
   },
 };
 const T = TEXT[english ? 'en' : 'ja'];
@@ -116,6 +136,7 @@ const $ = (id) => document.getElementById(id);
 const W = 96, H = 64, PW = 576, PH = 384;
 const SEEDS = 2 ** 32, FIRST_SEED = -(2 ** 31);
 let engine;
+let censusText = null;  // the census file's text, for the workers that sort
 
 // ---- the engine's calls -------------------------------------------------
 
@@ -300,22 +321,22 @@ window.addEventListener('hashchange', () => showAddress('replace'));
 
 // ---- the cell under the pointer ---------------------------------------------
 
-// Says which cell of the map `canvas` shows (of the seed `seedOf()` gives)
-// is under the pointer: its place and its class; a help for writing a
-// region condition.
-function readOutCells(canvas, readout, seedOf) {
+// Says which cell of the map `canvas` shows (of the seeds `seedsOf()`
+// gives: one world, or two compared) is under the pointer: its place and
+// its class in each; a help for writing a region condition.
+function readOutCells(canvas, readout, seedsOf) {
   canvas.addEventListener('pointermove', (e) => {
-    const seed = seedOf();
-    if (seed === null) return;
+    const seeds = seedsOf().filter((seed) => seed !== null);
+    if (!seeds.length) return;
     const box = canvas.getBoundingClientRect();
     const x = Math.min(W - 1, Math.max(0, Math.floor((e.clientX - box.left) / box.width * W)));
     const y = Math.min(H - 1, Math.max(0, Math.floor((e.clientY - box.top) / box.height * H)));
-    const cells = engine._vl_map(seed);
-    readout.textContent = `x ${x}, y ${y}: ${T.classes[engine.HEAPU8[cells + x * H + y]]}`;
+    const classes = seeds.map((seed) => T.classes[engine.HEAPU8[engine._vl_map(seed) + x * H + y]]);
+    readout.textContent = `x ${x}, y ${y}: ${classes.join(' / ')}`;
   });
   canvas.addEventListener('pointerleave', () => { readout.textContent = ''; });
 }
-readOutCells($('map'), $('map-cell'), () => shownSeed);
+readOutCells($('map'), $('map-cell'), () => [shownSeed]);
 
 // ---- the wall of worlds ---------------------------------------------------
 
@@ -325,6 +346,10 @@ const wall = {
   canvas: $('wall'), context: $('wall').getContext('2d'),
   seeds: null,      // null: all seeds in order; else the seeds of a list
   captions: null,   // a caption per listed seed (the distance), or null
+  listed: null,     // {seeds, captions} of the list in its own order
+  order: {kind: 0, measure: 0, fewest: false},  // TListOrder's
+  sorting: 0,       // the number of the last sort asked for
+  sorter: null,     // the worker that sorts
   title: null,      // the title of a list that is no search's results
   top: 0,           // the first row shown
   columns: 1, rows: 1,
@@ -337,12 +362,25 @@ const wallCount = () => (wall.seeds ? wall.seeds.length : SEEDS);
 const wallSeedAt = (i) => (wall.seeds ? wall.seeds[i] : FIRST_SEED + i);
 const wallRows = () => Math.ceil(wallCount() / wall.columns);
 
-function layoutWall() {
-  const width = $('wall-frame').clientWidth - 24;
+// The wall's canvas as large as its frame holds whole cells: also before
+// the engine is there, so that nothing moves when the first maps come.
+function sizeWall() {
+  // The frame less its padding, the gap and the scroll bar.
+  const frame = getComputedStyle($('wall-frame'));
+  const width = $('wall-frame').clientWidth - parseFloat(frame.paddingLeft) -
+    parseFloat(frame.paddingRight) - parseFloat(frame.columnGap) - $('wall-scroll').offsetWidth;
   wall.columns = Math.max(1, Math.floor(width / CELL_W));
   wall.rows = Math.max(1, Math.floor(Math.min(window.innerHeight * 0.6, 560) / CELL_H));
   wall.canvas.width = wall.columns * CELL_W;
   wall.canvas.height = wall.rows * CELL_H;
+}
+sizeWall();
+
+// Sized again, the wall keeps its first world at the top.
+function layoutWall() {
+  const first = wall.top * wall.columns;
+  sizeWall();
+  wall.top = Math.floor(first / wall.columns);
   const scroll = $('wall-scroll');
   scroll.max = String(Math.max(0, wallRows() - wall.rows));
   scroll.style.height = `${wall.canvas.height}px`;
@@ -384,10 +422,11 @@ function drawWall() {
       const caption = wall.captions ? `${seed} (${wall.captions[i]})` : String(seed);
       c.fillText(caption, x + THUMB_W / 2, y + THUMB_H + 12, CELL_W - 2);
     }
-  if (missing.length) wall.worker.postMessage({type: 'thumbnails', seeds: missing});
+  if (missing.length && wall.worker) wall.worker.postMessage({type: 'thumbnails', seeds: missing});
 }
 
-async function takeThumbnail({seed, rgba}) {
+async function takeThumbnail({seed, rgba, colourBlind}) {
+  if (colourBlind !== $('colour-blind').checked) return;  // made before a change
   const image = await createImageBitmap(new ImageData(new Uint8ClampedArray(rgba.buffer),
                                                      THUMB_W, THUMB_H));
   wall.cache.set(seed, image);
@@ -409,6 +448,9 @@ function scheduleWallDraw() {
 function showAllWorlds(seed) {
   wall.seeds = null;
   wall.captions = null;
+  wall.listed = null;
+  ++wall.sorting;
+  $('wall-order').disabled = true;
   wall.title = null;
   $('wall-source').textContent = T.allSource;
   $('wall-save').hidden = true;
@@ -419,23 +461,110 @@ function showAllWorlds(seed) {
 
 // Shows a list on the wall: the results of a search (which can be saved
 // as CSV), or with `title` another list (the favourites).
+// The list is shown in the chosen order: results once their search has
+// ended (not at every chunk), other lists at once.
 function showList(seeds, captions, title = null) {
   const changed = wall.seeds === null || wall.title !== title;
-  wall.seeds = seeds;
-  wall.captions = captions;
+  wall.listed = {seeds, captions};
   wall.title = title;
+  ++wall.sorting;  // a sort of the list before is of no use
+  $('wall-order').disabled = false;
+  $('wall-order-status').textContent = '';
   $('wall-source').textContent = title ?? T.resultSource(seeds.length);
   $('wall-save').hidden = title !== null;
   $('wall-sheet').hidden = false;
+  if (wall.order.kind !== 0 && !(title === null && search.running)) {
+    sortWall();
+    if (!changed) return;
+  }
+  wall.seeds = seeds;
+  wall.captions = captions;
   layoutWall();
   if (changed) scrollWall(0);
 }
+
+// Sorts the list in a worker, a block at a time with progress; then shows
+// it from its first world, chosen.
+function sortWall() {
+  const {seeds, captions} = wall.listed;
+  const id = ++wall.sorting;
+  const {kind, measure, fewest} = wall.order;
+  if (kind === 2 && !censusText) {
+    $('wall-order-status').textContent = T.noCensus;
+    return;
+  }
+  if (!wall.sorter) {
+    wall.sorter = new Worker('worker.js');
+    wall.sorter.postMessage({type: 'palette', colourBlind: false});  // starts its engine
+  }
+  wall.sorter.onmessage = ({data}) => {
+    if (data.id !== wall.sorting) return;  // another list or order since
+    if (data.type === 'order-progress') {
+      $('wall-order-status').textContent = T.sorting(data.done, seeds.length);
+      return;
+    }
+    $('wall-order-status').textContent = '';
+    if (!data.positions) { showError(data.error); return; }
+    wall.seeds = Array.from(data.positions, (p) => seeds[p]);
+    wall.captions = captions && Array.from(data.positions, (p) => captions[p]);
+    layoutWall();
+    scrollWall(0);
+    if (wall.seeds.length) selectWorld(wall.seeds[0]);
+    document.body.dataset.sorted = String(id);
+  };
+  $('wall-order-status').textContent = T.sorting(0, seeds.length);
+  wall.sorter.postMessage({type: 'order', id, seeds: Int32Array.from(seeds), kind, measure, fewest,
+                           census: kind === 2 ? censusText : null});
+}
+
+// The order's choices: as listed, the most and the least of each measure,
+// the rarest.
+function makeOrderChoices() {
+  const names = [...T.classes, ...Object.values(T.shape)];
+  const option = (value, text) => {
+    const choice = document.createElement('option');
+    choice.value = value;
+    choice.textContent = text;
+    return choice;
+  };
+  $('wall-order').append(option('0', T.listed));
+  names.forEach((name, m) => $('wall-order').append(option(`1,${m},0`, T.most(name)),
+                                                    option(`1,${m},1`, T.least(name))));
+  $('wall-order').append(option('2', T.rarest));
+}
+makeOrderChoices();
+$('wall-order').addEventListener('change', () => {
+  const [kind, measure = 0, fewest = 0] = $('wall-order').value.split(',').map(Number);
+  wall.order = {kind, measure, fewest: fewest === 1};
+  if (!wall.listed) return;
+  if (kind === 0) {
+    ++wall.sorting;
+    $('wall-order-status').textContent = '';
+    wall.seeds = wall.listed.seeds;
+    wall.captions = wall.listed.captions;
+    layoutWall();
+    scrollWall(0);
+  } else if (!(wall.title === null && search.running)) {
+    sortWall();
+  }
+});
+
+// The detail's table, a row a measure (the classes with their colours):
+// also empty, before the first world, so that it takes its room at once.
+function fillDetailTable(measures = {}, colourOf = () => 'transparent') {
+  $('detail-table').innerHTML = MEASURES.split(', ').map((key, m) => {
+    const name = m < 6 ? `<span class="swatch" style="background:${colourOf(m)}"></span>${T.classes[m]}`
+      : T.shape[key];
+    return `<tr><td>${name}</td><td>${measures[key] ?? ''}</td></tr>`;
+  }).join('');
+}
+fillDetailTable();
 
 function selectWorld(seed) {
   wall.selected = seed;
   scheduleWallDraw();
   const m = measuresOf(seed);
-  const picture = pictureOf(seed);
+  const picture = rgbaOf(engine._vl_view_picture(seed), PW, PH);
   const full = document.createElement('canvas');
   full.width = PW;
   full.height = PH;
@@ -443,18 +572,83 @@ function selectWorld(seed) {
   const detail = $('detail-map').getContext('2d');
   detail.drawImage(full, 0, 0, PW / 2, PH / 2);
   $('detail-seed').textContent = `${T.page} ${seed}`;
-  const rows = T.classes.map((name, c) => {
-    const colour = engine._vl_class_colour(c).toString(16).padStart(6, '0');
-    return `<tr><td><span class="swatch" style="background:#${colour}"></span>${name}</td>` +
-           `<td>${m[engine.UTF8ToString(engine._vl_measure_name(c))]}</td></tr>`;
-  });
-  for (const key of ['islands', 'largest_land', 'lakes', 'coast'])
-    rows.push(`<tr><td>${T.shape[key]}</td><td>${m[key]}</td></tr>`);
-  $('detail-table').innerHTML = rows.join('');
+  fillDetailTable(m, (c) => `#${engine._vl_class_colour(c).toString(16).padStart(6, '0')}`);
   $('detail-rarity').textContent = rarityLine(seed);
   showStar();
   $('detail').hidden = false;
+  if (!$('compare').hidden && compare.first !== null && seed !== compare.first) {
+    compare.second = seed;
+    drawCompare();
+  }
 }
+
+// ---- two worlds compared -------------------------------------------------------
+
+const compare = {first: null, second: null};
+
+function drawThumbnailOn(canvas, seed) {
+  const c = canvas.getContext('2d');
+  c.imageSmoothingEnabled = false;
+  const cells = document.createElement('canvas');
+  cells.width = THUMB_W;
+  cells.height = THUMB_H;
+  cells.getContext('2d').putImageData(rgbaOf(engine._vl_thumbnail(seed), THUMB_W, THUMB_H), 0, 0);
+  c.drawImage(cells, 0, 0, canvas.width, canvas.height);
+}
+
+function drawCompare() {
+  $('compare-first-title').textContent = T.compareFirst(compare.first);
+  drawThumbnailOn($('compare-first'), compare.first);
+  const second = compare.second;
+  $('compare-second-title').textContent = second === null ? '' : T.compareSecond(second);
+  const difference = $('compare-difference').getContext('2d');
+  if (second === null) {
+    $('compare-second').getContext('2d').clearRect(0, 0, 288, 192);
+    difference.clearRect(0, 0, PW, PH);
+    $('compare-summary').textContent = T.compareChoose;
+    return;
+  }
+  drawThumbnailOn($('compare-second'), second);
+  const distance = engine._malloc(4);
+  try {
+    difference.putImageData(rgbaOf(engine._vl_difference(compare.first, second, distance), PW, PH), 0, 0);
+    $('compare-summary').textContent = T.compareSummary(engine.HEAP32[distance >> 2], W * H);
+    $('compare-summary').dataset.distance = String(engine.HEAP32[distance >> 2]);
+  } finally { engine._free(distance); }
+}
+
+$('detail-compare').onclick = () => {
+  if (wall.selected === null) return;
+  compare.first = wall.selected;
+  compare.second = null;
+  $('compare').hidden = false;
+  drawCompare();
+  $('compare').scrollIntoView({block: 'nearest'});
+};
+$('compare-close').onclick = () => { $('compare').hidden = true; };
+$('compare-difference').title = T.compareHint;
+for (const [canvas, seedsOf] of [['compare-first', () => [compare.first]],
+                                 ['compare-second', () => [compare.second]],
+                                 ['compare-difference', () => [compare.first, compare.second]]])
+  readOutCells($(canvas), $('compare-cell'), seedsOf);
+
+// ---- the views' palette: the window's colours or the colour-blind ones -----
+
+const PALETTE_KEY = 'vorlune.palette';
+function setColourBlind(on) {
+  $('colour-blind').checked = on;
+  engine._vl_set_palette(on ? 1 : 0);
+  try { localStorage.setItem(PALETTE_KEY, on ? 'colour-blind' : 'window'); } catch { /* this visit */ }
+  if (wall.worker) wall.worker.postMessage({type: 'palette', colourBlind: on});
+  for (const image of wall.cache.values()) image.close();
+  wall.cache.clear();
+  makeInks();
+  drawPad();
+  if (wall.selected !== null) selectWorld(wall.selected);
+  if (!$('compare').hidden && compare.first !== null) drawCompare();
+  scheduleWallDraw();
+}
+$('colour-blind').addEventListener('change', () => setColourBlind($('colour-blind').checked));
 
 // ---- favourites, kept in the browser as the text of a seed list ------------
 // ("12345  # a note" a line, as the Atlas keeps them and the tool reads
@@ -690,7 +884,7 @@ function openInWindow(seed) {
   showWorld(seed);
   $('window').scrollIntoView({behavior: 'smooth'});
 }
-readOutCells($('detail-map'), $('detail-cell'), () => wall.selected);
+readOutCells($('detail-map'), $('detail-cell'), () => [wall.selected]);
 $('detail-open').onclick = () => { if (wall.selected !== null) openInWindow(wall.selected); };
 window.addEventListener('resize', layoutWall);
 
@@ -897,6 +1091,7 @@ makeRankChoices();
 
 function makeInks() {
   const grey = engine._vl_any_land_grey();
+  $('inks').replaceChildren();
   INK_CODES.forEach((code, i) => {
     pad.colours[code] = code < 6
       ? `#${engine._vl_class_colour(code).toString(16).padStart(6, '0')}`
@@ -905,6 +1100,7 @@ function makeInks() {
     label.className = 'ink';
     label.innerHTML = `<input type="radio" name="ink" value="${i}"${i === 0 ? ' checked' : ''}>` +
                       `<span class="swatch" style="background:${pad.colours[code]}"></span>`;
+    label.querySelector('input').checked = i === pad.ink;
     label.append(T.inks[i]);
     label.querySelector('input').onchange = () => { pad.ink = i; };
     $('inks').append(label);
@@ -1071,6 +1267,9 @@ function finishSearch(state, full = false) {
     ? T.full(found.toLocaleString(), state.matches[found - 1] - state.job.first + 1, state.job.count)
     : T.finished(found, seconds) + kthText(state);
   $('search-status').dataset.state = 'done';
+  // The results in the chosen order, now that they are all there.
+  if (wall.order.kind !== 0 && wall.listed && wall.title === null)
+    showList(wall.listed.seeds, wall.listed.captions);
 }
 
 function stopSearch(byUser) {
@@ -1095,6 +1294,10 @@ $('search-stop').onclick = () => stopSearch(true);
 
 // ---- start -----------------------------------------------------------------
 
+// Laid out whole: shown (the page is hidden until now, so that nothing
+// moves when its texts come).
+document.documentElement.classList.remove('loading');
+
 VorluneEngine().then(async (module) => {
   engine = module;
   // The census for rarity, when the page is served with one.
@@ -1102,7 +1305,8 @@ VorluneEngine().then(async (module) => {
     const response = await fetch('census.csv');
     if (response.ok) {
       const text = await response.text();
-      withEngineString(engine, text, (at, length) => engine._vl_census_load(at, length));
+      if (withEngineString(engine, text, (at, length) => engine._vl_census_load(at, length)))
+        censusText = text;
     }
   } catch { /* opened from a file, or none: no rarity line */ }
   // For the tests and the console.
@@ -1110,6 +1314,9 @@ VorluneEngine().then(async (module) => {
                     wallSeeds: () => wall.seeds && [...wall.seeds], contactSheet};
   wall.worker = new Worker('worker.js');
   wall.worker.onmessage = ({data}) => takeThumbnail(data);
+  let colourBlind = false;
+  try { colourBlind = localStorage.getItem(PALETTE_KEY) === 'colour-blind'; } catch { /* none */ }
+  if (colourBlind) setColourBlind(true);
   makeInks();
   drawPad();
   try {

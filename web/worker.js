@@ -1,5 +1,5 @@
-// A worker of the page: thumbnails for the wall, a share of a search, or
-// timed maps (web/tests/bench.js).
+// A worker of the page: thumbnails for the wall, a share of a search, the
+// order of a list, or timed maps (web/tests/bench.js).
 // Each worker has its own engine.
 'use strict';
 importScripts('engine.js', 'request.js');
@@ -9,6 +9,7 @@ const pairsSize = 4;
 let engine, pairs;
 const wanted = [];  // thumbnails still wanted, the newest request last
 let drawing = false;
+let colourBlind = false;  // the palette of the thumbnails
 
 // Makes the thumbnails wanted, a few at a time, so that a newer request
 // (the wall scrolled on) replaces the rest of an older one.
@@ -20,12 +21,38 @@ function drawThumbnails() {
       const seed = wanted.shift();
       const at = engine._vl_thumbnail(seed);
       const rgba = engine.HEAPU8.slice(at, at + 96 * 64 * 4);
-      postMessage({type: 'thumbnail', seed, rgba}, [rgba.buffer]);
+      postMessage({type: 'thumbnail', seed, rgba, colourBlind}, [rgba.buffer]);
     }
     if (wanted.length) setTimeout(step, 0);
     else drawing = false;
   };
   step();
+}
+
+// The positions of a list in an order: keys a block at a time (with
+// progress), then sorted. Null positions and the engine's message when it
+// cannot be (a rarity without a census).
+function orderOf({id, seeds, kind, measure, fewest, census}) {
+  if (census && !engine._vl_census_worlds())
+    withEngineString(engine, census, (at, length) => engine._vl_census_load(at, length));
+  const block = 4096;
+  const keys = engine._malloc(8 * Math.max(1, seeds.length));
+  const chunk = engine._malloc(4 * block);
+  try {
+    for (let first = 0; first < seeds.length; first += block) {
+      const part = seeds.subarray(first, first + block);
+      engine.HEAP32.set(part, chunk >> 2);
+      const at = engine._vl_order_keys(chunk, part.length, kind, measure, fewest ? 1 : 0);
+      if (!at) return {type: 'order', id, positions: null, error: engine.UTF8ToString(engine._vl_error())};
+      engine.HEAPF64.copyWithin(keys / 8 + first, at / 8, at / 8 + part.length);
+      postMessage({type: 'order-progress', id, done: first + part.length});
+    }
+    const at = engine._vl_positions_by_key(keys, seeds.length) >> 2;
+    return {type: 'order', id, positions: engine.HEAPU32.slice(at, at + seeds.length)};
+  } finally {
+    engine._free(keys);
+    engine._free(chunk);
+  }
 }
 
 onmessage = async (event) => {
@@ -37,6 +64,13 @@ onmessage = async (event) => {
       wanted.length = 0;
       wanted.push(...message.seeds);
       drawThumbnails();
+      break;
+    case 'palette':  // the thumbnails made from now on
+      colourBlind = message.colourBlind;
+      engine._vl_set_palette(colourBlind ? 1 : 0);
+      break;
+    case 'order':
+      postMessage(orderOf(message));
       break;
     case 'filter':
       postMessage({type: 'filter', error: startRequest(engine, message.job.request)});

@@ -548,6 +548,58 @@
         <source>一覧を画像で保存</source>
         <translation>Save the list as a picture</translation>
     </message>
+    <message>
+        <source>一覧の並び順: 元の順、数値の多い順・少ない順、珍しい順</source>
+        <translation>The order of the list: as listed, by a measure (most or least first), or the rarest first</translation>
+    </message>
+    <message>
+        <source>元の順</source>
+        <translation>As listed</translation>
+    </message>
+    <message>
+        <source>%1の多い順</source>
+        <translation>%1, most first</translation>
+    </message>
+    <message>
+        <source>%1の少ない順</source>
+        <translation>%1, least first</translation>
+    </message>
+    <message>
+        <source>珍しい順</source>
+        <translation>Rarest first</translation>
+    </message>
+    <message>
+        <source>色覚に配慮した配色</source>
+        <translation>Colour-blind-safe colours</translation>
+    </message>
+    <message>
+        <source>地図を、色覚の型によらず見分けやすい色で表示します (保存する画像はいつもの色)</source>
+        <translation>Shows maps in colours that people with any kind of colour blindness tell apart (saved pictures keep the usual colours)</translation>
+    </message>
+    <message>
+        <source>2 つの世界を比べる...</source>
+        <translation>Compare two worlds...</translation>
+    </message>
+    <message>
+        <source>珍しい順に並べるには世界の統計 (census) が要ります (読み込み中か、ファイルがありません)</source>
+        <translation>Sorting by rarity needs the census (it is being read, or there is no census file)</translation>
+    </message>
+    <message>
+        <source>並べ替えています: %1...</source>
+        <translation>Sorting: %1...</translation>
+    </message>
+    <message>
+        <source>並べ替えています: %1... %2 / %3</source>
+        <translation>Sorting: %1... %2 of %3</translation>
+    </message>
+    <message>
+        <source>並べ替えました: %1</source>
+        <translation>Sorted: %1</translation>
+    </message>
+    <message>
+        <source>この世界と比べる...</source>
+        <translation>Compare this world...</translation>
+    </message>
 </context>
 <context>
     <name>TDetailView</name>
@@ -735,6 +787,14 @@
     <message>
         <source>x %1, y %2: %3</source>
         <translation>x %1, y %2: %3</translation>
+    </message>
+    <message>
+        <source>比べる...</source>
+        <translation>Compare...</translation>
+    </message>
+    <message>
+        <source>この世界を、次に選ぶ世界と並べて比べます (違うセルを重ねて表示)</source>
+        <translation>Compares this world with the next one you choose, side by side and laid over each other</translation>
     </message>
 </context>
 <context>
@@ -988,6 +1048,45 @@
     <message>
         <source>件数</source>
         <translation>How many</translation>
+    </message>
+</context>
+<context>
+    <name>TCompareView</name>
+    <message>
+        <source>2 つの世界を比べる</source>
+        <translation>Compare two worlds</translation>
+    </message>
+    <message>
+        <source>違うセルは左上が 1 つ目の世界の種類、右下が 2 つ目の世界の種類</source>
+        <translation>A cell that differs shows the first world&apos;s class at its upper left and the second world&apos;s at its lower right</translation>
+    </message>
+    <message>
+        <source>比べる世界を 2 つ選んでください</source>
+        <translation>Choose two worlds to compare</translation>
+    </message>
+    <message>
+        <source>%1: ページ %2</source>
+        <translation>%1: seed %2</translation>
+    </message>
+    <message>
+        <source>%1: 壁で世界を選んでください</source>
+        <translation>%1: choose a world on the wall</translation>
+    </message>
+    <message>
+        <source>壁で 2 つ目の世界を選ぶと、違いを重ねて表示します</source>
+        <translation>Choose a second world on the wall to see where they differ</translation>
+    </message>
+    <message>
+        <source>違うセル: %1 / %2 (%3 %)。--like の距離と同じです</source>
+        <translation>Cells that differ: %1 of %2 (%3 %), the distance --like measures</translation>
+    </message>
+    <message>
+        <source>x %1, y %2: %3</source>
+        <translation>x %1, y %2: %3</translation>
+    </message>
+    <message>
+        <source> / %1</source>
+        <translation> / %1</translation>
     </message>
 </context>
 </TS>

@@ -71,6 +71,22 @@ def test_picture_equals_the_saved_bmp(tmp_path):
         assert (picture == read_bmp(path)).all()
 
 
+def test_difference_is_the_likeness_distance_and_splits_the_cells_that_differ():
+    first, second = vorlune.generate(12), vorlune.generate(2259388)
+    compared = vorlune.difference(12, "2259388")
+    expected = rows(tool("find", "--quiet", "2259388..2259388", "--like", "12", "--nearest", "1"))
+    assert compared["distance"] == int(expected[0]["distance"]) == int((first != second).sum())
+    picture = compared["picture"]
+    assert picture.shape == (384, 576, 3)
+    a, b = vorlune.picture(12), vorlune.picture(2259388)
+    differ = first != second
+    # A cell's upper left is the first world's colour where they differ.
+    assert (picture[::6, ::6][differ] == a[::6, ::6][differ]).all()
+    assert (picture[4::6, 4::6][differ] == b[4::6, 4::6][differ]).all()
+    assert (picture[::6, ::6][~differ] != a[::6, ::6][~differ]).any(axis=1).all()
+    assert vorlune.difference(5, 5)["distance"] == 0
+
+
 @pytest.mark.parametrize("args, kwargs", [
     (["0..20000", "--min", "desert=150", "--limit", "5"], dict(min=["desert=150"], limit=5)),
     (["-3000..3000", "--min", "plain@0..47,0..63=520", "--max", "ice@0..95,0..7=3"],

@@ -552,3 +552,172 @@ describe('search in workers', () => {
     assert.deepEqual(page.errors, []);
   });
 });
+
+describe('finds kept in order', () => {
+  test('results sorted by a measure or by rarity as the tool\'s stats sort them; the CSV follows the wall', async () => {
+    const stats = String(tool('stats', '--rarity', '0..4000')).trim().split('\n').map((l) => l.split(','));
+    const header = stats[0];
+    const rows = new Map(stats.slice(1).map((r) => [Number(r[0]), r]));
+    const column = (name) => header.indexOf(name);
+    const rarest = (r) => Math.min(...r.slice(column('sea_at_least')).map(Number));
+    const orders = [
+      ['1,5,1', (r) => Number(r[column('desert')])],    // the least desert first
+      ['1,6,0', (r) => -Number(r[column('islands')])],  // the most islands first
+      ['2', rarest],
+    ];
+    const sorted = (found, key) => found.map((seed, i) => [key(rows.get(seed)), i, seed])
+      .sort((a, b) => a[0] - b[0] || a[1] - b[1]).map(([, , seed]) => seed);
+    const sortedNumber = () => page.evaluate(() => Number(document.body.dataset.sorted || 0));
+    // Chosen before the search: the results are sorted once it has ended.
+    await page.select('#wall-order', orders[0][0]);
+    let before = await sortedNumber();
+    const found = await runSearch({range: '0..4000', min: 'desert=120', max: '', limit: '0'});
+    assert.ok(found.length > 20);
+    for (const [i, [value, key]] of orders.entries()) {
+      if (i > 0) {
+        before = await sortedNumber();
+        await page.select('#wall-order', value);
+      }
+      await page.waitForFunction((n) => Number(document.body.dataset.sorted || 0) > n, {}, before);
+      const expected = sorted(found, key);
+      assert.deepEqual(await page.evaluate(() => window.vorlune.wallSeeds()), expected, value);
+      assert.equal(await page.$eval('#detail-seed', (e) => e.textContent), `ページ ${expected[0]}`);
+      const saved = (await savedResults()).trim().split('\n').slice(1).map((l) => Number(l.split(',')[0]));
+      assert.deepEqual(saved, expected, `the CSV in the order ${value}`);
+    }
+    await page.select('#wall-order', '0');
+    assert.deepEqual(await page.evaluate(() => window.vorlune.wallSeeds()), found);
+  });
+});
+
+describe('two worlds compared', () => {
+  test('side by side and laid over each other, with the distance --like measures and both cells read out', async () => {
+    await page.evaluate(() => window.vorlune.selectWorld(12));
+    await page.click('#detail-compare');
+    await page.evaluate(() => window.vorlune.selectWorld(2259388));
+    const distance = Number(String(tool('find', '--quiet', '2259388..2259388', '--like', '12', '--nearest', '1'))
+      .trim().split('\n')[1].split(',').pop());
+    assert.equal(await page.$eval('#compare-summary', (e) => Number(e.dataset.distance)), distance);
+    assert.match(await page.$eval('#compare-summary', (e) => e.textContent), new RegExp(`違うセル: ${distance.toLocaleString()} `));
+    const [first, second] = [toolPixels(12), toolPixels(2259388)];
+    const overlay = await page.evaluate(() => Array.from(
+      document.getElementById('compare-difference').getContext('2d').getImageData(0, 0, 576, 384).data));
+    const rgb = (pixels, x, y, channels) => {
+      const at = (y * 576 + x) * channels;
+      return [pixels[at], pixels[at + 1], pixels[at + 2]];
+    };
+    const names = await page.evaluate(() => [...document.querySelectorAll('#inks label')].slice(0, 6).map((l) => l.textContent.trim()));
+    const colours = await page.evaluate(() => [0, 1, 2, 3, 4, 5].map((c) => window.vorlune.engine._vl_class_colour(c)));
+    const nameAt = (pixels, x, y) => {
+      const [r, g, b] = rgb(pixels, x * 6 + 2, y * 6 + 2, 3);
+      return names[colours.indexOf(r << 16 | g << 8 | b)];
+    };
+    let differ = 0;
+    const box = await (await page.$('#compare-difference')).boundingBox();
+    for (let y = 0; y < 64; y += 3)
+      for (let x = 0; x < 96; x += 5) {
+        const a = rgb(first, x * 6, y * 6, 3), b = rgb(second, x * 6 + 4, y * 6 + 4, 3);
+        const upperLeft = rgb(overlay, x * 6, y * 6, 4), lowerRight = rgb(overlay, x * 6 + 4, y * 6 + 4, 4);
+        if (nameAt(first, x, y) !== nameAt(second, x, y)) {
+          ++differ;
+          assert.deepEqual([upperLeft, lowerRight], [a, b], `cell ${x}, ${y}`);
+        } else {
+          assert.deepEqual(upperLeft, lowerRight);
+          assert.notDeepEqual(upperLeft, a, 'the same class is dimmed');
+        }
+      }
+    assert.ok(differ > 20);
+    await page.mouse.move(box.x + 40.5 * box.width / 96, box.y + 20.5 * box.height / 64);
+    assert.equal(await page.$eval('#compare-cell', (e) => e.textContent),
+                 `x 40, y 20: ${nameAt(first, 40, 20)} / ${nameAt(second, 40, 20)}`);
+    await page.click('#compare-close');
+  });
+});
+
+describe('seen by everyone', () => {
+  test('the colour-blind palette colours the views, keeps the window\'s picture, and is kept', async () => {
+    const blind = [[0, 92, 170], [0, 170, 110], [10, 80, 55], [213, 94, 0], [255, 255, 255], [240, 228, 66]];
+    await press('generate', '2259388');
+    await page.evaluate(() => window.vorlune.selectWorld(2259388));
+    await page.click('#colour-blind');
+    const cells = (await page.evaluate(() => {
+      const at = window.vorlune.engine._vl_map(2259388);
+      return Array.from(window.vorlune.engine.HEAPU8.subarray(at, at + 6144));
+    }));
+    const detail = await page.evaluate(() => Array.from(
+      document.getElementById('detail-map').getContext('2d').getImageData(0, 0, 288, 192).data));
+    for (const [x, y] of [[0, 0], [40, 30], [95, 63], [20, 50]]) {
+      const at = ((y * 3 + 1) * 288 + x * 3 + 1) * 4;
+      assert.deepEqual(detail.slice(at, at + 3), blind[cells[x * 64 + y]], `detail cell ${x}, ${y}`);
+    }
+    const window_ = await page.evaluate(() => Array.from(
+      document.getElementById('map').getContext('2d').getImageData(0, 0, 576, 384).data));
+    const pixels = toolPixels(2259388);
+    for (const [x, y] of [[3, 3], [300, 200]])
+      assert.deepEqual(window_.slice((y * 576 + x) * 4, (y * 576 + x) * 4 + 3),
+                       Array.from(pixels.subarray((y * 576 + x) * 3, (y * 576 + x) * 3 + 3)));
+    // The wall's thumbnails come again in the new colours.
+    await page.waitForFunction((colours) => {
+      const canvas = document.getElementById('wall');
+      const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+      for (let p = 0; p < data.length; p += 4)
+        if (colours.some(([r, g, b]) => data[p] === r && data[p + 1] === g && data[p + 2] === b)) return true;
+      return false;
+    }, {}, blind.slice(0, 4));
+    const again = await open(browser, url);
+    assert.equal(await again.$eval('#colour-blind', (b) => b.checked), true);
+    await again.click('#colour-blind');
+    await again.close();
+    await page.click('#colour-blind');
+  });
+
+  test('every control is reached with Tab, in order, and shows where the focus is', async () => {
+    const controls = await page.evaluate(() => [...document.querySelectorAll('button, input, select, canvas[tabindex]')]
+      .filter((e) => !e.disabled && e.getClientRects().length && getComputedStyle(e).visibility !== 'hidden' &&
+                     !e.closest('[hidden], dialog'))
+      .map((e) => e.id || `${e.name}=${e.value}`));
+    await page.evaluate(() => { document.activeElement.blur(); window.scrollTo(0, 0); });
+    const reached = new Set();
+    for (let i = 0; i < 200; ++i) {
+      await page.keyboard.press('Tab');
+      const [name, ring] = await page.evaluate(() => {
+        const e = document.activeElement;
+        const style = getComputedStyle(e.type === 'file' ? e.parentElement : e);
+        return [e.id || `${e.name}=${e.value}`, style.outlineStyle !== 'none' && parseFloat(style.outlineWidth) >= 2];
+      });
+      if (name === 'undefined=undefined') continue;
+      assert.ok(ring, `${name} shows no focus`);
+      reached.add(name);
+    }
+    // A group of radio buttons is one stop: its checked one.
+    const missing = controls.filter((c) => !reached.has(c) && !/^(likeness|keep|tool|ink)=/.test(c));
+    assert.deepEqual(missing, []);
+  });
+
+  test('nothing moves while the maps load', async () => {
+    const fresh = await browser.newPage();
+    await fresh.setViewport({width: 1280, height: 900});
+    await fresh.evaluateOnNewDocument(() => {
+      window.shifts = 0;
+      window.moved = [];
+      new PerformanceObserver((list) => {
+        for (const entry of list.getEntries()) {
+          if (entry.hadRecentInput) continue;
+          window.shifts += entry.value;
+          for (const source of entry.sources || [])
+            window.moved.push(source.node ? source.node.id || source.node.nodeName : '?');
+        }
+      }).observe({type: 'layout-shift', buffered: true});
+    });
+    await fresh.goto(`${url}#seed=2259388`);
+    await fresh.waitForSelector('body[data-ready=true]');
+    await fresh.waitForFunction(() => {
+      const pixel = document.getElementById('wall').getContext('2d').getImageData(20, 20, 1, 1).data;
+      return !(pixel[0] === 0x33 && pixel[1] === 0x33 && pixel[2] === 0x33);
+    });
+    await new Promise((r) => setTimeout(r, 500));
+    const [shifts, moved] = await fresh.evaluate(() => [window.shifts, window.moved]);
+    await fresh.close();
+    assert.ok(shifts < 0.01, `layout shift ${shifts}: ${moved.join(', ')}`);
+  });
+});

@@ -7,8 +7,12 @@ const {serve, launch, open} = require('./browser.js');
   const folder = process.argv[2] || '.';
   const {server, url} = await serve();
   const browser = await launch();
-  for (const [language, name] of [['ja-JP', 'page-ja.png'], ['en-US', 'page-en.png']]) {
+  for (const [language, scheme, name] of [['ja-JP', 'light', 'page-ja.png'],
+                                          ['en-US', 'dark', 'page-en-dark.png']]) {
     const page = await open(browser, `${url}#seed=2259388`, language);
+    await page.emulateMediaFeatures([{name: 'prefers-color-scheme', value: scheme}]);
+    await page.setViewport({width: 1280, height: 800});
+    await page.evaluate(() => window.dispatchEvent(new Event('resize')));
     // The wall's thumbnails come from a worker.
     await page.waitForFunction(() => {
       const pixel = document.getElementById('wall').getContext('2d').getImageData(20, 20, 1, 1).data;
@@ -31,8 +35,34 @@ const {serve, launch, open} = require('./browser.js');
     await page.screenshot({path: path.join(folder, name.replace('page-', 'page-top-')), fullPage: true});
     await page.close();
   }
+  // Worlds with much desert, the rarest first, the first two compared, in
+  // the colour-blind palette.
+  {
+    const page = await open(browser, `${url}#seed=2259388`, 'en-US');
+    await page.setViewport({width: 1280, height: 800});
+    await page.evaluate(() => window.dispatchEvent(new Event('resize')));
+    await page.click('#colour-blind');
+    await page.evaluate(() => {
+      document.getElementById('range').value = '0..99999';
+      document.getElementById('min').value = 'desert=200';
+      document.getElementById('limit').value = '0';
+    });
+    await page.select('#wall-order', '2');
+    await page.click('#search-run');
+    await page.waitForFunction(() => Number(document.body.dataset.sorted || 0) > 0, {timeout: 300000});
+    const [first, second] = await page.evaluate(() => window.vorlune.wallSeeds().slice(0, 2));
+    await page.evaluate((s) => window.vorlune.selectWorld(s), first);
+    await page.click('#detail-compare');
+    await page.evaluate((s) => window.vorlune.selectWorld(s), second);
+    await new Promise((resolve) => setTimeout(resolve, 1000));
+    const atlas = await page.$('#atlas');
+    await atlas.screenshot({path: path.join(folder, 'page-compare-en.png')});
+    await page.click('#colour-blind');  // as it was, for the next pages
+    await page.close();
+  }
   // On a phone, light and dark, in both languages.
   for (const [language, scheme, name] of [['ja-JP', 'light', 'page-phone-ja.png'],
+                                          ['ja-JP', 'dark', 'page-phone-ja-dark.png'],
                                           ['en-US', 'dark', 'page-phone-en-dark.png']]) {
     const page = await open(browser, `${url}#seed=2259388`, language);
     await page.emulateMediaFeatures([{name: 'prefers-color-scheme', value: scheme}]);
