@@ -11,9 +11,23 @@
 #include "atlas/ViewPalette.h"
 #include "search/SearchRequest.h"
 
+namespace {
+
+// The screen a layout was made for: its room and scale ("1600x1000@2").
+QString ScreenKey(const QScreen* screen) {
+  const QSize room = screen->availableGeometry().size();
+  return QString("%1x%2@%3")
+      .arg(room.width())
+      .arg(room.height())
+      .arg(screen->devicePixelRatio());
+}
+
+}  // namespace
+
 void TAtlasWindow::SaveSettings(QSettings& settings) const {
   settings.setValue("window/geometry", saveGeometry());
   settings.setValue("window/state", saveState());
+  settings.setValue("window/screen", ScreenKey(screen()));
   settings.setValue("wall/zoom", zoom_->currentIndex());
   settings.setValue("wall/order", order_.Kind == TListOrder::ByRarity
                                       ? QString("rarity")
@@ -36,11 +50,16 @@ void TAtlasWindow::SaveSettings(QSettings& settings) const {
 }
 
 void TAtlasWindow::RestoreSettings(QSettings& settings) {
-  if (settings.contains("window/geometry"))
+  // The size and docks as they were, on the screen they were made for; on
+  // another screen or scale (dock widths made at scale 2 are narrow at
+  // scale 1) the first layout, made for this one.
+  const QString madeFor = settings.value("window/screen").toString();
+  const bool sameScreen = madeFor.isEmpty() || madeFor == ScreenKey(screen());
+  if (sameScreen && settings.contains("window/geometry"))
     restoreGeometry(settings.value("window/geometry").toByteArray());
-  if (settings.contains("window/state"))
+  if (sameScreen && settings.contains("window/state"))
     restoreState(settings.value("window/state").toByteArray());
-  // Saved on a larger screen (or at another scale): within this one.
+  if (!sameScreen && settings.contains("window/state")) DefaultLayout();
   FitTheScreen();
   zoom_->setCurrentIndex(
       std::clamp(settings.value("wall/zoom", 0).toInt(), 0, 2));

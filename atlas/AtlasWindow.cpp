@@ -596,13 +596,17 @@ void TAtlasWindow::DefaultLayout() {
   // At most the screen it opens on, frame and all; the wall keeps the
   // larger part, but the detail shows its 1x map whole when there is room.
   resize(QSize(1600, 960).boundedTo(ScreenRoom()));
-  const int detail = std::max(std::min(PictureWidth + 64, width() * 40 / 100),
-                              std::min(600, width() * 34 / 100));
+  const int w = width();
   // The search panel as wide as its buttons and fields need, the wall
-  // the rest.
-  resizeDocks({leftDock_, rightDock_},
-              {std::min(470, std::max(380, width() * 26 / 100)), detail},
-              Qt::Horizontal);
+  // the rest; on a small screen (or a large scale) each a share, so that
+  // the wall keeps columns of worlds and the panels scroll instead.
+  const bool small = w < 1200;
+  const int left =
+      small ? w * 31 / 100 : std::min(470, std::max(380, w * 26 / 100));
+  const int detail = small ? w * 29 / 100
+                           : std::max(std::min(PictureWidth + 64, w * 40 / 100),
+                                      std::min(600, w * 34 / 100));
+  resizeDocks({leftDock_, rightDock_}, {left, detail}, Qt::Horizontal);
 }
 
 void TAtlasWindow::FitTheScreen() {

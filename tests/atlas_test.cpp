@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QDockWidget>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -1170,6 +1171,60 @@ class AtlasTest : public QObject {
         least.width() <= 800 && least.height() <= 500,
         qPrintable(
             QString("at least %1x%2").arg(least.width()).arg(least.height())));
+  }
+
+  // On a small screen (or at scale 2 on 1600 x 1000, 800 x 500 of the
+  // window's pixels) the first layout leaves the wall columns of worlds:
+  // the panels once took all but 100 pixels, one cut thumbnail wide.
+  void aSmallScreenKeepsTheWallsColumns() {
+    TFavourites favourites(Path("f.txt"));
+    TAtlasWindow window(&favourites);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    for (QAction* a : window.findChildren<QAction*>())
+      if (a->text() == "配置を元に戻す") a->trigger();
+    QVERIFY(window.width() < 1200);  // the test's screen is small
+    QCoreApplication::processEvents();
+    QVERIFY2(window.Wall()->Columns() >= 2,
+             qPrintable(QString("wall %1 px wide")
+                            .arg(window.Wall()->viewport()->width())));
+  }
+
+  // Docks saved on another screen or at another scale come back as this
+  // screen's first layout, not at their old widths (the search panel came
+  // back at 200 px from scale 2); on the same screen as they were.
+  void aLayoutFromAnotherScreenIsNotRestored() {
+    TFavourites favourites(Path("f.txt"));
+    QSettings settings(Path("docks.ini"), QSettings::IniFormat);
+    const auto leftWidth = [](const TAtlasWindow& w) {
+      return w.findChild<QDockWidget*>("find")->width();
+    };
+    int fresh = 0;
+    {
+      TAtlasWindow window(&favourites);
+      window.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&window));
+      fresh = leftWidth(window);
+      window.resizeDocks({window.findChild<QDockWidget*>("find")}, {fresh + 90},
+                         Qt::Horizontal);
+      QCoreApplication::processEvents();
+      QVERIFY(std::abs(leftWidth(window) - fresh - 90) < 5);
+      window.SaveSettings(settings);
+    }
+    for (const bool sameScreen : {true, false}) {
+      if (!sameScreen) settings.setValue("window/screen", "3200x2000@2");
+      TAtlasWindow window(&favourites);
+      window.RestoreSettings(settings);
+      window.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&window));
+      QCoreApplication::processEvents();
+      QVERIFY2(
+          std::abs(leftWidth(window) - (sameScreen ? fresh + 90 : fresh)) < 5,
+          qPrintable(QString("%1 on the %2 screen, first %3")
+                         .arg(leftWidth(window))
+                         .arg(sameScreen ? "same" : "other")
+                         .arg(fresh)));
+    }
   }
 
   // A window saved on a larger screen opens within this one, wholly on it;
