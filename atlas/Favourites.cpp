@@ -64,16 +64,14 @@ TSeedListRead ReadSeeds(const QString& path,
   }
 }
 
-std::vector<uint8_t> SeedListText(
+std::vector<uint8_t> FavouritesText(
     const std::vector<int32_t>& seeds,
     const std::unordered_map<int32_t, QString>& notes) {
-  std::string text = "# Vorlune: one seed a line, a note after '#'\n";
-  for (const int32_t seed : seeds) {
-    text += std::to_string(seed);
-    if (const auto note = notes.find(seed); note != notes.end())
-      text += "  # " + note->second.toStdString();
-    text += "\n";
-  }
+  TSeedNotes byPlace;
+  for (size_t i = 0; i < seeds.size(); ++i)
+    if (const auto note = notes.find(seeds[i]); note != notes.end())
+      byPlace.emplace_back(i, note->second.toStdString());
+  const std::string text = SeedListText(seeds, byPlace);
   return {text.begin(), text.end()};
 }
 
@@ -163,7 +161,7 @@ QString TFavourites::Import(const QString& path) {
 
 QFuture<QString> TFavourites::Export(const QString& path) const {
   return SaveInBackground(path, [seeds = seeds_, notes = notes_] {
-    return SeedListText(seeds, notes);
+    return FavouritesText(seeds, notes);
   });
 }
 
@@ -176,7 +174,7 @@ void TFavourites::Save() {
   }
   QDir().mkpath(QFileInfo(path_).absolutePath());
   lastSave_ = SaveInBackground(path_, [seeds = seeds_, notes = notes_] {
-    return SeedListText(seeds, notes);
+    return FavouritesText(seeds, notes);
   });
   lastSave_.then(this, [this](const QString& message) {
     if (!message.isEmpty()) emit SaveFailed(message);

@@ -59,10 +59,10 @@ class TFavourites : public QObject {
   QFuture<QString> lastSave_;
 };
 
-// The text of a seed list of these seeds, with their notes where given.
-std::vector<uint8_t> SeedListText(
+// The favourites as the text of a seed list, with their notes.
+std::vector<uint8_t> FavouritesText(
     const std::vector<int32_t>& seeds,
-    const std::unordered_map<int32_t, QString>& notes = {});
+    const std::unordered_map<int32_t, QString>& notes);
 // A seed list file as read: its seeds, or the message of what is wrong with
 // it in the window's language; neither when the reading was cancelled.
 struct TSeedListRead {

@@ -7,6 +7,7 @@
 #include "core/Crc32.h"
 #include "core/SeedText.h"
 #include "search/SearchError.h"
+#include "search/SeedRange.h"
 
 namespace {
 
@@ -88,15 +89,9 @@ TGivenSeeds RequiredSeeds(const std::vector<std::string>& texts,
 }
 
 std::pair<uint64_t, uint64_t> ShardOption(const std::string& text) {
-  const size_t slash = text.find('/');
-  const auto i = ParseCount(text.substr(0, slash));
-  const auto n = slash == std::string::npos
-                     ? std::nullopt
-                     : ParseCount(text.substr(slash + 1));
-  if (!i || !n || *n < 1 || *i >= *n || *n > (int64_t{1} << 32))
-    throw TCliError(ExitUsage,
-                    "--shard takes I/N with 0 <= I < N, not " + Quoted(text));
-  return {static_cast<uint64_t>(*i), static_cast<uint64_t>(*n)};
+  if (const auto shard = ParseShard(text)) return *shard;
+  throw TCliError(ExitUsage,
+                  "--shard takes I/N with 0 <= I < N, not " + Quoted(text));
 }
 
 uint32_t SeedListCrc(const std::vector<int32_t>& seeds) {

@@ -5,10 +5,12 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <tuple>
 
 #include "core/SeedText.h"
 #include "io/Quoted.h"
 #include "search/SearchError.h"
+#include "search/SeedRange.h"
 
 namespace {
 
@@ -157,16 +159,9 @@ TCensus ParseCensus(std::string_view text) {
   } else {
     Damaged("an unknown rule " + Quoted(rule));
   }
-  const std::string_view shard = header(2, "shard");
-  const size_t slash = shard.find('/');
-  const auto i = ParseCount(shard.substr(0, slash));
-  const auto n = slash == std::string_view::npos
-                     ? std::nullopt
-                     : ParseCount(shard.substr(slash + 1));
-  if (!i || !n || *n < 1 || *i >= *n || *n > (int64_t{1} << 32))
-    Damaged("a bad shard");
-  census.ShardIndex = static_cast<uint64_t>(*i);
-  census.ShardCount = static_cast<uint64_t>(*n);
+  const auto shard = ParseShard(header(2, "shard"));
+  if (!shard) Damaged("a bad shard");
+  std::tie(census.ShardIndex, census.ShardCount) = *shard;
   const auto next = ParseCount(header(3, "next"));
   const auto worlds = ParseCount(header(4, "worlds"));
   if (!next || !worlds || *next > census.Positions().Count() ||

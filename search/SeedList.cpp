@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string_view>
@@ -170,4 +171,24 @@ std::optional<std::vector<int32_t>> ReadSeedList(
     const std::string& path, const std::function<bool(int64_t)>& goingOn,
     TSeedNotes* notes) {
   return TSeedListReader(path, notes).Read(goingOn);
+}
+
+std::string SeedListText(const std::vector<int32_t>& seeds,
+                         const TSeedNotes& notes) {
+  std::string text = "# Vorlune: one seed a line, a note after '#'\n";
+  auto note = notes.begin();
+  for (size_t i = 0; i < seeds.size(); ++i) {
+    text += std::to_string(seeds[i]);
+    for (; note != notes.end() && note->first < i; ++note) {
+    }
+    if (note != notes.end() && note->first == i && !note->second.empty()) {
+      std::string line = note->second;
+      std::replace_if(
+          line.begin(), line.end(),
+          [](char c) { return c == '\n' || c == '\r'; }, ' ');
+      text += "  # " + line;
+    }
+    text += '\n';
+  }
+  return text;
 }

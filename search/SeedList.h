@@ -58,6 +58,12 @@ using TSeedNotes = std::vector<std::pair<size_t, std::string>>;
 std::vector<int32_t> SeedListOf(std::string_view text, const std::string& name,
                                 TSeedNotes* notes = nullptr);
 
+// The text of a plain list of the seeds with their notes, which the rules
+// above read back: a comment line, then "12345" or "12345  # note" a line.
+// A note's line breaks become blanks.
+std::string SeedListText(const std::vector<int32_t>& seeds,
+                         const TSeedNotes& notes = {});
+
 // The same, telling `goingOn` the bytes read so far after every block;
 // nothing when it answers false (the reading was cancelled). With `notes`,
 // the seeds' notes too.

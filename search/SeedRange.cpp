@@ -43,3 +43,14 @@ TSeedRange ShardOf(const TSeedRange& range, uint64_t index, uint64_t count) {
   };
   return {start(index), start(index + 1) - 1};
 }
+
+std::optional<std::pair<uint64_t, uint64_t>> ParseShard(std::string_view text) {
+  const size_t slash = text.find('/');
+  const auto i = ParseCount(text.substr(0, slash));
+  const auto n = slash == std::string_view::npos
+                     ? std::nullopt
+                     : ParseCount(text.substr(slash + 1));
+  if (!i || !n || *n < 1 || *i >= *n || *n > (int64_t{1} << 32))
+    return std::nullopt;
+  return std::pair{static_cast<uint64_t>(*i), static_cast<uint64_t>(*n)};
+}

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // Seeds from First to Last, both included. 64-bit so that a range that
@@ -22,6 +24,9 @@ std::vector<TSeedRange> ParseSeedRanges(const std::vector<std::string>& texts);
 
 // One seed's text, as ParseSeedRange judges it.
 int32_t ParseSeed(std::string_view text, const std::string& field = {});
+
+// A shard as "I/N" names it (0 <= I < N <= 2^32): {I, N}, or nothing.
+std::optional<std::pair<uint64_t, uint64_t>> ParseShard(std::string_view text);
 
 // The slice of `range` that shard `index` of `count` searches: contiguous
 // slices, in order, that together cover the range exactly.

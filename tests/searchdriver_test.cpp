@@ -397,6 +397,18 @@ TEST(SeedList, NotesFollowTheirSeeds) {
   }
 }
 
+// The one writer of the format reads back as written: the Atlas's and the
+// page's favourites, with notes (a line break in a note becomes a blank).
+TEST(SeedList, TextReadsBackWithItsNotes) {
+  const std::vector<int32_t> seeds = {12345, 7, -3, INT32_MIN, 7};
+  const TSeedNotes notes = {{0, "twin deserts"}, {2, "two\nlines # and more"}};
+  TSeedNotes read;
+  EXPECT_EQ(SeedListOf(SeedListText(seeds, notes), "the list", &read), seeds);
+  EXPECT_EQ(read,
+            (TSeedNotes{{0, "twin deserts"}, {2, "two lines # and more"}}));
+  EXPECT_EQ(SeedListOf(SeedListText({}), "the list"), std::vector<int32_t>{});
+}
+
 // Every order a wall offers equals sorting the seeds one by one by their
 // stats, ties in list order, on one thread and on two, over a list with
 // repeats that spans several blocks.

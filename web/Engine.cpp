@@ -44,6 +44,8 @@ std::string error;
 int errorFault = -1;
 std::string errorField, errorText, errorOther;
 int64_t errorLow = 0, errorHigh = 0;
+int errorListKind = -1;     // TSeedListError's kind, or -1
+int64_t errorListLine = 0;  // and its line
 
 auto map = std::make_unique<TGenMap>();
 std::vector<uint8_t> bytes;  // the last picture or file made
@@ -76,6 +78,11 @@ void Failed(const std::exception& e) {
   errorField.clear();
   errorText.clear();
   errorOther.clear();
+  errorListKind = -1;
+  if (const auto* l = dynamic_cast<const TSeedListError*>(&e)) {
+    errorListKind = l->Kind;
+    errorListLine = l->Line;
+  }
   if (const auto* s = dynamic_cast<const TSearchError*>(&e)) {
     errorFault = s->Fault;
     errorField = s->Field;
@@ -107,6 +114,12 @@ EMSCRIPTEN_KEEPALIVE double vl_error_low() {
 }
 EMSCRIPTEN_KEEPALIVE double vl_error_high() {
   return static_cast<double>(errorHigh);
+}
+// A seed list's fault (TSeedListError's kind: 1 not a seed, 2 a NUL byte, 3
+// a line too long; -1 none) and its line, the first 1.
+EMSCRIPTEN_KEEPALIVE int vl_error_list_kind() { return errorListKind; }
+EMSCRIPTEN_KEEPALIVE double vl_error_list_line() {
+  return static_cast<double>(errorListLine);
 }
 
 // Seed text as the window's page box reads it, all `length` bytes of it (a
@@ -369,6 +382,26 @@ EMSCRIPTEN_KEEPALIVE int32_t vl_seed_list_seed(int i) {
 }
 EMSCRIPTEN_KEEPALIVE const char* vl_seed_list_note(int i) {
   return listNotes[static_cast<size_t>(i)].c_str();
+}
+
+// A seed list written as text (the favourites exported and kept): cleared,
+// then each seed with its note (length 0: none), then the text.
+std::vector<int32_t> textSeeds;
+TSeedNotes textNotes;
+std::string listText;
+EMSCRIPTEN_KEEPALIVE void vl_list_clear() {
+  textSeeds.clear();
+  textNotes.clear();
+}
+EMSCRIPTEN_KEEPALIVE void vl_list_add(int32_t seed, const char* note,
+                                      uint32_t length) {
+  if (length > 0)
+    textNotes.emplace_back(textSeeds.size(), std::string(note, length));
+  textSeeds.push_back(seed);
+}
+EMSCRIPTEN_KEEPALIVE const char* vl_list_text() {
+  listText = SeedListText(textSeeds, textNotes);
+  return listText.c_str();
 }
 
 // The census for rarity, the text of its file: 1, or 0 and why not.

@@ -22,7 +22,9 @@ const TEXT = {
     contactSheet: '一覧を PNG で保存', favourites: 'お気に入り', favouritesSource: (n) => `お気に入り (${n} 件)`, starred: '★ お気に入り',
     unstarred: '☆ お気に入り', notePlaceholder: 'メモ (お気に入りの世界に)',
     exportFavourites: 'お気に入りを書き出す', importFavourites: 'お気に入りを読み込む',
-    badFavourites: (message) => `お気に入りのリストを読めません: ${message}`,
+    badFavourites: (line, kind, text) => `お気に入りのリストを読めません: ${line} 行目` +
+      [`を読めません`, ` '${text}' はページ番号ではありません`, `に NUL バイトがあります`,
+       `が長すぎます (1024 バイトまで)`][kind],
     most: (name) => `${name}の多い順`, least: (name) => `${name}の少ない順`,
     kth: (k, name, value) => `${k.toLocaleString()} 位の${name}: ${value.toLocaleString()}`,
     notBoth: (field, other) => `${field} と ${other} は同時には使えません`,
@@ -81,7 +83,9 @@ const TEXT = {
     contactSheet: 'Save the list as a PNG', favourites: 'Favourites', favouritesSource: (n) => `Favourites (${n})`, starred: '★ Favourite',
     unstarred: '☆ Favourite', notePlaceholder: 'Note (for a favourite world)',
     exportFavourites: 'Export favourites', importFavourites: 'Import favourites',
-    badFavourites: (message) => `cannot read the list of favourites: ${message}`,
+    badFavourites: (line, kind, text) => `cannot read the list of favourites: line ${line} ` +
+      ['cannot be read', `('${text}') is not a seed`, 'holds a NUL byte',
+       'is too long (1024 bytes at most)'][kind],
     most: (name) => `Most ${name.toLowerCase()} first`, least: (name) => `Least ${name.toLowerCase()} first`,
     kth: (k, name, value) => `${name} at rank ${k.toLocaleString()}: ${value.toLocaleString()}`,
     notBoth: (field, other) => `${field} and ${other} cannot both be given`,
@@ -349,7 +353,6 @@ const wall = {
   listed: null,     // {seeds, captions} of the list in its own order
   order: {kind: 0, measure: 0, fewest: false},  // TListOrder's
   sorting: 0,       // the number of the last sort asked for
-  sorter: null,     // the worker that sorts
   title: null,      // the title of a list that is no search's results
   top: 0,           // the first row shown
   columns: 1, rows: 1,
@@ -483,6 +486,19 @@ function showList(seeds, captions, title = null) {
   if (changed) scrollWall(0);
 }
 
+// A worker for the page's longer jobs, sorting a list and writing results
+// as CSV, so that the page never freezes on them; each kind of answer goes
+// to its handler.
+let helper = null;
+const helperAnswers = {};  // 'order', 'csv' -> what takes the answer
+function helperWorker() {
+  if (!helper) {
+    helper = new Worker('worker.js');
+    helper.onmessage = ({data}) => helperAnswers[data.type.replace('-progress', '')](data);
+  }
+  return helper;
+}
+
 // Sorts the list in a worker, a block at a time with progress; then shows
 // it from its first world, chosen.
 function sortWall() {
@@ -493,11 +509,7 @@ function sortWall() {
     $('wall-order-status').textContent = T.noCensus;
     return;
   }
-  if (!wall.sorter) {
-    wall.sorter = new Worker('worker.js');
-    wall.sorter.postMessage({type: 'palette', colourBlind: false});  // starts its engine
-  }
-  wall.sorter.onmessage = ({data}) => {
+  helperAnswers.order = (data) => {
     if (data.id !== wall.sorting) return;  // another list or order since
     if (data.type === 'order-progress') {
       $('wall-order-status').textContent = T.sorting(data.done, seeds.length);
@@ -513,8 +525,8 @@ function sortWall() {
     document.body.dataset.sorted = String(id);
   };
   $('wall-order-status').textContent = T.sorting(0, seeds.length);
-  wall.sorter.postMessage({type: 'order', id, seeds: Int32Array.from(seeds), kind, measure, fewest,
-                           census: kind === 2 ? censusText : null});
+  helperWorker().postMessage({type: 'order', id, seeds: Int32Array.from(seeds), kind, measure, fewest,
+                              census: kind === 2 ? censusText : null});
 }
 
 // The order's choices: as listed, the most and the least of each measure,
@@ -658,16 +670,19 @@ const FAVOURITES_KEY = 'vorlune.favourites';
 const favourites = new Map();  // seed -> note, in the order starred
 
 function favouritesText() {
-  let text = "# Vorlune: one seed a line, a note after '#'\n";
-  for (const [seed, note] of favourites) text += note ? `${seed}  # ${note}\n` : `${seed}\n`;
-  return text;
+  engine._vl_list_clear();
+  for (const [seed, note] of favourites)
+    withEngineString(engine, note, (at, length) => engine._vl_list_add(seed, at, length));
+  return engine.UTF8ToString(engine._vl_list_text());
 }
 
 // Adds the seeds of a list's text that are not favourites yet; throws an
 // Error saying what is wrong with it (nothing added then).
 function addFavourites(text) {
   const count = withEngineString(engine, text, (at, length) => engine._vl_seed_list(at, length));
-  if (count < 0) throw new Error(T.badFavourites(engine.UTF8ToString(engine._vl_error())));
+  if (count < 0)
+    throw new Error(T.badFavourites(engine._vl_error_list_line(), Math.max(0, engine._vl_error_list_kind()),
+                                    engine.UTF8ToString(engine._vl_error_text())));
   for (let i = 0; i < count; ++i) {
     const seed = engine._vl_seed_list_seed(i);
     if (!favourites.has(seed)) favourites.set(seed, engine.UTF8ToString(engine._vl_seed_list_note(i)));
@@ -849,22 +864,18 @@ $('wall-scroll').addEventListener('input', (e) => scrollWall(Number(e.target.val
 $('wall-all').onclick = () => showAllWorlds(wall.selected ?? shownSeed);
 // The results as the tool's CSV: `find --shape` over them, in the wall's
 // order.
+// Written in the helper: a million rows take seconds.
 $('wall-save').onclick = () => {
-  if (!wall.seeds) return;
+  if (!wall.seeds || !search.state) return;
+  $('wall-save').disabled = true;
+  helperAnswers.csv = ({bytes}) => {
+    $('wall-save').disabled = false;
+    download(new Blob([bytes], {type: 'text/csv'}), 'found.csv');
+  };
   // The rows are those of the search that found them, whatever was tried
   // since.
-  if (search.state) startRequest(engine, search.state.job.request);
-  const seeds = engine._malloc(4 * Math.max(1, wall.seeds.length));
-  const size = engine._malloc(4);
-  try {
-    engine.HEAP32.set(wall.seeds, seeds >> 2);
-    const at = engine._vl_found_csv(seeds, wall.seeds.length, size);
-    const text = engine.HEAPU8.slice(at, at + engine.HEAPU32[size >> 2]);
-    download(new Blob([text], {type: 'text/csv'}), 'found.csv');
-  } finally {
-    engine._free(seeds);
-    engine._free(size);
-  }
+  helperWorker().postMessage({type: 'csv', request: search.state.job.request,
+                              seeds: Int32Array.from(wall.seeds)});
 };
 function goTo() {
   try {

@@ -1,5 +1,5 @@
 // A worker of the page: thumbnails for the wall, a share of a search, the
-// order of a list, or timed maps (web/tests/bench.js).
+// order of a list, results as CSV, or timed maps (web/tests/bench.js).
 // Each worker has its own engine.
 'use strict';
 importScripts('engine.js', 'request.js');
@@ -72,6 +72,21 @@ onmessage = async (event) => {
     case 'order':
       postMessage(orderOf(message));
       break;
+    case 'csv': {  // the rows of `find --shape` for seeds a search found
+      startRequest(engine, message.request);
+      const seeds = engine._malloc(4 * Math.max(1, message.seeds.length));
+      const size = engine._malloc(4);
+      try {
+        engine.HEAP32.set(message.seeds, seeds >> 2);
+        const at = engine._vl_found_csv(seeds, message.seeds.length, size);
+        const bytes = engine.HEAPU8.slice(at, at + engine.HEAPU32[size >> 2]);
+        postMessage({type: 'csv', bytes}, [bytes.buffer]);
+      } finally {
+        engine._free(seeds);
+        engine._free(size);
+      }
+      break;
+    }
     case 'filter':
       postMessage({type: 'filter', error: startRequest(engine, message.job.request)});
       break;

@@ -262,7 +262,9 @@ describe('favourites', () => {
     fs.writeFileSync(bad, '5  # imported\nnot a seed\n');
     await (await page.$('#favourites-import')).uploadFile(bad);
     await page.waitForFunction(() => document.getElementById('error-box').open);
-    assert.match(await page.$eval('#error-text', (e) => e.textContent), /line 2/);
+    // In the page's language, with the line and its text.
+    assert.equal(await page.$eval('#error-text', (e) => e.textContent),
+                 "お気に入りのリストを読めません: 2 行目 'not a seed' はページ番号ではありません.");
     await page.click('#error-ok');
     const good = path.join(folder, 'good.txt');
     fs.writeFileSync(good, '5  # imported\n12345\n');
