@@ -49,6 +49,36 @@ struct FindTest : ::testing::Test {
   std::string Path(const std::string& name) const {
     return dir.path() + "/" + name;
   }
+
+  // `search` with `ranking` run as three shards, the second killed on the
+  // way and resumed, each with its output `name`-I.csv and checkpoint
+  // `name`-I.ckpt; then the merge of the checkpoints.
+  std::vector<std::string> ShardedAndMerged(
+      const std::vector<std::string>& search,
+      const std::vector<std::string>& ranking, const std::string& name,
+      CliRun& merged) {
+    std::vector<std::string> merge{"merge"};
+    for (int i = 0; i < 3; ++i) {
+      std::vector<std::string> shard = search;
+      const std::string part = Path(name + "-" + std::to_string(i));
+      std::filesystem::remove(part + ".csv");
+      std::filesystem::remove(part + ".ckpt");
+      shard.insert(shard.end(), ranking.begin(), ranking.end());
+      shard.insert(shard.end(),
+                   {"--shard", std::to_string(i) + "/3", "-o", part + ".csv",
+                    "--checkpoint", part + ".ckpt", "--block-seeds", "50",
+                    "--checkpoint-ms", "0"});
+      if (i == 1) {
+        std::vector<std::string> stopped = shard;
+        stopped.insert(stopped.end(), {"--signal-after", "6:9"});
+        EXPECT_EQ(Cli(stopped).exitCode, 128 + 9);
+      }
+      EXPECT_EQ(Cli(shard).exitCode, 0);
+      merge.push_back(part + ".ckpt");
+    }
+    merged = Cli(merge);
+    return merge;
+  }
 };
 
 }  // namespace
@@ -1042,23 +1072,9 @@ TEST_F(FindTest, NearestEqualsSortingEveryDistance) {
   }
 
   // Shards, one of them interrupted and resumed, merge into the answer.
-  std::vector<std::string> merge{"merge"};
-  for (int i = 0; i < 3; ++i) {
-    std::vector<std::string> shard = search;
-    const std::string name = Path("part-" + std::to_string(i));
-    shard.insert(shard.end(),
-                 {"--nearest", K, "--shard", std::to_string(i) + "/3", "-o",
-                  name + ".csv", "--checkpoint", name + ".ckpt",
-                  "--block-seeds", "50", "--checkpoint-ms", "0"});
-    if (i == 1) {
-      std::vector<std::string> stopped = shard;
-      stopped.insert(stopped.end(), {"--signal-after", "6:9"});
-      EXPECT_EQ(Cli(stopped).exitCode, 128 + 9);
-    }
-    EXPECT_EQ(Cli(shard).exitCode, 0);
-    merge.push_back(name + ".ckpt");
-  }
-  const CliRun merged = Cli(merge);
+  CliRun merged;
+  const std::vector<std::string> merge =
+      ShardedAndMerged(search, {"--nearest", K}, "part", merged);
   EXPECT_EQ(merged.exitCode, 0) << merged.err;
   EXPECT_EQ(merged.out, nearest(k, 6144));
 
@@ -1183,26 +1199,8 @@ TEST_F(FindTest, TopEqualsRankingEveryStatsRow) {
   for (const auto& [search, expected] :
        {std::pair{onRange, ranked(range, 6, true, 40)},
         std::pair{onList, ranked(list, 6, true, 40)}}) {
-    std::vector<std::string> merge{"merge"};
-    for (int i = 0; i < 3; ++i) {
-      std::vector<std::string> shard = search;
-      const std::string name = Path("top-" + std::to_string(i));
-      std::filesystem::remove(name + ".csv");
-      std::filesystem::remove(name + ".ckpt");
-      shard.insert(
-          shard.end(),
-          {"--top", "40", "--by=-desert", "--shard", std::to_string(i) + "/3",
-           "-o", name + ".csv", "--checkpoint", name + ".ckpt", "--block-seeds",
-           "50", "--checkpoint-ms", "0"});
-      if (i == 1) {
-        std::vector<std::string> stopped = shard;
-        stopped.insert(stopped.end(), {"--signal-after", "6:9"});
-        EXPECT_EQ(Cli(stopped).exitCode, 128 + 9);
-      }
-      EXPECT_EQ(Cli(shard).exitCode, 0);
-      merge.push_back(name + ".ckpt");
-    }
-    const CliRun merged = Cli(merge);
+    CliRun merged;
+    ShardedAndMerged(search, {"--top", "40", "--by=-desert"}, "top", merged);
     EXPECT_EQ(merged.exitCode, 0) << merged.err;
     EXPECT_EQ(merged.out, expected) << search.back();
   }
