@@ -129,6 +129,10 @@ TAtlasWindow::TAtlasWindow(TFavourites* favourites, QWidget* parent)
   wall_->ShowPosition(int64_t{0} - INT32_MIN);  // page 0
 }
 
+TAtlasWindow::~TAtlasWindow() {
+  if (sorting_) *sorting_ = true;
+}
+
 // The toolbar: what the wall shows, where it is, how large.
 void TAtlasWindow::MakeToolBar() {
   auto* bar = addToolBar(tr("表示"));

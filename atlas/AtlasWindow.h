@@ -40,6 +40,8 @@ class TAtlasWindow : public QMainWindow {
   enum TSource { AllWorlds, ListFile, Favourites, Results };
 
   explicit TAtlasWindow(TFavourites* favourites, QWidget* parent = nullptr);
+  // A sort still running is given up.
+  ~TAtlasWindow() override;
 
   void ShowSource(TSource source);
   // Reads the list in the background, with progress in the status bar and
