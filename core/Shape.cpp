@@ -9,37 +9,43 @@
 
 namespace {
 
-// Pieces of land or sea as runs of like cells down a column, each a mask
-// of the column's word, joined with the runs they touch in the column
-// before: a few hundred runs instead of 6144 cells.
+// The land as runs of land cells down a column, each a mask of the
+// column's word, joined with the runs they touch in the column before: a
+// few hundred runs instead of 6144 cells. Joined twice: as 4-neighbours
+// (the islands) and as 8-neighbours, diagonals too (for the lakes).
 struct TRuns {
   static constexpr int kMost = MapWidth * MapHeight / 2 + MapWidth;
   uint64_t Mask[kMost];
-  int16_t Parent[kMost];
+  int16_t Parent[kMost];   // by 4-neighbours
+  int16_t Parent8[kMost];  // by 8-neighbours
   int16_t Size[kMost];
-  bool Edge[kMost];
   int Count = 0;
 
   TRuns() {}  // the arrays are not cleared: each entry is written first
-  int Root(int i) {
-    while (Parent[i] != i) i = Parent[i] = Parent[Parent[i]];
+  static int Root(int16_t* parent, int i) {
+    while (parent[i] != i) i = parent[i] = parent[parent[i]];
     return i;
   }
-  // The root keeps the piece's cells and whether it touches the edge.
+  // The root keeps the piece's cells.
   void Join(int a, int b) {
-    a = Root(a);
-    b = Root(b);
+    a = Root(Parent, a);
+    b = Root(Parent, b);
     if (a == b) return;
     if (a > b) std::swap(a, b);
     Parent[b] = static_cast<int16_t>(a);
     Size[a] = static_cast<int16_t>(Size[a] + Size[b]);
-    Edge[a] = Edge[a] || Edge[b];
   }
-  // Adds the runs of `cells` (a column's land or sea within the region's
-  // rows), joining each with the runs of the column before [from, to)
-  // that it touches. Both lists run from the low bits up.
-  void AddColumn(uint64_t cells, bool edge, uint64_t edgeRows, int from,
-                 int to) {
+  void Join8(int a, int b) {
+    a = Root(Parent8, a);
+    b = Root(Parent8, b);
+    if (a != b) Parent8[std::max(a, b)] = static_cast<int16_t>(std::min(a, b));
+  }
+  // Adds the runs of `cells` (a column's land within the region's rows),
+  // joining each with the runs of the column before [from, to) that it
+  // touches, as 4-neighbours and/or as 8-neighbours. Both lists run from
+  // the low bits up.
+  template <bool Four, bool Eight>
+  void AddColumn(uint64_t cells, int from, int to) {
     int before = from;
     while (cells != 0) {
       // The lowest run: adding its lowest bit carries through it.
@@ -48,26 +54,47 @@ struct TRuns {
       cells ^= run;
       const int i = Count++;
       Mask[i] = run;
-      Parent[i] = static_cast<int16_t>(i);
+      Parent[i] = Parent8[i] = static_cast<int16_t>(i);
       Size[i] = static_cast<int16_t>(std::popcount(run));
-      Edge[i] = edge || (run & edgeRows) != 0;
       // Runs of the column before that end below this one's top touch
-      // nothing after it; the last one checked may touch the next run too.
+      // nothing after it, not even by a corner (the next run starts two
+      // rows up at least); the last one checked may touch the next run.
       const int top = 63 - std::countl_zero(run);
+      const uint64_t corners = run | run << 1 | run >> 1;
       for (; before < to; ++before) {
-        if (Mask[before] & run) Join(before, i);
+        if (Four && (Mask[before] & run)) Join(before, i);
+        if (Eight && (Mask[before] & corners)) Join8(before, i);
         if (63 - std::countl_zero(Mask[before]) > top) break;
       }
     }
   }
 };
 
+// Gray's bit quads of the land of two neighbouring columns (u left, v
+// right): the 2 x 2 squares of cells, rows above and below the word being
+// sea, with one land cell (q1), three (q3), and two on a diagonal (qd).
+void AddQuads(uint64_t u, uint64_t v, int& q1, int& q3, int& qd) {
+  // A square whose lower row is y (1 ... 63): a, c above; b, d below.
+  const uint64_t a = u << 1, b = u, c = v << 1, d = v;
+  const uint64_t s1 = a ^ b, c1 = a & b, s2 = c ^ d, c2 = c & d;
+  const uint64_t ones = s1 ^ s2, carry = s1 & s2;
+  const uint64_t twos = c1 ^ c2 ^ carry,
+                 fours = (c1 & c2) | ((c1 ^ c2) & carry);
+  const uint64_t inner = ~uint64_t{1};
+  q1 += std::popcount(ones & ~twos & ~fours & inner);
+  q3 += std::popcount(ones & twos & ~fours & inner);
+  qd += std::popcount(((a & d & ~b & ~c) | (b & c & ~a & ~d)) & inner);
+  // The squares over the top row and under the bottom one.
+  q1 += ((u ^ v) & 1) + ((u ^ v) >> 63);
+}
+
 TShape ShapeOfMask(const TSeaMask& isSea, const TRegion& r, unsigned parts) {
   const uint64_t rows = (~uint64_t{0} >> (63 - r.Y1)) & (~uint64_t{0} << r.Y0);
-  const uint64_t edgeRows = (uint64_t{1} << r.Y0) | (uint64_t{1} << r.Y1);
   TShape shape;
-  TRuns land, sea;  // only the first Count entries are ever read
-  int landFrom = 0, seaFrom = 0;
+  TRuns land;  // only the first Count entries are ever read
+  int landFrom = 0;
+  int q1 = 0, q3 = 0, qd = 0;
+  uint64_t before = 0;  // the land of the column before, none left of X0
   for (int x = r.X0; x <= r.X1; ++x) {
     const uint64_t water = isSea[x] & rows;
     const uint64_t ground = ~isSea[x] & rows;
@@ -78,21 +105,40 @@ TShape ShapeOfMask(const TSeaMask& isSea, const TRegion& r, unsigned parts) {
       shape.Coast +=
           std::popcount(ground & ((water << 1) | (water >> 1) | left | right));
     }
-    const bool edge = x == r.X0 || x == r.X1;
-    const int landTo = land.Count, seaTo = sea.Count;
-    if (parts & spLand)
-      land.AddColumn(ground, edge, edgeRows, landFrom, landTo);
-    if (parts & spSea) sea.AddColumn(water, edge, edgeRows, seaFrom, seaTo);
-    landFrom = landTo;
-    seaFrom = seaTo;
-  }
-  for (int i = 0; i < land.Count; ++i)
-    if (land.Parent[i] == i) {
-      ++shape.Islands;
-      shape.LargestLand = std::max<int>(shape.LargestLand, land.Size[i]);
+    const int landTo = land.Count;
+    switch (parts & (spLand | spSea)) {
+      case spLand:
+        land.AddColumn<true, false>(ground, landFrom, landTo);
+        break;
+      case spSea:
+        land.AddColumn<false, true>(ground, landFrom, landTo);
+        break;
+      case spLand | spSea:
+        land.AddColumn<true, true>(ground, landFrom, landTo);
+        break;
+      default:
+        break;
     }
-  for (int i = 0; i < sea.Count; ++i)
-    shape.Lakes += sea.Parent[i] == i && !sea.Edge[i];
+    if (parts & spSea) AddQuads(before, ground, q1, q3, qd);
+    landFrom = landTo;
+    before = ground;
+  }
+  if (parts & spLand)
+    for (int i = 0; i < land.Count; ++i)
+      if (land.Parent[i] == i) {
+        ++shape.Islands;
+        shape.LargestLand = std::max<int>(shape.LargestLand, land.Size[i]);
+      }
+  if (parts & spSea) {
+    // The lakes are the holes of the land taken with its diagonals, the
+    // world's border being sea: the pieces of that land less its Euler
+    // number, (q1 - q3 - 2 qd) / 4 over every square, the column right of
+    // the region (sea) too.
+    AddQuads(before, 0, q1, q3, qd);
+    int pieces = 0;
+    for (int i = 0; i < land.Count; ++i) pieces += land.Parent8[i] == i;
+    shape.Lakes = pieces - (q1 - q3 - 2 * qd) / 4;
+  }
   return shape;
 }
 
