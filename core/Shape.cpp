@@ -85,7 +85,7 @@ void AddQuads(uint64_t u, uint64_t v, int& q1, int& q3, int& qd) {
   q3 += std::popcount(ones & twos & ~fours & inner);
   qd += std::popcount(((a & d & ~b & ~c) | (b & c & ~a & ~d)) & inner);
   // The squares over the top row and under the bottom one.
-  q1 += ((u ^ v) & 1) + ((u ^ v) >> 63);
+  q1 += static_cast<int>(((u ^ v) & 1) + ((u ^ v) >> 63));
 }
 
 TShape ShapeOfMask(const TSeaMask& isSea, const TRegion& r, unsigned parts) {
