@@ -301,10 +301,14 @@ $('save-bmp').onclick = () => {
   $('save-dialog').close();
   download(new Blob([bmpOf(shownSeed)], {type: 'image/bmp'}), `vorlune_${shownSeed}.bmp`);
 };
+// Encoded at once, not in toBlob's later callback, so that the download
+// starts within the click: a browser may hold back a second download
+// that comes after it (a CI run once saw the BMP saved and the PNG never).
 $('save-png').onclick = () => {
   $('save-dialog').close();
-  const seed = shownSeed;
-  $('map').toBlob((blob) => download(blob, `vorlune_${seed}.png`), 'image/png');
+  const data = atob($('map').toDataURL('image/png').split(',')[1]);
+  download(new Blob([Uint8Array.from(data, (c) => c.charCodeAt(0))], {type: 'image/png'}),
+           `vorlune_${shownSeed}.png`);
 };
 $('copy-link').onclick = async () => {
   const link = location.href.split('#')[0] + `#seed=${shownSeed}`;

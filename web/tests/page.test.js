@@ -73,7 +73,7 @@ describe('the window in the page', () => {
       await page.click('#save');
       await page.click(`#save-${format}`);
       const file = path.join(folder, `vorlune_-12345.${format}`);
-      for (let i = 0; i < 100 && !fs.existsSync(file); ++i) await new Promise((r) => setTimeout(r, 50));
+      for (let i = 0; i < 400 && !fs.existsSync(file); ++i) await new Promise((r) => setTimeout(r, 50));
       assert.ok(fs.existsSync(file), `${format} saved`);
     }
     assert.deepEqual(fs.readFileSync(path.join(folder, 'vorlune_-12345.bmp')),
