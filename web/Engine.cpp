@@ -431,6 +431,12 @@ EMSCRIPTEN_KEEPALIVE int vl_census_whole() {
 EMSCRIPTEN_KEEPALIVE const double* vl_order_keys(const int32_t* seeds,
                                                  uint32_t count, int kind,
                                                  int measure, int fewest) {
+  if (kind < TListOrder::Listed || kind > TListOrder::ByRarity ||
+      measure < 0 || measure >= MeasureCount) {
+    error = "no such order";
+    errorFault = -1;
+    return nullptr;
+  }
   const TListOrder order{static_cast<TListOrder::TKind>(kind), measure,
                          fewest != 0};
   try {
@@ -441,9 +447,9 @@ EMSCRIPTEN_KEEPALIVE const double* vl_order_keys(const int32_t* seeds,
     return nullptr;
   }
 }
-EMSCRIPTEN_KEEPALIVE const uint32_t* vl_positions_by_key(const double* keys,
+EMSCRIPTEN_KEEPALIVE const uint32_t* vl_positions_by_key(const double* given,
                                                          uint32_t count) {
-  positions = PositionsByKey({keys, count});
+  positions = PositionsByKey({given, count});
   return positions.data();
 }
 
