@@ -93,9 +93,10 @@ void TCompareView::Redraw() {
   }
   if (!first_) return;
   const int32_t a = *first_, b = second_.value_or(*first_);
+  const int asked = ++asked_;  // only the last asked is drawn
   QtConcurrent::run(MakePair, a, b, ViewPalette())
-      .then(this, [this, a, b](TPair pair) {
-        if (first_ != a || second_.value_or(*first_) != b) return;  // stale
+      .then(this, [this, asked](TPair pair) {
+        if (asked != asked_) return;
         for (int i = 0; i < 2; ++i) {
           cells_[i] = pair.Cells[i];
           maps_[i]->setPixmap(QPixmap::fromImage(InViewColors(cells_[i]).scaled(

@@ -39,6 +39,7 @@ class TCompareView : public QWidget {
 
   std::optional<int32_t> first_, second_;
   std::optional<int> distance_;
+  int asked_ = 0;    // drawings asked for so far: the last is shown
   QImage cells_[2];  // each world a pixel a cell, indexed by class
   QImage difference_;
   QLabel* titles_[2];

@@ -290,9 +290,12 @@ TDetailView::TDetailView(TFavourites* favourites, QWidget* parent)
 
 void TDetailView::ShowSeed(int32_t seed) {
   seed_ = seed;
+  // Only the last asked is shown: an earlier one for the same seed may
+  // still come, in the palette before.
+  const int asked = ++asked_;
   QtConcurrent::run(MakeWorld, seed, ViewPalette())
-      .then(this, [this, seed](TWorld world) {
-        if (seed_ != seed) return;  // not the last asked
+      .then(this, [this, seed, asked](TWorld world) {
+        if (asked != asked_) return;
         cells_ = world.Cells;
         Show(seed, world.Stats, world.Picture);
       });

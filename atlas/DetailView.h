@@ -96,7 +96,8 @@ class TDetailView : public QWidget {
   std::optional<int32_t> seed_;
   std::optional<TMapStats> stats_;
   QImage picture_;
-  QImage cells_;  // a pixel a cell, indexed by class
+  QImage cells_;   // a pixel a cell, indexed by class
+  int asked_ = 0;  // worlds asked for so far: the last is shown
   QLabel* title_;
   QLabel* map_;
   QComboBox* scale_;

@@ -431,8 +431,8 @@ EMSCRIPTEN_KEEPALIVE int vl_census_whole() {
 EMSCRIPTEN_KEEPALIVE const double* vl_order_keys(const int32_t* seeds,
                                                  uint32_t count, int kind,
                                                  int measure, int fewest) {
-  if (kind < TListOrder::Listed || kind > TListOrder::ByRarity ||
-      measure < 0 || measure >= MeasureCount) {
+  if (kind < TListOrder::Listed || kind > TListOrder::ByRarity || measure < 0 ||
+      measure >= MeasureCount) {
     error = "no such order";
     errorFault = -1;
     return nullptr;
