@@ -741,14 +741,16 @@ class AtlasTest : public QObject {
       window.ShowSource(TAtlasWindow::Favourites);
       window.findChild<QAction*>("colourBlind")->trigger();
       QCOMPARE(ViewPalette(), TPalette::ColourBlind);
-      QSignalSpy shown(window.Detail(), &TDetailView::Shown);
+      // The detail drawn again in the new colours (until then, a census
+      // read meanwhile may show the world once more as it was).
       window.Detail()->ShowSeed(2259388);
-      QTRY_VERIFY(shown.count() > 0);
-      const QImage picture = window.Detail()->Map()->pixmap().toImage();
+      const auto pixelOf = [&](QPoint cell) {
+        return QColor(window.Detail()->Map()->pixmap().toImage().pixel(
+            cell * 6 + QPoint(2, 2)));
+      };
       for (const QPoint cell : {QPoint(0, 0), QPoint(50, 30), QPoint(95, 63)}) {
         const TColor c = ColourBlindColors[classAt(cell)];
-        QCOMPARE(QColor(picture.pixel(cell * 6 + QPoint(2, 2))),
-                 QColor(c.R, c.G, c.B));
+        QTRY_COMPARE(pixelOf(cell), QColor(c.R, c.G, c.B));
       }
       QCOMPARE(window.SaveContactSheet(Path("cb.png")).result(), QString());
       const QImage sheet(Path("cb.png"));
