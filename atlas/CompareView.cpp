@@ -97,7 +97,7 @@ void TCompareView::Redraw() {
   QtConcurrent::run(MakePair, a, b, ViewPalette())
       .then(this, [this, asked](TPair pair) {
         if (asked != asked_) return;
-        for (int i = 0; i < 2; ++i) {
+        for (int i = 0; i < (second_ ? 2 : 1); ++i) {
           cells_[i] = pair.Cells[i];
           maps_[i]->setPixmap(QPixmap::fromImage(InViewColors(cells_[i]).scaled(
               MapWidth * kSide, MapHeight * kSide, Qt::IgnoreAspectRatio,

@@ -110,6 +110,15 @@ QString PanelError(const TAtlasWindow& window) {
 // (A background job's continuation may run at once when the job is done
 // before it is attached: signals are counted, not waited for.)
 
+// The pointer moved over cell `cell` of a map drawn 6 pixels a cell.
+void PointAtCell(QWidget* map, QPoint cell,
+                 Qt::MouseButtons held = Qt::NoButton) {
+  const QPointF at(cell.x() * 6 + 2, cell.y() * 6 + 2);
+  QMouseEvent move(QEvent::MouseMove, at, map->mapToGlobal(at), Qt::NoButton,
+                   held, Qt::NoModifier);
+  QCoreApplication::sendEvent(map, &move);
+}
+
 bool Finishes(TSearchRunner& runner) {
   QSignalSpy finished(&runner, &TSearchRunner::Finished);
   return !runner.Running() || finished.wait(60000);
@@ -449,11 +458,7 @@ class AtlasTest : public QObject {
     auto* cell = detail.findChild<QLabel*>("cell");
     for (const QPoint at :
          {QPoint(0, 0), QPoint(10, 5), QPoint(95, 63), QPoint(47, 31)}) {
-      QMouseEvent move(QEvent::MouseMove,
-                       QPointF(at.x() * 6 + 2, at.y() * 6 + 4),
-                       picture->mapToGlobal(QPointF(0, 0)), Qt::NoButton,
-                       Qt::NoButton, Qt::NoModifier);
-      QCoreApplication::sendEvent(picture, &move);
+      PointAtCell(picture, at);
       QCOMPARE(cell->text(),
                QString("x %1, y %2: %3")
                    .arg(at.x())
@@ -710,11 +715,7 @@ class AtlasTest : public QObject {
     auto* overlay = compare->findChild<QLabel*>("difference");
     auto* cell = compare->findChild<QLabel*>("cell");
     for (const QPoint at : {QPoint(0, 0), QPoint(95, 63), QPoint(40, 20)}) {
-      QMouseEvent move(QEvent::MouseMove,
-                       QPointF(at.x() * 6 + 2, at.y() * 6 + 2),
-                       overlay->mapToGlobal(QPointF(0, 0)), Qt::NoButton,
-                       Qt::NoButton, Qt::NoModifier);
-      QCoreApplication::sendEvent(overlay, &move);
+      PointAtCell(overlay, at);
       QCOMPARE(cell->text(),
                QString("x %1, y %2: %3 / %4")
                    .arg(at.x())
@@ -1001,10 +1002,7 @@ class AtlasTest : public QObject {
     QLabel* map = window.Detail()->Map();
     const auto cell = [](int x, int y) { return QPoint(x * 6 + 2, y * 6 + 2); };
     QTest::mousePress(map, Qt::LeftButton, {}, cell(10, 12));
-    QMouseEvent move(QEvent::MouseMove, cell(2, 3),
-                     map->mapToGlobal(cell(2, 3)), Qt::NoButton, Qt::LeftButton,
-                     Qt::NoModifier);
-    QCoreApplication::sendEvent(map, &move);
+    PointAtCell(map, {2, 3}, Qt::LeftButton);
     QTest::mouseRelease(map, Qt::LeftButton, {}, cell(2, 3));
     auto* bounds = window.findChild<QTableWidget*>();
     QCOMPARE(bounds->item(0, 3)->text(), QString("2..10,3..12"));

@@ -11,6 +11,7 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -433,8 +434,7 @@ EMSCRIPTEN_KEEPALIVE const double* vl_order_keys(const int32_t* seeds,
                                                  int measure, int fewest) {
   if (kind < TListOrder::Listed || kind > TListOrder::ByRarity || measure < 0 ||
       measure >= MeasureCount) {
-    error = "no such order";
-    errorFault = -1;
+    Failed(std::invalid_argument("no such order"));
     return nullptr;
   }
   const TListOrder order{static_cast<TListOrder::TKind>(kind), measure,

@@ -28,6 +28,23 @@ function toolPixels(seed) {
   return ppm.subarray(ppm.length - 576 * 384 * 3);
 }
 
+// A new folder that the page's downloads go to from now on.
+async function downloadsTo() {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'vorlune-web-'));
+  const session = await page.target().createCDPSession();
+  await session.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: folder});
+  return folder;
+}
+
+// The path of the download `name` in `folder`, once the browser has
+// written it (within 20 s).
+async function downloaded(folder, name) {
+  const file = path.join(folder, name);
+  for (let i = 0; i < 400 && !fs.existsSync(file); ++i) await new Promise((r) => setTimeout(r, 50));
+  assert.ok(fs.existsSync(file), `${name} saved`);
+  return file;
+}
+
 // Types a seed text into the page box and presses a button; the error box's
 // text, or null.
 async function press(button, text) {
@@ -65,16 +82,12 @@ describe('the window in the page', () => {
   });
 
   test('"保存..." saves the window\'s BMP byte for byte, and a PNG', async () => {
-    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'vorlune-web-'));
-    const session = await page.target().createCDPSession();
-    await session.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: folder});
+    const folder = await downloadsTo();
     assert.equal(await press('generate', '-12345'), null);
     for (const format of ['bmp', 'png']) {
       await page.click('#save');
       await page.click(`#save-${format}`);
-      const file = path.join(folder, `vorlune_-12345.${format}`);
-      for (let i = 0; i < 400 && !fs.existsSync(file); ++i) await new Promise((r) => setTimeout(r, 50));
-      assert.ok(fs.existsSync(file), `${format} saved`);
+      await downloaded(folder, `vorlune_-12345.${format}`);
     }
     assert.deepEqual(fs.readFileSync(path.join(folder, 'vorlune_-12345.bmp')),
                      tool('render', '-o', '-', '--', '-12345'));
@@ -239,12 +252,9 @@ describe('favourites', () => {
     assert.equal(await page.$eval('#detail-star', (b) => b.getAttribute('aria-pressed')), 'true');
     const expected = "# Vorlune: one seed a line, a note after '#'\n12345  # twin deserts\n-7\n";
 
-    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'vorlune-web-'));
-    const session = await page.target().createCDPSession();
-    await session.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: folder});
+    const folder = await downloadsTo();
     await page.click('#favourites-export');
-    const exported = path.join(folder, 'favourites.txt');
-    for (let i = 0; i < 200 && !fs.existsSync(exported); ++i) await new Promise((r) => setTimeout(r, 50));
+    const exported = await downloaded(folder, 'favourites.txt');
     assert.equal(fs.readFileSync(exported, 'utf8'), expected);
     assert.deepEqual(String(tool('stats', '--seeds-from', exported)).trim().split('\n').slice(1)
       .map((line) => Number(line.split(',')[0])), [12345, -7]);
@@ -274,8 +284,7 @@ describe('favourites', () => {
     assert.deepEqual(await page.evaluate(() => window.vorlune.wallSeeds()), [12345, -7, 5]);
     // Shown off: the listed worlds on one PNG, each thumbnail at its place.
     await page.click('#wall-sheet');
-    const sheet = path.join(folder, 'worlds.png');
-    for (let i = 0; i < 200 && !fs.existsSync(sheet); ++i) await new Promise((r) => setTimeout(r, 50));
+    const sheet = await downloaded(folder, 'worlds.png');
     const png = fs.readFileSync(sheet);
     assert.equal(png.subarray(1, 4).toString(), 'PNG');
     assert.deepEqual([png.readUInt32BE(16), png.readUInt32BE(20)], [3 * 112, 1 * 112]);
@@ -397,13 +406,9 @@ async function runSearch(fields, likeness = 'none', keep = 'within') {
 
 // The results saved from the wall ("結果を CSV で保存"), as text.
 async function savedResults() {
-  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'vorlune-web-'));
-  const session = await page.target().createCDPSession();
-  await session.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: folder});
+  const folder = await downloadsTo();
   await page.click('#wall-save');
-  const saved = path.join(folder, 'found.csv');
-  for (let i = 0; i < 200 && !fs.existsSync(saved); ++i) await new Promise((r) => setTimeout(r, 50));
-  const text = fs.readFileSync(saved, 'utf8');
+  const text = fs.readFileSync(await downloaded(folder, 'found.csv'), 'utf8');
   fs.rmSync(folder, {recursive: true});
   return text;
 }
@@ -448,8 +453,7 @@ describe('search in workers', () => {
     const session = await page.target().createCDPSession();
     await session.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: folder});
     await page.click('#sketch-save');
-    const saved = path.join(folder, 'sketch.png');
-    for (let i = 0; i < 100 && !fs.existsSync(saved); ++i) await new Promise((r) => setTimeout(r, 50));
+    const saved = await downloaded(folder, 'sketch.png');
     const again = toolRows('2259388..2259390', '--shape-of', saved, '--within', '0').map((r) => Number(r[0]));
     assert.deepEqual(again, [2259388]);
     fs.rmSync(folder, {recursive: true});
