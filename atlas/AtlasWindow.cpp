@@ -274,7 +274,7 @@ QFuture<QString> TAtlasWindow::SaveResults(const QString& path) {
                   wall_->List().DistanceAt(static_cast<int64_t>(i))};
   QFuture<QString> saved = SaveInBackground(
       path, [found = std::move(found)] { return FoundCsv(found); });
-  saved.then(this, [this, path](const QString& message) {
+  WhenDone(this, saved, [this, path](const QString& message) {
     if (!message.isEmpty()) {
       statusBar()->clearMessage();
       Fail(message);
@@ -357,7 +357,7 @@ void TAtlasWindow::MakeMenus() {
         this, tr("お気に入りを書き出す"), "favourites.txt",
         tr("シードリスト (*.txt)"));
     if (path.isEmpty()) return;
-    favourites_->Export(path).then(this, [this](const QString& message) {
+    WhenDone(this, favourites_->Export(path), [this](const QString& message) {
       if (!message.isEmpty()) Fail(message);
     });
   });
@@ -381,7 +381,7 @@ void TAtlasWindow::MakeMenus() {
     const QString path = QFileDialog::getSaveFileName(
         this, tr("一覧を画像で保存"), "worlds.png", tr("PNG 画像 (*.png)"));
     if (!path.isEmpty())
-      SaveContactSheet(path).then(this, [this](const QString& message) {
+      WhenDone(this, SaveContactSheet(path), [this](const QString& message) {
         if (!message.isEmpty()) Fail(message);
       });
   });
@@ -492,24 +492,26 @@ void TAtlasWindow::Sort() {
           });
   ticker->start(200);
   const auto threads = static_cast<unsigned>(QThread::idealThreadCount());
-  QtConcurrent::run(
+  const auto sorted = QtConcurrent::run(
       [list = listed_, order = order_, census, threads, stop, done] {
         return ListOrderOf(list.Seeds(), order, census.get(), threads,
                            [&](size_t n) {
                              *done = n;
                              return !*stop;
                            });
-      })
-      .then(this, [this, stop, ticker,
-                   what](std::optional<std::vector<uint32_t>> positions) {
-        ticker->deleteLater();
-        if (*stop || !positions) return;  // another list or order took over
-        sorting_.reset();
-        wall_->SetList(listed_.Picked(*positions), false);
-        if (wall_->List().Count() > 0) wall_->ShowPosition(0);
-        statusBar()->showMessage(tr("並べ替えました: %1").arg(what), 5000);
-        emit Sorted();
       });
+  WhenDone(this, sorted,
+           [this, stop, ticker,
+            what](std::optional<std::vector<uint32_t>> positions) {
+             ticker->deleteLater();
+             if (*stop || !positions)
+               return;  // another list or order took over
+             sorting_.reset();
+             wall_->SetList(listed_.Picked(*positions), false);
+             if (wall_->List().Count() > 0) wall_->ShowPosition(0);
+             statusBar()->showMessage(tr("並べ替えました: %1").arg(what), 5000);
+             emit Sorted();
+           });
 }
 
 // The world first in the comparison; the next chosen on the wall is second.
@@ -549,12 +551,13 @@ void TAtlasWindow::OpenSeedList(const QString& path) {
   stop_->setEnabled(true);
   progress_->setValue(0);
   listProgress_->start();
-  QtConcurrent::run([path, load] {
+  const auto reading = QtConcurrent::run([path, load] {
     return ReadSeeds(path, [load](int64_t bytes) {
       load->Bytes = bytes;
       return !load->Cancel;
     });
-  }).then(this, [this, load, path](TSeedListRead read) {
+  });
+  WhenDone(this, reading, [this, load, path](TSeedListRead read) {
     if (load != listLoad_) return;  // another list took its place
     listLoad_.reset();
     listProgress_->stop();

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "atlas/DetailView.h"
+#include "atlas/Files.h"
 #include "atlas/ViewPalette.h"
 #include "core/GenMap.h"
 #include "core/Sketch.h"
@@ -94,8 +95,9 @@ void TCompareView::Redraw() {
   if (!first_) return;
   const int32_t a = *first_, b = second_.value_or(*first_);
   const int asked = ++asked_;  // only the last asked is drawn
-  QtConcurrent::run(MakePair, a, b, ViewPalette())
-      .then(this, [this, asked](TPair pair) {
+  WhenDone(
+      this, QtConcurrent::run(MakePair, a, b, ViewPalette()),
+      [this, asked](TPair pair) {
         if (asked != asked_) return;
         for (int i = 0; i < (second_ ? 2 : 1); ++i) {
           cells_[i] = pair.Cells[i];

@@ -276,16 +276,17 @@ TDetailView::TDetailView(TFavourites* favourites, QWidget* parent)
   });
   connect(favourites_, &TFavourites::Changed, this, &TDetailView::UpdateStar);
 
-  QtConcurrent::run(AtlasCensus).then(this, [this](std::optional<TCensus> c) {
-    if (!c) {
-      rarity_->setText(
-          tr("世界の統計 (census) のファイルがないため、珍しさは出せません"));
-      return;
-    }
-    census_ = std::make_shared<const TCensus>(std::move(*c));
-    if (seed_ && stats_) Show(*seed_, *stats_, picture_);
-    emit CensusRead();
-  });
+  WhenDone(
+      this, QtConcurrent::run(AtlasCensus), [this](std::optional<TCensus> c) {
+        if (!c) {
+          rarity_->setText(tr(
+              "世界の統計 (census) のファイルがないため、珍しさは出せません"));
+          return;
+        }
+        census_ = std::make_shared<const TCensus>(std::move(*c));
+        if (seed_ && stats_) Show(*seed_, *stats_, picture_);
+        emit CensusRead();
+      });
 }
 
 void TDetailView::ShowSeed(int32_t seed) {
@@ -293,12 +294,12 @@ void TDetailView::ShowSeed(int32_t seed) {
   // Only the last asked is shown: an earlier one for the same seed may
   // still come, in the palette before.
   const int asked = ++asked_;
-  QtConcurrent::run(MakeWorld, seed, ViewPalette())
-      .then(this, [this, seed, asked](TWorld world) {
-        if (asked != asked_) return;
-        cells_ = world.Cells;
-        Show(seed, world.Stats, world.Picture);
-      });
+  WhenDone(this, QtConcurrent::run(MakeWorld, seed, ViewPalette()),
+           [this, seed, asked](TWorld world) {
+             if (asked != asked_) return;
+             cells_ = world.Cells;
+             Show(seed, world.Stats, world.Picture);
+           });
 }
 
 void TDetailView::Show(int32_t seed, const TMapStats& stats,
@@ -452,7 +453,7 @@ void TDetailView::AskToSave() {
   if (!path.endsWith(".png", Qt::CaseInsensitive) &&
       !path.endsWith(".bmp", Qt::CaseInsensitive))
     path += ".png";
-  SaveAs(path).then(this, [this](const QString& message) {
+  WhenDone(this, SaveAs(path), [this](const QString& message) {
     if (!message.isEmpty())
       QMessageBox::critical(this, QApplication::applicationDisplayName(),
                             message);

@@ -176,7 +176,7 @@ void TFavourites::Save() {
   lastSave_ = SaveInBackground(path_, [seeds = seeds_, notes = notes_] {
     return FavouritesText(seeds, notes);
   });
-  lastSave_.then(this, [this](const QString& message) {
+  WhenDone(this, lastSave_, [this](const QString& message) {
     if (!message.isEmpty()) emit SaveFailed(message);
   });
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QFuture>
+#include <QFutureWatcher>
+#include <QObject>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -12,3 +14,18 @@
 // the main window's, or nothing when the file was written.
 QFuture<QString> SaveInBackground(const QString& path,
                                   std::function<std::vector<uint8_t>()> make);
+
+// Hands the result of `future` to `done` on `owner`'s thread once it is
+// there, unless `owner` is gone by then. (QFuture::then with a context
+// object, in the Qt of Debian 12, still posts to a context destroyed
+// meanwhile: a window closed while a world was being made crashed.)
+template <class T, class Done>
+void WhenDone(QObject* owner, const QFuture<T>& future, Done done) {
+  auto* watcher = new QFutureWatcher<T>(owner);
+  QObject::connect(watcher, &QFutureWatcherBase::finished, owner,
+                   [watcher, done = std::move(done)]() mutable {
+                     watcher->deleteLater();
+                     done(watcher->result());
+                   });
+  watcher->setFuture(future);
+}

@@ -123,9 +123,10 @@ TSketchPanel::TSketchPanel(QWidget* parent) : QWidget(parent) {
     const QString path = QFileDialog::getSaveFileName(
         this, tr("スケッチを保存"), "sketch.png", tr("PNG 画像 (*.png)"));
     if (path.isEmpty()) return;
-    SaveInBackground(path, [sketch = pad_->Sketch()] {
+    const auto saved = SaveInBackground(path, [sketch = pad_->Sketch()] {
       return EncodePng(SketchPicture(sketch));
-    }).then(this, [this](const QString& message) {
+    });
+    WhenDone(this, saved, [this](const QString& message) {
       if (!message.isEmpty()) emit Failed(message);
     });
   });

@@ -693,9 +693,11 @@ class AtlasTest : public QObject {
     TFavourites favourites(Path("f.txt"));
     TAtlasWindow window(&favourites);
     window.ShowSource(TAtlasWindow::AllWorlds);
+    // Waited for by its stats, not a signal: a job done before its
+    // continuation is attached shows the world at once.
     window.Wall()->ShowPosition(int64_t{12} - INT32_MIN);
-    QSignalSpy shownDetail(window.Detail(), &TDetailView::Shown);
-    QTRY_VERIFY(shownDetail.count() > 0);
+    QTRY_VERIFY(window.Detail()->Stats() &&
+                window.Detail()->Stats()->Seed == 12);
     window.findChild<QPushButton*>("compare")->click();
     TCompareView* compare = window.Compare();
     QVERIFY(compare->isVisible());
