@@ -220,6 +220,8 @@ struct TBatchClassifier::TLanes {
 };
 
 #ifdef VORLUNE_HAS_CLONES
+#include <immintrin.h>
+
 namespace {
 
 // The classification of many maps at once, one map to a lane of a vector:
@@ -443,6 +445,42 @@ void WriteBack(TLanes& lanes, int lane) {
   }
 }
 
+// WriteBack with AVX-512's byte masks: a column's 64 cells are one
+// register and its outcomes are two masks as they stand, so no bit is
+// turned into a byte. Passed, a draw cell's class is its code less 5 (low,
+// middle and high: plain, forest, mountain); failed, it is forest, forest
+// and plain, and plain for middle or high land whose second draw passes.
+__attribute__((target("arch=x86-64-v4"))) void WriteBackMasked(TLanes& lanes,
+                                                               int lane) {
+  static_assert(kDrawLow == 6 && kDrawMiddle == 7 && kDrawHigh == 8 &&
+                tcPlain == 1 && tcForest == 2 && tcMountain == 3);
+  static_assert(kClassOfDraws[0][0][0] == tcForest &&
+                kClassOfDraws[1][0][0] == tcMountain &&
+                kClassOfDraws[2][0][0] == tcForest);
+  const __m512i low = _mm512_set1_epi8(kDrawLow);
+  const __m512i middle = _mm512_set1_epi8(kDrawMiddle);
+  const __m512i five = _mm512_set1_epi8(kDrawLow - int{tcPlain});
+  TGenMap& map = *lanes.Maps[lane];
+  for (int x = 0; x < MapWidth; ++x) {
+    const __mmask64 passed = lanes.Masks[kFirst][x / 64][x % 64][lane];
+    const __mmask64 second = lanes.Masks[kSecond][x / 64][x % 64][lane];
+    const __m512i code = _mm512_loadu_si512(map.Terrain[x]);
+    const __mmask64 draws = _mm512_cmpge_epu8_mask(code, low);
+    const __mmask64 failed = draws & ~passed;
+    const __mmask64 upper = _mm512_cmpge_epu8_mask(code, middle);
+    const __mmask64 isMiddle = _mm512_cmpeq_epi8_mask(code, middle);
+    __m512i cls = _mm512_mask_sub_epi8(code, draws & passed, code, five);
+    cls = _mm512_mask_mov_epi8(cls, failed, _mm512_set1_epi8(tcForest));
+    cls = _mm512_mask_mov_epi8(cls, failed & isMiddle,
+                               _mm512_set1_epi8(tcMountain));
+    cls = _mm512_mask_mov_epi8(cls, failed & upper & second,
+                               _mm512_set1_epi8(tcPlain));
+    _mm512_storeu_si512(map.Terrain[x], cls);
+  }
+}
+
+// With the byte masks of AVX-512 (the x86-64-v4 clone) or without.
+template <bool Masked>
 void RunLanes(TLanes& lanes, int count) {
   for (int m = kDraws; m <= kHigh; ++m) TurnMasks(lanes, m);
   for (int i = 0; i < count; ++i) StreamKinds(lanes, i);
@@ -450,7 +488,12 @@ void RunLanes(TLanes& lanes, int count) {
   for (int i = 0; i < count; ++i) SpreadOutcomes(lanes, i);
   TurnMasks(lanes, kFirst);
   TurnMasks(lanes, kSecond);
-  for (int i = 0; i < count; ++i) WriteBack(lanes, i);
+  for (int i = 0; i < count; ++i) {
+    if constexpr (Masked)
+      WriteBackMasked(lanes, i);
+    else
+      WriteBack(lanes, i);
+  }
 }
 
 }  // namespace
@@ -491,7 +534,10 @@ void TBatchClassifier::Run() {
   TGenMap* const* maps = lanes_->Maps;
   if (inLanes_ && count_ >= kFewestInLanes) {
 #ifdef VORLUNE_HAS_CLONES
-    RunCloned<RunLanes>(*lanes_, count_);
+    if (ActiveClone() == TClone::X86_64_V4)
+      clones::OnX86_64_V4<RunLanes<true>>(*lanes_, count_);
+    else
+      RunCloned<RunLanes<false>>(*lanes_, count_);
 #endif
   } else {
     int i = 0;
