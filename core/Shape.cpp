@@ -11,40 +11,42 @@ namespace {
 
 // The land as runs of land cells down a column, each a mask of the
 // column's word, joined with the runs they touch in the column before: a
-// few hundred runs instead of 6144 cells. Joined twice: as 4-neighbours
-// (the islands) and as 8-neighbours, diagonals too (for the lakes).
+// few hundred runs instead of 6144 cells. The runs join as 4-neighbours
+// (the islands); the pairs that touch only by a corner are kept aside, to
+// join the islands into the pieces of land taken with its diagonals (for
+// the lakes) once the islands are counted.
 struct TRuns {
   static constexpr int kMost = MapWidth * MapHeight / 2 + MapWidth;
   uint64_t Mask[kMost];
-  int16_t Parent[kMost];   // by 4-neighbours
-  int16_t Parent8[kMost];  // by 8-neighbours
+  int16_t Parent[kMost];
   int16_t Size[kMost];
   int Count = 0;
+  // A run touches a run of the column before by a corner alone at most
+  // twice (its top and bottom corners), and each run of the column before
+  // only as often: fewer pairs than runs, twice over.
+  int16_t Corner[2 * kMost][2];
+  int Corners = 0;
 
   TRuns() {}  // the arrays are not cleared: each entry is written first
-  static int Root(int16_t* parent, int i) {
-    while (parent[i] != i) i = parent[i] = parent[parent[i]];
+  int Root(int i) {
+    while (Parent[i] != i) i = Parent[i] = Parent[Parent[i]];
     return i;
   }
-  // The root keeps the piece's cells.
-  void Join(int a, int b) {
-    a = Root(Parent, a);
-    b = Root(Parent, b);
-    if (a == b) return;
+  // The root keeps the piece's cells. Whether a and b were apart.
+  bool Join(int a, int b) {
+    a = Root(a);
+    b = Root(b);
+    if (a == b) return false;
     if (a > b) std::swap(a, b);
     Parent[b] = static_cast<int16_t>(a);
     Size[a] = static_cast<int16_t>(Size[a] + Size[b]);
-  }
-  void Join8(int a, int b) {
-    a = Root(Parent8, a);
-    b = Root(Parent8, b);
-    if (a != b) Parent8[std::max(a, b)] = static_cast<int16_t>(std::min(a, b));
+    return true;
   }
   // Adds the runs of `cells` (a column's land within the region's rows),
   // joining each with the runs of the column before [from, to) that it
-  // touches, as 4-neighbours and/or as 8-neighbours. Both lists run from
-  // the low bits up.
-  template <bool Four, bool Eight>
+  // touches, and with Corners, keeping the pairs that touch only by a
+  // corner. Both lists run from the low bits up.
+  template <bool Corners>
   void AddColumn(uint64_t cells, int from, int to) {
     int before = from;
     while (cells != 0) {
@@ -54,19 +56,26 @@ struct TRuns {
       cells ^= run;
       const int i = Count++;
       Mask[i] = run;
-      Parent[i] = Parent8[i] = static_cast<int16_t>(i);
+      Parent[i] = static_cast<int16_t>(i);
       Size[i] = static_cast<int16_t>(std::popcount(run));
       // Runs of the column before that end below this one's top touch
       // nothing after it, not even by a corner (the next run starts two
       // rows up at least); the last one checked may touch the next run.
       const int top = 63 - std::countl_zero(run);
-      const uint64_t corners = run | run << 1 | run >> 1;
+      const uint64_t corners = run << 1 | run >> 1;
       for (; before < to; ++before) {
-        if (Four && (Mask[before] & run)) Join(before, i);
-        if (Eight && (Mask[before] & corners)) Join8(before, i);
+        if (Mask[before] & run)
+          Join(before, i);
+        else if (Corners && (Mask[before] & corners))
+          KeepCorner(before, i);
         if (63 - std::countl_zero(Mask[before]) > top) break;
       }
     }
+  }
+  void KeepCorner(int a, int b) {
+    Corner[this->Corners][0] = static_cast<int16_t>(a);
+    Corner[this->Corners][1] = static_cast<int16_t>(b);
+    ++this->Corners;
   }
 };
 
@@ -106,37 +115,35 @@ TShape ShapeOfMask(const TSeaMask& isSea, const TRegion& r, unsigned parts) {
           std::popcount(ground & ((water << 1) | (water >> 1) | left | right));
     }
     const int landTo = land.Count;
-    switch (parts & (spLand | spSea)) {
-      case spLand:
-        land.AddColumn<true, false>(ground, landFrom, landTo);
-        break;
-      case spSea:
-        land.AddColumn<false, true>(ground, landFrom, landTo);
-        break;
-      case spLand | spSea:
-        land.AddColumn<true, true>(ground, landFrom, landTo);
-        break;
-      default:
-        break;
+    if (parts & spSea) {
+      land.AddColumn<true>(ground, landFrom, landTo);
+      AddQuads(before, ground, q1, q3, qd);
+    } else if (parts & spLand) {
+      land.AddColumn<false>(ground, landFrom, landTo);
     }
-    if (parts & spSea) AddQuads(before, ground, q1, q3, qd);
     landFrom = landTo;
     before = ground;
   }
-  if (parts & spLand)
-    for (int i = 0; i < land.Count; ++i)
-      if (land.Parent[i] == i) {
-        ++shape.Islands;
-        shape.LargestLand = std::max<int>(shape.LargestLand, land.Size[i]);
-      }
+  int islands = 0, largest = 0;
+  for (int i = 0; i < land.Count; ++i)
+    if (land.Parent[i] == i) {
+      ++islands;
+      largest = std::max<int>(largest, land.Size[i]);
+    }
+  if (parts & spLand) {
+    shape.Islands = islands;
+    shape.LargestLand = largest;
+  }
   if (parts & spSea) {
     // The lakes are the holes of the land taken with its diagonals, the
     // world's border being sea: the pieces of that land less its Euler
     // number, (q1 - q3 - 2 qd) / 4 over every square, the column right of
-    // the region (sea) too.
+    // the region (sea) too. Its pieces are the islands less the joins made
+    // by corners.
     AddQuads(before, 0, q1, q3, qd);
-    int pieces = 0;
-    for (int i = 0; i < land.Count; ++i) pieces += land.Parent8[i] == i;
+    int pieces = islands;
+    for (int k = 0; k < land.Corners; ++k)
+      pieces -= land.Join(land.Corner[k][0], land.Corner[k][1]);
     shape.Lakes = pieces - (q1 - q3 - 2 * qd) / 4;
   }
   return shape;

@@ -308,6 +308,27 @@ TEST(GenMap, GenerateWithoutClearDoublesTheFields) {
   EXPECT_EQ(TerrainChecksum(*twice), TerrainChecksum(*expected));
 }
 
+// The counts of every class, one pass for all: a real map, one class
+// everywhere (the counters' largest value) and noise, under every clone.
+TEST(GenMap, TerrainCountsCountEveryCell) {
+  auto map = Generated(0);
+  std::vector<std::vector<uint8_t>> fields = {
+      std::vector<uint8_t>(&map->Terrain[0][0], &map->Terrain[0][0] + 6144),
+      std::vector<uint8_t>(6144, tcSea), std::vector<uint8_t>(6144, tcIce)};
+  std::vector<uint8_t> noise(6144);
+  for (size_t i = 0; i < noise.size(); ++i)
+    noise[i] = static_cast<uint8_t>(i * 2654435761u >> 13) % TerrainClassCount;
+  fields.push_back(noise);
+  UnderEachClone([&] {
+    for (const auto& cells : fields) {
+      std::memcpy(&map->Terrain[0][0], cells.data(), cells.size());
+      std::array<int, TerrainClassCount> want{};
+      for (const uint8_t c : cells) ++want[c];
+      EXPECT_EQ(TerrainCounts(*map), want);
+    }
+  });
+}
+
 TEST(GenMap, ClassesStayInTheirRows) {
   auto map = std::make_unique<TGenMap>();
   for (int32_t seed = -50; seed < 50; ++seed) {
