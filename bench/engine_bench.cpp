@@ -42,7 +42,7 @@ void EachSeed(benchmark::State& state, TStep step) {
 // iteration, then runs `use` on them; the figures are per map.
 template <class TUse>
 void EachBatch(benchmark::State& state, TUse use) {
-  constexpr int kBatch = 32;
+  constexpr int kBatch = TBatchClassifier::kLanes;
   std::vector<TGenMap> maps(kBatch);
   int32_t seeds[kBatch];
   int32_t next = FirstSeed(state);
