@@ -13,21 +13,20 @@
 
 namespace {
 
-// The land as runs of land cells down a column, each a mask of the
-// column's word, joined with the runs they touch in the column before: a
-// few hundred runs instead of 6144 cells. The runs join as 4-neighbours
-// (the islands); the pairs that touch only by a corner are kept aside, to
-// join the islands into the pieces of land taken with its diagonals (for
-// the lakes) once the islands are counted.
+// The land as runs of land cells down a column, joined with the runs
+// they touch in the column before: a few hundred runs instead of 6144
+// cells. The runs join as 4-neighbours (the islands); the pairs that touch
+// only by a corner are kept aside, to join the islands into the pieces of
+// land taken with its diagonals (for the lakes) once the islands are
+// counted. A run is known by its number, given from the low bits up, and
+// a cell's run by the number of runs that start at or below it.
 struct TRuns {
   static constexpr int kMost = MapWidth * MapHeight / 2 + MapWidth;
-  uint64_t Mask[kMost];
   int16_t Parent[kMost];
   int16_t Size[kMost];
   int Count = 0;
-  // A run touches a run of the column before by a corner alone at most
-  // twice (its top and bottom corners), and each run of the column before
-  // only as often: fewer pairs than runs, twice over.
+  // A run touches runs of the column before by a corner alone at most
+  // twice (at its top and bottom): fewer pairs than runs, twice over.
   int16_t Corner[2 * kMost][2];
   int Corners = 0;
 
@@ -46,34 +45,52 @@ struct TRuns {
     Size[a] = static_cast<int16_t>(Size[a] + Size[b]);
     return true;
   }
-  // Adds the runs of `cells` (a column's land within the region's rows),
-  // joining each with the runs of the column before [from, to) that it
-  // touches, and with Corners, keeping the pairs that touch only by a
-  // corner. Both lists run from the low bits up.
+  // The number, among the runs of a column from `first` on, of the run
+  // holding the highest cell of `upTo` (cells 0 ... y).
+  static int RunAt(int first, uint64_t starts, uint64_t upTo) {
+    return first + std::popcount(starts & upTo) - 1;
+  }
+  // Adds the runs of `cells` (a column's land within the region's rows)
+  // and joins them with the runs of `before` (the column before's,
+  // numbered from `from`) that they touch; with Corners, keeps the pairs
+  // that touch only by a corner.
   template <bool Corners>
-  void AddColumn(uint64_t cells, int from, int to) {
-    int before = from;
-    while (cells != 0) {
+  void AddColumn(uint64_t before, uint64_t cells, int from) {
+    const int first = Count;
+    for (uint64_t rest = cells; rest != 0;) {
       // The lowest run: adding its lowest bit carries through it.
-      const uint64_t low = cells & (~cells + 1);
-      const uint64_t run = cells & ~(cells + low);
-      cells ^= run;
-      const int i = Count++;
-      Mask[i] = run;
-      Parent[i] = static_cast<int16_t>(i);
-      Size[i] = static_cast<int16_t>(std::popcount(run));
-      // Runs of the column before that end below this one's top touch
-      // nothing after it, not even by a corner (the next run starts two
-      // rows up at least); the last one checked may touch the next run.
-      const int top = 63 - std::countl_zero(run);
-      const uint64_t corners = run << 1 | run >> 1;
-      for (; before < to; ++before) {
-        if (Mask[before] & run)
-          Join(before, i);
-        else if (Corners && (Mask[before] & corners))
-          KeepCorner(before, i);
-        if (63 - std::countl_zero(Mask[before]) > top) break;
-      }
+      const uint64_t run = rest & ~(rest + (rest & (~rest + 1)));
+      rest ^= run;
+      Parent[Count] = static_cast<int16_t>(Count);
+      Size[Count] = static_cast<int16_t>(std::popcount(run));
+      ++Count;
+    }
+    const uint64_t startsBefore = before & ~(before << 1);
+    const uint64_t starts = cells & ~(cells << 1);
+    // Two runs side by side overlap in one stretch of rows: a stretch of
+    // `both` is one pair.
+    for (uint64_t both = before & cells; both != 0;) {
+      const uint64_t low = both & (~both + 1);
+      both ^= both & ~(both + low);
+      const uint64_t upTo = low | (low - 1);
+      Join(RunAt(from, startsBefore, upTo), RunAt(first, starts, upTo));
+    }
+    if (!Corners) return;
+    // A run starting at y beside one ending at y - 1, and a run ending at
+    // y beside one starting at y + 1.
+    const uint64_t sea = ~before;
+    for (uint64_t at = starts & (before << 1) & sea; at != 0; at &= at - 1) {
+      const uint64_t low = at & (~at + 1);
+      const uint64_t mine = low | (low - 1);
+      KeepCorner(RunAt(from, startsBefore, mine >> 1),
+                 RunAt(first, starts, mine));
+    }
+    const uint64_t ends = cells & ~(cells >> 1);
+    for (uint64_t at = ends & (before >> 1) & sea; at != 0; at &= at - 1) {
+      const uint64_t low = at & (~at + 1);
+      const uint64_t mine = low | (low - 1);
+      KeepCorner(RunAt(from, startsBefore, mine << 1 | 1),
+                 RunAt(first, starts, mine));
     }
   }
   void KeepCorner(int a, int b) {
@@ -120,10 +137,10 @@ TShape ShapeOfMask(const TSeaMask& isSea, const TRegion& r, unsigned parts) {
     }
     const int landTo = land.Count;
     if (parts & spSea) {
-      land.AddColumn<true>(ground, landFrom, landTo);
+      land.AddColumn<true>(before, ground, landFrom);
       AddQuads(before, ground, q1, q3, qd);
     } else if (parts & spLand) {
-      land.AddColumn<false>(ground, landFrom, landTo);
+      land.AddColumn<false>(before, ground, landFrom);
     }
     landFrom = landTo;
     before = ground;
