@@ -25,6 +25,8 @@ struct TRuns {
   int16_t Parent[kMost];
   int16_t Size[kMost];
   int Count = 0;
+  int Pieces = 0;   // the runs less the joins made
+  int Largest = 0;  // the most cells of a piece
   // A run touches runs of the column before by a corner alone at most
   // twice (at its top and bottom): fewer pairs than runs, twice over.
   int16_t Corner[2 * kMost][2];
@@ -35,15 +37,16 @@ struct TRuns {
     while (Parent[i] != i) i = Parent[i] = Parent[Parent[i]];
     return i;
   }
-  // The root keeps the piece's cells. Whether a and b were apart.
-  bool Join(int a, int b) {
+  // The root keeps the piece's cells.
+  void Join(int a, int b) {
     a = Root(a);
     b = Root(b);
-    if (a == b) return false;
+    if (a == b) return;
     if (a > b) std::swap(a, b);
     Parent[b] = static_cast<int16_t>(a);
     Size[a] = static_cast<int16_t>(Size[a] + Size[b]);
-    return true;
+    Largest = std::max<int>(Largest, Size[a]);
+    --Pieces;
   }
   // The number, among the runs of a column from `first` on, of the run
   // holding the highest cell of `upTo` (cells 0 ... y).
@@ -63,7 +66,9 @@ struct TRuns {
       rest ^= run;
       Parent[Count] = static_cast<int16_t>(Count);
       Size[Count] = static_cast<int16_t>(std::popcount(run));
+      Largest = std::max<int>(Largest, Size[Count]);
       ++Count;
+      ++Pieces;
     }
     const uint64_t startsBefore = before & ~(before << 1);
     const uint64_t starts = cells & ~(cells << 1);
@@ -145,15 +150,9 @@ TShape ShapeOfMask(const TSeaMask& isSea, const TRegion& r, unsigned parts) {
     landFrom = landTo;
     before = ground;
   }
-  int islands = 0, largest = 0;
-  for (int i = 0; i < land.Count; ++i)
-    if (land.Parent[i] == i) {
-      ++islands;
-      largest = std::max<int>(largest, land.Size[i]);
-    }
   if (parts & spLand) {
-    shape.Islands = islands;
-    shape.LargestLand = largest;
+    shape.Islands = land.Pieces;
+    shape.LargestLand = land.Largest;
   }
   if (parts & spSea) {
     // The lakes are the holes of the land taken with its diagonals, the
@@ -162,10 +161,9 @@ TShape ShapeOfMask(const TSeaMask& isSea, const TRegion& r, unsigned parts) {
     // the region (sea) too. Its pieces are the islands less the joins made
     // by corners.
     AddQuads(before, 0, q1, q3, qd);
-    int pieces = islands;
     for (int k = 0; k < land.Corners; ++k)
-      pieces -= land.Join(land.Corner[k][0], land.Corner[k][1]);
-    shape.Lakes = pieces - (q1 - q3 - 2 * qd) / 4;
+      land.Join(land.Corner[k][0], land.Corner[k][1]);
+    shape.Lakes = land.Pieces - (q1 - q3 - 2 * qd) / 4;
   }
   return shape;
 }
