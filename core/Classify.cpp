@@ -269,10 +269,10 @@ inline uint64_t CodesAtLeast(const uint8_t (&column)[MapHeight], uint64_t add) {
 }
 
 // Appends the bits of `bits` (none above those to append) at bit `at` of a
-// stream, which is zero from there on.
+// stream whose bits from `at` on are zero; the next word is written whole.
 inline void Append(uint64_t* stream, uint32_t at, uint64_t bits) {
   stream[at / 64] |= bits << (at % 64);
-  stream[at / 64 + 1] |= bits >> 1 >> (63 - at % 64);
+  stream[at / 64 + 1] = bits >> 1 >> (63 - at % 64);
 }
 
 // The 64 bits of a stream from bit `at` on.
@@ -325,8 +325,10 @@ void TurnMasks(TLanes& lanes, int m) {
 void StreamKinds(TLanes& lanes, int lane) {
   uint64_t* middle = lanes.Streams[kMiddleKinds][lane];
   uint64_t* high = lanes.Streams[kHighKinds][lane];
-  std::memset(middle, 0, sizeof lanes.Streams[kMiddleKinds][lane]);
-  std::memset(high, 0, sizeof lanes.Streams[kHighKinds][lane]);
+  // Past its end a stream keeps what an earlier batch left: DrawLanes
+  // reads it for the steps after the lane's last, whose outcomes are
+  // never used.
+  middle[0] = high[0] = 0;
   uint32_t at = 0;
   for (int y = 0; y < MapHeight; ++y)
     for (int word = 0; word < 2; ++word) {
@@ -349,10 +351,6 @@ void DrawLanes(TLanes& lanes, int count) {
   for (int i = 0; i < count; ++i) {
     state[i] = lanes.Maps[i]->Random.Seed;
     length[i] = lanes.Length[i];
-    std::memset(lanes.Streams[kFirstOutcomes][i], 0,
-                sizeof lanes.Streams[0][i]);
-    std::memset(lanes.Streams[kSecondOutcomes][i], 0,
-                sizeof lanes.Streams[0][i]);
   }
   const uint32_t longest = *std::max_element(length, length + kLanes);
   for (uint32_t from = 0; from < longest; from += 32) {
@@ -380,10 +378,12 @@ void DrawLanes(TLanes& lanes, int count) {
         first[i] |= pass << j;
         second[i] |= static_cast<uint32_t>(twice < kSecondBound) << j;
       }
+    // The low half of a word is written first, and the word with it.
     for (int i = 0; i < count; ++i) {
-      lanes.Streams[kFirstOutcomes][i][from / 64] |= uint64_t{first[i]} << half;
-      lanes.Streams[kSecondOutcomes][i][from / 64] |= uint64_t{second[i]}
-                                                      << half;
+      uint64_t& f = lanes.Streams[kFirstOutcomes][i][from / 64];
+      uint64_t& s = lanes.Streams[kSecondOutcomes][i][from / 64];
+      f = (half != 0 ? f : 0) | uint64_t{first[i]} << half;
+      s = (half != 0 ? s : 0) | uint64_t{second[i]} << half;
     }
   }
   for (int i = 0; i < count; ++i) lanes.Maps[i]->Random.Seed = state[i];
@@ -499,7 +499,7 @@ void RunLanes(TLanes& lanes, int count) {
 }  // namespace
 #endif
 
-TBatchClassifier::TBatchClassifier() : lanes_(new TLanes) {}
+TBatchClassifier::TBatchClassifier() : lanes_(new TLanes()) {}
 TBatchClassifier::~TBatchClassifier() = default;
 
 // The lanes step all 32 chains whatever the number of maps, so a few maps
