@@ -14,6 +14,7 @@
 #include "core/Clones.h"
 #include "core/GenMap.h"
 #include "core/MapStats.h"
+#include "core/PhaseDraws.h"
 #include "core/SeedSearch.h"
 #include "core/Shape.h"
 #include "core/StatsFormat.h"
@@ -38,8 +39,9 @@ void EachSeed(benchmark::State& state, TStep step) {
   state.SetItemsProcessed(state.iterations());
 }
 
-// Generates the next eight seeds' maps together (GenerateMany) in every
-// iteration, then runs `use` on them; the figures are per map.
+// Generates the next seeds' maps together (GenerateMany), as many as the
+// classifier has lanes, in every iteration, then runs `use` on them; the
+// figures are per map.
 template <class TUse>
 void EachBatch(benchmark::State& state, TUse use) {
   constexpr int kBatch = TBatchClassifier::kLanes;
@@ -62,6 +64,29 @@ void BM_Reference(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_Reference);
+
+// The draws of both stamping phases alone, as the generator's clones make
+// them: the first row of the phases' table in docs/performance.md.
+uint32_t BothPhasesDraws(uint32_t seed) {
+  using namespace phase_draws;
+  alignas(64) uint32_t draws[kPhaseDraws];
+#ifdef VORLUNE_HAS_CLONES
+  const auto draw = ActiveClone() == TClone::Baseline ? DrawAll : DrawAllWide;
+#else
+  const auto draw = DrawAll;
+#endif
+  uint32_t state = draw(seed, kHeightSpans, draws);
+  benchmark::DoNotOptimize(draws);
+  state = draw(state, kAriditySpans, draws);
+  benchmark::DoNotOptimize(draws);
+  return state;
+}
+void BM_PhaseDraws(benchmark::State& state) {
+  EachSeed(state, [](TGenMap&, int32_t seed) {
+    benchmark::DoNotOptimize(BothPhasesDraws(static_cast<uint32_t>(seed)));
+  });
+}
+BENCHMARK(BM_PhaseDraws);
 
 // The phases, cumulatively, as a search runs them: heights; heights and
 // aridity; the whole map. Classification is the difference of the last
@@ -91,7 +116,7 @@ void BM_GenerateAnew(benchmark::State& state) {
 }
 BENCHMARK(BM_GenerateAnew);
 
-// The batch interface, eight maps a call; a figure per map.
+// The batch interface, a batch a call; a figure per map.
 void BM_GenerateMany(benchmark::State& state) {
   EachBatch(state, [](std::span<TGenMap>, std::span<const int32_t>) {});
 }

@@ -17,7 +17,6 @@
 
 namespace {
 
-using phase_draws::DrawAll;
 using phase_draws::kAriditySpans;
 using phase_draws::kHeightSpans;
 using phase_draws::kPhaseDraws;
@@ -75,6 +74,9 @@ __attribute__((target("arch=x86-64-v4"))) inline void AddRun(int16_t* at,
   _mm512_storeu_si512(at, _mm512_add_epi16(_mm512_loadu_si512(at), run));
 }
 
+// Every form here runs on AVX2 at least.
+#define VORLUNE_AVX2 __attribute__((target("avx2,bmi,bmi2,popcnt")))
+
 // The places of every height stamp, as offsets in a column-major array of
 // 64 rows (At), from the draws: arithmetic on the draws, many at a time.
 struct alignas(64) TPlaces {
@@ -83,9 +85,9 @@ struct alignas(64) TPlaces {
   int32_t Below[kStamps], Above[kStamps];  // and their ends
   int32_t Kind[kStamps];                   // a hill's radius less the least
 };
-inline uint32_t PlaceHeights(uint32_t seed, TPlaces& p) {
+VORLUNE_AVX2 inline uint32_t PlaceHeights(uint32_t seed, TPlaces& p) {
   alignas(64) uint32_t d[kPhaseDraws];
-  const uint32_t after = DrawAll(seed, kHeightSpans, d);
+  const uint32_t after = phase_draws::DrawAllWide(seed, kHeightSpans, d);
   const auto place = [&](int i, int x, int y, int r) {
     p.Left[i] = At(x - r + 1, y - r + 1);
     p.Right[i] = At(x + r + 1, y - r + 1);
@@ -140,8 +142,6 @@ struct TRuns {
   }
 };
 alignas(64) constexpr TRuns kRuns;
-
-#define VORLUNE_AVX2 __attribute__((target("avx2,bmi,bmi2,popcnt")))
 
 VORLUNE_AVX2 inline void AddRun2(int16_t* at, __m256i run) {
   auto* cells = reinterpret_cast<__m256i*>(at);
@@ -338,9 +338,9 @@ thread_local TAridityRecords aridity;
 
 // Stamps the belts drawn from `state`; returns the state after them. (Only
 // 16-byte vectors, which every x86-64 has: one body for every form.)
-inline uint32_t StampBelts(TAridityRecords& rec, uint32_t state) {
+VORLUNE_AVX2 inline uint32_t StampBelts(TAridityRecords& rec, uint32_t state) {
   alignas(64) uint32_t d[kPhaseDraws];
-  const uint32_t after = DrawAll(state, kAriditySpans, d);
+  const uint32_t after = phase_draws::DrawAllWide(state, kAriditySpans, d);
   for (int b = 0; b < kBelts; ++b) {
     const uint32_t* stamp = d + 2 * kBeltStamps * b;
     for (int i = 0; i < kBeltStamps; ++i, stamp += 2) {
