@@ -152,14 +152,15 @@ VORLUNE_AVX2 inline void AddRun2(int16_t* at, __m256i run) {
 // which every processor with AVX-512 has too: both forms use it.)
 VORLUNE_AVX2 inline void RecordHills(TRecords& rec, const TPlaces& p) {
   int16_t* sides = &rec.Sides[0][0];
-  for (int i = kPeaks; i < kStamps; ++i) {
-    const int j = i - kPeaks;
-    const __m256i run = _mm256_load_si256(
-        reinterpret_cast<const __m256i*>(kRuns.Hill[j % 2][p.Kind[i]]));
-    AddRun2(sides + p.Left[i], run);
-    AddRun2(sides + p.Right[i], run);
-    AddEnds(rec, p, i, static_cast<int16_t>(StampAmount(j, kHillAmount)));
-  }
+  for (int i = kPeaks; i < kStamps; i += 2)  // -amount, then +amount
+    for (int sign = 0; sign < 2; ++sign) {
+      const __m256i run = _mm256_load_si256(
+          reinterpret_cast<const __m256i*>(kRuns.Hill[sign][p.Kind[i + sign]]));
+      AddRun2(sides + p.Left[i + sign], run);
+      AddRun2(sides + p.Right[i + sign], run);
+      AddEnds(rec, p, i + sign,
+              static_cast<int16_t>(StampAmount(sign, kHillAmount)));
+    }
 }
 
 // Records the stamps drawn from `seed`; returns the state after them. The
@@ -172,11 +173,13 @@ __attribute__((target("arch=x86-64-v4"))) uint32_t Record(TRecords& rec,
   int16_t* sides = &rec.Sides[0][0];
   const __m512i peak[2] = {_mm512_load_si512(kRuns.Peak[0]),
                            _mm512_load_si512(kRuns.Peak[1])};
-  for (int i = 0; i < kPeaks; ++i) {
-    AddRun(sides + p.Left[i], peak[i % 2]);
-    AddRun(sides + p.Right[i], peak[i % 2]);
-    AddEnds(rec, p, i, static_cast<int16_t>(StampAmount(i, kPeakAmount)));
-  }
+  for (int i = 0; i < kPeaks; i += 2)  // -amount, then +amount
+    for (int sign = 0; sign < 2; ++sign) {
+      AddRun(sides + p.Left[i + sign], peak[sign]);
+      AddRun(sides + p.Right[i + sign], peak[sign]);
+      AddEnds(rec, p, i + sign,
+              static_cast<int16_t>(StampAmount(sign, kPeakAmount)));
+    }
   RecordHills(rec, p);
   return after;
 }
@@ -487,16 +490,18 @@ VORLUNE_AVX2 uint32_t RecordAvx2(TRecords& rec, uint32_t seed) {
   TPlaces p;
   const uint32_t after = PlaceHeights(seed, p);
   int16_t* sides = &rec.Sides[0][0];
-  for (int i = 0; i < kPeaks; ++i) {
-    const int16_t* run = kRuns.Peak[i % 2];
-    for (const int32_t at : {p.Left[i], p.Right[i]}) {
-      AddRun2(sides + at,
-              _mm256_load_si256(reinterpret_cast<const __m256i*>(run)));
-      AddRun2(sides + at + 16,
-              _mm256_load_si256(reinterpret_cast<const __m256i*>(run + 16)));
+  for (int i = 0; i < kPeaks; i += 2)  // -amount, then +amount
+    for (int sign = 0; sign < 2; ++sign) {
+      const int16_t* run = kRuns.Peak[sign];
+      for (const int32_t at : {p.Left[i + sign], p.Right[i + sign]}) {
+        AddRun2(sides + at,
+                _mm256_load_si256(reinterpret_cast<const __m256i*>(run)));
+        AddRun2(sides + at + 16,
+                _mm256_load_si256(reinterpret_cast<const __m256i*>(run + 16)));
+      }
+      AddEnds(rec, p, i + sign,
+              static_cast<int16_t>(StampAmount(sign, kPeakAmount)));
     }
-    AddEnds(rec, p, i, static_cast<int16_t>(StampAmount(i, kPeakAmount)));
-  }
   RecordHills(rec, p);
   return after;
 }
