@@ -346,20 +346,21 @@ VORLUNE_AVX2 inline uint32_t StampBelts(TAridityRecords& rec, uint32_t state) {
   const uint32_t after = phase_draws::DrawAllWide(state, kAriditySpans, d);
   for (int b = 0; b < kBelts; ++b) {
     const uint32_t* stamp = d + 2 * kBeltStamps * b;
-    for (int i = 0; i < kBeltStamps; ++i, stamp += 2) {
-      // Column x - 2 + 2 is the first the stamp reaches.
-      int16_t* at =
-          &rec.Cells[kBeltX.Base + static_cast<int>(stamp[1])][kWindowLane[b]];
-      const auto& pattern = kAridityPatterns.v[b][stamp[0]];
-      for (int dx = 0; dx < 5; ++dx) {
-        auto* cells = reinterpret_cast<__m128i*>(at + 32 * dx);
-        _mm_store_si128(
-            cells,
-            _mm_add_epi16(_mm_load_si128(cells),
-                          _mm_load_si128(reinterpret_cast<const __m128i*>(
-                              pattern[dx][i % 2]))));
+    for (int i = 0; i < kBeltStamps; i += 2)  // -amount, then +amount
+      for (int sign = 0; sign < 2; ++sign, stamp += 2) {
+        // Column x - 2 + 2 is the first the stamp reaches.
+        int16_t* at = &rec.Cells[kBeltX.Base + static_cast<int>(stamp[1])]
+                                [kWindowLane[b]];
+        const auto& pattern = kAridityPatterns.v[b][stamp[0]];
+        for (int dx = 0; dx < 5; ++dx) {
+          auto* cells = reinterpret_cast<__m128i*>(at + 32 * dx);
+          _mm_store_si128(
+              cells,
+              _mm_add_epi16(_mm_load_si128(cells),
+                            _mm_load_si128(reinterpret_cast<const __m128i*>(
+                                pattern[dx][sign]))));
+        }
       }
-    }
   }
   return after;
 }
