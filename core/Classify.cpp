@@ -299,7 +299,6 @@ void MarkLane(TGenMap& map, TLanes& lanes, int lane) {
     uint64_t(&masks)[2][64][kLanes] = lanes.Masks[m];
     for (int x = 0; x < MapWidth; ++x)
       masks[x / 64][x % 64][lane] = CodesAtLeast(map.Terrain[x], 2 - m);
-    for (int x = MapWidth; x < 128; ++x) masks[x / 64][x % 64][lane] = 0;
   }
 }
 
@@ -310,7 +309,6 @@ void TakeFirstPass(const TFirstPass& pass, TLanes& lanes, int lane) {
     uint64_t(&masks)[2][64][kLanes] = lanes.Masks[m];
     for (int x = 0; x < MapWidth; ++x)
       masks[x / 64][x % 64][lane] = given[m][x];
-    for (int x = MapWidth; x < 128; ++x) masks[x / 64][x % 64][lane] = 0;
   }
 }
 
@@ -482,6 +480,11 @@ __attribute__((target("arch=x86-64-v4"))) void WriteBackMasked(TLanes& lanes,
 // With the byte masks of AVX-512 (the x86-64-v4 clone) or without.
 template <bool Masked>
 void RunLanes(TLanes& lanes, int count) {
+  // The columns right of the map, every lane at once.
+  static_assert(MapWidth == 96);
+  for (int m = kDraws; m <= kHigh; ++m)
+    std::memset(&lanes.Masks[m][1][32][0], 0,
+                sizeof lanes.Masks[m][1][32] * 32);
   for (int m = kDraws; m <= kHigh; ++m) TurnMasks(lanes, m);
   for (int i = 0; i < count; ++i) StreamKinds(lanes, i);
   DrawLanes(lanes, count);
