@@ -55,9 +55,9 @@ struct TRuns {
   }
   // Adds the runs of `cells` (a column's land within the region's rows)
   // and joins them with the runs of `before` (the column before's,
-  // numbered from `from`) that they touch; with Corners, keeps the pairs
-  // that touch only by a corner.
-  template <bool Corners>
+  // numbered from `from`) that they touch; with WithCorners, keeps the
+  // pairs that touch only by a corner.
+  template <bool WithCorners>
   void AddColumn(uint64_t before, uint64_t cells, int from) {
     const int first = Count;
     for (uint64_t rest = cells; rest != 0;) {
@@ -80,7 +80,7 @@ struct TRuns {
       const uint64_t upTo = low | (low - 1);
       Join(RunAt(from, startsBefore, upTo), RunAt(first, starts, upTo));
     }
-    if (!Corners) return;
+    if (!WithCorners) return;
     // A run starting at y beside one ending at y - 1, and a run ending at
     // y beside one starting at y + 1.
     const uint64_t sea = ~before;
@@ -99,9 +99,9 @@ struct TRuns {
     }
   }
   void KeepCorner(int a, int b) {
-    Corner[this->Corners][0] = static_cast<int16_t>(a);
-    Corner[this->Corners][1] = static_cast<int16_t>(b);
-    ++this->Corners;
+    Corner[Corners][0] = static_cast<int16_t>(a);
+    Corner[Corners][1] = static_cast<int16_t>(b);
+    ++Corners;
   }
 };
 
