@@ -217,6 +217,9 @@ struct TBatchClassifier::TLanes {
   // high land, whether high; then whether its first draw passed, whether
   // its second would.
   uint64_t Streams[4][kLanes][kStreamWords];
+  // The first passes given to Add, as they came, until Run turns them
+  // into the masks all lanes at once.
+  TFirstPass Passes[kLanes];
 };
 
 #ifdef VORLUNE_HAS_CLONES
@@ -302,14 +305,22 @@ void MarkLane(TGenMap& map, TLanes& lanes, int lane) {
   }
 }
 
-// A first pass made already, into `lane`.
-void TakeFirstPass(const TFirstPass& pass, TLanes& lanes, int lane) {
-  const uint64_t* given[3] = {pass.Draws, pass.AtLeastMiddle, pass.High};
-  for (int m = kDraws; m <= kHigh; ++m) {
-    uint64_t(&masks)[2][64][kLanes] = lanes.Masks[m];
-    for (int x = 0; x < MapWidth; ++x)
-      masks[x / 64][x % 64][lane] = given[m][x];
-  }
+// The first passes made already, of the lanes in `given`, into their
+// masks: a column of every lane at a time, so that the masks are written in
+// order.
+void TakeFirstPasses(TLanes& lanes, uint64_t given, int count) {
+  const auto from = [&](int m, int lane) {
+    const TFirstPass& pass = lanes.Passes[lane];
+    return m == kDraws           ? pass.Draws
+           : m == kAtLeastMiddle ? pass.AtLeastMiddle
+                                 : pass.High;
+  };
+  for (int m = kDraws; m <= kHigh; ++m)
+    for (int x = 0; x < MapWidth; ++x) {
+      uint64_t(&column)[kLanes] = lanes.Masks[m][x / 64][x % 64];
+      for (int lane = 0; lane < count; ++lane)
+        if (given >> lane & 1) column[lane] = from(m, lane)[x];
+    }
 }
 
 // Turns masks of every lane between columns and rows.
@@ -479,7 +490,8 @@ __attribute__((target("arch=x86-64-v4"))) void WriteBackMasked(TLanes& lanes,
 
 // With the byte masks of AVX-512 (the x86-64-v4 clone) or without.
 template <bool Masked>
-void RunLanes(TLanes& lanes, int count) {
+void RunLanes(TLanes& lanes, int count, uint64_t passed) {
+  TakeFirstPasses(lanes, passed, count);
   // The columns right of the map, every lane at once.
   static_assert(MapWidth == 96);
   for (int m = kDraws; m <= kHigh; ++m)
@@ -520,7 +532,7 @@ void TBatchClassifier::Add(TGenMap& map, const TFirstPass* pass) {
     passed_ = 0;
   }
   if (inLanes_ && pass && pass->Ready) {
-    TakeFirstPass(*pass, *lanes_, added);
+    lanes_->Passes[added] = *pass;
     passed_ |= 1u << added;
   }
   if (inLanes_ && count_ >= kFewestInLanes)
@@ -538,9 +550,9 @@ void TBatchClassifier::Run() {
   if (inLanes_ && count_ >= kFewestInLanes) {
 #ifdef VORLUNE_HAS_CLONES
     if (ActiveClone() == TClone::X86_64_V4)
-      clones::OnX86_64_V4<RunLanes<true>>(*lanes_, count_);
+      clones::OnX86_64_V4<RunLanes<true>>(*lanes_, count_, passed_);
     else
-      RunCloned<RunLanes<false>>(*lanes_, count_);
+      RunCloned<RunLanes<false>>(*lanes_, count_, passed_);
 #endif
   } else {
     int i = 0;
