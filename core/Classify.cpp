@@ -232,7 +232,9 @@ namespace {
 // 32 chains together, each drawing its own map's cells in its own order.
 // Nothing is done a cell at a time but the draws:
 // - MarkLane, as each map comes: its codes, as MarkDraws makes them, and
-//   the masks of its draw cells and of their kinds, by columns;
+//   the masks of its draw cells and of their kinds, by columns (or, where
+//   the aridity sweep made them already, its first pass kept for the run,
+//   which writes them for every lane at once: TakeFirstPasses);
 // - RunLanes: the masks of every lane turned into rows at once; each map's
 //   kinds packed, in the order of the draws, into bit streams (StreamKinds);
 //   the draws of all lanes stepped together, their outcomes written as two
