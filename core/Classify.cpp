@@ -311,17 +311,13 @@ void MarkLane(TGenMap& map, TLanes& lanes, int lane) {
 // masks: a column of every lane at a time, so that the masks are written in
 // order.
 void TakeFirstPasses(TLanes& lanes, uint64_t given, int count) {
-  const auto from = [&](int m, int lane) {
-    const TFirstPass& pass = lanes.Passes[lane];
-    return m == kDraws           ? pass.Draws
-           : m == kAtLeastMiddle ? pass.AtLeastMiddle
-                                 : pass.High;
-  };
+  constexpr uint64_t(TFirstPass::*kMask[3])[MapWidth] = {
+      &TFirstPass::Draws, &TFirstPass::AtLeastMiddle, &TFirstPass::High};
   for (int m = kDraws; m <= kHigh; ++m)
     for (int x = 0; x < MapWidth; ++x) {
       uint64_t(&column)[kLanes] = lanes.Masks[m][x / 64][x % 64];
       for (int lane = 0; lane < count; ++lane)
-        if (given >> lane & 1) column[lane] = from(m, lane)[x];
+        if (given >> lane & 1) column[lane] = (lanes.Passes[lane].*kMask[m])[x];
     }
 }
 
