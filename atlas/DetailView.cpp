@@ -242,6 +242,7 @@ TDetailView::TDetailView(TFavourites* favourites, QWidget* parent)
   note_->setToolTip(
       tr("お気に入りの世界のメモ。お気に入りのファイルに「シード  # "
          "メモ」として保存されます"));
+  note_->setValidator(new TNoteValidator(note_));
   note_->setEnabled(false);
   connect(note_, &QLineEdit::editingFinished, this, [this] {
     if (seed_) favourites_->SetNote(*seed_, note_->text());

@@ -4,7 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QStringList>
 #include <algorithm>
+#include <numeric>
 #include <cstring>
 #include <string>
 
@@ -32,6 +34,19 @@ TSeedListRead ReadSeeds(const QString& path,
     TSeedListRead read;
     read.Seeds = ReadSeedList(QFile::encodeName(path).toStdString(), goingOn,
                               &read.Notes);
+    if (read.Seeds && read.Notes.AlteredCount > 0) {
+      QStringList lines;
+      for (const int64_t line : read.Notes.Altered)
+        lines << QString::number(line);
+      if (read.Notes.AlteredCount > static_cast<int64_t>(lines.size()))
+        lines << "…";
+      read.Problem =
+          TFavourites::tr("シードリスト \"%1\" の %2 行目のメモは、%3 "
+                          "バイトを超えるか制御文字を含むため、"
+                          "短くするか制御文字を除いて読みました。")
+              .arg(name, lines.join(", "))
+              .arg(kMaxSeedNoteBytes);
+    }
     return read;
   } catch (const TSeedListError& e) {
     const QString line = QString::number(e.Line);
@@ -64,21 +79,10 @@ TSeedListRead ReadSeeds(const QString& path,
   }
 }
 
-std::vector<uint8_t> FavouritesText(
-    const std::vector<int32_t>& seeds,
-    const std::unordered_map<int32_t, QString>& notes) {
-  TSeedNotes byPlace;
-  for (size_t i = 0; i < seeds.size(); ++i)
-    if (const auto note = notes.find(seeds[i]); note != notes.end())
-      byPlace.emplace_back(i, note->second.toStdString());
-  const std::string text = SeedListText(seeds, byPlace);
-  return {text.begin(), text.end()};
-}
-
 QString TFavourites::Load() {
   seeds_.clear();
-  starred_.clear();
-  notes_.clear();
+  sorted_.clear();
+  notes_.Clear();
   writable_ = true;
   const QFileInfo file(path_);
   if (!file.exists() && !file.isSymLink()) return {};
@@ -96,41 +100,67 @@ QString TFavourites::Load() {
   }
   Add(*read.Seeds, read.Notes);
   emit Changed();
-  return {};
+  return read.Problem;  // notes that were cut, if any
 }
 
 void TFavourites::Add(const std::vector<int32_t>& seeds,
                       const TSeedNotes& notes) {
-  auto note = notes.begin();
-  for (size_t i = 0; i < seeds.size(); ++i) {
-    const bool added = starred_.insert(seeds[i]).second;
-    if (added) seeds_.push_back(seeds[i]);
-    for (; note != notes.end() && note->first <= i; ++note)
-      if (added && note->first == i)
-        notes_[seeds[i]] = QString::fromStdString(note->second);
+  // The first place of each seed that is not a favourite yet.
+  std::vector<size_t> order(seeds.size());
+  std::iota(order.begin(), order.end(), size_t{0});
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    return seeds[a] < seeds[b];
+  });
+  std::vector<bool> fresh(seeds.size());
+  for (size_t i = 0; i < order.size(); ++i)
+    if ((i == 0 || seeds[order[i - 1]] != seeds[order[i]]) &&
+        !Contains(seeds[order[i]]))
+      fresh[order[i]] = true;
+  const size_t before = seeds_.size();
+  for (size_t i = 0; i < seeds.size(); ++i)
+    if (fresh[i]) seeds_.push_back(seeds[i]);
+  for (const size_t i : order)
+    if (fresh[i]) sorted_.push_back(seeds[i]);
+  std::inplace_merge(sorted_.begin(),
+                     sorted_.begin() + static_cast<ptrdiff_t>(before),
+                     sorted_.end());
+  notes_.Merge(notes.Rekeyed([&](int64_t place) -> std::optional<int64_t> {
+    if (!fresh[static_cast<size_t>(place)]) return std::nullopt;
+    return seeds[static_cast<size_t>(place)];
+  }));
+}
+
+QValidator::State TNoteValidator::validate(QString& input,
+                                           int& position) const {
+  const QByteArray typed = input.toUtf8();
+  const std::string kept =
+      SeedNote({typed.constData(), static_cast<size_t>(typed.size())}, false);
+  if (kept.size() != static_cast<size_t>(typed.size()) ||
+      kept != typed.toStdString()) {
+    input = QString::fromStdString(kept);
+    position = std::min(position, static_cast<int>(input.size()));
   }
+  return Acceptable;
 }
 
 QString TFavourites::Note(int32_t seed) const {
-  const auto note = notes_.find(seed);
-  return note == notes_.end() ? QString() : note->second;
+  const std::string_view note = notes_.Find(seed);
+  return QString::fromUtf8(note.data(), static_cast<qsizetype>(note.size()));
 }
 
 void TFavourites::SetNote(int32_t seed, const QString& text) {
-  // One line, as the file keeps it.
-  const QString note =
-      QString(text).replace('\r', ' ').replace('\n', ' ').trimmed();
-  if (!Contains(seed) || note == Note(seed) || !writable_) return;
-  if (note.isEmpty())
-    notes_.erase(seed);
-  else
-    notes_[seed] = note;
+  // One line, as the file keeps it; unchanged as shown, the bytes stay.
+  const std::string note = SeedNote(text.toUtf8().toStdString());
+  if (!Contains(seed) || QString::fromStdString(note) == Note(seed) ||
+      !writable_)
+    return;
+  notes_.Set(seed, note);
   emit Changed();
   Save();
 }
 
 bool TFavourites::Contains(int32_t seed) const {
-  return starred_.count(seed) > 0;
+  return std::binary_search(sorted_.begin(), sorted_.end(), seed);
 }
 
 void TFavourites::Set(int32_t seed, bool starred) {
@@ -140,10 +170,12 @@ void TFavourites::Set(int32_t seed, bool starred) {
     return;
   }
   if (starred) {
-    Add({seed});
+    seeds_.push_back(seed);
+    sorted_.insert(std::lower_bound(sorted_.begin(), sorted_.end(), seed),
+                   seed);
   } else {
-    starred_.erase(seed);
-    notes_.erase(seed);
+    sorted_.erase(std::lower_bound(sorted_.begin(), sorted_.end(), seed));
+    notes_.Set(seed, {});
     seeds_.erase(std::find(seeds_.begin(), seeds_.end(), seed));
   }
   emit Changed();
@@ -156,7 +188,14 @@ QString TFavourites::Import(const QString& path) {
   Add(*read.Seeds, read.Notes);
   emit Changed();
   Save();
-  return {};
+  return read.Problem;  // notes that were cut, if any
+}
+
+// The favourites as the text of a seed list, with their notes.
+static std::vector<uint8_t> FavouritesText(const std::vector<int32_t>& seeds,
+                                           const TSeedNotes& notes) {
+  const std::string text = SeedListText(seeds, notes, TNoteKeys::Seed);
+  return {text.begin(), text.end()};
 }
 
 QFuture<QString> TFavourites::Export(const QString& path) const {

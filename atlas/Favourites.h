@@ -3,11 +3,10 @@
 #include <QFuture>
 #include <QObject>
 #include <QString>
+#include <QValidator>
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "search/SeedList.h"
@@ -26,16 +25,22 @@ class TFavourites : public QObject {
 
   // Reads the file (none yet: no favourites); the message of what is wrong
   // with it, or nothing. A bad file is left as it is and not overwritten.
+  // A file of an older version whose notes are longer than the format
+  // keeps is read, and the message names the lines whose note was cut; the
+  // file is rewritten only when the user next changes a favourite.
   QString Load();
   const std::vector<int32_t>& Seeds() const { return seeds_; }
   bool Contains(int32_t seed) const;
   void Set(int32_t seed, bool starred);
   // A favourite's note (one line; empty: none). A seed that is no
-  // favourite has none and takes none.
+  // favourite has none and takes none. A note is kept as the file's bytes
+  // (SeedNote's rule): one read that is no UTF-8 is written back as it
+  // was, unless it is edited.
   QString Note(int32_t seed) const;
   void SetNote(int32_t seed, const QString& note);
   // Adds the seeds of a list file that are not yet favourites; the message
-  // of what is wrong with it (nothing added then), or nothing.
+  // of what is wrong with it (nothing added then), or of the notes that
+  // were cut, or nothing.
   QString Import(const QString& path);
   // Writes the favourites as a seed list to `path`.
   QFuture<QString> Export(const QString& path) const;
@@ -51,24 +56,32 @@ class TFavourites : public QObject {
   // Those not yet starred, with their notes.
   void Add(const std::vector<int32_t>& seeds, const TSeedNotes& notes = {});
 
+  // As compact as the list of their seeds: nine million favourites take
+  // little more than their file.
   QString path_;
   bool writable_ = true;  // false while the file holds what we cannot read
-  std::vector<int32_t> seeds_;
-  std::unordered_set<int32_t> starred_;         // seeds_, for Contains
-  std::unordered_map<int32_t, QString> notes_;  // of favourites
+  std::vector<int32_t> seeds_;   // in the order starred
+  std::vector<int32_t> sorted_;  // seeds_ ascending, for Contains
+  TSeedNotes notes_;             // by seed
   QFuture<QString> lastSave_;
 };
 
-// The favourites as the text of a seed list, with their notes.
-std::vector<uint8_t> FavouritesText(
-    const std::vector<int32_t>& seeds,
-    const std::unordered_map<int32_t, QString>& notes);
+// A note box keeps to the format's rule as the user types or pastes: line
+// breaks and tabs become blanks, other control characters are dropped,
+// and the text stops at kMaxSeedNoteBytes bytes.
+class TNoteValidator : public QValidator {
+ public:
+  using QValidator::QValidator;
+  State validate(QString& input, int& position) const override;
+};
+
 // A seed list file as read: its seeds, or the message of what is wrong with
 // it in the window's language; neither when the reading was cancelled.
+// With seeds, Problem may say which lines' notes were cut or cleaned.
 struct TSeedListRead {
   std::optional<std::vector<int32_t>> Seeds;
   QString Problem;
-  TSeedNotes Notes;
+  TSeedNotes Notes;  // by place in the list
 };
 // Reads a seed list file (plain, or the tool's CSV or JSON Lines output),
 // telling `goingOn` the bytes read so far; it cancels by answering false.

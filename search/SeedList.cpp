@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string_view>
@@ -28,7 +27,7 @@ class TSeedListReader {
   // The seeds of a list given as text.
   std::vector<int32_t> ReadText(std::string_view text) {
     Take(text);
-    if (!line_.empty()) Judge();
+    End();
     return std::move(seeds_);
   }
 
@@ -53,7 +52,7 @@ class TSeedListReader {
           return std::nullopt;
         }
       }
-      if (!line_.empty()) Judge();
+      End();
     } catch (...) {
       if (!stdinput) ::close(fd);
       throw;
@@ -76,29 +75,68 @@ class TSeedListReader {
 
   void Take(std::string_view bytes) {
     while (!bytes.empty()) {
-      const size_t newline = bytes.find('\n');
-      const std::string_view part = bytes.substr(0, newline);
+      if (afterCr_ && bytes.front() == '\n') bytes.remove_prefix(1);  // CR LF
+      afterCr_ = false;
+      const size_t end = bytes.find_first_of("\r\n");
+      const std::string_view part = bytes.substr(0, end);
       if (part.find('\0') != std::string_view::npos)
         Refuse(TSeedListError::NulByte,
                "it holds a NUL byte, so this is no list of seeds", {});
-      if (line_.size() + part.size() > kMaxSeedListLine + 1) {  // + CR
-        const std::string start = (line_ + std::string(part)).substr(0, 60);
-        Refuse(TSeedListError::TooLong,
-               "it is longer than " + std::to_string(kMaxSeedListLine) +
-                   " bytes, which no seed needs: " +
-                   Quoted(line_ + std::string(part), 60),
-               start);
+      if (!overlong_) {
+        line_ += part.substr(0, kMaxSeedListLine + 1 - line_.size());
+        if (line_.size() > kMaxSeedListLine) Overlong();
       }
-      line_ += part;
-      if (newline == std::string_view::npos) return;
-      Judge();
-      bytes.remove_prefix(newline + 1);
+      if (end == std::string_view::npos) return;
+      afterCr_ = bytes[end] == '\r';
+      if (overlong_)
+        NextLine();
+      else
+        Judge();
+      bytes.remove_prefix(end + 1);
     }
   }
 
-  void Judge() {
+  // The line is longer than any of ours: a plain list's seed with an older
+  // version's long note keeps its seed and the note's start; else no list.
+  void Overlong() {
+    const std::string_view text = line_;
+    const size_t first = text.find_first_not_of(" \t");
+    const size_t hash = text.find('#');
+    if (!csv_ && !json_ && first != std::string_view::npos &&
+        hash != std::string_view::npos && hash > first) {
+      std::string_view seed = text.substr(first, hash - first);
+      seed = seed.substr(0, seed.find_last_not_of(" \t") + 1);
+      if (!seed.starts_with(kJsonStart.substr(0, 1)) && !seed.empty()) {
+        kindKnown_ = true;
+        Judge(true);
+        overlong_ = true;
+        return;
+      }
+    }
+    const std::string start = line_.substr(0, 60);
+    Refuse(TSeedListError::TooLong,
+           "it is longer than " + std::to_string(kMaxSeedListLine) +
+               " bytes, which no list of seeds needs: " + Quoted(line_, 60),
+           start);
+  }
+
+  // The last line, when the text does not end in a line end.
+  void End() {
+    if (overlong_)
+      NextLine();
+    else if (!line_.empty())
+      Judge();
+  }
+
+  void NextLine() {
+    line_.clear();
+    overlong_ = false;
+    ++number_;
+  }
+
+  // `cut`: the line is the start of a longer one.
+  void Judge(bool cut = false) {
     std::string_view text = line_;
-    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
     const size_t first = text.find_first_not_of(" \t");
     if (first != std::string_view::npos && text[first] != '#') {
       text = text.substr(first, text.find_last_not_of(" \t") + 1 - first);
@@ -106,8 +144,7 @@ class TSeedListReader {
         kindKnown_ = true;
         if (text.starts_with("seed,") || text == "seed") {
           csv_ = true;
-          line_.clear();
-          ++number_;
+          NextLine();
           return;
         }
         json_ = text.starts_with(kJsonStart);
@@ -118,13 +155,9 @@ class TSeedListReader {
       } else if (!json_) {  // a plain list: a note may follow the seed
         const size_t hash = seed.find('#');
         if (hash != std::string_view::npos) {
-          std::string_view note = seed.substr(hash + 1);
+          const std::string_view note = seed.substr(hash + 1);
           seed = seed.substr(0, seed.find_last_not_of(" \t", hash - 1) + 1);
-          const size_t start = note.find_first_not_of(" \t");
-          note = start == std::string_view::npos ? std::string_view{}
-                                                 : note.substr(start);
-          if (notes_ && !note.empty())
-            notes_->emplace_back(seeds_.size(), std::string(note));
+          if (notes_) Note(note, cut);
         }
       } else {
         if (!seed.starts_with(kJsonStart))
@@ -141,18 +174,35 @@ class TSeedListReader {
         Refuse(TSeedListError::NotASeed, NotASeed(seed), seed);
       }
     }
-    line_.clear();
-    ++number_;
+    if (!cut) NextLine();
+  }
+
+  // Keeps a note as the format keeps notes, and names its line when that
+  // is not the note as written.
+  void Note(std::string_view text, bool cut) {
+    const size_t first = text.find_first_not_of(" \t");
+    text = first == std::string_view::npos
+               ? std::string_view{}
+               : text.substr(first, text.find_last_not_of(" \t") + 1 - first);
+    const std::string note = SeedNote(text);
+    if (cut || note != text) {
+      if (notes_->Altered.size() < TSeedNotes::kAlteredShown)
+        notes_->Altered.push_back(number_);
+      ++notes_->AlteredCount;
+    }
+    notes_->Set(static_cast<int64_t>(seeds_.size()), note);
   }
 
   static constexpr std::string_view kJsonStart = "{\"seed\":";
 
   TSeedNotes* notes_;
   std::string path_, name_;
-  std::string line_;  // line number_ so far
+  std::string line_;  // line number_ so far (its start, when overlong_)
   int64_t number_ = 1;
   int64_t read_ = 0;
   bool kindKnown_ = false, csv_ = false, json_ = false;
+  bool afterCr_ = false;   // the last line ended in CR: an LF is its end too
+  bool overlong_ = false;  // the rest of this line is set aside
   std::vector<int32_t> seeds_;
 };
 
@@ -174,19 +224,15 @@ std::optional<std::vector<int32_t>> ReadSeedList(
 }
 
 std::string SeedListText(const std::vector<int32_t>& seeds,
-                         const TSeedNotes& notes) {
+                         const TSeedNotes& notes, TNoteKeys keys) {
   std::string text = "# Vorlune: one seed a line, a note after '#'\n";
-  auto note = notes.begin();
   for (size_t i = 0; i < seeds.size(); ++i) {
     text += std::to_string(seeds[i]);
-    for (; note != notes.end() && note->first < i; ++note) {
-    }
-    if (note != notes.end() && note->first == i && !note->second.empty()) {
-      std::string line = note->second;
-      std::replace_if(
-          line.begin(), line.end(),
-          [](char c) { return c == '\n' || c == '\r'; }, ' ');
-      text += "  # " + line;
+    const std::string_view note =
+        notes.Find(keys == TNoteKeys::Seed ? seeds[i] : static_cast<int64_t>(i));
+    if (!note.empty()) {
+      text += "  # ";
+      text += SeedNote(note);  // as stored already, unless set by hand
     }
     text += '\n';
   }

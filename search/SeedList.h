@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "search/SearchError.h"
+#include "search/SeedNotes.h"
 
 // The seeds of a list file (`-`: standard input). Three kinds of file are
 // lists:
@@ -22,11 +23,19 @@
 // skipped; a line may end in CR LF. In a plain list a seed may carry a
 // note after a '#' on its line ("12345  # twin deserts").
 //
+// A line ends at LF, CR LF or a lone CR.
+//
 // The file is read as a stream and each line judged as it comes, so memory
-// is the seeds kept and one line: a line longer than kMaxSeedListLine, or
-// one holding a NUL byte, is no list (/dev/zero, a binary file) and is
-// refused as soon as it is seen.
-constexpr size_t kMaxSeedListLine = 1024;
+// is the seeds kept and one line. Every line a writer of ours writes fits
+// in kMaxSeedListLine bytes (a seed, "  # " and a note of at most
+// kMaxSeedNoteBytes; the tool's rows are far shorter). A longer line of a
+// plain list that starts with a seed and a '#' (written by an older
+// version, whose notes had no bound) keeps its seed and the note's start,
+// cut as SeedNote cuts it, and is named among the notes' Altered lines;
+// any other longer line, or one holding a NUL byte, is no list (/dev/zero,
+// a binary file) and is refused as soon as it is seen.
+constexpr size_t kMaxSeedListLine = 2048;
+static_assert(kMaxSeedListLine > 11 + 4 + kMaxSeedNoteBytes + 1);
 
 // What was wrong, with its place, for a program to say in its own words;
 // what() says it in English.
@@ -49,20 +58,19 @@ class TSeedListError : public TSearchError {
 // cannot be read.
 std::vector<int32_t> ReadSeedList(const std::string& path);
 
-// The notes of a list's seeds, by the seed's place in the list, those that
-// have one, in order; without the '#' and the blanks around the text.
-using TSeedNotes = std::vector<std::pair<size_t, std::string>>;
-
 // The seeds of a list given as text, by the same rules; `name` names it in
-// an error ("the favourites").
+// an error ("the favourites"). With `notes`, their notes keyed by the
+// seed's place in the list, as SeedNote keeps them.
 std::vector<int32_t> SeedListOf(std::string_view text, const std::string& name,
                                 TSeedNotes* notes = nullptr);
 
 // The text of a plain list of the seeds with their notes, which the rules
 // above read back: a comment line, then "12345" or "12345  # note" a line.
-// A note's line breaks become blanks.
+// The notes are keyed by the seed's place in `seeds`, or by the seed.
+enum class TNoteKeys { Place, Seed };
 std::string SeedListText(const std::vector<int32_t>& seeds,
-                         const TSeedNotes& notes = {});
+                         const TSeedNotes& notes = {},
+                         TNoteKeys keys = TNoteKeys::Place);
 
 // The same, telling `goingOn` the bytes read so far after every block;
 // nothing when it answers false (the reading was cancelled). With `notes`,

@@ -532,6 +532,83 @@ class AtlasTest : public QObject {
     QCOMPARE(again.Note(7), QString("a lake in the north"));
   }
 
+  // Any note a user can give survives a restart: the note box keeps to the
+  // format's bound and drops control characters (a pasted NUL made the
+  // file unreadable, a 32,767-character note made it too long to read);
+  // bytes that are no UTF-8 are written back as they were; CR-only line
+  // ends are line ends; an older version's long line is read, named, and
+  // the file left alone until the user changes a favourite.
+  void favouritesSurviveAnyNote() {
+    QVERIFY(QDir().mkpath(Path("any")));
+    const QString path = Path("any/favourites.txt");
+    QVERIFY(WriteRaw(path, "7\n"));
+    {
+      TFavourites f(path);
+      QCOMPARE(f.Load(), QString());
+      TDetailView detail(&f);
+      QSignalSpy shown(&detail, &TDetailView::Shown);
+      detail.ShowSeed(7);
+      QTRY_VERIFY(shown.count() > 0);
+      auto* note = detail.findChild<QLineEdit*>("note");
+      const struct {
+        QString Typed, Kept;
+      } kCases[] = {
+          {QString(32767, QChar('n')), QString(kMaxSeedNoteBytes, QChar('n'))},
+          {QString(400, QChar(u'砂')), QString(kMaxSeedNoteBytes / 3, QChar(u'砂'))},
+          {QString("a") + QChar(0) + "b\x1b" + "c\nd", "abc d"},
+      };
+      for (const auto& c : kCases) {
+        note->clear();
+        QTest::keyClick(note, Qt::Key_A);  // typed, then the rest pasted
+        QApplication::clipboard()->setText(c.Typed);
+        note->selectAll();
+        note->paste();
+        emit note->editingFinished();
+        QCOMPARE(f.Note(7), c.Kept);
+        QCOMPARE(f.LastSave().result(), QString());
+        TFavourites again(path);
+        QCOMPARE(again.Load(), QString());
+        QCOMPARE(again.Note(7), c.Kept);
+      }
+    }
+    // Bytes that are no UTF-8, and CR line ends.
+    const QByteArray raw = "1  # caf\xe9\r2  # two\r3\r";
+    QVERIFY(WriteRaw(path, raw));
+    {
+      TFavourites f(path);
+      QCOMPARE(f.Load(), QString());
+      QCOMPARE(f.Seeds(), (std::vector<int32_t>{1, 2, 3}));
+      TDetailView detail(&f);
+      QSignalSpy shown(&detail, &TDetailView::Shown);
+      detail.ShowSeed(1);
+      QTRY_VERIFY(shown.count() > 0);
+      emit detail.findChild<QLineEdit*>("note")->editingFinished();
+      f.Set(4, true);
+      QCOMPARE(f.LastSave().result(), QString());
+    }
+    QCOMPARE(ReadAll(path),
+             QByteArray("# Vorlune: one seed a line, a note after '#'\n"
+                        "1  # caf\xe9\n2  # two\n3\n4\n"));
+    // An older version's line 3, a note of 32,767 characters.
+    const QByteArray old = "# mine\n12\n-7  # " + QByteArray(32767, 'x') +
+                           "\n9  # fine\n";
+    QVERIFY(WriteRaw(path, old));
+    {
+      TFavourites f(path);
+      const QString message = f.Load();
+      QVERIFY2(message.contains("3 行目"), qPrintable(message));
+      QCOMPARE(f.Seeds(), (std::vector<int32_t>{12, -7, 9}));
+      QCOMPARE(f.Note(9), QString("fine"));
+      QCOMPARE(ReadAll(path), old);  // not rewritten on reading
+      f.Set(5, true);                // the user acts
+      QCOMPARE(f.LastSave().result(), QString());
+    }
+    TFavourites after(path);
+    QCOMPARE(after.Load(), QString());
+    QCOMPARE(after.Seeds(), (std::vector<int32_t>{12, -7, 9, 5}));
+    QCOMPARE(after.Note(-7), QString(kMaxSeedNoteBytes, QChar('x')));
+  }
+
   // Saved as the main window saves (the BMP byte for byte its file), as
   // PNG by default; a failed write keeps the old file.
   void savingAWorld() {

@@ -792,15 +792,15 @@ TEST_F(FindTest, ABadSeedListFailsBeforeAnyOutput) {
            ", line 4: 'banana' is not a seed (a whole number",
        "''"},
       // Read as text on a terminal: no byte of it may reach the screen raw.
-      {"1\n\x1b[2J\rspoof\x9b\n",
-       "line 2: '\\x1B[2J\\rspoof\\x9B' is not a seed", "\x1b"},
+      {"1\n\x1b[2J\bspoof\x9b\n",
+       "line 2: '\\x1B[2J\\x08spoof\\x9B' is not a seed", "\x1b"},
       {std::string("12\n3\0"
                    "4\n",
                    7),
        "line 2: it holds a NUL byte", ""},
       {std::string(8 << 20, '\0'), "line 1: it holds a NUL byte", ""},
       {"7\n" + std::string(50 << 20, '1') + "\n",
-       "line 2: it is longer than 1024 bytes, which no seed needs: '1111", ""},
+       "line 2: it is longer than 2048 bytes, which no list of seeds needs: '1111", ""},
   };
   for (const auto& c : kCases) {
     Put(list, c.text);

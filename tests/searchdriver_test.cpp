@@ -369,46 +369,6 @@ TEST(SearchRequest, WithinIsClampedOnce) {
   EXPECT_THROW(values.Check(), TSearchError);
 }
 
-// A plain seed list's line may carry a note after a '#': read with its
-// seed's place; the tool's CSV keeps its cells as they are.
-TEST(SeedList, NotesFollowTheirSeeds) {
-  const struct {
-    std::string Text;
-    std::vector<int32_t> Seeds;
-    TSeedNotes Notes;
-  } kCases[] = {
-      {"12345  # twin deserts\n7\n# a comment\n-3\t#\tice  \r\n",
-       {12345, 7, -3},
-       {{0, "twin deserts"}, {2, "ice"}}},
-      {"$1F#x\n  8 #  \n9 # a # b\n", {31, 8, 9}, {{0, "x"}, {2, "a # b"}}},
-      {"seed,sea\n5,4000\n", {5}, {}},
-  };
-  for (const auto& c : kCases) {
-    const std::string path = ::testing::TempDir() + "/vorlune-notes-" +
-                             std::to_string(&c - kCases) + ".txt";
-    {
-      std::ofstream file(path, std::ios::binary);
-      file << c.Text;
-    }
-    TSeedNotes notes;
-    EXPECT_EQ(ReadSeedList(path, {}, &notes), c.Seeds) << c.Text;
-    EXPECT_EQ(notes, c.Notes) << c.Text;
-    EXPECT_EQ(ReadSeedList(path), c.Seeds) << c.Text;
-  }
-}
-
-// The one writer of the format reads back as written: the Atlas's and the
-// page's favourites, with notes (a line break in a note becomes a blank).
-TEST(SeedList, TextReadsBackWithItsNotes) {
-  const std::vector<int32_t> seeds = {12345, 7, -3, INT32_MIN, 7};
-  const TSeedNotes notes = {{0, "twin deserts"}, {2, "two\nlines # and more"}};
-  TSeedNotes read;
-  EXPECT_EQ(SeedListOf(SeedListText(seeds, notes), "the list", &read), seeds);
-  EXPECT_EQ(read,
-            (TSeedNotes{{0, "twin deserts"}, {2, "two lines # and more"}}));
-  EXPECT_EQ(SeedListOf(SeedListText({}), "the list"), std::vector<int32_t>{});
-}
-
 // Every order a wall offers equals sorting the seeds one by one by their
 // stats, ties in list order, on one thread and on two, over a list with
 // repeats that spans several blocks.

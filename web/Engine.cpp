@@ -361,17 +361,17 @@ EMSCRIPTEN_KEEPALIVE const uint8_t* vl_found_csv(const int32_t* seeds,
 
 // A seed list given as text (the page's favourites: "12345  # a note"), by
 // the tool's rules: the number of seeds, or -1 and what is wrong
-// (vl_error); then each seed and its note (empty: none).
+// (vl_error); then each seed and its note (empty: none), and the lines
+// whose note was cut to the format's bound or cleaned of control
+// characters (how many, and the first).
 std::vector<int32_t> listSeeds;
-std::vector<std::string> listNotes;
+TSeedNotes listNotes;
+std::string listNote;
 EMSCRIPTEN_KEEPALIVE int vl_seed_list(const char* text, uint32_t length) {
   listSeeds.clear();
-  listNotes.clear();
+  listNotes.Clear();
   try {
-    TSeedNotes notes;
-    listSeeds = SeedListOf({text, length}, "the list", &notes);
-    listNotes.resize(listSeeds.size());
-    for (auto& [at, note] : notes) listNotes[at] = std::move(note);
+    listSeeds = SeedListOf({text, length}, "the list", &listNotes);
     return static_cast<int>(listSeeds.size());
   } catch (const std::exception& e) {
     Failed(e);
@@ -382,7 +382,27 @@ EMSCRIPTEN_KEEPALIVE int32_t vl_seed_list_seed(int i) {
   return listSeeds[static_cast<size_t>(i)];
 }
 EMSCRIPTEN_KEEPALIVE const char* vl_seed_list_note(int i) {
-  return listNotes[static_cast<size_t>(i)].c_str();
+  listNote = listNotes.Find(i);
+  return listNote.c_str();
+}
+EMSCRIPTEN_KEEPALIVE double vl_seed_list_altered() {
+  return static_cast<double>(listNotes.AlteredCount);
+}
+EMSCRIPTEN_KEEPALIVE double vl_seed_list_first_altered() {
+  return listNotes.Altered.empty() ? 0
+                                   : static_cast<double>(listNotes.Altered[0]);
+}
+
+// A note as the list format keeps it (SeedNote): one line, no control
+// characters, at most kMaxSeedNoteBytes bytes.
+std::string cleanNote;
+EMSCRIPTEN_KEEPALIVE const char* vl_seed_note(const char* text,
+                                              uint32_t length) {
+  cleanNote = SeedNote({text, length});
+  return cleanNote.c_str();
+}
+EMSCRIPTEN_KEEPALIVE int vl_seed_note_bytes() {
+  return static_cast<int>(kMaxSeedNoteBytes);
 }
 
 // A seed list written as text (the favourites exported and kept): cleared,
@@ -392,12 +412,11 @@ TSeedNotes textNotes;
 std::string listText;
 EMSCRIPTEN_KEEPALIVE void vl_list_clear() {
   textSeeds.clear();
-  textNotes.clear();
+  textNotes.Clear();
 }
 EMSCRIPTEN_KEEPALIVE void vl_list_add(int32_t seed, const char* note,
                                       uint32_t length) {
-  if (length > 0)
-    textNotes.emplace_back(textSeeds.size(), std::string(note, length));
+  textNotes.Set(static_cast<int64_t>(textSeeds.size()), {note, length});
   textSeeds.push_back(seed);
 }
 EMSCRIPTEN_KEEPALIVE const char* vl_list_text() {
