@@ -2,12 +2,13 @@
 // have each value of each measure; sharded, resumable and merged as find is.
 #include "search/Census.h"
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <tuple>
+#include <utility>
 
 #include "cli/Command.h"
 #include "cli/Commands.h"
@@ -32,22 +33,18 @@ struct TCensusOptions {
   bool Quiet = false;
 };
 
-// A census file's text, or nothing when there is no such file.
-std::optional<std::string> ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-TCensus ReadCensusFile(const std::string& path) {
-  const auto text = ReadText(path);
-  if (!text) throw TCliError(ExitUsage, "cannot read " + Quoted(path));
+// A census file, or nothing when there is no such file; a file that is no
+// census (or no regular file, or too large for one) is an error.
+std::optional<TCensus> ReadCensusFile(const std::string& path,
+                                      bool mustExist = true) {
   try {
-    return ParseCensus(*text);
+    auto census = ReadCensusIfAny(path);
+    if (!census && mustExist)
+      throw TCliError(ExitUsage, "cannot read " + Quoted(path) +
+                                     ": no such file");
+    return census;
   } catch (const TSearchError& e) {
-    throw TCliError(ExitUsage, Quoted(path) + " is " + e.Message());
+    throw TCliError(ExitUsage, e.Message());
   }
 }
 
@@ -168,7 +165,7 @@ bool Count(TCensus& census, const std::vector<int32_t>* list, unsigned threads,
 // The census of shards joined: every shard of one split, each once, done.
 TCensus Merged(const std::vector<std::string>& paths) {
   std::vector<TCensus> shards;
-  for (const std::string& path : paths) shards.push_back(ReadCensusFile(path));
+  for (const std::string& path : paths) shards.push_back(*ReadCensusFile(path));
   TCensus whole;
   whole.Rule = shards.front().Rule;
   std::vector<bool> seen(static_cast<size_t>(
@@ -255,21 +252,49 @@ int RunCensus(const std::vector<std::string>& args) {
   if (!command.Parse(args)) return ExitOk;
 
   if (!o.Merge.empty()) {
+    // A merge takes census files only, and never writes over one of them.
+    for (const auto& [given, name] :
+         {std::pair{!o.Range.empty(), "a RANGE"},
+          std::pair{!o.Sample.empty(), "--sample"},
+          std::pair{!o.SeedsFrom.empty(), "--seeds-from"},
+          std::pair{!o.Shard.empty(), "--shard"}})
+      if (given)
+        throw TCliError(ExitUsage,
+                        std::string("--merge joins census files: it takes "
+                                    "no ") +
+                            name + " (each file says what it counts)");
+    struct stat target;
+    if (!o.Output.empty() && o.Output != "-" &&
+        stat(o.Output.c_str(), &target) == 0)
+      for (const std::string& input : o.Merge) {
+        struct stat st;
+        if (stat(input.c_str(), &st) == 0 && st.st_dev == target.st_dev &&
+            st.st_ino == target.st_ino)
+          throw TCliError(ExitUsage, "-o " + Quoted(o.Output) + " is " +
+                                         Quoted(input) +
+                                         ", an input of the merge; write the "
+                                         "result elsewhere");
+      }
     Write(Merged(o.Merge), o.Output);
     return ExitOk;
   }
   std::shared_ptr<std::vector<int32_t>> list;
   TCensus census = CensusOf(o, list);
-  // A census file of this census resumes it.
+  // A census file of this census resumes it, when it vouches for itself.
   if (!o.Output.empty() && o.Output != "-")
-    if (const auto text = ReadText(o.Output)) {
-      const TCensus before = ReadCensusFile(o.Output);
-      if (!SameCensus(before, census) || before.ShardIndex != census.ShardIndex)
-        throw TCliError(ExitUsage, Quoted(o.Output) + " holds a census of " +
-                                       before.Rule.Text() + ", not of " +
-                                       census.Rule.Text() +
+    if (auto before = ReadCensusFile(o.Output, false)) {
+      if (const auto held = CensusDifference(*before, census))
+        throw TCliError(ExitUsage, Quoted(o.Output) + " holds " + *held +
+                                       ", not " +
+                                       *CensusDifference(census, *before) +
                                        "; delete it or write elsewhere");
-      census = before;
+      if (!before->Checked)
+        throw TCliError(ExitUsage,
+                        Quoted(o.Output) +
+                            " was written by an older version, with no "
+                            "checksum to resume it by; delete it to count "
+                            "afresh");
+      census = std::move(*before);
       if (census.Done()) {
         std::fputs(("vorlune-cli: this census is complete in " +
                     Quoted(o.Output) + "\n")

@@ -1,12 +1,18 @@
 #include "search/Census.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
-#include <sstream>
 #include <tuple>
 
+#include "core/Crc32.h"
 #include "core/SeedText.h"
 #include "io/Quoted.h"
 #include "search/SearchError.h"
@@ -110,30 +116,48 @@ std::string TCensus::Rows() const {
 }
 
 std::string TCensus::Format() const {
-  return "# vorlune-census 1\n# rule: " + Rule.Text() +
-         "\n# shard: " + std::to_string(ShardIndex) + "/" +
-         std::to_string(ShardCount) + "\n# next: " + std::to_string(Next) +
-         "\n# worlds: " + std::to_string(Worlds) +
-         "\n# made by: " + Rule.Command() + "\n" + Rows();
+  const std::string header =
+      "# vorlune-census 2\n# rule: " + Rule.Text() +
+      "\n# shard: " + std::to_string(ShardIndex) + "/" +
+      std::to_string(ShardCount) + "\n# next: " + std::to_string(Next) +
+      "\n# worlds: " + std::to_string(Worlds) +
+      "\n# made by: " + Rule.Command() + "\n";
+  const std::string rows = Rows();
+  char checksum[32];
+  std::snprintf(checksum, sizeof checksum, "# checksum: %08x\n",
+                Crc32(rows.data(), rows.size(),
+                      Crc32(header.data(), header.size())));
+  return header + checksum + rows;
 }
 
 TCensus ParseCensus(std::string_view text) {
   TCensus census;
-  std::vector<std::string_view> lines;
-  for (size_t at = 0; at < text.size();) {
+  // The lines one by one, never all at once: a file of blank lines costs
+  // nothing but its reading.
+  size_t at = 0;
+  int64_t number = 0;  // of the line last taken
+  const auto next = [&]() -> std::optional<std::string_view> {
+    if (at >= text.size()) return std::nullopt;
     const size_t end = std::min(text.find('\n', at), text.size());
-    lines.push_back(text.substr(at, end - at));
+    const std::string_view line = text.substr(at, end - at);
     at = end + 1;
-  }
-  const auto header = [&](size_t i, std::string_view key) {
-    const std::string prefix = "# " + std::string(key) + ": ";
-    if (i >= lines.size() || !lines[i].starts_with(prefix))
-      Damaged("line " + std::to_string(i + 1) + " is not " + Quoted(prefix));
-    return lines[i].substr(prefix.size());
+    ++number;
+    return line;
   };
-  if (lines.empty() || lines[0] != "# vorlune-census 1")
-    Damaged("its first line is not '# vorlune-census 1'");
-  const std::string_view rule = header(1, "rule");
+  const auto header = [&](std::string_view key) {
+    const std::string prefix = "# " + std::string(key) + ": ";
+    const auto line = next();
+    if (!line || !line->starts_with(prefix))
+      Damaged("line " + std::to_string(number + (line ? 0 : 1)) + " is not " +
+              Quoted(prefix));
+    return line->substr(prefix.size());
+  };
+  const auto first = next();
+  const int version = first == "# vorlune-census 2"   ? 2
+                      : first == "# vorlune-census 1" ? 1
+                                                      : 0;
+  if (version == 0) Damaged("its first line is not '# vorlune-census 2'");
+  const std::string_view rule = header("rule");
   if (rule.starts_with("sample ")) {
     census.Rule.Kind = TCensusRule::Sample;
     const auto n = ParseCount(rule.substr(7));
@@ -159,22 +183,37 @@ TCensus ParseCensus(std::string_view text) {
   } else {
     Damaged("an unknown rule " + Quoted(rule));
   }
-  const auto shard = ParseShard(header(2, "shard"));
+  const auto shard = ParseShard(header("shard"));
   if (!shard) Damaged("a bad shard");
   std::tie(census.ShardIndex, census.ShardCount) = *shard;
-  const auto next = ParseCount(header(3, "next"));
-  const auto worlds = ParseCount(header(4, "worlds"));
-  if (!next || !worlds || *next > census.Positions().Count() ||
-      *worlds != *next)
+  const auto counted = ParseCount(header("next"));
+  const auto worlds = ParseCount(header("worlds"));
+  if (!counted || !worlds || *counted > census.Positions().Count() ||
+      *worlds != *counted)
     Damaged("its counts do not agree");
-  census.Next = *next;
-  header(5, "made by");
-  if (lines.size() < 7 || lines[6] != "measure,value,worlds")
-    Damaged("line 7 is not 'measure,value,worlds'");
-  int64_t counted[MeasureCount] = {};
+  census.Next = *counted;
+  header("made by");
+  // The checksum covers every line but its own.
+  uint32_t crc = Crc32(text.data(), std::min(at, text.size()));
+  std::optional<uint32_t> checksum;
+  if (version == 2) {
+    const std::string_view hex = header("checksum");
+    uint32_t value = 0;
+    const auto [end, error] =
+        std::from_chars(hex.data(), hex.data() + hex.size(), value, 16);
+    if (hex.size() != 8 || error != std::errc() ||
+        end != hex.data() + hex.size())
+      Damaged("a bad checksum " + Quoted(hex));
+    checksum = value;
+  }
+  const size_t rowsStart = std::min(at, text.size());
+  if (next() != "measure,value,worlds")
+    Damaged("line " + std::to_string(number) +
+            " is not 'measure,value,worlds'");
+  int64_t sums[MeasureCount] = {};
   int lastMeasure = 0, lastValue = -1;
-  for (size_t l = 7; l < lines.size(); ++l) {
-    const std::string_view line = lines[l];
+  while (const auto row = next()) {
+    const std::string_view line = *row;
     const size_t c1 = line.find(','), c2 = line.rfind(',');
     int measure = 0;
     while (measure < MeasureCount &&
@@ -183,28 +222,54 @@ TCensus ParseCensus(std::string_view text) {
     const int64_t value =
         c1 == c2 ? -1
                  : ParseCount(line.substr(c1 + 1, c2 - c1 - 1)).value_or(-1);
-    const int64_t worlds = ParseCount(line.substr(c2 + 1)).value_or(0);
+    const int64_t count = ParseCount(line.substr(c2 + 1)).value_or(0);
     if (c1 == std::string_view::npos || measure == MeasureCount || value < 0 ||
-        value >= TCensus::kValues || worlds < 1 || measure < lastMeasure ||
+        value >= TCensus::kValues || count < 1 || measure < lastMeasure ||
         (measure == lastMeasure && value <= lastValue))
-      Damaged("line " + std::to_string(l + 1) +
+      Damaged("line " + std::to_string(number) +
               " is no row in order: " + Quoted(line, 60));
+    // No count, nor any sum, beyond the worlds counted: never an overflow.
+    if (count > census.Next - sums[measure])
+      Damaged("the rows of " + std::string(MeasureNames[measure]) +
+              " count more than its " + std::to_string(census.Next) +
+              " worlds");
     lastValue = static_cast<int>(value);
     lastMeasure = measure;
-    census.Histogram[measure][static_cast<size_t>(value)] = worlds;
-    counted[measure] += worlds;
+    census.Histogram[measure][static_cast<size_t>(value)] = count;
+    sums[measure] += count;
   }
   for (int m = 0; m < MeasureCount; ++m)
-    if (counted[m] != census.Next)
+    if (sums[m] != census.Next)
       Damaged("the rows of " + std::string(MeasureNames[m]) + " count " +
-              std::to_string(counted[m]) + " worlds, not " +
+              std::to_string(sums[m]) + " worlds, not " +
               std::to_string(census.Next));
+  if (checksum) {
+    crc = Crc32(text.data() + rowsStart, text.size() - rowsStart, crc);
+    if (crc != *checksum)
+      Damaged("its checksum does not match its lines: it was changed after "
+              "vorlune-cli wrote it");
+  }
+  census.Checked = checksum.has_value();
   census.Worlds = census.Next;
   return census;
 }
 
 bool SameCensus(const TCensus& a, const TCensus& b) {
   return a.Rule.Text() == b.Rule.Text() && a.ShardCount == b.ShardCount;
+}
+
+std::optional<std::string> CensusDifference(const TCensus& a,
+                                            const TCensus& b) {
+  if (a.Rule.Text() != b.Rule.Text())
+    return "the census of " + a.Rule.Text();
+  if (a.ShardCount != b.ShardCount)
+    return "the census of " + a.Rule.Text() + " in " +
+           std::to_string(a.ShardCount) + " shards";
+  if (a.ShardIndex != b.ShardIndex)
+    return "shard " + std::to_string(a.ShardIndex) + "/" +
+           std::to_string(a.ShardCount) + " of the census of " +
+           a.Rule.Text();
+  return std::nullopt;
 }
 
 std::vector<TRarity> RarityOf(const TCensus& census, const TMapStats& stats) {
@@ -240,12 +305,60 @@ std::vector<std::string> DataFolders(const std::string& programFolder) {
   return {programFolder + "/../share/vorlune", VORLUNE_DATA_DIR};
 }
 
-TCensus ReadCensus(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in)
+std::optional<TCensus> ReadCensusIfAny(const std::string& path) {
+  const auto refuse = [&](const std::string& why) {
+    return TSearchError(TSearchError::SeedList, "census", path,
+                        "cannot read the census " + Quoted(path) + ": " + why);
+  };
+  // Not blocking: a FIFO with no writer is refused, not waited for.
+  const int fd =
+      ::open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    if (errno == ENOENT) return std::nullopt;
+    throw refuse(std::strerror(errno));
+  }
+  std::string text;
+  try {
+    struct stat st;
+    if (fstat(fd, &st) != 0) throw refuse(std::strerror(errno));
+    if (!S_ISREG(st.st_mode))
+      throw refuse("it is not a regular file, so no census");
+    if (st.st_size > kMaxCensusBytes)
+      throw refuse("it is " + std::to_string(st.st_size) +
+                   " bytes, larger than any census (" +
+                   std::to_string(kMaxCensusBytes) + " at most)");
+    // The file may still grow while it is read: never past the bound.
+    text.resize(static_cast<size_t>(kMaxCensusBytes) + 1);
+    size_t got = 0;
+    while (got < text.size()) {
+      const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) throw refuse(std::strerror(errno));
+      if (n == 0) break;
+      got += static_cast<size_t>(n);
+    }
+    if (got > static_cast<size_t>(kMaxCensusBytes))
+      throw refuse("it is larger than any census (" +
+                   std::to_string(kMaxCensusBytes) + " bytes at most)");
+    text.resize(got);
+  } catch (...) {
+    ::close(fd);
+    throw;
+  }
+  ::close(fd);
+  try {
+    return ParseCensus(text);
+  } catch (const TSearchError& e) {
     throw TSearchError(TSearchError::SeedList, "census", path,
-                       "cannot read the census " + Quoted(path));
-  std::ostringstream text;
-  text << in.rdbuf();
-  return ParseCensus(text.str());
+                       Quoted(path) + " is " + e.Message());
+  }
+}
+
+TCensus ReadCensus(const std::string& path) {
+  auto census = ReadCensusIfAny(path);
+  if (!census)
+    throw TSearchError(TSearchError::SeedList, "census", path,
+                       "cannot read the census " + Quoted(path) + ": " +
+                           std::strerror(ENOENT));
+  return std::move(*census);
 }

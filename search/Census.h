@@ -18,7 +18,7 @@
 // no two seeds 2^30 or 2^31 apart, whose worlds are alike.
 //
 // Its file, which `vorlune-cli census` writes and every program reads:
-//   # vorlune-census 1
+//   # vorlune-census 2
 //   # rule: sample 67108864            (or: range A..B, list N:CRC)
 //   # shard: 0/1
 //   # next: 67108864                   (positions counted, from the shard's
@@ -26,11 +26,19 @@
 //   # worlds: 67108864
 //   # made by: vorlune-cli census --sample 67108864  (the rule's command:
 //                                        the same for a merge of shards)
+//   # checksum: 1c291ca3               (the CRC-32 of every other line of
+//                                        the file, line ends included)
 //   measure,value,worlds
 //   sea,3408,1
 //   ...
 // Lines starting with "#" hold the header, in this order; then the CSV
 // rows, one per value that occurs, measures in order, values ascending.
+// A file of version 1 is the same without the checksum line: it is read
+// for rarity and merged, but not resumed, since nothing vouches for it.
+//
+// A census is at most 10 measures of 6,145 values, under 2 MB as text: a
+// file larger than kMaxCensusBytes is no census and is refused unread.
+constexpr int64_t kMaxCensusBytes = 4 << 20;
 constexpr uint32_t kSampleStep = 0x9E3779B1;  // odd: i * step never repeats
 
 // The seed at position `at` of the rule.
@@ -49,8 +57,9 @@ struct TCensus {
 
   TCensusRule Rule;
   uint64_t ShardIndex = 0, ShardCount = 1;
-  int64_t Next = 0;    // positions of the shard counted
-  int64_t Worlds = 0;  // worlds counted
+  int64_t Next = 0;     // positions of the shard counted
+  int64_t Worlds = 0;   // worlds counted
+  bool Checked = true;  // read with a checksum that matched (version 2)
   std::array<std::vector<int64_t>, MeasureCount> Histogram;
 
   TCensus();
@@ -59,6 +68,9 @@ struct TCensus {
   // Adds another census of the same rule (another shard, or a block).
   void AddCounts(const TCensus& other);
   bool Done() const;
+  // Whether it counts every seed of its rule: done, and no shard of a
+  // split. Rarity from anything less is to be said to be so.
+  bool Whole() const { return Done() && ShardCount == 1; }
   // The shard's positions.
   TSeedRange Positions() const;
 
@@ -78,6 +90,10 @@ TCensus ParseCensus(std::string_view text);
 
 // Whether two censuses count the same rule's seeds in shards of one split.
 bool SameCensus(const TCensus& a, const TCensus& b);
+// What `a` is that `b` is not ("shard 1/4", "the census of range 0..9 in 4
+// shards"), or nothing when they are the same shard of one census.
+std::optional<std::string> CensusDifference(const TCensus& a,
+                                            const TCensus& b);
 
 // How rare a world is by one measure: the shares of the census's worlds
 // whose value is at least, and at most, the world's.
@@ -99,5 +115,8 @@ std::optional<std::string> CensusFile(const std::string& given,
 // Where Vorlune keeps its data, for a program in `programFolder`: the
 // installed share/vorlune beside its bin/, then the source tree's data/.
 std::vector<std::string> DataFolders(const std::string& programFolder);
-// Reads a census file; throws TSearchError saying what is wrong.
+// Reads a census file: a regular file (a device or a FIFO is refused before
+// a byte is read) of at most kMaxCensusBytes; throws TSearchError saying
+// what is wrong. ReadCensusIfAny: nothing when there is no such file.
 TCensus ReadCensus(const std::string& path);
+std::optional<TCensus> ReadCensusIfAny(const std::string& path);

@@ -19,6 +19,7 @@
 struct CliRun {
   int exitCode = -1;  // 128 + N when ended by signal N
   std::string out, err;
+  long maxRssKb = 0;  // the most memory it held at once
 };
 
 struct CliSetup {
@@ -142,8 +143,10 @@ class CliProcess {
     }
     out_ = err_ = errMaster_ = outMaster_ = -1;
     int status = 0;
-    waitpid(pid_, &status, 0);
+    rusage usage{};
+    wait4(pid_, &status, 0, &usage);
     pid_ = -1;
+    result_.maxRssKb = usage.ru_maxrss;
     result_.exitCode =
         WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return result_;

@@ -24,7 +24,12 @@ const TEXT = {
     exportFavourites: 'お気に入りを書き出す', importFavourites: 'お気に入りを読み込む',
     badFavourites: (line, kind, text) => `お気に入りのリストを読めません: ${line} 行目` +
       [`を読めません`, ` '${text}' はページ番号ではありません`, `に NUL バイトがあります`,
-       `が長すぎます (1024 バイトまで)`][kind],
+       `が長すぎます (2048 バイトまで)`][kind],
+    notesCut: (lines, most) => `お気に入りのリストの ${lines} 行目のメモは、${most} バイトを超えるか制御文字を含むため、` +
+      '短くするか制御文字を除いて読みました。',
+    favouritesNotKept: 'お気に入りをこのブラウザに保存できませんでした (保存できる容量を超えています)。' +
+      '保存されていたお気に入りはそのままです。今の一覧は「お気に入りを書き出す」でファイルに残せます。',
+    favouritesNotRead: (why) => `保存されていたお気に入りを読めないため、上書きしません: ${why}`,
     most: (name) => `${name}の多い順`, least: (name) => `${name}の少ない順`,
     kth: (k, name, value) => `${k.toLocaleString()} 位の${name}: ${value.toLocaleString()}`,
     notBoth: (field, other) => `${field} と ${other} は同時には使えません`,
@@ -85,7 +90,12 @@ const TEXT = {
     exportFavourites: 'Export favourites', importFavourites: 'Import favourites',
     badFavourites: (line, kind, text) => `cannot read the list of favourites: line ${line} ` +
       ['cannot be read', `('${text}') is not a seed`, 'holds a NUL byte',
-       'is too long (1024 bytes at most)'][kind],
+       'is too long (2048 bytes at most)'][kind],
+    notesCut: (lines, most) => `the notes of the list's lines ${lines} were longer than ${most} bytes ` +
+      'or held control characters: read shortened or without them.',
+    favouritesNotKept: 'The favourites could not be kept in this browser (its storage is full). ' +
+      'The favourites kept before are unchanged; "Export favourites" saves the list as it is now to a file.',
+    favouritesNotRead: (why) => `The favourites kept in this browser cannot be read, so they are not overwritten: ${why}`,
     most: (name) => `Most ${name.toLowerCase()} first`, least: (name) => `Least ${name.toLowerCase()} first`,
     kth: (k, name, value) => `${name} at rank ${k.toLocaleString()}: ${value.toLocaleString()}`,
     notBoth: (field, other) => `${field} and ${other} cannot both be given`,
@@ -672,6 +682,10 @@ $('colour-blind').addEventListener('change', () => setColourBlind($('colour-blin
 
 const FAVOURITES_KEY = 'vorlune.favourites';
 const favourites = new Map();  // seed -> note, in the order starred
+// What is wrong with the list the browser keeps, when this visit could not
+// read it: it is never overwritten (and no star shown that a reload would
+// lose).
+let favouritesProblem = null;
 
 function favouritesText() {
   engine._vl_list_clear();
@@ -680,8 +694,15 @@ function favouritesText() {
   return engine.UTF8ToString(engine._vl_list_text());
 }
 
+// A note as the list format keeps it: one line, no control characters,
+// at most the format's bound in bytes.
+function seedNote(text) {
+  return withEngineString(engine, text, (at, length) => engine.UTF8ToString(engine._vl_seed_note(at, length)));
+}
+
 // Adds the seeds of a list's text that are not favourites yet; throws an
-// Error saying what is wrong with it (nothing added then).
+// Error saying what is wrong with it (nothing added then). Returns what
+// was changed in its notes (the lines cut or cleaned), or null.
 function addFavourites(text) {
   const count = withEngineString(engine, text, (at, length) => engine._vl_seed_list(at, length));
   if (count < 0)
@@ -691,12 +712,33 @@ function addFavourites(text) {
     const seed = engine._vl_seed_list_seed(i);
     if (!favourites.has(seed)) favourites.set(seed, engine.UTF8ToString(engine._vl_seed_list_note(i)));
   }
+  const altered = engine._vl_seed_list_altered();
+  if (!altered) return null;
+  const first = engine._vl_seed_list_first_altered();
+  return T.notesCut(altered > 1 ? `${first}, …` : String(first), engine._vl_seed_note_bytes());
 }
 
+// Whether the browser may hold a DOMException's storage as full.
+const quotaExceeded = (e) => e instanceof DOMException &&
+  (e.name === 'QuotaExceededError' || e.name === 'NS_ERROR_DOM_QUOTA_REACHED' || e.code === 22 || e.code === 1014);
+
+// Keeps the favourites in the browser; false when they could not be kept
+// (said to the user: the stored list stays as it was).
 function favouritesChanged() {
-  try { localStorage.setItem(FAVOURITES_KEY, favouritesText()); } catch { /* private mode: this visit only */ }
+  let kept = favouritesProblem === null;
+  if (!kept) showError(T.favouritesNotRead(favouritesProblem));
+  if (kept) {
+    try {
+      localStorage.setItem(FAVOURITES_KEY, favouritesText());
+    } catch (e) {
+      kept = false;
+      if (quotaExceeded(e)) showError(T.favouritesNotKept);
+      // else: no storage at all (private mode): this visit only
+    }
+  }
   showStar();
   if (wall.title !== null && wall.title !== undefined) showFavourites();
+  return kept;
 }
 
 function showFavourites() {
@@ -717,14 +759,20 @@ $('detail-note').placeholder = T.notePlaceholder;
 $('detail-star').onclick = () => {
   const seed = wall.selected;
   if (seed === null) return;
+  if (favouritesProblem !== null) {
+    showError(T.favouritesNotRead(favouritesProblem));
+    return;
+  }
   if (favourites.has(seed)) favourites.delete(seed);
   else favourites.set(seed, '');
   favouritesChanged();
 };
 $('detail-note').addEventListener('change', () => {
   const seed = wall.selected;
-  if (seed === null || !favourites.has(seed)) return;
-  favourites.set(seed, $('detail-note').value.replace(/[\r\n]+/g, ' ').trim());
+  if (seed === null || !favourites.has(seed) || favouritesProblem !== null) return;
+  const note = seedNote($('detail-note').value);
+  $('detail-note').value = note;
+  favourites.set(seed, note);
   favouritesChanged();
 });
 $('wall-favourites').onclick = showFavourites;
@@ -770,8 +818,8 @@ $('favourites-import').onchange = async (e) => {
   e.target.value = '';
   if (!file) return;
   try {
-    addFavourites(await file.text());
-    favouritesChanged();
+    const altered = addFavourites(await file.text());
+    if (favouritesChanged() && altered) showError(altered);
   } catch (error) { showError(error.message); }
 };
 
@@ -1334,10 +1382,15 @@ VorluneEngine().then(async (module) => {
   if (colourBlind) setColourBlind(true);
   makeInks();
   drawPad();
+  let kept = null;
+  try { kept = localStorage.getItem(FAVOURITES_KEY); } catch { /* no storage: none kept */ }
   try {
-    const kept = localStorage.getItem(FAVOURITES_KEY);
-    if (kept) addFavourites(kept);
-  } catch (e) { showError(e.message); }
+    const altered = kept ? addFavourites(kept) : null;
+    if (altered) showError(altered);
+  } catch (e) {
+    favouritesProblem = e.message;
+    showError(T.favouritesNotRead(e.message));
+  }
   // The first world: the address's, else the clock's, as the window starts.
   if (!showAddress('replace')) randomize('replace');
   showAllWorlds(shownSeed);

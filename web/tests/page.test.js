@@ -305,6 +305,83 @@ describe('favourites', () => {
   });
 });
 
+describe('favourites that survive', () => {
+  const choose = async (seed) => {
+    await page.$eval('#wall-goto', (b, s) => { b.value = s; }, String(seed));
+    await page.click('#wall-go');
+  };
+  const reload = async () => {
+    await page.reload();
+    await page.waitForSelector('body[data-ready=true]');
+  };
+  const errorText = async () => {
+    await page.waitForFunction(() => document.getElementById('error-box').open);
+    const text = await page.$eval('#error-text', (e) => e.textContent);
+    await page.click('#error-ok');
+    return text;
+  };
+  const stored = () => page.evaluate(() => localStorage.getItem('vorlune.favourites'));
+
+  test('a note of any length a user types is kept to the bound and read back on the next visit', async () => {
+    await page.evaluate(() => localStorage.clear());
+    await reload();
+    await choose(12);
+    await page.click('#detail-star');
+    for (const [typed, kept] of [['a'.repeat(1100), 'a'.repeat(1024)], ['砂'.repeat(400), '砂'.repeat(341)],
+                                 ['tab\there\u0000\u001b', 'tab here']]) {
+      await page.$eval('#detail-note', (b, t) => { b.value = t; b.dispatchEvent(new Event('change')); }, typed);
+      assert.equal(await page.$eval('#detail-note', (b) => b.value), kept);
+      await reload();
+      await page.click('#wall-favourites');
+      assert.deepEqual(await page.evaluate(() => window.vorlune.wallSeeds()), [12]);
+      await choose(12);
+      assert.equal(await page.$eval('#detail-note', (b) => b.value), kept);
+    }
+    await page.evaluate(() => localStorage.clear());
+  });
+
+  test('a stored list of an older version with a long note is read, and the line named', async () => {
+    await page.evaluate(() => localStorage.setItem('vorlune.favourites', `5\n6  # ${'x'.repeat(5000)}\n7\n`));
+    await reload();
+    assert.match(await errorText(), /2 行目のメモ/);
+    await page.click('#wall-favourites');
+    assert.deepEqual(await page.evaluate(() => window.vorlune.wallSeeds()), [5, 6, 7]);
+    // A stored list that cannot be read is never overwritten by a star.
+    await page.evaluate(() => localStorage.setItem('vorlune.favourites', '5\nnot a seed\n'));
+    await reload();
+    assert.match(await errorText(), /上書きしません/);
+    await choose(8);
+    await page.click('#detail-star');
+    assert.match(await errorText(), /上書きしません/);
+    assert.equal(await stored(), '5\nnot a seed\n');
+    await page.evaluate(() => localStorage.clear());
+  });
+
+  test('an import beyond the browser\'s storage is said, the stored list kept and the import offered for export', async () => {
+    await page.evaluate(() => localStorage.clear());
+    await reload();
+    await choose(99);
+    await page.click('#detail-star');
+    const before = await stored();
+    const folder = await downloadsTo();
+    const big = path.join(folder, 'big.txt');
+    let text = '';
+    for (let i = 0; i < 6000; ++i) text += `${100000 + i}  # ${'n'.repeat(900)}\n`;
+    fs.writeFileSync(big, text);
+    await (await page.$('#favourites-import')).uploadFile(big);
+    assert.match(await errorText(), /容量/);
+    assert.equal(await stored(), before);
+    await page.click('#favourites-export');
+    const exported = fs.readFileSync(await downloaded(folder, 'favourites.txt'), 'utf8');
+    assert.equal(exported.split('\n').length - 2, 6001);
+    await reload();
+    await page.click('#wall-favourites');
+    assert.deepEqual(await page.evaluate(() => window.vorlune.wallSeeds()), [99]);
+    await page.evaluate(() => localStorage.clear());
+    fs.rmSync(folder, {recursive: true});
+  });
+});
+
 describe('the cell under the pointer', () => {
   test('the map and the detail say the place and class of the cell under the pointer, as the tool draws it', async () => {
     await press('generate', '2259388');
