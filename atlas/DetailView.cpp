@@ -165,7 +165,11 @@ QString RarityLine(const TCensus& census, const TRarity& r) {
                                                                      << 32
           ? QCoreApplication::translate("TDetailView", "すべての世界")
           : QCoreApplication::translate("TDetailView", "標本 %1 個")
-                .arg(QLocale().toString(static_cast<qint64>(census.Worlds)));
+                    .arg(QLocale().toString(
+                        static_cast<qint64>(census.Worlds))) +
+                (census.Whole() ? QString()
+                                : QCoreApplication::translate(
+                                      "TDetailView", "、途中までの統計"));
   return QCoreApplication::translate(
              "TDetailView", high ? "%1: 上位 %2 % (%3 % の世界より多い、%4)"
                                  : "%1: 下位 %2 % (%3 % の世界より少ない、%4)")

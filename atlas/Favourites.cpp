@@ -6,8 +6,8 @@
 #include <QStandardPaths>
 #include <QStringList>
 #include <algorithm>
-#include <numeric>
 #include <cstring>
+#include <numeric>
 #include <string>
 
 #include "atlas/Files.h"
@@ -40,12 +40,12 @@ TSeedListRead ReadSeeds(const QString& path,
         lines << QString::number(line);
       if (read.Notes.AlteredCount > static_cast<int64_t>(lines.size()))
         lines << "…";
-      read.Problem =
-          TFavourites::tr("シードリスト \"%1\" の %2 行目のメモは、%3 "
-                          "バイトを超えるか制御文字を含むため、"
-                          "短くするか制御文字を除いて読みました。")
-              .arg(name, lines.join(", "))
-              .arg(kMaxSeedNoteBytes);
+      read.Problem = TFavourites::tr(
+                         "シードリスト \"%1\" の %2 行目のメモは、%3 "
+                         "バイトを超えるか制御文字を含むため、"
+                         "短くするか制御文字を除いて読みました。")
+                         .arg(name, lines.join(", "))
+                         .arg(kMaxSeedNoteBytes);
     }
     return read;
   } catch (const TSeedListError& e) {
@@ -108,9 +108,8 @@ void TFavourites::Add(const std::vector<int32_t>& seeds,
   // The first place of each seed that is not a favourite yet.
   std::vector<size_t> order(seeds.size());
   std::iota(order.begin(), order.end(), size_t{0});
-  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-    return seeds[a] < seeds[b];
-  });
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return seeds[a] < seeds[b]; });
   std::vector<bool> fresh(seeds.size());
   for (size_t i = 0; i < order.size(); ++i)
     if ((i == 0 || seeds[order[i - 1]] != seeds[order[i]]) &&

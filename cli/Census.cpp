@@ -40,8 +40,8 @@ std::optional<TCensus> ReadCensusFile(const std::string& path,
   try {
     auto census = ReadCensusIfAny(path);
     if (!census && mustExist)
-      throw TCliError(ExitUsage, "cannot read " + Quoted(path) +
-                                     ": no such file");
+      throw TCliError(ExitUsage,
+                      "cannot read " + Quoted(path) + ": no such file");
     return census;
   } catch (const TSearchError& e) {
     throw TCliError(ExitUsage, e.Message());

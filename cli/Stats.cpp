@@ -35,18 +35,16 @@ TCensus LoadCensus(const std::string& given) {
     TCensus census = ReadCensus(*path);
     std::string standing;
     if (!census.Done())
-      standing = "; it is unfinished: " + std::to_string(census.Next) +
-                 " of " + std::to_string(census.Positions().Count()) +
-                 " worlds counted";
+      standing = "; it is unfinished: " + std::to_string(census.Next) + " of " +
+                 std::to_string(census.Positions().Count()) + " worlds counted";
     else if (census.ShardCount > 1)
       standing = "; it is only shard " + std::to_string(census.ShardIndex) +
                  "/" + std::to_string(census.ShardCount) + " of it";
-    std::fputs(
-        ("vorlune-cli: rarity from the census of " + census.Rule.Text() + " (" +
-         std::to_string(census.Worlds) + " worlds), " + Quoted(*path) +
-         standing + "\n")
-            .c_str(),
-        stderr);
+    std::fputs(("vorlune-cli: rarity from the census of " + census.Rule.Text() +
+                " (" + std::to_string(census.Worlds) + " worlds), " +
+                Quoted(*path) + standing + "\n")
+                   .c_str(),
+               stderr);
     return census;
   } catch (const TSearchError& e) {
     throw TCliError(ExitUsage, e.Message());

@@ -17,6 +17,7 @@
 #include <string>
 #include <thread>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "core/ClockSeed.h"
@@ -53,10 +54,23 @@ std::string TextOf(const py::handle& text) {
 
 // A seed from a Python int in the 32-bit range, or from seed text as the
 // window's page box takes it ("-12", "$1F").
+// Whether `value` is a NumPy bool (np.bool_, or an array of them), which
+// NumPy lets pass as an integer.
+bool IsNumpyBool(const py::handle& value) {
+  const py::object kind = py::getattr(value, "dtype", py::none());
+  return !kind.is_none() &&
+         py::getattr(kind, "kind", py::none()).equal(py::str("b"));
+}
+
 int32_t SeedOf(const py::handle& seed) {
   if (py::isinstance<py::str>(seed)) return ParseSeed(TextOf(seed));
-  // Any integer (NumPy's too, by __index__), but not a bool or a float.
-  if (py::isinstance<py::bool_>(seed) || !PyIndex_Check(seed.ptr()))
+  // Any integer (NumPy's too, by __index__), but not a bool, a float or an
+  // array of more than one.
+  const bool array =
+      py::isinstance<py::array>(seed) &&
+      py::array(py::reinterpret_borrow<py::object>(seed)).ndim() > 0;
+  if (py::isinstance<py::bool_>(seed) || IsNumpyBool(seed) || array ||
+      !PyIndex_Check(seed.ptr()))
     throw py::type_error("a seed is an int or seed text, not " +
                          py::repr(seed).cast<std::string>());
   const auto value =
@@ -95,9 +109,26 @@ py::array_t<uint8_t> Generate(const py::handle& seed) {
   return out;
 }
 
-py::array_t<uint8_t> ManyMaps(const py::iterable& seeds) {
+py::array_t<uint8_t> ManyMaps(const py::handle& seeds) {
   std::vector<int32_t> list;
-  for (const py::handle seed : seeds) list.push_back(SeedOf(seed));
+  if (py::isinstance<py::array>(seeds)) {
+    const py::array array = py::reinterpret_borrow<py::array>(seeds);
+    const char kind = array.dtype().kind();
+    if (array.ndim() != 1 ||
+        (kind != 'i' && kind != 'u' && kind != 'O' && kind != 'U'))
+      throw py::type_error(
+          "generate_many takes a one-dimensional array of integer seeds, not "
+          "an array of shape " +
+          py::repr(seeds.attr("shape")).cast<std::string>() + " and dtype " +
+          py::str(array.dtype()).cast<std::string>());
+  } else if (py::isinstance<py::str>(seeds) ||
+             !py::isinstance<py::iterable>(seeds)) {
+    throw py::type_error(
+        "generate_many takes an iterable of seeds (ints or seed text), not " +
+        py::repr(seeds).cast<std::string>());
+  }
+  for (const py::handle seed : seeds.cast<py::iterable>())
+    list.push_back(SeedOf(seed));
   const auto count = static_cast<py::ssize_t>(list.size());
   py::array_t<uint8_t> out(
       {count, py::ssize_t{MapHeight}, py::ssize_t{MapWidth}});
@@ -269,6 +300,10 @@ TSearchRequest RequestOf(const py::handle& range, const py::handle& min,
   return request;
 }
 
+// The most rows find returns at once (as the Atlas's and the page's lists
+// hold); a search that finds more is for find_iter.
+constexpr size_t kMaxFindRows = 1'000'000;
+
 py::object Find(const py::handle& range, const py::handle& min,
                 const py::handle& max, const std::optional<py::object>& like,
                 const std::optional<py::object>& shapeOf,
@@ -288,8 +323,16 @@ py::object Find(const py::handle& range, const py::handle& min,
     py::gil_scoped_release unlocked;
     TSearchDriver driver(request);
     driver.OnRows = [&](std::span<const TMapStats> rows, int64_t) {
-      if (!request.Ranked())
-        found.insert(found.end(), rows.begin(), rows.end());
+      if (request.Ranked()) return true;
+      if (found.size() + rows.size() > kMaxFindRows) {
+        found.clear();
+        found.shrink_to_fit();
+        throw std::runtime_error(
+            "find keeps at most " + std::to_string(kMaxFindRows) +
+            " rows, and this search finds more: take them one at a time "
+            "with find_iter, or give a limit");
+      }
+      found.insert(found.end(), rows.begin(), rows.end());
       return true;
     };
     driver.OnProgress = [&](const TSearchProgress&) {
@@ -338,6 +381,21 @@ const TCensus& CensusAt(const std::optional<std::string>& path) {
   return found->second;
 }
 
+// Rarity from less than a whole census is said to be so, as a warning.
+void WarnIfPartial(const TCensus& census) {
+  std::string why;
+  if (!census.Done())
+    why = "it is unfinished: " + std::to_string(census.Next) + " of " +
+          std::to_string(census.Positions().Count()) + " worlds counted";
+  else if (census.ShardCount > 1)
+    why = "it is only shard " + std::to_string(census.ShardIndex) + "/" +
+          std::to_string(census.ShardCount) + " of it";
+  if (!why.empty())
+    py::module_::import("warnings")
+        .attr("warn")("rarity from the census of " + census.Rule.Text() + ": " +
+                      why);
+}
+
 py::dict Rarity(const py::handle& seed,
                 const std::optional<std::string>& path) {
   const TCensus& census = CensusAt(path);
@@ -354,6 +412,8 @@ py::dict Rarity(const py::handle& seed,
   d["rarest"] = MeasureNames[Headline(rarity).Measure];
   d["census"] = census.Rule.Text();
   d["worlds"] = census.Worlds;
+  d["whole"] = census.Whole();
+  WarnIfPartial(census);
   return d;
 }
 
@@ -369,13 +429,33 @@ py::dict Census(const std::optional<std::string>& path) {
   py::dict d;
   d["rule"] = census.Rule.Text();
   d["worlds"] = census.Worlds;
+  d["whole"] = census.Whole();
   d["histograms"] = histograms;
   return d;
 }
 
+// Runs `wait` without the GIL, which it takes back after, unless the
+// interpreter is ending: a daemon thread still waiting then never returns
+// (taking the GIL back would end the thread through C++ frames that cannot
+// be unwound), and the process ends around it as it would around Python.
+template <class Wait>
+void WithoutGil(Wait&& wait) {
+  PyThreadState* const state = PyEval_SaveThread();
+  try {
+    wait();
+  } catch (...) {
+    PyEval_RestoreThread(state);
+    throw;
+  }
+  while (_Py_IsFinalizing()) std::this_thread::sleep_for(std::chrono::hours(1));
+  PyEval_RestoreThread(state);
+}
+
 // The rows of a search as they come, for a search too large to hold: the
 // driver runs on a thread of its own and waits while kMaxWaiting rows wait
-// to be taken, so memory stays bounded whatever the search finds.
+// to be taken, so memory stays bounded whatever the search finds. Safe from
+// any number of Python threads: each row goes to one of them, and close()
+// from any thread stops the search and waits for its thread, once.
 class TRowStream {
  public:
   static constexpr size_t kMaxWaiting = 1 << 16;
@@ -385,30 +465,41 @@ class TRowStream {
         columns_(StatsColumns(request_.Shape, request_.Distance())) {
     thread_ = std::thread([this] { Run(); });
   }
-  ~TRowStream() { Close(); }
+  ~TRowStream() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    changed_.notify_all();
+    std::lock_guard join(joinMutex_);
+    if (thread_.joinable()) thread_.join();
+  }
 
   // The next row, a tuple in the tool's column order.
   py::tuple Next() {
     for (;;) {
       std::optional<TMapStats> row;
       bool ended = false;
-      {
-        py::gil_scoped_release unlocked;
+      WithoutGil([&] {
         std::unique_lock lock(mutex_);
         changed_.wait_for(lock, std::chrono::milliseconds(100),
-                          [&] { return !rows_.empty() || ended_; });
+                          [&] { return !rows_.empty() || ended_ || stop_; });
         if (!rows_.empty()) {
           row = rows_.front();
           rows_.pop_front();
           changed_.notify_all();
         } else {
-          ended = ended_;
+          ended = ended_ || stop_;
         }
-      }
+      });
       if (row) return RowOf(*row, columns_);
       if (ended) {
         Close();
-        if (failure_) std::rethrow_exception(failure_);
+        std::lock_guard lock(mutex_);
+        if (failure_) {
+          const std::exception_ptr failure = std::exchange(failure_, nullptr);
+          std::rethrow_exception(failure);
+        }
         throw py::stop_iteration();
       }
       if (PyErr_CheckSignals() != 0) {  // Ctrl-C stops the search
@@ -425,15 +516,17 @@ class TRowStream {
       stop_ = true;
     }
     changed_.notify_all();
-    if (thread_.joinable()) {
-      py::gil_scoped_release unlocked;
-      thread_.join();
-    }
-    rows_.clear();
+    WithoutGil([&] {
+      std::lock_guard join(joinMutex_);  // one thread joins, others wait
+      if (thread_.joinable()) thread_.join();
+      std::lock_guard lock(mutex_);
+      rows_.clear();
+    });
   }
 
  private:
   void Run() {
+    std::exception_ptr failure;
     try {
       TSearchDriver driver(request_);
       const auto put = [&](std::span<const TMapStats> rows) {
@@ -456,20 +549,22 @@ class TRowStream {
       };
       if (driver.Run() && request_.Ranked()) put(driver.Kept());
     } catch (...) {
-      failure_ = std::current_exception();
+      failure = std::current_exception();
     }
     std::lock_guard lock(mutex_);
+    failure_ = failure;
     ended_ = true;
     changed_.notify_all();
   }
 
   const TSearchRequest request_;
   const std::vector<TStatsColumn> columns_;
-  std::mutex mutex_;
+  std::mutex mutex_;  // guards what follows, up to joinMutex_
   std::condition_variable changed_;
   std::deque<TMapStats> rows_;
   bool stop_ = false, ended_ = false;
-  std::exception_ptr failure_;  // read once ended_ is seen
+  std::exception_ptr failure_;
+  std::mutex joinMutex_;  // held by the one thread that joins thread_
   std::thread thread_;
 };
 
@@ -528,7 +623,9 @@ PYBIND11_MODULE(vorlune, m) {
         "range order); shape adds the shape columns. "
         "Rows are tuples in the tool's column order (columns(shape, "
         "distance)), or with structured=True a NumPy structured array. Runs "
-        "on `threads` threads (0: all) without the GIL; Ctrl-C stops it.");
+        "on `threads` threads (0: all) without the GIL; Ctrl-C stops it. It "
+        "keeps at most 1,000,000 rows (RuntimeError beyond: find_iter takes "
+        "any number, one at a time).");
   py::class_<TRowStream>(m, "RowStream",
                          "The rows of a search as they come (find_iter).")
       .def("__iter__", [](py::object self) { return self; })

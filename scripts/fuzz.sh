@@ -10,7 +10,11 @@
 #    from tests/fuzz/seedlist-corpus: plain lists, the tool's CSV and JSON;
 #  - the checkpoint parser (tests/fuzz/checkpoint_fuzz.cpp), from
 #    tests/fuzz/checkpoint-corpus: checkpoints of ranges, shards, lists and
-#    searches for the nearest, which must format back to themselves.
+#    searches for the nearest, which must format back to themselves;
+#  - the census reader (tests/fuzz/census_fuzz.cpp), from
+#    tests/fuzz/census-corpus: censuses of a sample's shard, a range, a
+#    shard, a list, one cut short and one of version 1: shares stay in
+#    0 ... 1 and what it accepts formats back to the same counts.
 # New inputs go to a temporary folder; a disagreement or crash is printed
 # and saved as build/fuzz/crash-*, and the script fails.
 #   scripts/fuzz.sh [SECONDS]
@@ -41,3 +45,4 @@ fuzz seedtext 64
 fuzz sketch 65536
 fuzz seedlist 4096
 fuzz checkpoint 4096
+fuzz census 131072

@@ -116,17 +116,17 @@ std::string TCensus::Rows() const {
 }
 
 std::string TCensus::Format() const {
-  const std::string header =
-      "# vorlune-census 2\n# rule: " + Rule.Text() +
-      "\n# shard: " + std::to_string(ShardIndex) + "/" +
-      std::to_string(ShardCount) + "\n# next: " + std::to_string(Next) +
-      "\n# worlds: " + std::to_string(Worlds) +
-      "\n# made by: " + Rule.Command() + "\n";
+  const std::string header = "# vorlune-census 2\n# rule: " + Rule.Text() +
+                             "\n# shard: " + std::to_string(ShardIndex) + "/" +
+                             std::to_string(ShardCount) +
+                             "\n# next: " + std::to_string(Next) +
+                             "\n# worlds: " + std::to_string(Worlds) +
+                             "\n# made by: " + Rule.Command() + "\n";
   const std::string rows = Rows();
   char checksum[32];
-  std::snprintf(checksum, sizeof checksum, "# checksum: %08x\n",
-                Crc32(rows.data(), rows.size(),
-                      Crc32(header.data(), header.size())));
+  std::snprintf(
+      checksum, sizeof checksum, "# checksum: %08x\n",
+      Crc32(rows.data(), rows.size(), Crc32(header.data(), header.size())));
   return header + checksum + rows;
 }
 
@@ -246,8 +246,9 @@ TCensus ParseCensus(std::string_view text) {
   if (checksum) {
     crc = Crc32(text.data() + rowsStart, text.size() - rowsStart, crc);
     if (crc != *checksum)
-      Damaged("its checksum does not match its lines: it was changed after "
-              "vorlune-cli wrote it");
+      Damaged(
+          "its checksum does not match its lines: it was changed after "
+          "vorlune-cli wrote it");
   }
   census.Checked = checksum.has_value();
   census.Worlds = census.Next;
@@ -260,15 +261,13 @@ bool SameCensus(const TCensus& a, const TCensus& b) {
 
 std::optional<std::string> CensusDifference(const TCensus& a,
                                             const TCensus& b) {
-  if (a.Rule.Text() != b.Rule.Text())
-    return "the census of " + a.Rule.Text();
+  if (a.Rule.Text() != b.Rule.Text()) return "the census of " + a.Rule.Text();
   if (a.ShardCount != b.ShardCount)
     return "the census of " + a.Rule.Text() + " in " +
            std::to_string(a.ShardCount) + " shards";
   if (a.ShardIndex != b.ShardIndex)
     return "shard " + std::to_string(a.ShardIndex) + "/" +
-           std::to_string(a.ShardCount) + " of the census of " +
-           a.Rule.Text();
+           std::to_string(a.ShardCount) + " of the census of " + a.Rule.Text();
   return std::nullopt;
 }
 

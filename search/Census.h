@@ -92,8 +92,7 @@ TCensus ParseCensus(std::string_view text);
 bool SameCensus(const TCensus& a, const TCensus& b);
 // What `a` is that `b` is not ("shard 1/4", "the census of range 0..9 in 4
 // shards"), or nothing when they are the same shard of one census.
-std::optional<std::string> CensusDifference(const TCensus& a,
-                                            const TCensus& b);
+std::optional<std::string> CensusDifference(const TCensus& a, const TCensus& b);
 
 // How rare a world is by one measure: the shares of the census's worlds
 // whose value is at least, and at most, the world's.

@@ -228,8 +228,8 @@ std::string SeedListText(const std::vector<int32_t>& seeds,
   std::string text = "# Vorlune: one seed a line, a note after '#'\n";
   for (size_t i = 0; i < seeds.size(); ++i) {
     text += std::to_string(seeds[i]);
-    const std::string_view note =
-        notes.Find(keys == TNoteKeys::Seed ? seeds[i] : static_cast<int64_t>(i));
+    const std::string_view note = notes.Find(
+        keys == TNoteKeys::Seed ? seeds[i] : static_cast<int64_t>(i));
     if (!note.empty()) {
       text += "  # ";
       text += SeedNote(note);  // as stored already, unless set by hand

@@ -24,9 +24,8 @@ std::string SeedNote(std::string_view text, bool trim) {
   if (note.size() > kMaxSeedNoteBytes) {
     // Not inside a character: back over at most three continuation bytes.
     size_t end = kMaxSeedNoteBytes;
-    for (int back = 0;
-         back < 3 && end > 0 &&
-         (static_cast<unsigned char>(note[end]) & 0xC0) == 0x80;
+    for (int back = 0; back < 3 && end > 0 &&
+                       (static_cast<unsigned char>(note[end]) & 0xC0) == 0x80;
          ++back)
       --end;
     note.resize(end);
@@ -37,8 +36,7 @@ std::string SeedNote(std::string_view text, bool trim) {
 
 std::string_view TSeedNotes::TextOf(const TEntry& entry) const {
   return std::string_view(bytes_).substr(
-      entry.Place >> kSizeBits,
-      entry.Place & ((uint64_t{1} << kSizeBits) - 1));
+      entry.Place >> kSizeBits, entry.Place & ((uint64_t{1} << kSizeBits) - 1));
 }
 
 TSeedNotes::TEntry TSeedNotes::Stored(int64_t key, std::string_view note) {
@@ -51,8 +49,7 @@ std::string_view TSeedNotes::Find(int64_t key) const {
   const auto e = std::lower_bound(
       entries_.begin(), entries_.end(), key,
       [](const TEntry& entry, int64_t k) { return entry.Key < k; });
-  return e == entries_.end() || e->Key != key ? std::string_view{}
-                                              : TextOf(*e);
+  return e == entries_.end() || e->Key != key ? std::string_view{} : TextOf(*e);
 }
 
 void TSeedNotes::Set(int64_t key, std::string_view text) {
@@ -103,8 +100,9 @@ TSeedNotes TSeedNotes::Rekeyed(
       rekeyed.entries_.begin(), rekeyed.entries_.end(),
       [](const TEntry& a, const TEntry& b) { return a.Key < b.Key; });
   rekeyed.entries_.erase(
-      std::unique(rekeyed.entries_.begin(), rekeyed.entries_.end(),
-                  [](const TEntry& a, const TEntry& b) { return a.Key == b.Key; }),
+      std::unique(
+          rekeyed.entries_.begin(), rekeyed.entries_.end(),
+          [](const TEntry& a, const TEntry& b) { return a.Key == b.Key; }),
       rekeyed.entries_.end());
   rekeyed.bytes_ = bytes_;  // the places still point into the same bytes
   size_t used = 0;

@@ -554,7 +554,8 @@ class AtlasTest : public QObject {
         QString Typed, Kept;
       } kCases[] = {
           {QString(32767, QChar('n')), QString(kMaxSeedNoteBytes, QChar('n'))},
-          {QString(400, QChar(u'砂')), QString(kMaxSeedNoteBytes / 3, QChar(u'砂'))},
+          {QString(400, QChar(u'砂')),
+           QString(kMaxSeedNoteBytes / 3, QChar(u'砂'))},
           {QString("a") + QChar(0) + "b\x1b" + "c\nd", "abc d"},
       };
       for (const auto& c : kCases) {
@@ -590,8 +591,8 @@ class AtlasTest : public QObject {
              QByteArray("# Vorlune: one seed a line, a note after '#'\n"
                         "1  # caf\xe9\n2  # two\n3\n4\n"));
     // An older version's line 3, a note of 32,767 characters.
-    const QByteArray old = "# mine\n12\n-7  # " + QByteArray(32767, 'x') +
-                           "\n9  # fine\n";
+    const QByteArray old =
+        "# mine\n12\n-7  # " + QByteArray(32767, 'x') + "\n9  # fine\n";
     QVERIFY(WriteRaw(path, old));
     {
       TFavourites f(path);
@@ -1229,6 +1230,22 @@ class AtlasTest : public QObject {
       QVERIFY2(line.startsWith(MeasureTitle(tcForest) + ": " + c.Share),
                qPrintable(line));
     }
+  }
+
+  // Rarity from an unfinished census, or one shard of a split, says so.
+  void rarityFromAPartialCensusSaysSo() {
+    TCensus whole;
+    whole.Rule.Seeds = {0, 9};
+    whole.Next = whole.Worlds = 10;
+    TCensus unfinished = whole, shard = whole;
+    unfinished.Next = unfinished.Worlds = 4;
+    shard.ShardIndex = 1;
+    shard.ShardCount = 2;
+    shard.Next = shard.Worlds = 5;
+    const TRarity r{tcForest, 0.5, 0.6};
+    QVERIFY(!RarityLine(whole, r).contains("途中までの統計"));
+    QVERIFY(RarityLine(unfinished, r).contains("途中までの統計"));
+    QVERIFY(RarityLine(shard, r).contains("途中までの統計"));
   }
 
   // The window's first size fits the screen it opens on.

@@ -1,8 +1,7 @@
 // vorlune-cli census, and the census files every program reads for rarity.
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <csignal>
 #include <filesystem>
@@ -103,7 +102,6 @@ TEST_F(CensusTest, ACensusResumesWhereItStopped) {
   EXPECT_EQ(Read(stopped), Read(whole));
 }
 
-
 // A census of 3 worlds whose rows are `rows` (after the header line).
 std::string CensusText(const std::string& rows, int version = 1) {
   return "# vorlune-census " + std::to_string(version) +
@@ -127,8 +125,8 @@ TEST_F(CensusTest, ANonCensusIsRefusedBeforeItIsRead) {
   std::string rows;
   for (const char* m : MeasureNames) {
     for (int v = 0; v < 18; ++v)
-      rows += std::string(m) + "," + std::to_string(v) +
-              ",999999999999999999\n";
+      rows +=
+          std::string(m) + "," + std::to_string(v) + ",999999999999999999\n";
     rows += std::string(m) + ",18,446744073709551637\n";
   }
   Put(Path("overflow.csv"), CensusText(rows));
@@ -168,9 +166,8 @@ TEST_F(CensusTest, ANonCensusIsRefusedBeforeItIsRead) {
 // shard; a merge takes census files only and never replaces one of them.
 TEST_F(CensusTest, WhatIsResumedOrMergedIsChecked) {
   const std::string part = Path("part.csv");
-  ASSERT_EQ(Cli({"census", "--shard", "0/4", "-o", part, "--", "0..99"})
-                .exitCode,
-            0);
+  ASSERT_EQ(
+      Cli({"census", "--shard", "0/4", "-o", part, "--", "0..99"}).exitCode, 0);
   for (const std::string s : {"1/4", "2/4", "3/4"})
     ASSERT_EQ(Cli({"census", "--shard", s, "-o", Path("part-" + s.substr(0, 1)),
                    "--", "0..99"})
@@ -182,9 +179,9 @@ TEST_F(CensusTest, WhatIsResumedOrMergedIsChecked) {
   old.replace(old.find("# vorlune-census 2"), 18, "# vorlune-census 1");
   old.erase(old.find("# checksum:"), 21);
   Put(Path("old.csv"), old);
-  EXPECT_EQ(Cli({"stats", "--rarity", "--census", Path("old.csv"), "12"})
-                .exitCode,
-            0);
+  EXPECT_EQ(
+      Cli({"stats", "--rarity", "--census", Path("old.csv"), "12"}).exitCode,
+      0);
   const struct {
     std::vector<std::string> Args;
     std::string Message;
@@ -217,12 +214,12 @@ TEST_F(CensusTest, WhatIsResumedOrMergedIsChecked) {
 TEST_F(CensusTest, RarityFromAPartialCensusSaysSo) {
   const std::string whole = Path("whole.csv"), shard = Path("shard.csv");
   ASSERT_EQ(Cli({"census", "-o", whole, "--", "0..99"}).exitCode, 0);
-  ASSERT_EQ(Cli({"census", "--shard", "1/4", "-o", shard, "--", "0..99"})
-                .exitCode,
-            0);
+  ASSERT_EQ(
+      Cli({"census", "--shard", "1/4", "-o", shard, "--", "0..99"}).exitCode,
+      0);
   CliProcess run({"census", "--quiet", "--threads", "1", "--block-seeds", "32",
-                  "--checkpoint-ms", "0", "-o", Path("unfinished.csv"),
-                  "--", "0..99999"});
+                  "--checkpoint-ms", "0", "-o", Path("unfinished.csv"), "--",
+                  "0..99999"});
   for (int i = 0; i < 6000 && Read(Path("unfinished.csv")) == "<none>"; ++i)
     usleep(10000);
   kill(run.Pid(), SIGINT);

@@ -800,7 +800,9 @@ TEST_F(FindTest, ABadSeedListFailsBeforeAnyOutput) {
        "line 2: it holds a NUL byte", ""},
       {std::string(8 << 20, '\0'), "line 1: it holds a NUL byte", ""},
       {"7\n" + std::string(50 << 20, '1') + "\n",
-       "line 2: it is longer than 2048 bytes, which no list of seeds needs: '1111", ""},
+       "line 2: it is longer than 2048 bytes, which no list of seeds needs: "
+       "'1111",
+       ""},
   };
   for (const auto& c : kCases) {
     Put(list, c.text);

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/TestFiles.h"
 #include "search/SeedNotes.h"
+#include "tests/TestFiles.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ TEST(SeedNote, OneLineOfTheUsersBytesWithinTheBound) {
   } kCases[] = {
       {"  twin deserts ", "twin deserts"},
       {"two\nlines\r\nand\ta tab", "two lines  and a tab"},
-      {std::string("a\0b\x1b[2J\x7f", 9) + "c", "ab[2Jc"},  // NUL, ESC, DEL
+      {std::string("a\0b\x1b[2J\x7f", 9) + "c", "ab[2Jc"},   // NUL, ESC, DEL
       {"c1\xc2\x85here\xc2\xa0kept", "c1here\xc2\xa0kept"},  // NEL; NBSP stays
       {"bad \xff\xfe utf-8", "bad \xff\xfe utf-8"},          // bytes kept
       {std::string(1100, 'a'), std::string(kMaxSeedNoteBytes, 'a')},
@@ -110,8 +110,8 @@ TEST(SeedList, ALineEndSplitBetweenReadsIsOne) {
 TEST(SeedList, EveryNoteReadsBackAsWritten) {
   std::mt19937 random(7);
   const std::vector<std::string> pieces = {
-      "a",  " ",   "#",   "砂",   "\xf0\x9f\x8c\x8d", "\n", "\r", "\t",
-      "\0", "\x1b", "\xff", "\xc2\x85", "\xe2\x80\xae",   ","};  // RLO too
+      "a",  " ",    "#",    "砂",       "\xf0\x9f\x8c\x8d", "\n", "\r", "\t",
+      "\0", "\x1b", "\xff", "\xc2\x85", "\xe2\x80\xae",     ","};  // RLO too
   std::vector<int32_t> seeds;
   TSeedNotes notes;
   std::vector<std::string> expected;
@@ -136,8 +136,9 @@ TEST(SeedList, EveryNoteReadsBackAsWritten) {
 // A long line that is no seed with a note is still no list.
 TEST(SeedList, AnOlderVersionsLongNoteIsCutAndNamed) {
   const std::string longNote = Japanese(32767);
-  const std::string text = "# Vorlune\n12\n-7  # " + longNote + "\n9  # fine\n" +
-                           "3  #" + std::string(5000, 'x') + "\r" + "4\n";
+  const std::string text = "# Vorlune\n12\n-7  # " + longNote +
+                           "\n9  # fine\n" + "3  #" + std::string(5000, 'x') +
+                           "\r" + "4\n";
   TSeedNotes notes;
   EXPECT_EQ(SeedListOf(text, "the list", &notes),
             (std::vector<int32_t>{12, -7, 9, 3, 4}));
@@ -148,7 +149,10 @@ TEST(SeedList, AnOlderVersionsLongNoteIsCutAndNamed) {
   EXPECT_EQ(notes.AlteredCount, 2);
   // Control characters in a note are dropped, and the line named too.
   TSeedNotes cleaned;
-  SeedListOf("5  # a\x01" "b\n", "the list", &cleaned);
+  SeedListOf(
+      "5  # a\x01"
+      "b\n",
+      "the list", &cleaned);
   EXPECT_EQ(cleaned.Find(0), "ab");
   EXPECT_EQ(cleaned.Altered, (std::vector<int64_t>{1}));
 

@@ -438,6 +438,11 @@ EMSCRIPTEN_KEEPALIVE double vl_census_worlds() {
   return census ? static_cast<double>(census->Worlds) : 0;
 }
 // 1 when the census counts all 2^32 seeds.
+// 1 when the census is unfinished or one shard of a split: rarity from it
+// is said to be so.
+EMSCRIPTEN_KEEPALIVE int vl_census_partial() {
+  return census && !census->Whole() ? 1 : 0;
+}
 EMSCRIPTEN_KEEPALIVE int vl_census_whole() {
   return census && census->Rule.Kind == TCensusRule::Range &&
          census->Worlds == int64_t{1} << 32;

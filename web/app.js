@@ -42,8 +42,8 @@ const TEXT = {
     inks: ['海', '平地', '森', '山', '氷', '砂漠', '陸ならどれでも', '問わない'],
     classes: ['海', '平地', '森', '山', '氷', '砂漠'],
     shape: {islands: '島の数', largest_land: '最大の陸地', lakes: '湖の数', coast: '海岸'},
-    rarity: (name, top, share, worlds, whole) =>
-      `${name}: ${top ? '上位' : '下位'} ${share} % (${restOf(share)} % の世界より${top ? '多い' : '少ない'}、${whole ? 'すべての世界' : `標本 ${worlds.toLocaleString()} 個`})`,
+    rarity: (name, top, share, worlds, whole, partial) =>
+      `${name}: ${top ? '上位' : '下位'} ${share} % (${restOf(share)} % の世界より${top ? '多い' : '少ない'}、${whole ? 'すべての世界' : `標本 ${worlds.toLocaleString()} 個`}${partial ? '、途中までの統計' : ''})`,
     progress: (done, total, rate, left) =>
       `${done.toLocaleString()} / ${total.toLocaleString()} シード, 毎秒 ${rate.toLocaleString()}, 残り ${left}`,
     finished: (n, seconds) => `完了: ${n} 件 (${seconds} 秒)`,
@@ -108,8 +108,8 @@ const TEXT = {
     inks: ['Sea', 'Plain', 'Forest', 'Mountain', 'Ice', 'Desert', 'Any land', "Don't care"],
     classes: ['Sea', 'Plain', 'Forest', 'Mountain', 'Ice', 'Desert'],
     shape: {islands: 'Islands', largest_land: 'Largest land', lakes: 'Lakes', coast: 'Coast'},
-    rarity: (name, top, share, worlds, whole) =>
-      `${name}: ${top ? 'top' : 'bottom'} ${share} % (${top ? 'more' : 'less'} than ${restOf(share)} % of worlds, ${whole ? 'all worlds' : `a sample of ${worlds.toLocaleString()}`})`,
+    rarity: (name, top, share, worlds, whole, partial) =>
+      `${name}: ${top ? 'top' : 'bottom'} ${share} % (${top ? 'more' : 'less'} than ${restOf(share)} % of worlds, ${whole ? 'all worlds' : `a sample of ${worlds.toLocaleString()}`}${partial ? ', an unfinished census' : ''})`,
     progress: (done, total, rate, left) =>
       `${done.toLocaleString()} / ${total.toLocaleString()} seeds, ${rate.toLocaleString()} a second, ${left} left`,
     finished: (n, seconds) => `Done: ${n} found (${seconds} s)`,
@@ -841,7 +841,8 @@ function rarityLine(seed) {
   const top = shares[2 * m] <= shares[2 * m + 1];
   const share = Number((100 * shares[2 * m + (top ? 0 : 1)]).toPrecision(3));
   const name = m < 6 ? T.classes[m] : T.shape[engine.UTF8ToString(engine._vl_measure_name(m))];
-  return T.rarity(name, top, share, engine._vl_census_worlds(), engine._vl_census_whole());
+  return T.rarity(name, top, share, engine._vl_census_worlds(), engine._vl_census_whole(),
+                  engine._vl_census_partial());
 }
 
 function wallIndexAt(event) {
@@ -1246,10 +1247,12 @@ function runSearch() {
         if (data.error) { stopSearch(true); showError(searchMessage(data.error)); return; }
         send(worker);
         send(worker);  // one ahead, so that no worker waits on the page
-        return;
+      } else {
+        takeChunk(state, data);
+        if (search.running) send(worker);
       }
-      takeChunk(state, data);
-      if (search.running) send(worker);
+      // Done when every worker has asked for more twice in vain: a worker
+      // whose engine started after the others took every chunk, too.
       if (state.idle === threads * 2 && search.running) finishSearch(state);
     };
     // A worker stopped meanwhile (Stop, or a new search) says nothing more.

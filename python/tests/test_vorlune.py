@@ -162,6 +162,16 @@ def test_clock_seed_equals_the_tools():
     (lambda: vorlune.find("0..9", top=3), ValueError, "needs by"),
     (lambda: vorlune.find("0..9", top=3, by="-desrt"), ValueError, "did you mean '-desert'"),
     (lambda: vorlune.find("0..9", top=3, by="sea", limit=2), ValueError, "cannot both"),
+    # NumPy's bools are no seeds, as Python's are not; arrays say so in the
+    # module's words, not NumPy's or pybind's.
+    (lambda: vorlune.generate(np.bool_(True)), TypeError, "not True"),
+    (lambda: vorlune.generate_many(np.array([True, False])), TypeError, "dtype bool"),
+    (lambda: vorlune.generate(np.array([1, 2])), TypeError, "a seed is an int or seed text"),
+    (lambda: vorlune.generate_many(np.zeros((2, 2), dtype=np.int32)), TypeError, "shape \\(2, 2\\)"),
+    (lambda: vorlune.generate_many(5), TypeError, "an iterable of seeds"),
+    (lambda: vorlune.generate_many([np.bool_(False)]), TypeError, "not False"),
+    (lambda: vorlune.rarity(12, "/dev/zero"), ValueError, "not a regular file"),
+    (lambda: vorlune.census("/dev/zero"), ValueError, "not a regular file"),
 ])
 def test_bad_input_is_a_clear_error(call, error, words):
     with pytest.raises(error, match=words):
@@ -213,3 +223,82 @@ def test_rarity_and_census_equal_the_tools(tmp_path):
     assert all(h.sum() == 20000 for h in histograms.values())
     desert = np.array([vorlune.stats(s)["desert"] for s in range(0, 20000, 997)])
     assert (histograms["desert"][desert] > 0).all()
+
+
+def test_numpy_integers_are_seeds():
+    assert (vorlune.generate(np.int64(12)) == vorlune.generate(12)).all()
+    many = vorlune.generate_many(np.array([12, -7], dtype=np.int32))
+    assert (many[1] == vorlune.generate(-7)).all()
+
+
+def test_a_census_that_never_ends_is_refused_in_bounded_memory(tmp_path):
+    import resource
+    before = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss
+    endless = tmp_path / "census-all.csv"
+    endless.symlink_to("/dev/zero")
+    for path in (endless, "/dev/zero"):
+        with pytest.raises(ValueError, match="not a regular file"):
+            vorlune.rarity(12, str(path))
+    assert resource.getrusage(resource.RUSAGE_SELF).ru_maxrss - before < 64 * 1024
+
+
+def test_rarity_from_a_partial_census_warns(tmp_path):
+    shard = tmp_path / "shard.csv"
+    tool("census", "--quiet", "--shard", "1/4", "0..999", "-o", str(shard))
+    with pytest.warns(UserWarning, match="only shard 1/4"):
+        rarity = vorlune.rarity(12, str(shard))
+    assert rarity["whole"] is False
+
+
+def test_find_keeps_a_bounded_number_of_rows():
+    with pytest.raises(RuntimeError, match="find_iter"):
+        vorlune.find()  # every seed matches: more rows than find keeps
+    assert len(vorlune.find("0..9")) == 10
+
+
+def test_find_iter_is_safe_from_several_threads():
+    import threading
+    expected = vorlune.find("0..30000", min="desert=120")
+    for _ in range(20):
+        # Two threads take the rows of one stream: each row once, in all.
+        rows = vorlune.find_iter("0..30000", min="desert=120")
+        taken = [[], []]
+        threads = [threading.Thread(target=lambda out=out: out.extend(rows)) for out in taken]
+        for t in threads:
+            t.start()
+        for t in threads:
+            t.join(60)
+        assert not any(t.is_alive() for t in threads)
+        assert sorted(taken[0] + taken[1]) == expected
+    for _ in range(20):
+        # One thread iterates an endless search, another closes it.
+        rows = vorlune.find_iter()
+        failures = []
+
+        def take():
+            try:
+                for _ in rows:
+                    pass
+            except Exception as e:  # noqa: BLE001 - any failure fails the test
+                failures.append(e)
+        taker = threading.Thread(target=take)
+        taker.start()
+        closers = [threading.Thread(target=rows.close) for _ in range(2)]
+        for t in closers:
+            t.start()
+        for t in closers + [taker]:
+            t.join(60)
+        assert not any(t.is_alive() for t in closers + [taker])
+        assert failures == []
+
+
+def test_python_exits_normally_while_a_daemon_thread_iterates():
+    import sys
+    script = ("import threading, time, vorlune\n"
+              "rows = vorlune.find_iter()\n"
+              "threading.Thread(target=lambda: [r for r in rows], daemon=True).start()\n"
+              "time.sleep(0.3)\n"
+              "print('bye')\n")
+    for _ in range(5):
+        done = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True, timeout=60)
+        assert (done.returncode, done.stdout, done.stderr) == (0, "bye\n", "")
