@@ -19,9 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string path = "/proc/self/fd/" + std::to_string(fd);
   try {
     const std::vector<int32_t> seeds = ReadSeedList(path);
-    // No more seeds than lines.
+    // No more seeds than lines (ended by LF, CR or both).
     size_t lines = 1;
-    for (size_t i = 0; i < size; ++i) lines += data[i] == '\n';
+    for (size_t i = 0; i < size; ++i)
+      lines += data[i] == '\n' || data[i] == '\r';
     if (seeds.size() > lines) std::abort();
   } catch (const TSeedListError& e) {
     if (e.what()[0] == '\0') std::abort();  // a refusal says why
