@@ -65,6 +65,11 @@ TSeedListRead ReadSeeds(const QString& path,
             TFavourites::tr("シードリスト \"%1\" の %2 行目に NUL "
                             "バイトがあります。シードのリストではありません。")
                 .arg(name, line));
+      case TSeedListError::TooLarge:
+        return failed(
+            TFavourites::tr("シードリスト \"%1\" はメモリに収まりません (%2 "
+                            "行目まで読みました)。")
+                .arg(name, line));
       case TSeedListError::TooLong:
         break;
     }

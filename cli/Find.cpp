@@ -126,8 +126,8 @@ bool Search(const TFindJob& job, TRowSink& sink) {
   const TFindState& state = sink.State();
   TSearchDriver driver(search);
   driver.BlockSeeds = job.BlockSeeds;
-  TProgress progress("searched", search.Range.Count(), !job.Quiet,
-                     state.Next - search.Range.First);
+  TProgress progress("searched", job.Feed ? -1 : search.Range.Count(),
+                     !job.Quiet, state.Next - search.Range.First);
   const auto show = [&](const TSearchProgress& p) {
     // With K kept, the value every one of them reaches.
     std::string what = std::to_string(p.Matches) + " matches";
@@ -164,7 +164,7 @@ bool Search(const TFindJob& job, TRowSink& sink) {
   TSearchResume resume{state.Next, state.Matches,
                        ranked ? sink.KeptSeeds() : std::vector<int32_t>{}};
   CatchInterrupts();
-  const bool complete = driver.Run(resume);
+  const bool complete = job.Feed ? driver.Run(*job.Feed) : driver.Run(resume);
   progress.Finish();
   if (!complete) return false;
   std::optional<std::string> result;

@@ -47,7 +47,9 @@ void AddFindOptions(CLI::App& app, TFindOptions& o) {
                  "instead of a RANGE, in its order: one seed a line, or the "
                  "CSV or JSON output of find or stats (their seeds); blank "
                  "lines and lines starting with # are skipped, and a note "
-                 "after a seed (12345  # twin deserts).")
+                 "after a seed (12345  # twin deserts). Standard input is "
+                 "searched as it comes, unless --shard or --checkpoint needs "
+                 "the whole list first.")
       ->type_name("FILE");
   app.add_option("--min", o.Min,
                  "At least N of NAME: the cells of a class (" +
@@ -220,7 +222,11 @@ TFindJob FindJobOf(const TFindOptions& o) {
       throw TCliError(ExitUsage, e.what());
     }
   }
-  if (!o.SeedsFrom.empty()) {
+  if (o.SeedsFrom == "-" && o.Shard.empty() && job.Checkpoint.empty()) {
+    job.Feed = std::make_shared<TSeedListFeed>(o.SeedsFrom);
+    job.Search.List = std::make_shared<const std::vector<int32_t>>();
+    job.Whole = {0, -1};
+  } else if (!o.SeedsFrom.empty()) {
     job.Search.List =
         std::make_shared<const std::vector<int32_t>>(ReadSeedList(o.SeedsFrom));
     job.Whole = {0, static_cast<int64_t>(job.Search.List->size()) - 1};

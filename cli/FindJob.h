@@ -12,6 +12,7 @@
 #include "core/StatsFormat.h"
 #include "search/SearchError.h"
 #include "search/SearchRequest.h"
+#include "search/SeedList.h"
 #include "search/SeedRange.h"
 
 // Everything a run of `find` was asked to do.
@@ -21,6 +22,9 @@ struct TFindJob {
   // seeds in Whole and Range, and in the state of a checkpoint.
   TSearchRequest Search;
   TSeedRange Whole;  // the searched range
+  // A list on standard input, searched as it comes (without a shard or a
+  // checkpoint, which need the whole list): Search's List and Range aside.
+  std::shared_ptr<TSeedListFeed> Feed;
   uint64_t ShardIndex = 0, ShardCount = 1;
   TOutputFormat Format = TOutputFormat::Csv;
   std::string Output;      // bytes as given; empty or "-": standard output

@@ -73,7 +73,13 @@ std::string TProgress::Line(const std::string& verb, int64_t done,
           : "";
   const std::string more = extra.empty() ? "" : ", " + extra;
   // From the fullest form to the barest.
-  const std::vector<std::string> forms = {
+  const std::string count = std::to_string(done);
+  const std::vector<std::string> forms = total < 0 ? std::vector<std::string>{
+      verb + " " + count + speed + more,
+      verb + " " + count + more,
+      count + more,
+      count,
+  } : std::vector<std::string>{
       verb + " " + fraction + counts + speed + more + left,
       verb + " " + fraction + speed + more + left,
       verb + " " + fraction + more + left,
@@ -89,7 +95,8 @@ std::string TProgress::Line(const std::string& verb, int64_t done,
 void TProgress::Update(int64_t done, const std::string& extra) {
   if (!enabled_) return;
   const auto now = Clock::now();
-  if (drawn_ && now - last_ < std::chrono::milliseconds(200) && done < total_)
+  if (drawn_ && now - last_ < std::chrono::milliseconds(200) &&
+      (total_ < 0 || done < total_))
     return;
   last_ = now;
   drawn_ = true;

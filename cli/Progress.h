@@ -10,6 +10,7 @@
 // its less important parts, the fraction and the time left going last.
 class TProgress {
  public:
+  // `total` -1: not known (the line has no fraction and no time left).
   // `startDone` of `total` were done before (a resumed search): they count
   // towards the fraction but not towards the speed.
   TProgress(std::string verb, int64_t total, bool enabled = true,

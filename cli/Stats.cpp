@@ -97,7 +97,8 @@ int RunStats(const std::vector<std::string>& args) {
                   "its order: one seed a line, or the CSV or JSON output of "
                   "find or stats (their seeds); blank lines and lines "
                   "starting with # are skipped, and a note after a seed "
-                  "(12345  # twin deserts).")
+                  "(12345  # twin deserts). Standard input is measured as it "
+                  "comes.")
       ->type_name("FILE");
   bool shape = false;
   command.App.add_flag("--shape", shape,
@@ -130,7 +131,9 @@ int RunStats(const std::vector<std::string>& args) {
   const TOutputFormat format = FormatOf(formatText);
   TGivenSeeds seeds;
   if (listPath.empty() || !texts.empty()) seeds = RequiredSeeds(texts, "stats");
-  if (!listPath.empty())
+  // A list on standard input is measured as it comes.
+  const bool streamed = listPath == "-";
+  if (!listPath.empty() && !streamed)
     for (const int32_t seed : ReadSeedList(listPath)) {
       seeds.Ranges.push_back({seed, seed});
       ++seeds.Total;
@@ -143,7 +146,7 @@ int RunStats(const std::vector<std::string>& args) {
       out += std::string(",") + name + "_at_least," + name + "_at_most";
     out += "\n";
   }
-  TProgress progress("measured", seeds.Total);
+  TProgress progress("measured", streamed ? -1 : seeds.Total);
   int64_t done = 0;
   // Maps a batch at a time, rows in the order of the seeds.
   constexpr size_t kBatch = TBatchClassifier::kLanes;
@@ -173,6 +176,19 @@ int RunStats(const std::vector<std::string>& args) {
       if (batch.size() == kBatch) flush();
     }
   flush();
+  if (streamed) {
+    TSeedListFeed feed(listPath);
+    std::vector<int32_t> came;
+    while (feed.Next(came, 1 << 14)) {
+      for (const int32_t seed : came) {
+        batch.push_back(seed);
+        if (batch.size() == kBatch) flush();
+      }
+      flush();
+      WriteOut(out);
+      out.clear();
+    }
+  }
   progress.Finish();
   WriteOut(out);
   return ExitOk;

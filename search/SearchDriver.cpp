@@ -109,12 +109,41 @@ bool TSearchDriver::Run(const TSearchResume& resume) {
   next_ = resume.Next.value_or(r.Range.First);
   progress_ = {next_ - r.Range.First, r.Range.Count(), resume.Matches, {}};
   if (r.Ranked()) Restore(resume.Kept);
-  const auto limitReached = [&] {
-    return r.Limit && progress_.Matches >= *r.Limit;
-  };
-  if (next_ > r.Range.Last || limitReached()) return true;
+  if (r.Limit && progress_.Matches >= *r.Limit) return true;
+  return Round(r) != TRoundEnd::Stopped;
+}
 
-  bool done = false;
+bool TSearchDriver::Run(TSeedListFeed& feed) {
+  const TSearchRequest& r = request_;
+  next_ = 0;
+  progress_ = {0, -1, 0, {}};
+  if (r.Ranked()) kept_.emplace(r);
+  // A batch keeps every thread busy for a while: a round's threads wait
+  // for its last blocks.
+  const auto most =
+      static_cast<size_t>(BlockSeeds * 16 * std::max<int64_t>(1, r.Threads));
+  const auto waiting = [&] { return !OnProgress || OnProgress(progress_); };
+  auto seeds = std::make_shared<std::vector<int32_t>>();
+  for (;;) {
+    if (!feed.Next(*seeds, most, waiting)) return feed.Ended();
+    TSearchRequest round = r;
+    round.List = seeds;
+    round.ListFirst = next_;
+    round.Range = {next_, next_ + static_cast<int64_t>(seeds->size()) - 1};
+    switch (Round(round)) {
+      case TRoundEnd::Covered:
+        break;
+      case TRoundEnd::Limit:
+        return true;
+      case TRoundEnd::Stopped:
+        return false;
+    }
+  }
+}
+
+TSearchDriver::TRoundEnd TSearchDriver::Round(const TSearchRequest& r) {
+  if (next_ > r.Range.Last) return TRoundEnd::Covered;
+  bool limited = false;
   const int64_t first = next_;
   const int64_t blocks = (r.Range.Last - first + BlockSeeds) / BlockSeeds;
   const auto newMaker = [&]() -> TBlockMaker {
@@ -162,11 +191,11 @@ bool TSearchDriver::Run(const TSearchResume& resume) {
           next_ = at + 1;
           break;
         }
-      done = true;
+      limited = true;
     }
     if (!kept_) progress_.Matches += static_cast<int64_t>(rows.size());
-    progress_.Searched = next_ - r.Range.First;
-    done = done || next_ > r.Range.Last;
+    progress_.Searched = next_ - request_.Range.First;
+    const bool done = limited || next_ > r.Range.Last;
     if (OnRows && !OnRows(rows, next_)) return false;
     if (kept_ && !entered.empty() && OnKept) OnKept(kept_->Sorted());
     if (OnProgress && !OnProgress(progress_)) return false;
@@ -175,5 +204,6 @@ bool TSearchDriver::Run(const TSearchResume& resume) {
   const auto idle = [&] { return !OnProgress || OnProgress(progress_); };
   RunInOrder(blocks, static_cast<unsigned>(std::max<int64_t>(1, r.Threads)),
              newMaker, take, idle);
-  return done;
+  if (limited) return TRoundEnd::Limit;
+  return next_ > r.Range.Last ? TRoundEnd::Covered : TRoundEnd::Stopped;
 }

@@ -11,6 +11,7 @@
 #include "core/SeedSearch.h"
 #include "search/Nearest.h"
 #include "search/SearchRequest.h"
+#include "search/SeedList.h"
 
 // Matches the seeds of a request, a stretch at a time, on one thread: the
 // one loop that hands the matcher its seeds (a few hundred a call, so that
@@ -65,8 +66,8 @@ class TRankedMaps {
 // How far a search is.
 struct TSearchProgress {
   int64_t Searched = 0;  // seeds (or list positions) searched from the start
-  int64_t Total = 0;
-  int64_t Matches = 0;  // rows given (nearest, top: the maps kept so far)
+  int64_t Total = 0;     // -1: not known (a list read as it comes)
+  int64_t Matches = 0;   // rows given (nearest, top: the maps kept so far)
   // Nearest: the K-th distance; top: the K-th value; once K are kept.
   std::optional<int> Kth;
 };
@@ -104,6 +105,12 @@ class TSearchDriver {
   // limit is reached or a hook says stop; true when the search is complete.
   // Exceptions of the workers and the hooks pass through.
   bool Run(const TSearchResume& resume = {});
+  // The same over a list read as it comes, the request's List and Range
+  // aside: positions count from 0 in the order the seeds come, and the
+  // progress's Total is -1 (not known). True when the list ended or the
+  // limit was reached; a bad line of the list throws once the rows before
+  // it are given.
+  bool Run(TSeedListFeed& feed);
 
   // The answer of a search for the nearest or the top, best first.
   std::vector<TMapStats> Kept() const;
@@ -115,6 +122,10 @@ class TSearchDriver {
  private:
   // Keeps again the maps of `seeds`, kept before a resume.
   void Restore(const std::vector<int32_t>& seeds);
+  // Searches from next_ to the end of r's range: whether it got there, the
+  // limit was reached first, or a hook said stop.
+  enum class TRoundEnd { Covered, Limit, Stopped };
+  TRoundEnd Round(const TSearchRequest& r);
 
   const TSearchRequest& request_;
   std::optional<TRankedMaps> kept_;

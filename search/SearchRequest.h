@@ -28,6 +28,9 @@ struct TSearchRequest {
   // Seeds, or positions 0 ... N - 1 in List when there is one.
   TSeedRange Range;
   std::shared_ptr<const std::vector<int32_t>> List;
+  // The position of List's first seed: a list read as it comes is searched
+  // a batch at a time.
+  int64_t ListFirst = 0;
   // Bounds, and a seed to be like or a sketch. Filter.Within is what Check
   // makes of Within.
   TSearchFilter Filter;
@@ -55,7 +58,8 @@ struct TSearchRequest {
   bool Distance() const { return Filter.Sketch != nullptr || Nearest; }
   // The seeds the range covers, with a list its positions.
   int32_t SeedAt(int64_t at) const {
-    return List ? (*List)[static_cast<size_t>(at)] : static_cast<int32_t>(at);
+    return List ? (*List)[static_cast<size_t>(at - ListFirst)]
+                : static_cast<int32_t>(at);
   }
 
   // Checks the request as a whole and settles Filter.Within, Shape (on

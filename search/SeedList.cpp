@@ -1,11 +1,16 @@
 #include "search/SeedList.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <exception>
+#include <new>
 #include <string_view>
+#include <utility>
 
 #include "core/SeedText.h"
 #include "io/Quoted.h"
@@ -29,6 +34,16 @@ class TSeedListReader {
     Take(text);
     End();
     return std::move(seeds_);
+  }
+
+  // For a list read as it comes: the bytes that came, the end, and the
+  // seeds judged so far, moved out.
+  void Feed(std::string_view bytes) { Take(bytes); }
+  void Ended() { End(); }
+  std::vector<int32_t>& Seeds() { return seeds_; }
+  [[noreturn]] void Unreadable(int error) const {
+    throw TSeedListError("cannot read " + name_ + ": " + std::strerror(error),
+                         TSeedListError::Unreadable, 0, {}, error);
   }
 
   std::optional<std::vector<int32_t>> Read(
@@ -62,10 +77,6 @@ class TSeedListReader {
   }
 
  private:
-  [[noreturn]] void Unreadable(int error) const {
-    throw TSeedListError("cannot read " + name_ + ": " + std::strerror(error),
-                         TSeedListError::Unreadable, 0, {}, error);
-  }
   [[noreturn]] void Refuse(TSeedListError::TKind kind, const std::string& why,
                            std::string_view text) const {
     throw TSeedListError(
@@ -168,10 +179,21 @@ class TSeedListReader {
         seed.remove_prefix(kJsonStart.size());
         seed = seed.substr(0, seed.find_first_of(",}"));
       }
+      int32_t value = 0;
       try {
-        seeds_.push_back(StrToSeed(seed));
+        value = StrToSeed(seed);
       } catch (const EConvertError&) {
         Refuse(TSeedListError::NotASeed, NotASeed(seed), seed);
+      }
+      try {
+        seeds_.push_back(value);
+      } catch (const std::bad_alloc&) {
+        Refuse(TSeedListError::TooLarge,
+               "the list holds more seeds than memory can hold (" +
+                   std::to_string(seeds_.size()) +
+                   " came before this line); split it, and give the parts "
+                   "one at a time",
+               {});
       }
     }
     if (!cut) NextLine();
@@ -221,6 +243,58 @@ std::optional<std::vector<int32_t>> ReadSeedList(
     const std::string& path, const std::function<bool(int64_t)>& goingOn,
     TSeedNotes* notes) {
   return TSeedListReader(path, notes).Read(goingOn);
+}
+
+class TSeedListFeed::TReader : public TSeedListReader {
+  using TSeedListReader::TSeedListReader;
+};
+
+TSeedListFeed::TSeedListFeed(const std::string& path)
+    : reader_(std::make_unique<TReader>(path)),
+      fd_(path == "-" ? STDIN_FILENO
+                      : ::open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC)),
+      owned_(path != "-") {
+  if (fd_ < 0) reader_->Unreadable(errno);
+}
+
+TSeedListFeed::~TSeedListFeed() {
+  if (owned_) ::close(fd_);
+}
+
+bool TSeedListFeed::Next(std::vector<int32_t>& seeds, size_t most,
+                         const std::function<bool()>& waiting) {
+  seeds.clear();
+  if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
+  std::vector<int32_t>& judged = reader_->Seeds();
+  // Reads while bytes are there at once; waits only while nothing came.
+  while (!ended_ && judged.size() < std::max<size_t>(most, 1)) {
+    pollfd p{fd_, POLLIN, 0};
+    const int ready = ::poll(&p, 1, judged.empty() ? 200 : 0);
+    if (ready < 0 && errno != EINTR) reader_->Unreadable(errno);
+    if (ready <= 0) {
+      if (!judged.empty()) break;
+      if (waiting && !waiting()) return false;
+      continue;
+    }
+    char buffer[1 << 16];
+    const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (n < 0) reader_->Unreadable(errno);
+    try {
+      if (n == 0) {
+        ended_ = true;
+        reader_->Ended();
+      } else {
+        reader_->Feed({buffer, static_cast<size_t>(n)});
+      }
+    } catch (const TSeedListError&) {
+      if (judged.empty()) throw;
+      failure_ = std::current_exception();  // after the seeds before it
+      ended_ = true;
+    }
+  }
+  seeds.swap(judged);
+  return !seeds.empty();
 }
 
 std::string SeedListText(const std::vector<int32_t>& seeds,

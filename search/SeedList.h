@@ -2,7 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,7 +43,7 @@ static_assert(kMaxSeedListLine > 11 + 4 + kMaxSeedNoteBytes + 1);
 // what() says it in English.
 class TSeedListError : public TSearchError {
  public:
-  enum TKind { Unreadable, NotASeed, NulByte, TooLong };
+  enum TKind { Unreadable, NotASeed, NulByte, TooLong, TooLarge };
   // `text`: the line (its start, when it is too long).
   TSeedListError(const std::string& message, TKind kind, int64_t line,
                  std::string text, int error)
@@ -78,3 +80,33 @@ std::string SeedListText(const std::vector<int32_t>& seeds,
 std::optional<std::vector<int32_t>> ReadSeedList(
     const std::string& path, const std::function<bool(int64_t)>& goingOn,
     TSeedNotes* notes = nullptr);
+
+// A list read as it comes (standard input, a pipe), for a program that
+// works on its seeds before the list ends: the same rules, the seeds a
+// batch at a time in the order of the list, and memory for one batch.
+// An error in a line is thrown when the batch that holds it is asked for,
+// after the seeds before it.
+class TSeedListFeed {
+ public:
+  explicit TSeedListFeed(const std::string& path);
+  ~TSeedListFeed();
+  TSeedListFeed(const TSeedListFeed&) = delete;
+  TSeedListFeed& operator=(const TSeedListFeed&) = delete;
+
+  // Replaces `seeds` with the next seeds: those that have come, no more
+  // than about `most` (at least one), waiting for them as long as it must
+  // and asking `waiting` about five times a second meanwhile (false: stop
+  // waiting). False once the list has ended and every seed was given, or
+  // when `waiting` said stop.
+  bool Next(std::vector<int32_t>& seeds, size_t most,
+            const std::function<bool()>& waiting = {});
+  // Whether the list has ended and every seed was given.
+  bool Ended() const { return ended_ && !failure_; }
+
+ private:
+  class TReader;
+  std::unique_ptr<TReader> reader_;
+  int fd_;
+  bool owned_, ended_ = false;
+  std::exception_ptr failure_;  // a bad line, after the seeds before it
+};

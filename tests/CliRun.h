@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // vorlune-cli started as a user starts it: arguments as bytes, and
@@ -26,6 +27,8 @@ struct CliSetup {
   std::string workDir;
   std::string stdoutPath;       // opened for writing instead of a pipe
   std::string stdinPath;        // standard input read from this file
+  bool stdinPipe = false;       // a pipe the test writes (WriteIn)
+  long maxMemoryKb = 0;         // > 0: its address space at most this
   bool stdoutTerminal = false;  // a pseudo-terminal instead of a pipe
   int errColumns = 0;           // > 0: standard error a terminal this wide
   // > 0: the tool runs as an ordinary user (nobody, when started as root)
@@ -38,8 +41,9 @@ struct CliSetup {
 class CliProcess {
  public:
   CliProcess(const std::vector<std::string>& args, const CliSetup& setup = {}) {
-    int out[2], err[2];
+    int out[2], err[2], in[2] = {-1, -1};
     if (pipe(out) != 0 || pipe(err) != 0) std::abort();
+    if (setup.stdinPipe && pipe(in) != 0) std::abort();
     int terminal = -1, outTerminal = -1;
     if (setup.errColumns > 0) {
       winsize size{};
@@ -58,6 +62,12 @@ class CliProcess {
       if (!setup.stdinPath.empty()) {
         const int fd = open(setup.stdinPath.c_str(), O_RDONLY);
         dup2(fd, 0);
+      }
+      if (setup.stdinPipe) dup2(in[0], 0);
+      if (setup.maxMemoryKb > 0) {
+        const rlimit limit{static_cast<rlim_t>(setup.maxMemoryKb) * 1024,
+                           static_cast<rlim_t>(setup.maxMemoryKb) * 1024};
+        if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);
       }
       if (!setup.stdoutPath.empty()) {
         const int fd = open(setup.stdoutPath.c_str(), O_WRONLY);
@@ -85,18 +95,38 @@ class CliProcess {
     }
     close(out[1]);
     close(err[1]);
+    if (setup.stdinPipe) {
+      close(in[0]);
+      in_ = in[1];
+    }
     if (terminal >= 0) close(terminal);
     if (outTerminal >= 0) close(outTerminal);
     out_ = out[0];
     err_ = err[0];
   }
   ~CliProcess() {
+    CloseIn();
     if (pid_ > 0) {
       kill(pid_, SIGKILL);
       Wait();
     }
   }
   pid_t Pid() const { return pid_; }
+
+  // Writes to its standard input (stdinPipe); false once it is closed at
+  // the other end. SIGPIPE must be ignored.
+  bool WriteIn(std::string_view bytes) {
+    while (!bytes.empty()) {
+      const ssize_t n = write(in_, bytes.data(), bytes.size());
+      if (n <= 0) return false;
+      bytes.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
+  }
+  void CloseIn() {
+    if (in_ >= 0) close(in_);
+    in_ = -1;
+  }
 
   // Reads standard output until it holds `lines` newlines or ends; false
   // when nothing came for a minute (as when output is held back).
@@ -117,7 +147,8 @@ class CliProcess {
     return true;
   }
 
-  // Collects the rest of the output and waits for the end.
+  // Collects the rest of the output and waits for the end (standard input,
+  // a pipe, stays open until CloseIn).
   CliRun Wait() {
     std::vector<pollfd> fds;
     for (int fd : {out_, err_, errMaster_, outMaster_})
@@ -154,7 +185,7 @@ class CliProcess {
 
  private:
   pid_t pid_ = -1;
-  int out_ = -1, err_ = -1, errMaster_ = -1, outMaster_ = -1;
+  int out_ = -1, err_ = -1, errMaster_ = -1, outMaster_ = -1, in_ = -1;
   CliRun result_;
 };
 

@@ -117,7 +117,7 @@ EMSCRIPTEN_KEEPALIVE double vl_error_high() {
   return static_cast<double>(errorHigh);
 }
 // A seed list's fault (TSeedListError's kind: 1 not a seed, 2 a NUL byte, 3
-// a line too long; -1 none) and its line, the first 1.
+// a line too long, 4 out of memory; -1 none) and its line, the first 1.
 EMSCRIPTEN_KEEPALIVE int vl_error_list_kind() { return errorListKind; }
 EMSCRIPTEN_KEEPALIVE double vl_error_list_line() {
   return static_cast<double>(errorListLine);

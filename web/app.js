@@ -24,7 +24,7 @@ const TEXT = {
     exportFavourites: 'お気に入りを書き出す', importFavourites: 'お気に入りを読み込む',
     badFavourites: (line, kind, text) => `お気に入りのリストを読めません: ${line} 行目` +
       [`を読めません`, ` '${text}' はページ番号ではありません`, `に NUL バイトがあります`,
-       `が長すぎます (2048 バイトまで)`][kind],
+       `が長すぎます (2048 バイトまで)`, `でメモリが足りなくなりました`][kind],
     notesCut: (lines, most) => `お気に入りのリストの ${lines} 行目のメモは、${most} バイトを超えるか制御文字を含むため、` +
       '短くするか制御文字を除いて読みました。',
     favouritesNotKept: 'お気に入りをこのブラウザに保存できませんでした (保存できる容量を超えています)。' +
@@ -90,7 +90,7 @@ const TEXT = {
     exportFavourites: 'Export favourites', importFavourites: 'Import favourites',
     badFavourites: (line, kind, text) => `cannot read the list of favourites: line ${line} ` +
       ['cannot be read', `('${text}') is not a seed`, 'holds a NUL byte',
-       'is too long (2048 bytes at most)'][kind],
+       'is too long (2048 bytes at most)', 'is where the memory ran out'][kind],
     notesCut: (lines, most) => `the notes of the list's lines ${lines} were longer than ${most} bytes ` +
       'or held control characters: read shortened or without them.',
     favouritesNotKept: 'The favourites could not be kept in this browser (its storage is full). ' +

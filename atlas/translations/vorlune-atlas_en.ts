@@ -824,6 +824,11 @@
         <translation>Line %2 of the seed list &quot;%1&quot; is longer than %3 bytes: it is no list of seeds.</translation>
     </message>
     <message>
+        <location filename="../Favourites.cpp" line="69"/>
+        <source>シードリスト &quot;%1&quot; はメモリに収まりません (%2 行目まで読みました)。</source>
+        <translation>The seed list &quot;%1&quot; does not fit in memory (read up to line %2).</translation>
+    </message>
+    <message>
         <location filename="../Favourites.cpp" line="111"/>
         <source>お気に入りのファイル &quot;%1&quot; が読めないため、上書きしません。</source>
         <translation>The favourites file &quot;%1&quot; cannot be read, so it is not overwritten.</translation>
