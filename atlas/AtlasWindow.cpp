@@ -244,6 +244,7 @@ void TAtlasWindow::MakeStatusBar() {
   progress_->setMaximumWidth(240);
   status_ = new QLabel;
   stop_ = new QPushButton(tr("停止"));
+  stop_->setObjectName("stop");
   stop_->setEnabled(false);
   statusBar()->addWidget(progress_);
   statusBar()->addWidget(status_, 1);
@@ -444,6 +445,7 @@ void TAtlasWindow::ShowSource(TSource source) {
 void TAtlasWindow::ShowList(TWorldList list, bool keepPlace) {
   if (sorting_) *sorting_ = true;  // a sort of the old list is of no use
   sorting_.reset();
+  UpdateStop();
   listed_ = std::move(list);
   orderBox_->setEnabled(!listed_.IsAll());
   // Results are sorted once the search has ended, not at every find.
@@ -479,11 +481,14 @@ void TAtlasWindow::Sort() {
   auto stop = std::make_shared<std::atomic<bool>>(false);
   auto done = std::make_shared<std::atomic<size_t>>(0);
   sorting_ = stop;
+  UpdateStop();
   const QString what = orderBox_->currentText();
-  statusBar()->showMessage(tr("並べ替えています: %1...").arg(what));
+  statusBar()->showMessage(
+      tr("並べ替えています: %1... (Esc で取り消し)").arg(what));
   auto* ticker = new QTimer(this);
   connect(ticker, &QTimer::timeout, this,
-          [this, done, what, count = listed_.Count()] {
+          [this, stop, done, what, count = listed_.Count()] {
+            if (*stop) return;
             statusBar()->showMessage(
                 tr("並べ替えています: %1... %2 / %3")
                     .arg(what,
@@ -507,6 +512,7 @@ void TAtlasWindow::Sort() {
              if (*stop || !positions)
                return;  // another list or order took over
              sorting_.reset();
+             UpdateStop();
              wall_->SetList(listed_.Picked(*positions), false);
              if (wall_->List().Count() > 0) wall_->ShowPosition(0);
              statusBar()->showMessage(tr("並べ替えました: %1").arg(what), 5000);
@@ -561,7 +567,7 @@ void TAtlasWindow::OpenSeedList(const QString& path) {
     if (load != listLoad_) return;  // another list took its place
     listLoad_.reset();
     listProgress_->stop();
-    stop_->setEnabled(runner_->Running());
+    UpdateStop();
     if (!read.Seeds) {
       status_->setText(read.Problem.isEmpty()
                            ? tr("シードリストの読み込みを取り消しました")
@@ -588,6 +594,19 @@ void TAtlasWindow::OpenSeedList(const QString& path) {
 void TAtlasWindow::StopWork() {
   if (listLoad_) listLoad_->Cancel = true;
   runner_->Stop();
+  if (sorting_) {  // the list as it stands, in its own order
+    *sorting_ = true;
+    sorting_.reset();
+    order_ = {};
+    orderBox_->setCurrentIndex(0);
+    wall_->SetList(listed_, false);
+    statusBar()->showMessage(tr("並べ替えを取り消しました"), 5000);
+    UpdateStop();
+  }
+}
+
+void TAtlasWindow::UpdateStop() {
+  stop_->setEnabled(runner_->Running() || listLoad_ || sorting_);
 }
 
 QString TAtlasWindow::StatusText() const { return status_->text(); }
@@ -722,7 +741,7 @@ void TAtlasWindow::ShowProgress(qint64 searched, qint64 total,
 }
 
 void TAtlasWindow::SearchEnded(bool stopped) {
-  stop_->setEnabled(listLoad_ != nullptr);
+  UpdateStop();
   if (!runner_->Error().isEmpty()) Fail(runner_->Error());
   const QLocale locale;
   const QString found =

@@ -47,7 +47,8 @@ class TAtlasWindow : public QMainWindow {
   // Reads the list in the background, with progress in the status bar and
   // 停止 to cancel; SeedListOpened tells when it is shown (or not).
   void OpenSeedList(const QString& path);
-  // Stops the search and cancels the reading of a list.
+  // Stops the search and cancels the reading of a list; a sort is given
+  // up, and the list shown in its own order.
   void StopWork();
   // Goes to a seed typed as in the main window's page box.
   void GoTo(const QString& seedText);
@@ -107,6 +108,8 @@ class TAtlasWindow : public QMainWindow {
   // Shows a source's list on the wall in the chosen order.
   void ShowList(TWorldList list, bool keepPlace);
   void Sort();
+  // 停止 is there while a search, a reading or a sort runs.
+  void UpdateStop();
   void Fail(const QString& message);
   void SearchEnded(bool stopped);
   void OpenInMainWindow(int32_t seed);

@@ -1004,6 +1004,40 @@ class AtlasTest : public QObject {
     QCOMPARE(window.Wall()->List().Count(), int64_t{2'000'000});
   }
 
+  // A sort chosen in the order box runs with 停止 at hand; Esc gives it up
+  // and shows the list in its own order, and the box says so.
+  void aSortCanBeStopped() {
+    QByteArray text;
+    for (int i = 0; i < 2'000'000; ++i) text += QByteArray::number(i) + '\n';
+    QVERIFY(WriteRaw(Path("long.txt"), text));
+    TFavourites favourites(Path("f.txt"));
+    TAtlasWindow window(&favourites);
+    window.show();
+    QSignalSpy opened(&window, &TAtlasWindow::SeedListOpened);
+    window.OpenSeedList(Path("long.txt"));
+    QTRY_VERIFY_WITH_TIMEOUT(opened.count() >= 1, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.Detail()->Census() != nullptr, 30000);
+    auto* order = window.findChild<QComboBox*>("order");
+    auto* stop = window.findChild<QPushButton*>("stop");
+    QVERIFY(!stop->isEnabled());
+    QSignalSpy sorted(&window, &TAtlasWindow::Sorted);
+    order->setFocus();
+    QTest::keyClick(order, Qt::Key_End);  // 珍しい順, as the user picks it
+    QCOMPARE(order->currentText(), QString("珍しい順"));
+    QCOMPARE(window.Order().Kind, TListOrder::ByRarity);
+    QVERIFY(stop->isEnabled());
+    QTest::keyClick(&window, Qt::Key_Escape);
+    QCOMPARE(order->currentText(), QString("元の順"));
+    QCOMPARE(window.Order().Kind, TListOrder::Listed);
+    QVERIFY(!stop->isEnabled());
+    QVERIFY(window.statusBar()->currentMessage().contains("取り消しました"));
+    // The sort given up never comes back over the list.
+    QTest::qWait(500);
+    QCOMPARE(sorted.count(), 0);
+    QCOMPARE(window.Wall()->List().Count(), int64_t{2'000'000});
+    QCOMPARE(window.Wall()->List().SeedAt(1), 1);
+  }
+
   // Reaching the most results a search keeps is said so, not "stopped";
   // the best result is chosen when the search ends.
   void theCapIsNamed() {

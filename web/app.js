@@ -504,17 +504,23 @@ function showList(seeds, captions, title = null) {
 // as CSV, so that the page never freezes on them; each kind of answer goes
 // to its handler.
 let helper = null;
-const helperAnswers = {};  // 'order', 'csv' -> what takes the answer
+const helperAnswers = {};  // 'order-positions', 'csv' -> what takes the answer
 function helperWorker() {
   if (!helper) {
     helper = new Worker('worker.js');
-    helper.onmessage = ({data}) => helperAnswers[data.type.replace('-progress', '')](data);
+    helper.onmessage = ({data}) => helperAnswers[data.type](data);
   }
   return helper;
 }
 
-// Sorts the list in a worker, a block at a time with progress; then shows
-// it from its first world, chosen.
+// Workers that sort a list, one for each processor the browser has: made
+// for the first sort and kept; a newer sort ends an older one's work.
+let sorters = [];
+let sortsRunning = 0;  // the number of the sort they are busy with, or 0
+
+// Sorts the list on every sorter, each the keys of a share of it a block at
+// a time with progress, then the helper the positions; then shows it from
+// its first world, chosen.
 function sortWall() {
   const {seeds, captions} = wall.listed;
   const id = ++wall.sorting;
@@ -523,14 +529,46 @@ function sortWall() {
     $('wall-order-status').textContent = T.noCensus;
     return;
   }
-  helperAnswers.order = (data) => {
+  if (sortsRunning) {
+    for (const sorter of sorters) sorter.terminate();
+    sorters = [];
+  }
+  sortsRunning = id;
+  const threads = Math.max(1, navigator.hardwareConcurrency || 2);
+  const parts = Math.max(1, Math.min(threads, Math.ceil(seeds.length / 4096)));
+  while (sorters.length < parts) sorters.push(new Worker('worker.js'));
+  const share = Math.ceil(seeds.length / parts);
+  const keys = new Float64Array(seeds.length);
+  const done = new Array(parts).fill(0);
+  let left = parts;
+  const failed = (message) => {
+    sortsRunning = 0;
+    $('wall-order-status').textContent = '';
+    showError(message);
+  };
+  const take = ({data}) => {
     if (data.id !== wall.sorting) return;  // another list or order since
-    if (data.type === 'order-progress') {
-      $('wall-order-status').textContent = T.sorting(data.done, seeds.length);
+    if (data.type === 'order-keys-progress') {
+      done[data.part] = data.done;
+      $('wall-order-status').textContent = T.sorting(done.reduce((a, b) => a + b, 0), seeds.length);
       return;
     }
+    if (!data.keys) { failed(data.error); return; }
+    keys.set(data.keys, data.part * share);
+    if (--left) return;
+    sortsRunning = 0;
+    helperWorker().postMessage({type: 'order-positions', id, keys}, [keys.buffer]);
+  };
+  sorters.slice(0, parts).forEach((sorter, part) => {
+    sorter.onmessage = take;
+    sorter.onerror = (e) => { e.preventDefault(); if (id === wall.sorting) failed(e.message); };
+    sorter.postMessage({type: 'order-keys', id, part, kind, measure, fewest,
+                        seeds: Int32Array.from(seeds.slice(part * share, (part + 1) * share)),
+                        census: kind === 2 ? censusText : null});
+  });
+  helperAnswers['order-positions'] = (data) => {
+    if (data.id !== wall.sorting) return;
     $('wall-order-status').textContent = '';
-    if (!data.positions) { showError(data.error); return; }
     wall.seeds = Array.from(data.positions, (p) => seeds[p]);
     wall.captions = captions && Array.from(data.positions, (p) => captions[p]);
     layoutWall();
@@ -539,8 +577,6 @@ function sortWall() {
     document.body.dataset.sorted = String(id);
   };
   $('wall-order-status').textContent = T.sorting(0, seeds.length);
-  helperWorker().postMessage({type: 'order', id, seeds: Int32Array.from(seeds), kind, measure, fewest,
-                              census: kind === 2 ? censusText : null});
 }
 
 // The order's choices: as listed, the most and the least of each measure,

@@ -29,29 +29,40 @@ function drawThumbnails() {
   step();
 }
 
-// The positions of a list in an order: keys a block at a time (with
-// progress), then sorted. Null positions and the engine's message when it
-// cannot be (a rarity without a census).
-function orderOf({id, seeds, kind, measure, fewest, census}) {
+// The keys of a share of a list in an order, a block at a time (with
+// progress); null keys and the engine's message when there are none (a
+// rarity without a census). The page sorts a list on every worker it has:
+// each its share's keys, then one of them the positions (positionsOf).
+function orderKeysOf({id, part, seeds, kind, measure, fewest, census}) {
   if (census && !engine._vl_census_worlds())
     withEngineString(engine, census, (at, length) => engine._vl_census_load(at, length));
   const block = 4096;
-  const keys = engine._malloc(8 * Math.max(1, seeds.length));
+  const keys = new Float64Array(seeds.length);
   const chunk = engine._malloc(4 * block);
   try {
     for (let first = 0; first < seeds.length; first += block) {
-      const part = seeds.subarray(first, first + block);
-      engine.HEAP32.set(part, chunk >> 2);
-      const at = engine._vl_order_keys(chunk, part.length, kind, measure, fewest ? 1 : 0);
-      if (!at) return {type: 'order', id, positions: null, error: engine.UTF8ToString(engine._vl_error())};
-      engine.HEAPF64.copyWithin(keys / 8 + first, at / 8, at / 8 + part.length);
-      postMessage({type: 'order-progress', id, done: first + part.length});
+      const share = seeds.subarray(first, first + block);
+      engine.HEAP32.set(share, chunk >> 2);
+      const at = engine._vl_order_keys(chunk, share.length, kind, measure, fewest ? 1 : 0);
+      if (!at) return {type: 'order-keys', id, part, keys: null, error: engine.UTF8ToString(engine._vl_error())};
+      keys.set(engine.HEAPF64.subarray(at / 8, at / 8 + share.length), first);
+      postMessage({type: 'order-keys-progress', id, part, done: first + share.length});
     }
-    const at = engine._vl_positions_by_key(keys, seeds.length) >> 2;
-    return {type: 'order', id, positions: engine.HEAPU32.slice(at, at + seeds.length)};
+    return {type: 'order-keys', id, part, keys};
   } finally {
-    engine._free(keys);
     engine._free(chunk);
+  }
+}
+
+// The positions of a list sorted by its keys, ties in list order.
+function positionsOf({id, keys}) {
+  const at = engine._malloc(8 * Math.max(1, keys.length));
+  try {
+    engine.HEAPF64.set(keys, at / 8);
+    const positions = engine._vl_positions_by_key(at, keys.length) >> 2;
+    return {type: 'order-positions', id, positions: engine.HEAPU32.slice(positions, positions + keys.length)};
+  } finally {
+    engine._free(at);
   }
 }
 
@@ -69,9 +80,16 @@ onmessage = async (event) => {
       colourBlind = message.colourBlind;
       engine._vl_set_palette(colourBlind ? 1 : 0);
       break;
-    case 'order':
-      postMessage(orderOf(message));
+    case 'order-keys': {
+      const answer = orderKeysOf(message);
+      postMessage(answer, answer.keys ? [answer.keys.buffer] : []);
       break;
+    }
+    case 'order-positions': {
+      const answer = positionsOf(message);
+      postMessage(answer, [answer.positions.buffer]);
+      break;
+    }
     case 'csv': {  // the rows of `find --shape` for seeds a search found
       startRequest(engine, message.request);
       const seeds = engine._malloc(4 * Math.max(1, message.seeds.length));

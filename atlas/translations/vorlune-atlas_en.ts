@@ -585,8 +585,12 @@
         <translation>Sorting by rarity needs the census (it is being read, or there is no census file)</translation>
     </message>
     <message>
-        <source>並べ替えています: %1...</source>
-        <translation>Sorting: %1...</translation>
+        <source>並べ替えています: %1... (Esc で取り消し)</source>
+        <translation>Sorting: %1... (Esc cancels)</translation>
+    </message>
+    <message>
+        <source>並べ替えを取り消しました</source>
+        <translation>Sorting cancelled</translation>
     </message>
     <message>
         <source>並べ替えています: %1... %2 / %3</source>

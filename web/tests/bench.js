@@ -1,6 +1,7 @@
 // Maps a second in the browser: on one worker, and on as many as the
 // machine has cores (each its own engine), then a search on all of them
-// through the page. scripts/web.sh bench prints the native figure beside.
+// through the page, and a million results sorted. scripts/web.sh bench
+// prints the native figure beside.
 'use strict';
 const os = require('node:os');
 const {serve, launch, open} = require('./browser.js');
@@ -47,6 +48,22 @@ const {serve, launch, open} = require('./browser.js');
                              {timeout: 600000});
   const seconds = (Date.now() - started) / 1000;
   console.log(`browser, a search of whole maps on ${cores} workers: ${(range / seconds).toFixed(0)} seeds a second`);
+  // A million results sorted by a measure and by rarity, on every worker.
+  await page.evaluate(() => {
+    document.getElementById('range').value = '0..999999';
+    document.getElementById('min').value = '';
+  });
+  await page.click('#search-run');
+  await page.waitForFunction(() => document.getElementById('search-status').dataset.state === 'done',
+                             {timeout: 600000});
+  for (const [order, name] of [['1,5,0', 'the most desert first'], ['2', 'the rarest first']]) {
+    const before = await page.evaluate(() => Number(document.body.dataset.sorted || 0));
+    const sortStarted = Date.now();
+    await page.select('#wall-order', order);
+    await page.waitForFunction((n) => Number(document.body.dataset.sorted || 0) > n, {timeout: 600000}, before);
+    console.log(`browser, a million results sorted, ${name}: ${((Date.now() - sortStarted) / 1000).toFixed(1)} s`);
+    await page.select('#wall-order', '0');
+  }
   const bytes = require('node:fs').statSync(require('node:path').join(require('./browser.js').WEB, 'engine.js')).size;
   console.log(`engine.js (the module embedded): ${(bytes / 1024).toFixed(0)} KB`);
   await browser.close();

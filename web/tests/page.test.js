@@ -671,6 +671,32 @@ describe('finds kept in order', () => {
     await page.select('#wall-order', '0');
     assert.deepEqual(await page.evaluate(() => window.vorlune.wallSeeds()), found);
   });
+
+  test('a long list is sorted on every worker the page has, as the tool\'s stats sort it', async (t) => {
+    const stats = String(tool('stats', '0..39999')).trim().split('\n').slice(1).map((l) => l.split(','));
+    const expected = stats.map((r, i) => [Number(r[6]), i, Number(r[0])])
+      .sort((a, b) => b[0] - a[0] || a[1] - b[1]).map(([, , seed]) => seed);  // the most desert first
+    await page.select('#wall-order', '0');
+    const found = await runSearch({range: '0..39999', min: '', max: '', limit: '0'});
+    assert.equal(found.length, 40000);
+    // The workers the sort gives a share of the list.
+    await page.evaluate(() => {
+      window.sortWorkers = new Set();
+      const post = Worker.prototype.postMessage;
+      Worker.prototype.postMessage = function (message, transfer) {
+        if (message && message.type === 'order-keys') window.sortWorkers.add(this);
+        return post.call(this, message, transfer);
+      };
+    });
+    const before = await page.evaluate(() => Number(document.body.dataset.sorted || 0));
+    await page.select('#wall-order', '1,5,0');
+    await page.waitForFunction((n) => Number(document.body.dataset.sorted || 0) > n, {timeout: 120000}, before);
+    assert.deepEqual(await page.evaluate(() => window.vorlune.wallSeeds()), expected);
+    const [workers, processors] = await page.evaluate(() => [window.sortWorkers.size, navigator.hardwareConcurrency]);
+    assert.equal(workers, Math.min(processors, Math.ceil(40000 / 4096)));
+    if (processors < 2) t.diagnostic('the browser has one processor: the list was sorted on one worker');
+    await page.select('#wall-order', '0');
+  });
 });
 
 describe('two worlds compared', () => {
