@@ -98,40 +98,63 @@ QString TFavourites::Load() {
               "読みません。")
         .arg(path_);
   }
-  const TSeedListRead read = ReadSeeds(path_);
+  TSeedListRead read = ReadSeeds(path_);
   if (!read.Seeds) {
     writable_ = false;
     return read.Problem;
   }
-  Add(*read.Seeds, read.Notes);
+  Add(std::move(*read.Seeds), std::move(read.Notes));
   emit Changed();
   return read.Problem;  // notes that were cut, if any
 }
 
-void TFavourites::Add(const std::vector<int32_t>& seeds,
-                      const TSeedNotes& notes) {
-  // The first place of each seed that is not a favourite yet.
-  std::vector<size_t> order(seeds.size());
-  std::iota(order.begin(), order.end(), size_t{0});
-  std::stable_sort(order.begin(), order.end(),
-                   [&](size_t a, size_t b) { return seeds[a] < seeds[b]; });
-  std::vector<bool> fresh(seeds.size());
-  for (size_t i = 0; i < order.size(); ++i)
-    if ((i == 0 || seeds[order[i - 1]] != seeds[order[i]]) &&
-        !Contains(seeds[order[i]]))
-      fresh[order[i]] = true;
-  const size_t before = seeds_.size();
+void TFavourites::Add(std::vector<int32_t> seeds, TSeedNotes notes) {
+  if (seeds_.empty()) {  // the file read at the start: no copy when it has
+    sorted_ = seeds;     // no seed twice, as ours never has
+    std::sort(sorted_.begin(), sorted_.end());
+    if (std::adjacent_find(sorted_.begin(), sorted_.end()) == sorted_.end()) {
+      seeds_ = std::move(seeds);
+      notes.Rekey([&](int64_t place) {
+        return std::optional<int64_t>(seeds_[static_cast<size_t>(place)]);
+      });
+      notes_ = std::move(notes);
+      notes_.Altered.clear();  // said by the reading
+      notes_.AlteredCount = 0;
+      return;
+    }
+    sorted_.clear();
+  }
+  // The first place of each seed that is not a favourite yet: the seeds
+  // with their places, sorted (a seed in the high half, so that the order
+  // is the seeds' and then the places').
+  std::vector<uint64_t> placed(seeds.size());
   for (size_t i = 0; i < seeds.size(); ++i)
-    if (fresh[i]) seeds_.push_back(seeds[i]);
-  for (const size_t i : order)
-    if (fresh[i]) sorted_.push_back(seeds[i]);
+    placed[i] = uint64_t{static_cast<uint32_t>(seeds[i]) ^ 0x80000000u} << 32 |
+                static_cast<uint32_t>(i);
+  std::sort(placed.begin(), placed.end());
+  const auto seedOf = [](uint64_t p) {
+    return static_cast<int32_t>(static_cast<uint32_t>(p >> 32) ^ 0x80000000u);
+  };
+  std::vector<bool> fresh(seeds.size());
+  const size_t before = seeds_.size();
+  for (size_t i = 0; i < placed.size(); ++i) {
+    const int32_t seed = seedOf(placed[i]);
+    if ((i == 0 || seedOf(placed[i - 1]) != seed) && !Contains(seed)) {
+      fresh[static_cast<uint32_t>(placed[i])] = true;
+      sorted_.push_back(seed);
+    }
+  }
+  placed = {};
   std::inplace_merge(sorted_.begin(),
                      sorted_.begin() + static_cast<ptrdiff_t>(before),
                      sorted_.end());
-  notes_.Merge(notes.Rekeyed([&](int64_t place) -> std::optional<int64_t> {
+  for (size_t i = 0; i < seeds.size(); ++i)
+    if (fresh[i]) seeds_.push_back(seeds[i]);
+  notes.Rekey([&](int64_t place) -> std::optional<int64_t> {
     if (!fresh[static_cast<size_t>(place)]) return std::nullopt;
     return seeds[static_cast<size_t>(place)];
-  }));
+  });
+  notes_.Merge(notes);
 }
 
 QValidator::State TNoteValidator::validate(QString& input,
@@ -187,9 +210,9 @@ void TFavourites::Set(int32_t seed, bool starred) {
 }
 
 QString TFavourites::Import(const QString& path) {
-  const TSeedListRead read = ReadSeeds(path);
+  TSeedListRead read = ReadSeeds(path);
   if (!read.Seeds) return read.Problem;
-  Add(*read.Seeds, read.Notes);
+  Add(std::move(*read.Seeds), std::move(read.Notes));
   emit Changed();
   Save();
   return read.Problem;  // notes that were cut, if any

@@ -53,8 +53,8 @@ class TFavourites : public QObject {
 
  private:
   void Save();
-  // Those not yet starred, with their notes.
-  void Add(const std::vector<int32_t>& seeds, const TSeedNotes& notes = {});
+  // Those not yet starred, with their notes (by place in `seeds`).
+  void Add(std::vector<int32_t> seeds, TSeedNotes notes);
 
   // As compact as the list of their seeds: nine million favourites take
   // little more than their file.

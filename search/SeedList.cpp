@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -54,6 +55,7 @@ class TSeedListReader {
                        : ::open(path_.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) Unreadable(errno);
     try {
+      if (!stdinput) Reserve(fd);
       char buffer[1 << 16];
       for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -77,6 +79,36 @@ class TSeedListReader {
   }
 
  private:
+  // A large file is counted first (its line ends and '#'s), so that the
+  // seeds and notes are kept without the spare room of growing.
+  void Reserve(int fd) {
+    struct stat file;
+    if (fstat(fd, &file) != 0 || !S_ISREG(file.st_mode) ||
+        file.st_size < (1 << 20))
+      return;
+    size_t lf = 0, cr = 0, hashes = 0;
+    char buffer[1 << 16];
+    for (;;) {
+      const ssize_t n = ::read(fd, buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      const std::string_view bytes(buffer, static_cast<size_t>(n));
+      lf += static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+      cr += static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\r'));
+      if (notes_)
+        hashes +=
+            static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '#'));
+    }
+    if (::lseek(fd, 0, SEEK_SET) != 0) Unreadable(errno);
+    const size_t lines = std::max(lf, cr) + 1;
+    try {
+      seeds_.reserve(lines);
+      if (notes_) notes_->Reserve(std::min(lines, hashes));
+    } catch (const std::bad_alloc&) {
+      // grown as it comes instead
+    }
+  }
+
   [[noreturn]] void Refuse(TSeedListError::TKind kind, const std::string& why,
                            std::string_view text) const {
     throw TSeedListError(

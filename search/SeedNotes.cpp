@@ -1,6 +1,17 @@
 #include "search/SeedNotes.h"
 
 #include <algorithm>
+#include <climits>
+#include <stdexcept>
+
+namespace {
+
+// The bytes a note takes with its length.
+size_t Footprint(std::string_view note) {
+  return note.size() + (note.size() >= 0x80 ? 2 : 1);
+}
+
+}  // namespace
 
 std::string SeedNote(std::string_view text, bool trim) {
   std::string note;
@@ -34,15 +45,40 @@ std::string SeedNote(std::string_view text, bool trim) {
   return note;
 }
 
+namespace {
+
+int32_t KeyOf(int64_t key) {
+  if (key < INT32_MIN || key > INT32_MAX)
+    throw std::length_error("a note's key lies outside 32 bits: " +
+                            std::to_string(key));
+  return static_cast<int32_t>(key);
+}
+
+}  // namespace
+
 std::string_view TSeedNotes::TextOf(const TEntry& entry) const {
-  return std::string_view(bytes_).substr(
-      entry.Place >> kSizeBits, entry.Place & ((uint64_t{1} << kSizeBits) - 1));
+  const auto byte = [&](size_t at) {
+    return static_cast<unsigned char>(bytes_[at]);
+  };
+  size_t at = entry.Offset;
+  size_t size = byte(at++);
+  if (size >= 0x80) size = (size & 0x7F) << 8 | byte(at++);
+  return std::string_view(bytes_).substr(at, size);
+}
+
+uint32_t TSeedNotes::Append(std::string& bytes, std::string_view note) {
+  const size_t at = bytes.size();
+  if (at + 2 + note.size() > UINT32_MAX)
+    throw std::length_error("the notes take more than 4 GiB");
+  if (note.size() >= 0x80) bytes += static_cast<char>(0x80 | note.size() >> 8);
+  bytes += static_cast<char>(note.size() & 0xFF);
+  bytes += note;
+  return static_cast<uint32_t>(at);
 }
 
 TSeedNotes::TEntry TSeedNotes::Stored(int64_t key, std::string_view note) {
-  const uint64_t at = bytes_.size();
-  bytes_ += note;
-  return {key, at << kSizeBits | note.size()};
+  const int32_t k = KeyOf(key);
+  return {k, Append(bytes_, note)};
 }
 
 std::string_view TSeedNotes::Find(int64_t key) const {
@@ -62,7 +98,7 @@ void TSeedNotes::Set(int64_t key, std::string_view text) {
       entries_.begin(), entries_.end(), key,
       [](const TEntry& entry, int64_t k) { return entry.Key < k; });
   const bool found = e != entries_.end() && e->Key == key;
-  if (found) unused_ += TextOf(*e).size();
+  if (found) unused_ += Footprint(TextOf(*e));
   if (note.empty()) {
     if (found) entries_.erase(e);
   } else if (found) {
@@ -92,24 +128,31 @@ void TSeedNotes::Merge(const TSeedNotes& other) {
 
 TSeedNotes TSeedNotes::Rekeyed(
     const std::function<std::optional<int64_t>(int64_t)>& keyOf) const {
-  TSeedNotes rekeyed;
+  TSeedNotes rekeyed = *this;
+  rekeyed.Rekey(keyOf);
+  return rekeyed;
+}
+
+void TSeedNotes::Rekey(
+    const std::function<std::optional<int64_t>(int64_t)>& keyOf) {
+  size_t kept = 0;
   for (const TEntry& entry : entries_)
     if (const auto key = keyOf(entry.Key))
-      rekeyed.entries_.push_back({*key, entry.Place});
+      entries_[kept++] = {KeyOf(*key), entry.Offset};
+  entries_.resize(kept);
+  // Stable: of two with one key, the first in the old order stays.
   std::stable_sort(
-      rekeyed.entries_.begin(), rekeyed.entries_.end(),
+      entries_.begin(), entries_.end(),
       [](const TEntry& a, const TEntry& b) { return a.Key < b.Key; });
-  rekeyed.entries_.erase(
-      std::unique(
-          rekeyed.entries_.begin(), rekeyed.entries_.end(),
-          [](const TEntry& a, const TEntry& b) { return a.Key == b.Key; }),
-      rekeyed.entries_.end());
-  rekeyed.bytes_ = bytes_;  // the places still point into the same bytes
-  size_t used = 0;
-  for (const TEntry& entry : rekeyed.entries_) used += TextOf(entry).size();
-  rekeyed.unused_ = bytes_.size() - used;
-  rekeyed.Compact();
-  return rekeyed;
+  entries_.erase(std::unique(entries_.begin(), entries_.end(),
+                             [](const TEntry& a, const TEntry& b) {
+                               return a.Key == b.Key;
+                             }),
+                 entries_.end());
+  size_t used = 0;  // the offsets still point into the same bytes
+  for (const TEntry& entry : entries_) used += Footprint(TextOf(entry));
+  unused_ = bytes_.size() - used;
+  Compact();
 }
 
 void TSeedNotes::Clear() {
@@ -129,11 +172,7 @@ void TSeedNotes::Compact() {
   if (unused_ < (1 << 16) || unused_ * 2 < bytes_.size()) return;
   std::string bytes;
   bytes.reserve(bytes_.size() - unused_);
-  for (TEntry& entry : entries_) {
-    const std::string_view text = TextOf(entry);
-    entry.Place = uint64_t{bytes.size()} << kSizeBits | text.size();
-    bytes += text;
-  }
+  for (TEntry& entry : entries_) entry.Offset = Append(bytes, TextOf(entry));
   bytes_ = std::move(bytes);
   unused_ = 0;
 }

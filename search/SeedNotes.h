@@ -23,9 +23,10 @@ constexpr size_t kMaxSeedNoteBytes = 1024;
 std::string SeedNote(std::string_view text, bool trim = true);
 
 // Notes by a key (a seed's place in a list, or the seed itself), compact:
-// all their bytes in one string, 16 bytes of index a note. A list of nine
-// million favourites with a short note each takes about as much memory as
-// the list of their seeds.
+// all their bytes in one string, each after its length (a byte, two from
+// 128 bytes on), and 8 bytes of index a note. A key is a 32-bit signed
+// number (a seed, or a place before 2^31); all notes together take less
+// than 4 GiB. Beyond either, Set throws std::length_error.
 class TSeedNotes {
  public:
   // The note of `key`; empty: none.
@@ -35,10 +36,14 @@ class TSeedNotes {
   void Set(int64_t key, std::string_view note);
   // Adds the notes of `other` whose keys have none here yet.
   void Merge(const TSeedNotes& other);
-  // The notes again under new keys (`keyOf` nothing: left out); of two that
-  // get one key, the one first in key order.
+  // The notes under new keys (`keyOf` nothing: left out); of two that get
+  // one key, the one first in key order. Rekey changes these in place, with
+  // no copy of their bytes.
   TSeedNotes Rekeyed(
       const std::function<std::optional<int64_t>(int64_t)>& keyOf) const;
+  void Rekey(const std::function<std::optional<int64_t>(int64_t)>& keyOf);
+  // Room for this many notes, for a reader that knows about how many come.
+  void Reserve(size_t notes) { entries_.reserve(notes); }
   size_t Size() const { return entries_.size(); }
   bool Empty() const { return entries_.empty(); }
   void Clear();
@@ -57,12 +62,14 @@ class TSeedNotes {
 
  private:
   struct TEntry {
-    int64_t Key;
-    uint64_t Place;  // offset << kSizeBits | size, in bytes_
+    int32_t Key;
+    uint32_t Offset;  // of its length, in bytes_
   };
-  static constexpr int kSizeBits = 11;  // kMaxSeedNoteBytes fits
-  static_assert(kMaxSeedNoteBytes < (size_t{1} << kSizeBits));
+  static_assert(sizeof(TEntry) == 8);
+  static_assert(kMaxSeedNoteBytes < (size_t{1} << 15));  // two bytes of length
   std::string_view TextOf(const TEntry& entry) const;
+  // The note's bytes, after its length, at the end of `bytes`.
+  static uint32_t Append(std::string& bytes, std::string_view note);
   TEntry Stored(int64_t key, std::string_view note);
   // Drops the bytes no entry points at once they are the greater part.
   void Compact();

@@ -1,4 +1,7 @@
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QClipboard>
 #include <QComboBox>
@@ -538,6 +541,44 @@ class AtlasTest : public QObject {
   // bytes that are no UTF-8 are written back as they were; CR-only line
   // ends are line ends; an older version's long line is read, named, and
   // the file left alone until the user changes a favourite.
+  // Two million favourites with a short note each take little more than
+  // their file, while they are read too: measured in a child process, whose
+  // peak starts at what this one holds.
+  void favouritesTakeLittleMemory() {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    QSKIP("not measured under a sanitizer, which keeps freed memory aside");
+#endif
+    QByteArray text = "# Vorlune: one seed a line, a note after '#'\n";
+    for (int i = 0; i < 2'000'000; ++i)
+      text += QByteArray::number(-31'000'000 + 7 * i) + "  # x\n";
+    QVERIFY(WriteRaw(Path("many.txt"), text));
+    text = {};
+    int answer[2];
+    QVERIFY(pipe(answer) == 0);
+    const pid_t child = fork();
+    if (child == 0) {
+      rusage before{}, after{};
+      getrusage(RUSAGE_SELF, &before);
+      TFavourites favourites(Path("many.txt"));
+      const bool read = favourites.Load().isEmpty() &&
+                        favourites.Seeds().size() == 2'000'000 &&
+                        favourites.Note(-31'000'000 + 7 * 1'999'999) == "x";
+      getrusage(RUSAGE_SELF, &after);
+      const long grown = read ? after.ru_maxrss - before.ru_maxrss : -1;
+      _exit(write(answer[1], &grown, sizeof grown) == sizeof grown ? 0 : 1);
+    }
+    close(answer[1]);
+    long grownKb = -2;
+    QCOMPARE(read(answer[0], &grownKb, sizeof grownKb),
+             static_cast<ssize_t>(sizeof grownKb));
+    close(answer[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    QVERIFY2(grownKb >= 0, "the favourites were not read back");
+    // The file is 28 MB; its seeds alone take 8 MB, their notes 20 MB.
+    QVERIFY2(grownKb < 64 * 1024, qPrintable(QString::number(grownKb)));
+  }
+
   void favouritesSurviveAnyNote() {
     QVERIFY(QDir().mkpath(Path("any")));
     const QString path = Path("any/favourites.txt");

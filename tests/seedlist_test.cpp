@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <fstream>
 #include <map>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -209,6 +211,19 @@ TEST(SeedNotes, BehaveAsAMap) {
   merged.Merge(half);
   halved[0] = "mine";
   EXPECT_EQ(ListOf(merged), (TNoteList(halved.begin(), halved.end())));
+}
+
+// Keys are any seed; a key past 32 bits is refused and changes nothing.
+TEST(SeedNotes, KeysAreSeeds) {
+  TSeedNotes notes;
+  const std::string longest(kMaxSeedNoteBytes, 'z');
+  notes.Set(INT32_MIN, "least");
+  notes.Set(INT32_MAX, longest);
+  EXPECT_THROW(notes.Set(int64_t{INT32_MAX} + 1, "x"), std::length_error);
+  EXPECT_THROW(notes.Set(int64_t{INT32_MIN} - 1, "x"), std::length_error);
+  EXPECT_EQ(ListOf(notes),
+            (TNoteList{{INT32_MIN, "least"}, {INT32_MAX, longest}}));
+  EXPECT_EQ(notes.Find(int64_t{INT32_MAX} + 1), "");
 }
 
 }  // namespace
