@@ -5,17 +5,11 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
-#include <chrono>
 #include <climits>
-#include <condition_variable>
-#include <deque>
-#include <exception>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -28,6 +22,7 @@
 #include "core/Sketch.h"
 #include "picture/RgbRaster.h"
 #include "picture/SketchFile.h"
+#include "python/RowStream.h"
 #include "search/Bounds.h"
 #include "search/Census.h"
 #include "search/SearchDriver.h"
@@ -35,8 +30,6 @@
 #include "search/SearchRequest.h"
 #include "search/SeedRange.h"
 #include "vorlune/Version.h"
-
-namespace py = pybind11;
 
 namespace {
 
@@ -226,15 +219,6 @@ TSeedRange RangeOf(const py::handle& range) {
     throw TSearchError(TSearchError::EmptyRange, "range", "",
                        "the range is empty: its end lies before its start");
   return r;
-}
-
-// A row as a tuple of the columns' values.
-py::tuple RowOf(const TMapStats& stats,
-                const std::vector<TStatsColumn>& columns) {
-  py::tuple row(columns.size());
-  for (size_t i = 0; i < columns.size(); ++i)
-    row[i] = ColumnValue(stats, columns[i]).value_or(0);
-  return row;
 }
 
 std::vector<std::string> Columns(bool shape, bool distance) {
@@ -433,140 +417,6 @@ py::dict Census(const std::optional<std::string>& path) {
   d["histograms"] = histograms;
   return d;
 }
-
-// Runs `wait` without the GIL, which it takes back after, unless the
-// interpreter is ending: a daemon thread still waiting then never returns
-// (taking the GIL back would end the thread through C++ frames that cannot
-// be unwound), and the process ends around it as it would around Python.
-template <class Wait>
-void WithoutGil(Wait&& wait) {
-  PyThreadState* const state = PyEval_SaveThread();
-  try {
-    wait();
-  } catch (...) {
-    PyEval_RestoreThread(state);
-    throw;
-  }
-  while (_Py_IsFinalizing()) std::this_thread::sleep_for(std::chrono::hours(1));
-  PyEval_RestoreThread(state);
-}
-
-// The rows of a search as they come, for a search too large to hold: the
-// driver runs on a thread of its own and waits while kMaxWaiting rows wait
-// to be taken, so memory stays bounded whatever the search finds. Safe from
-// any number of Python threads: each row goes to one of them, and close()
-// from any thread stops the search and waits for its thread, once.
-class TRowStream {
- public:
-  static constexpr size_t kMaxWaiting = 1 << 16;
-
-  explicit TRowStream(TSearchRequest request)
-      : request_(std::move(request)),
-        columns_(StatsColumns(request_.Shape, request_.Distance())) {
-    thread_ = std::thread([this] { Run(); });
-  }
-  ~TRowStream() {
-    {
-      std::lock_guard lock(mutex_);
-      stop_ = true;
-    }
-    changed_.notify_all();
-    std::lock_guard join(joinMutex_);
-    if (thread_.joinable()) thread_.join();
-  }
-
-  // The next row, a tuple in the tool's column order.
-  py::tuple Next() {
-    for (;;) {
-      std::optional<TMapStats> row;
-      bool ended = false;
-      WithoutGil([&] {
-        std::unique_lock lock(mutex_);
-        changed_.wait_for(lock, std::chrono::milliseconds(100),
-                          [&] { return !rows_.empty() || ended_ || stop_; });
-        if (!rows_.empty()) {
-          row = rows_.front();
-          rows_.pop_front();
-          changed_.notify_all();
-        } else {
-          ended = ended_ || stop_;
-        }
-      });
-      if (row) return RowOf(*row, columns_);
-      if (ended) {
-        Close();
-        std::lock_guard lock(mutex_);
-        if (failure_) {
-          const std::exception_ptr failure = std::exchange(failure_, nullptr);
-          std::rethrow_exception(failure);
-        }
-        throw py::stop_iteration();
-      }
-      if (PyErr_CheckSignals() != 0) {  // Ctrl-C stops the search
-        Close();
-        throw py::error_already_set();
-      }
-    }
-  }
-
-  // Stops the search, waits for its thread and drops the rows not taken.
-  void Close() {
-    {
-      std::lock_guard lock(mutex_);
-      stop_ = true;
-    }
-    changed_.notify_all();
-    WithoutGil([&] {
-      std::lock_guard join(joinMutex_);  // one thread joins, others wait
-      if (thread_.joinable()) thread_.join();
-      std::lock_guard lock(mutex_);
-      rows_.clear();
-    });
-  }
-
- private:
-  void Run() {
-    std::exception_ptr failure;
-    try {
-      TSearchDriver driver(request_);
-      const auto put = [&](std::span<const TMapStats> rows) {
-        std::unique_lock lock(mutex_);
-        for (const TMapStats& row : rows) {
-          changed_.wait(lock,
-                        [&] { return stop_ || rows_.size() < kMaxWaiting; });
-          if (stop_) return false;
-          rows_.push_back(row);
-          changed_.notify_all();
-        }
-        return true;
-      };
-      driver.OnRows = [&](std::span<const TMapStats> rows, int64_t) {
-        return request_.Ranked() || put(rows);
-      };
-      driver.OnProgress = [&](const TSearchProgress&) {
-        std::lock_guard lock(mutex_);
-        return !stop_;
-      };
-      if (driver.Run() && request_.Ranked()) put(driver.Kept());
-    } catch (...) {
-      failure = std::current_exception();
-    }
-    std::lock_guard lock(mutex_);
-    failure_ = failure;
-    ended_ = true;
-    changed_.notify_all();
-  }
-
-  const TSearchRequest request_;
-  const std::vector<TStatsColumn> columns_;
-  std::mutex mutex_;  // guards what follows, up to joinMutex_
-  std::condition_variable changed_;
-  std::deque<TMapStats> rows_;
-  bool stop_ = false, ended_ = false;
-  std::exception_ptr failure_;
-  std::mutex joinMutex_;  // held by the one thread that joins thread_
-  std::thread thread_;
-};
 
 }  // namespace
 

@@ -326,20 +326,20 @@ std::optional<TCensus> ReadCensusIfAny(const std::string& path) {
       throw refuse("it is " + std::to_string(st.st_size) +
                    " bytes, larger than any census (" +
                    std::to_string(kMaxCensusBytes) + " at most)");
-    // The file may still grow while it is read: never past the bound.
-    text.resize(static_cast<size_t>(kMaxCensusBytes) + 1);
-    size_t got = 0;
-    while (got < text.size()) {
-      const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+    // Room for the size it has; it may still grow while it is read, but
+    // never past the bound.
+    text.reserve(static_cast<size_t>(st.st_size) + 1);
+    char buffer[1 << 16];
+    for (;;) {
+      const ssize_t n = ::read(fd, buffer, sizeof buffer);
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) throw refuse(std::strerror(errno));
       if (n == 0) break;
-      got += static_cast<size_t>(n);
+      text.append(buffer, static_cast<size_t>(n));
+      if (text.size() > static_cast<size_t>(kMaxCensusBytes))
+        throw refuse("it is larger than any census (" +
+                     std::to_string(kMaxCensusBytes) + " bytes at most)");
     }
-    if (got > static_cast<size_t>(kMaxCensusBytes))
-      throw refuse("it is larger than any census (" +
-                   std::to_string(kMaxCensusBytes) + " bytes at most)");
-    text.resize(got);
   } catch (...) {
     ::close(fd);
     throw;
