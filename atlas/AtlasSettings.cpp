@@ -9,7 +9,7 @@
 
 #include "atlas/AtlasWindow.h"
 #include "atlas/ViewPalette.h"
-#include "search/SearchRequest.h"
+#include "search/ListOrder.h"
 
 namespace {
 
@@ -29,12 +29,8 @@ void TAtlasWindow::SaveSettings(QSettings& settings) const {
   settings.setValue("window/state", saveState());
   settings.setValue("window/screen", ScreenKey(screen()));
   settings.setValue("wall/zoom", zoom_->currentIndex());
-  settings.setValue("wall/order", order_.Kind == TListOrder::ByRarity
-                                      ? QString("rarity")
-                                  : order_.Kind == TListOrder::Listed
-                                      ? QString()
-                                      : QString(order_.Fewest ? "-" : "") +
-                                            MeasureNames[order_.Measure]);
+  settings.setValue("wall/order",
+                    QString::fromStdString(ListOrderText(order_)));
   settings.setValue("view/colourBlind", ViewPalette() == TPalette::ColourBlind);
   // Search results are not kept: the wall opens on all worlds there.
   settings.setValue("wall/source", source_ == Results ? AllWorlds : source_);
@@ -66,17 +62,9 @@ void TAtlasWindow::RestoreSettings(QSettings& settings) {
   SetColourBlind(settings.value("view/colourBlind", false).toBool());
   // "desert", "-desert" (the least first) or "rarity"; anything else is
   // the list's own order.
-  const std::string order =
-      settings.value("wall/order").toString().toStdString();
-  if (order == "rarity") {
-    order_.Kind = TListOrder::ByRarity;
-  } else if (!order.empty()) {
-    try {
-      const auto [measure, fewest] = RankingOf(order);
-      order_ = {TListOrder::ByMeasure, measure, fewest};
-    } catch (const std::exception&) {
-    }
-  }
+  order_ =
+      ListOrderOfText(settings.value("wall/order").toString().toStdString())
+          .value_or(TListOrder{});
   SetOrder(order_);
   for (const auto& [key, edit] :
        {std::pair{"search/first", first_}, std::pair{"search/last", last_}})

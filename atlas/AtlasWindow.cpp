@@ -148,20 +148,15 @@ void TAtlasWindow::MakeToolBar() {
   orderBox_->setObjectName("order");
   orderBox_->setToolTip(
       tr("一覧の並び順: 元の順、数値の多い順・少ない順、珍しい順"));
-  orderBox_->addItem(tr("元の順"));
-  for (int m = 0; m < MeasureCount; ++m) {
-    orderBox_->addItem(tr("%1の多い順").arg(MeasureTitle(m)));
-    orderBox_->addItem(tr("%1の少ない順").arg(MeasureTitle(m)));
-  }
-  orderBox_->addItem(tr("珍しい順"));
+  // Each choice keeps its order's text: the box's one way to an order.
+  for (const TListOrder& order : ListOrderChoices())
+    orderBox_->addItem(OrderTitle(order),
+                       QString::fromStdString(ListOrderText(order)));
   bar->addWidget(orderBox_);
   connect(orderBox_, &QComboBox::activated, this, [this](int index) {
-    TListOrder order;
-    if (index == 2 * MeasureCount + 1)
-      order.Kind = TListOrder::ByRarity;
-    else if (index > 0)
-      order = {TListOrder::ByMeasure, (index - 1) / 2, (index - 1) % 2 == 1};
-    SetOrder(order);
+    SetOrder(
+        ListOrderOfText(orderBox_->itemData(index).toString().toStdString())
+            .value_or(TListOrder{}));
   });
   bar->addSeparator();
   bar->addWidget(new QLabel(tr("ページ ")));
@@ -458,13 +453,24 @@ void TAtlasWindow::ShowList(TWorldList list, bool keepPlace) {
 
 void TAtlasWindow::SetOrder(const TListOrder& order) {
   order_ = order;
-  const int index = order.Kind == TListOrder::Listed ? 0
-                    : order.Kind == TListOrder::ByRarity
-                        ? 2 * MeasureCount + 1
-                        : 1 + 2 * order.Measure + (order.Fewest ? 1 : 0);
-  orderBox_->setCurrentIndex(index);
+  orderBox_->setCurrentIndex(std::max(
+      0, orderBox_->findData(QString::fromStdString(ListOrderText(order)))));
   ShowList(listed_, false);
   if (order.Kind == TListOrder::Listed) emit Sorted();
+}
+
+// An order as the box names it.
+QString TAtlasWindow::OrderTitle(const TListOrder& order) {
+  switch (order.Kind) {
+    case TListOrder::Listed:
+      return tr("元の順");
+    case TListOrder::ByRarity:
+      return tr("珍しい順");
+    case TListOrder::ByMeasure:
+      break;
+  }
+  return (order.Fewest ? tr("%1の少ない順") : tr("%1の多い順"))
+      .arg(MeasureTitle(order.Measure));
 }
 
 // The list sorted on threads of its own, then shown from its first world.

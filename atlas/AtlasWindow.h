@@ -108,6 +108,7 @@ class TAtlasWindow : public QMainWindow {
   // Shows a source's list on the wall in the chosen order.
   void ShowList(TWorldList list, bool keepPlace);
   void Sort();
+  static QString OrderTitle(const TListOrder& order);
   // 停止 is there while a search, a reading or a sort runs.
   void UpdateStop();
   void Fail(const QString& message);

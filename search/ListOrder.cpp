@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "core/MapStats.h"
+#include "core/Measures.h"
 #include "core/Shape.h"
 #include "search/OrderedSearch.h"
 
@@ -32,6 +33,35 @@ double KeyOf(const TGenMap& map, int32_t seed, const TListOrder& order,
 }
 
 }  // namespace
+
+std::string ListOrderText(const TListOrder& order) {
+  switch (order.Kind) {
+    case TListOrder::Listed:
+      return {};
+    case TListOrder::ByRarity:
+      return "rarity";
+    case TListOrder::ByMeasure:
+      break;
+  }
+  std::string text = order.Fewest ? "-" : "";
+  text += MeasureNames[order.Measure];
+  return text;
+}
+
+std::optional<TListOrder> ListOrderOfText(std::string_view text) {
+  for (const TListOrder& order : ListOrderChoices())
+    if (ListOrderText(order) == text) return order;
+  return std::nullopt;
+}
+
+std::vector<TListOrder> ListOrderChoices() {
+  std::vector<TListOrder> choices{{}};
+  for (int m = 0; m < MeasureCount; ++m)
+    for (const bool fewest : {false, true})
+      choices.push_back({TListOrder::ByMeasure, m, fewest});
+  choices.push_back({TListOrder::ByRarity});
+  return choices;
+}
 
 std::vector<double> OrderKeys(std::span<const int32_t> seeds,
                               const TListOrder& order, const TCensus* census) {

@@ -4,6 +4,8 @@
 #include <functional>
 #include <optional>
 #include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "search/Census.h"
@@ -18,6 +20,16 @@ struct TListOrder {
   bool Fewest = false;  // the least first, for ByMeasure
   friend bool operator==(const TListOrder&, const TListOrder&) = default;
 };
+
+// An order as text, the one form every surface keeps and reads (the
+// Atlas's box and settings, the page's choices): "" its own order, NAME
+// the most of a measure first, -NAME the least first, "rarity".
+std::string ListOrderText(const TListOrder& order);
+// The order of a text ListOrderText gives; nothing for any other text.
+std::optional<TListOrder> ListOrderOfText(std::string_view text);
+// Every order a list can be shown in, in the order a surface offers them:
+// its own, then each measure the most and the least first, then rarity.
+std::vector<TListOrder> ListOrderChoices();
 
 // Each seed's key in the order, the lowest first: a measure's value
 // (negated for the most first) or the rarest share. Listed gives zeros;

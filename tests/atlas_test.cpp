@@ -127,6 +127,18 @@ bool Finishes(TSearchRunner& runner) {
   return !runner.Running() || finished.wait(60000);
 }
 
+// Picks an order in the wall's order box with the keyboard, as a user
+// does: from the first choice down to the one with this title.
+void PickOrder(TAtlasWindow& window, const QString& title) {
+  auto* box = window.findChild<QComboBox*>("order");
+  const int index = box->findText(title);
+  QVERIFY2(index >= 0, qPrintable(title));
+  box->setFocus();
+  QTest::keyClick(box, Qt::Key_Home);
+  for (int i = 0; i < index; ++i) QTest::keyClick(box, Qt::Key_Down);
+  QCOMPARE(box->currentText(), title);
+}
+
 }  // namespace
 
 class AtlasTest : public QObject {
@@ -755,16 +767,20 @@ class AtlasTest : public QObject {
       QTRY_VERIFY(window.Detail()->Census() != nullptr);
 
       struct TCase {
+        QString Title;
         TListOrder Order;
         std::function<double(const TMapStats&)> Key;
       };
       const TCensus& census = *window.Detail()->Census();
       const TCase cases[] = {
-          {{TListOrder::ByMeasure, tcDesert, true},
+          {"砂漠の少ない順",
+           {TListOrder::ByMeasure, tcDesert, true},
            [](const TMapStats& s) { return s.Counts[tcDesert]; }},
-          {{TListOrder::ByMeasure, msIslands, false},
+          {"島の多い順",
+           {TListOrder::ByMeasure, msIslands, false},
            [](const TMapStats& s) { return -s.Shape->Islands; }},
-          {{TListOrder::ByRarity},
+          {"珍しい順",
+           {TListOrder::ByRarity},
            [&](const TMapStats& s) {
              return Headline(RarityOf(census, s)).Rarest();
            }},
@@ -781,10 +797,10 @@ class AtlasTest : public QObject {
                          [](auto& a, auto& b) { return a.first < b.first; });
         std::vector<int32_t> expected;
         for (const auto& [key, i] : keyed) expected.push_back(found[i]);
-        QSignalSpy sorted(&window, &TAtlasWindow::Sorted);
-        window.SetOrder(c.Order);
-        QVERIFY(sorted.count() > 0 || sorted.wait(30000));
-        QCOMPARE(window.Wall()->List().Seeds(), expected);
+        PickOrder(window, c.Title);  // in the box, as the user picks it
+        QCOMPARE(window.Order(), c.Order);
+        QTRY_COMPARE_WITH_TIMEOUT(window.Wall()->List().Seeds(), expected,
+                                  30000);
         QCOMPARE(window.Wall()->SelectedPosition(), std::optional<int64_t>(0));
         QCOMPARE(window.SaveResults(Path("sorted.csv")).result(), QString());
         QCOMPARE(

@@ -416,6 +416,26 @@ TEST(ListOrder, EqualsSortingEachWorldsStats) {
   }
 }
 
+// The one text of an order, read back; nothing else is an order.
+TEST(ListOrder, TextsAreReadBack) {
+  const std::vector<TListOrder> choices = ListOrderChoices();
+  ASSERT_EQ(choices.size(), size_t{2 * MeasureCount + 2});
+  for (const TListOrder& order : choices)
+    EXPECT_EQ(ListOrderOfText(ListOrderText(order)), order)
+        << ListOrderText(order);
+  const std::pair<const char*, TListOrder> kKnown[] = {
+      {"", {}},
+      {"desert", {TListOrder::ByMeasure, tcDesert, false}},
+      {"-lakes", {TListOrder::ByMeasure, msLakes, true}},
+      {"rarity", {TListOrder::ByRarity}},
+  };
+  for (const auto& [text, order] : kKnown)
+    EXPECT_EQ(ListOrderOfText(text), order) << text;
+  for (const char* text :
+       {"Desert", "+desert", "desert ", "-", "-rarity", "1,5,0", "seed"})
+    EXPECT_EQ(ListOrderOfText(text), std::nullopt) << text;
+}
+
 TEST(ListOrder, StopsWhenToldAndNeedsACensusForRarity) {
   const std::vector<int32_t> seeds(20000, 5);
   size_t told = 0;

@@ -471,6 +471,26 @@ EMSCRIPTEN_KEEPALIVE const double* vl_order_keys(const int32_t* seeds,
     return nullptr;
   }
 }
+// The orders a list can be shown in (ListOrderChoices), each as its text
+// (ListOrderText, the value the page keeps) and its parts for
+// vl_order_keys; -1 for a choice past the last.
+EMSCRIPTEN_KEEPALIVE int vl_order_count() {
+  return static_cast<int>(ListOrderChoices().size());
+}
+EMSCRIPTEN_KEEPALIVE const char* vl_order_text(int choice) {
+  static std::string text;
+  const auto choices = ListOrderChoices();
+  text = choice >= 0 && choice < static_cast<int>(choices.size())
+             ? ListOrderText(choices[static_cast<size_t>(choice)])
+             : "";
+  return text.c_str();
+}
+EMSCRIPTEN_KEEPALIVE int vl_order_part(int choice, int part) {
+  const auto choices = ListOrderChoices();
+  if (choice < 0 || choice >= static_cast<int>(choices.size())) return -1;
+  const TListOrder& o = choices[static_cast<size_t>(choice)];
+  return part == 0 ? o.Kind : part == 1 ? o.Measure : o.Fewest ? 1 : 0;
+}
 EMSCRIPTEN_KEEPALIVE const uint32_t* vl_positions_by_key(const double* given,
                                                          uint32_t count) {
   positions = PositionsByKey({given, count});

@@ -579,25 +579,24 @@ function sortWall() {
   $('wall-order-status').textContent = T.sorting(0, seeds.length);
 }
 
-// The order's choices: as listed, the most and the least of each measure,
-// the rarest.
+// The order's choices, as the engine lists them: as listed, the most and
+// the least of each measure, the rarest; each kept as its text.
+const orderChoices = [];
 function makeOrderChoices() {
   const names = [...T.classes, ...Object.values(T.shape)];
-  const option = (value, text) => {
+  for (let i = 0; i < engine._vl_order_count(); ++i) {
+    const [kind, measure, fewest] = [0, 1, 2].map((part) => engine._vl_order_part(i, part));
+    orderChoices.push({text: engine.UTF8ToString(engine._vl_order_text(i)), kind, measure, fewest: fewest === 1});
     const choice = document.createElement('option');
-    choice.value = value;
-    choice.textContent = text;
-    return choice;
-  };
-  $('wall-order').append(option('0', T.listed));
-  names.forEach((name, m) => $('wall-order').append(option(`1,${m},0`, T.most(name)),
-                                                    option(`1,${m},1`, T.least(name))));
-  $('wall-order').append(option('2', T.rarest));
+    choice.value = orderChoices[i].text;
+    choice.textContent = kind === 0 ? T.listed : kind === 2 ? T.rarest
+      : fewest ? T.least(names[measure]) : T.most(names[measure]);
+    $('wall-order').append(choice);
+  }
 }
-makeOrderChoices();
 $('wall-order').addEventListener('change', () => {
-  const [kind, measure = 0, fewest = 0] = $('wall-order').value.split(',').map(Number);
-  wall.order = {kind, measure, fewest: fewest === 1};
+  const {kind, measure, fewest} = orderChoices.find((c) => c.text === $('wall-order').value);
+  wall.order = {kind, measure, fewest};
   if (!wall.listed) return;
   if (kind === 0) {
     ++wall.sorting;
@@ -1414,6 +1413,7 @@ VorluneEngine().then(async (module) => {
   // For the tests and the console.
   window.vorlune = {engine, parseSeed, bmpOf, search, selectWorld, sketchCells: () => Array.from(pad.cells),
                     wallSeeds: () => wall.seeds && [...wall.seeds], contactSheet};
+  makeOrderChoices();
   wall.worker = new Worker('worker.js');
   wall.worker.onmessage = ({data}) => takeThumbnail(data);
   let colourBlind = false;

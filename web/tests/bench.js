@@ -56,13 +56,13 @@ const {serve, launch, open} = require('./browser.js');
   await page.click('#search-run');
   await page.waitForFunction(() => document.getElementById('search-status').dataset.state === 'done',
                              {timeout: 600000});
-  for (const [order, name] of [['1,5,0', 'the most desert first'], ['2', 'the rarest first']]) {
+  for (const [order, name] of [['desert', 'the most desert first'], ['rarity', 'the rarest first']]) {
     const before = await page.evaluate(() => Number(document.body.dataset.sorted || 0));
     const sortStarted = Date.now();
     await page.select('#wall-order', order);
     await page.waitForFunction((n) => Number(document.body.dataset.sorted || 0) > n, {timeout: 600000}, before);
     console.log(`browser, a million results sorted, ${name}: ${((Date.now() - sortStarted) / 1000).toFixed(1)} s`);
-    await page.select('#wall-order', '0');
+    await page.select('#wall-order', '');
   }
   const bytes = require('node:fs').statSync(require('node:path').join(require('./browser.js').WEB, 'engine.js')).size;
   console.log(`engine.js (the module embedded): ${(bytes / 1024).toFixed(0)} KB`);

@@ -644,9 +644,9 @@ describe('finds kept in order', () => {
     const column = (name) => header.indexOf(name);
     const rarest = (r) => Math.min(...r.slice(column('sea_at_least')).map(Number));
     const orders = [
-      ['1,5,1', (r) => Number(r[column('desert')])],    // the least desert first
-      ['1,6,0', (r) => -Number(r[column('islands')])],  // the most islands first
-      ['2', rarest],
+      ['-desert', (r) => Number(r[column('desert')])],   // the least desert first
+      ['islands', (r) => -Number(r[column('islands')])],  // the most islands first
+      ['rarity', rarest],
     ];
     const sorted = (found, key) => found.map((seed, i) => [key(rows.get(seed)), i, seed])
       .sort((a, b) => a[0] - b[0] || a[1] - b[1]).map(([, , seed]) => seed);
@@ -668,7 +668,7 @@ describe('finds kept in order', () => {
       const saved = (await savedResults()).trim().split('\n').slice(1).map((l) => Number(l.split(',')[0]));
       assert.deepEqual(saved, expected, `the CSV in the order ${value}`);
     }
-    await page.select('#wall-order', '0');
+    await page.select('#wall-order', '');
     assert.deepEqual(await page.evaluate(() => window.vorlune.wallSeeds()), found);
   });
 
@@ -676,7 +676,7 @@ describe('finds kept in order', () => {
     const stats = String(tool('stats', '0..39999')).trim().split('\n').slice(1).map((l) => l.split(','));
     const expected = stats.map((r, i) => [Number(r[6]), i, Number(r[0])])
       .sort((a, b) => b[0] - a[0] || a[1] - b[1]).map(([, , seed]) => seed);  // the most desert first
-    await page.select('#wall-order', '0');
+    await page.select('#wall-order', '');
     const found = await runSearch({range: '0..39999', min: '', max: '', limit: '0'});
     assert.equal(found.length, 40000);
     // The workers the sort gives a share of the list.
@@ -689,13 +689,13 @@ describe('finds kept in order', () => {
       };
     });
     const before = await page.evaluate(() => Number(document.body.dataset.sorted || 0));
-    await page.select('#wall-order', '1,5,0');
+    await page.select('#wall-order', 'desert');
     await page.waitForFunction((n) => Number(document.body.dataset.sorted || 0) > n, {timeout: 120000}, before);
     assert.deepEqual(await page.evaluate(() => window.vorlune.wallSeeds()), expected);
     const [workers, processors] = await page.evaluate(() => [window.sortWorkers.size, navigator.hardwareConcurrency]);
     assert.equal(workers, Math.min(processors, Math.ceil(40000 / 4096)));
     if (processors < 2) t.diagnostic('the browser has one processor: the list was sorted on one worker');
-    await page.select('#wall-order', '0');
+    await page.select('#wall-order', '');
   });
 });
 

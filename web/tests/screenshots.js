@@ -47,7 +47,7 @@ const {serve, launch, open} = require('./browser.js');
       document.getElementById('min').value = 'desert=200';
       document.getElementById('limit').value = '0';
     });
-    await page.select('#wall-order', '2');
+    await page.select('#wall-order', 'rarity');
     await page.click('#search-run');
     await page.waitForFunction(() => Number(document.body.dataset.sorted || 0) > 0, {timeout: 300000});
     const [first, second] = await page.evaluate(() => window.vorlune.wallSeeds().slice(0, 2));
