@@ -36,14 +36,13 @@ std::thread EndlessFives(CliProcess& run, size_t most) {
   });
 }
 
-constexpr long kBoundKb = 64 * 1024;
+constexpr long kBoundKb = 64 * 1024;  // beyond the program's own
 
 // A row for each seed as soon as its line has come, while the writer
 // still holds the pipe open.
 TEST_F(ListStreamTest, RowsComeBeforeTheListEnds) {
   for (const std::string command : {"find", "stats"}) {
-    CliProcess run({command, "--seeds-from", "-"},
-                   {.stdinPipe = true});
+    CliProcess run({command, "--seeds-from", "-"}, {.stdinPipe = true});
     ASSERT_TRUE(run.WriteIn("5\n"));
     ASSERT_TRUE(run.ReadLines(2))
         << command << ": no row while the list is open";
@@ -59,16 +58,22 @@ TEST_F(ListStreamTest, RowsComeBeforeTheListEnds) {
   }
 }
 
-// An endless list ends at the limit, in little memory.
+// An endless list ends at the limit, in little more memory than a list of
+// one seed takes.
 TEST_F(ListStreamTest, AnEndlessListStopsAtTheLimit) {
-  CliProcess run({"find", "--seeds-from", "-", "--limit", "1"},
-                 {.stdinPipe = true});
+  const std::vector<std::string> args{"find", "--seeds-from", "-", "--limit",
+                                      "1"};
+  CliProcess one(args, {.stdinPipe = true});
+  ASSERT_TRUE(one.WriteIn("5\n"));
+  one.CloseIn();
+  const long baselineKb = one.Wait().maxRssKb;
+  CliProcess run(args, {.stdinPipe = true});
   std::thread writer = EndlessFives(run, size_t{256} << 20);
   const CliRun done = run.Wait();
   writer.join();
   EXPECT_EQ(done.exitCode, 0) << done.err;
   EXPECT_EQ(Lines(done.out).size(), 2u) << done.out;
-  EXPECT_LT(done.maxRssKb, kBoundKb);
+  EXPECT_LT(done.maxRssKb, baselineKb + kBoundKb);
 }
 
 // The same answers as from the file, whether the list comes in one round
@@ -89,13 +94,13 @@ TEST_F(ListStreamTest, AnswersAreThoseOfTheFile) {
       {"--format", "json", "--shape", "--min", "islands=20"},
   };
   for (const std::vector<std::string>& search : kSearches) {
-    std::vector<std::string> fromFile{"find", "--quiet", "--seeds-from",
-                                      Path("list.txt")};
-    fromFile.insert(fromFile.end(), search.begin(), search.end());
-    std::vector<std::string> fromPipe = fromFile;
-    fromPipe[3] = "-";
-    const CliRun expected = Cli(fromFile);
-    const CliRun got = Cli(fromPipe, {.stdinPath = Path("list.txt")});
+    const auto from = [&](const std::string& list) {
+      std::vector<std::string> args{"find", "--quiet", "--seeds-from", list};
+      args.insert(args.end(), search.begin(), search.end());
+      return args;
+    };
+    const CliRun expected = Cli(from(Path("list.txt")));
+    const CliRun got = Cli(from("-"), {.stdinPath = Path("list.txt")});
     EXPECT_EQ(expected.exitCode, 0) << expected.err;
     EXPECT_EQ(got.exitCode, 0) << got.err;
     EXPECT_EQ(got.out, expected.out) << search[1];
