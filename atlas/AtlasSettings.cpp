@@ -1,6 +1,7 @@
 // What the Atlas keeps between runs: the window's size and docks, the
 // wall's zoom, source and place, the search panel and the sketch. Every
-// value read back is bounded before anything is built from it.
+// value read back is bounded before anything is built from it. And the
+// first layout, fitted to the screen.
 #include <QComboBox>
 #include <QLineEdit>
 #include <QScreen>
@@ -30,11 +31,14 @@ void TAtlasWindow::SaveSettings(QSettings& settings) const {
   settings.setValue("window/screen", ScreenKey(screen()));
   settings.setValue("wall/zoom", zoom_->currentIndex());
   settings.setValue("wall/order",
-                    QString::fromStdString(ListOrderText(order_)));
+                    QString::fromStdString(ListOrderText(Order())));
   settings.setValue("view/colourBlind", ViewPalette() == TPalette::ColourBlind);
   // Search results are not kept: the wall opens on all worlds there.
-  settings.setValue("wall/source", source_ == Results ? AllWorlds : source_);
-  settings.setValue("wall/list", listPath_);
+  const TWallSource::TSource source = source_->Source();
+  settings.setValue("wall/source", source == TWallSource::Results
+                                       ? TWallSource::AllWorlds
+                                       : source);
+  settings.setValue("wall/list", source_->ListPath());
   const int64_t place =
       wall_->SelectedPosition().value_or(wall_->FirstVisible());
   if (place < wall_->List().Count())
@@ -62,29 +66,63 @@ void TAtlasWindow::RestoreSettings(QSettings& settings) {
   SetColourBlind(settings.value("view/colourBlind", false).toBool());
   // "desert", "-desert" (the least first) or "rarity"; anything else is
   // the list's own order.
-  order_ =
+  SetOrder(
       ListOrderOfText(settings.value("wall/order").toString().toStdString())
-          .value_or(TListOrder{});
-  SetOrder(order_);
+          .value_or(TListOrder{}));
   for (const auto& [key, edit] :
        {std::pair{"search/first", first_}, std::pair{"search/last", last_}})
     if (settings.contains(key)) edit->setText(settings.value(key).toString());
   if (const QString problem = search_->Restore(settings); !problem.isEmpty())
-    status_->setText(problem);
+    status_->SetText(problem);
   sketch_->Restore(settings);
   const std::optional<int32_t> seed =
       settings.contains("wall/seed")
           ? std::optional<int32_t>(settings.value("wall/seed").toInt())
           : std::nullopt;
-  const auto source = static_cast<TSource>(
+  const auto source = static_cast<TWallSource::TSource>(
       std::clamp(settings.value("wall/source", 0).toInt(), 0, 2));
   const QString list = settings.value("wall/list").toString();
-  if (source == ListFile && !list.isEmpty()) {
-    seedAfterList_ = seed;
-    OpenSeedList(list);
+  if (source == TWallSource::ListFile && !list.isEmpty()) {
+    source_->OpenSeedList(list, seed);
     return;
   }
   ShowSource(source);
   if (seed)
     if (const auto p = wall_->List().PositionOf(*seed)) wall_->ShowPosition(*p);
+}
+
+QSize TAtlasWindow::ScreenRoom() const {
+  // The frame (the title bar above all) is not known before the window is
+  // shown: room is kept for it.
+  return screen()->availableGeometry().size() - QSize(16, 48);
+}
+
+void TAtlasWindow::DefaultLayout() {
+  restoreState(defaultState_);
+  // At most the screen it opens on, frame and all; the wall keeps the
+  // larger part, but the detail shows its 1x map whole when there is room.
+  resize(QSize(1600, 960).boundedTo(ScreenRoom()));
+  const int w = width();
+  // The search panel as wide as its buttons and fields need, the wall
+  // the rest; on a small screen (or a large scale) each a share, so that
+  // the wall keeps columns of worlds and the panels scroll instead.
+  const bool small = w < 1200;
+  const int left =
+      small ? w * 31 / 100 : std::min(470, std::max(380, w * 26 / 100));
+  const int detail = small ? w * 29 / 100
+                           : std::max(std::min(PictureWidth + 64, w * 40 / 100),
+                                      std::min(600, w * 34 / 100));
+  resizeDocks({leftDock_, rightDock_}, {left, detail}, Qt::Horizontal);
+}
+
+void TAtlasWindow::FitTheScreen() {
+  const QRect room = screen()->availableGeometry();
+  const QSize size = this->size().boundedTo(ScreenRoom());
+  if (size != this->size()) resize(size);
+  QPoint at = pos();
+  at.setX(std::clamp(at.x(), room.left(),
+                     std::max(room.left(), room.right() - size.width())));
+  at.setY(std::clamp(at.y(), room.top(),
+                     std::max(room.top(), room.bottom() - size.height())));
+  if (at != pos()) move(at);
 }

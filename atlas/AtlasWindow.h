@@ -1,54 +1,46 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFuture>
 #include <QMainWindow>
-#include <atomic>
 #include <cstdint>
-#include <memory>
-#include <optional>
-#include <vector>
 
 #include "atlas/CompareView.h"
 #include "atlas/DetailView.h"
 #include "atlas/Favourites.h"
 #include "atlas/SearchPanel.h"
 #include "atlas/SearchRunner.h"
+#include "atlas/SearchStatus.h"
 #include "atlas/SketchPanel.h"
 #include "atlas/Thumbnails.h"
+#include "atlas/WallSource.h"
 #include "atlas/WorldWall.h"
 #include "search/ListOrder.h"
 
 class QComboBox;
 class QDockWidget;
-class QLabel;
 class QMenu;
 class QLineEdit;
-class QProgressBar;
-class QPushButton;
 class QTabWidget;
 class QSettings;
-class QTimer;
 
 // The Atlas: a wall of worlds in the middle; to the left, the search
 // panel and the sketch pad (SearchPanel.h, SketchPanel.h); to the right, the
-// chosen world in detail. A world's menu is in WorldMenu.cpp, what is kept
-// between runs in AtlasSettings.cpp.
+// chosen world in detail. The window wires its parts: what the wall shows
+// (WallSource.h), the status bar (SearchStatus.h), the menus and the files
+// they write (AtlasMenus.cpp), a world's menu (WorldMenu.cpp), what is kept
+// between runs and the first layout (AtlasSettings.cpp).
 class TAtlasWindow : public QMainWindow {
   Q_OBJECT
  public:
-  // What the wall shows, in the order of the source box.
-  enum TSource { AllWorlds, ListFile, Favourites, Results };
-
   explicit TAtlasWindow(TFavourites* favourites, QWidget* parent = nullptr);
-  // A sort still running is given up.
-  ~TAtlasWindow() override;
 
-  void ShowSource(TSource source);
+  void ShowSource(TWallSource::TSource source);
   // Reads the list in the background, with progress in the status bar and
   // 停止 to cancel; SeedListOpened tells when it is shown (or not).
   void OpenSeedList(const QString& path);
-  // Stops the search and cancels the reading of a list; a sort is given
-  // up, and the list shown in its own order.
+  // Stops the search, cancels the reading of a list and gives up a sort
+  // (the list then shown in its own order).
   void StopWork();
   // Goes to a seed typed as in the main window's page box.
   void GoTo(const QString& seedText);
@@ -67,7 +59,7 @@ class TAtlasWindow : public QMainWindow {
   // The order the wall shows a list in; sorting runs in the background
   // and Sorted tells when the wall shows it.
   void SetOrder(const TListOrder& order);
-  TListOrder Order() const { return order_; }
+  TListOrder Order() const;
   void SetColourBlind(bool on);
   QString StatusText() const;
   // The results of the last search written to `path` as the tool's CSV;
@@ -76,7 +68,6 @@ class TAtlasWindow : public QMainWindow {
   // The worlds the wall lists (at most 400) with their seeds, distances and
   // notes, on one PNG: a contact sheet.
   QFuture<QString> SaveContactSheet(const QString& path);
-  QString KthText() const;
   // A world's menu on the wall: copy, star, save, open in the main window,
   // search for worlds like it.
   QMenu* MakeWorldMenu(int32_t seed);
@@ -103,25 +94,12 @@ class TAtlasWindow : public QMainWindow {
   std::pair<QDockWidget*, QDockWidget*> MakeDocks();
   void MakeStatusBar();
   void MakeMenus();
-  void ShowProgress(qint64 searched, qint64 total, double perSecond);
-  void ShowResults();
-  // Shows a source's list on the wall in the chosen order.
-  void ShowList(TWorldList list, bool keepPlace);
-  void Sort();
-  static QString OrderTitle(const TListOrder& order);
   // 停止 is there while a search, a reading or a sort runs.
   void UpdateStop();
   void Fail(const QString& message);
   void SearchEnded(bool stopped);
   void OpenInMainWindow(int32_t seed);
   QString AboutText() const;
-
-  // A list being read: how far, and whether to give up.
-  struct TListLoad {
-    std::atomic<int64_t> Bytes{0};
-    std::atomic<bool> Cancel{false};
-    qint64 Size = 0;
-  };
 
   TFavourites* favourites_;
   TThumbnailCache* thumbnails_;
@@ -131,29 +109,17 @@ class TAtlasWindow : public QMainWindow {
   TSearchPanel* search_;
   TSketchPanel* sketch_;
   TCompareView* compare_;
-  TListOrder order_;
-  TWorldList listed_ = TWorldList::All();       // the list in its own order
-  std::shared_ptr<std::atomic<bool>> sorting_;  // set to give it up
+  TWallSource* source_;
   QAction* colourBlind_ = nullptr;
   QTabWidget* tabs_;
   QDockWidget* leftDock_ = nullptr;
   QDockWidget* rightDock_ = nullptr;
   QByteArray defaultState_;
-  TSource source_ = AllWorlds;
-  std::vector<int32_t> listFile_;
-  QString listPath_;
-  std::optional<int32_t> seedAfterList_;  // to show once the list is read
-  std::shared_ptr<TListLoad> listLoad_;
-  QTimer* listProgress_;
   size_t maxFound_ = TAtlasSearch{}.MaxFound;
 
-  QComboBox* sourceBox_;
-  QComboBox* orderBox_;
   QComboBox* zoom_;
   QLineEdit* goTo_;
   QLineEdit* first_;
   QLineEdit* last_;
-  QProgressBar* progress_;
-  QLabel* status_;
-  QPushButton* stop_;
+  TSearchStatus* status_;
 };

@@ -490,7 +490,7 @@ class AtlasTest : public QObject {
     favourites.Set(-5, true);
     favourites.SetNote(-5, "a note");
     TAtlasWindow window(&favourites);
-    window.ShowSource(TAtlasWindow::Favourites);
+    window.ShowSource(TWallSource::Favourites);
     QCOMPARE(window.SaveContactSheet(Path("sheet.png")).result(), QString());
     const QImage sheet(Path("sheet.png"));
     QCOMPARE(sheet.size(), QSize(2 * (192 + 16), 128 + 32 + 16));
@@ -827,7 +827,7 @@ class AtlasTest : public QObject {
   void twoWorldsCompared() {
     TFavourites favourites(Path("f.txt"));
     TAtlasWindow window(&favourites);
-    window.ShowSource(TAtlasWindow::AllWorlds);
+    window.ShowSource(TWallSource::AllWorlds);
     // Waited for by its stats, not a signal: a job done before its
     // continuation is attached shows the world at once.
     window.Wall()->ShowPosition(int64_t{12} - INT32_MIN);
@@ -876,7 +876,7 @@ class AtlasTest : public QObject {
     {
       TAtlasWindow window(&favourites);
       window.resize(700, 500);
-      window.ShowSource(TAtlasWindow::Favourites);
+      window.ShowSource(TWallSource::Favourites);
       window.findChild<QAction*>("colourBlind")->trigger();
       QCOMPARE(ViewPalette(), TPalette::ColourBlind);
       // The detail drawn again in the new colours (until then, a census

@@ -17,6 +17,10 @@
 <context>
     <name>TAtlasWindow</name>
     <message>
+        <source>お気に入り</source>
+        <translation>Favourites</translation>
+    </message>
+    <message>
         <source>表示(&amp;V)</source>
         <translation>&amp;View</translation>
     </message>
@@ -33,32 +37,6 @@
         <location filename="../AtlasWindow.cpp" line="96"/>
         <source>表示</source>
         <translation>View</translation>
-    </message>
-    <message>
-        <location filename="../AtlasWindow.cpp" line="101"/>
-        <source>壁に並べる世界: すべて、シードリスト、お気に入り、検索結果</source>
-        <translation>The worlds on the wall: all, a seed list, the favourites, the search results</translation>
-    </message>
-    <message>
-        <location filename="../AtlasWindow.cpp" line="102"/>
-        <source>すべての世界</source>
-        <translation>All worlds</translation>
-    </message>
-    <message>
-        <location filename="../AtlasWindow.cpp" line="102"/>
-        <source>シードリスト</source>
-        <translation>Seed list</translation>
-    </message>
-    <message>
-        <location filename="../AtlasWindow.cpp" line="103"/>
-        <location filename="../AtlasWindow.cpp" line="550"/>
-        <source>お気に入り</source>
-        <translation>Favourites</translation>
-    </message>
-    <message>
-        <location filename="../AtlasWindow.cpp" line="103"/>
-        <source>検索結果</source>
-        <translation>Search results</translation>
     </message>
     <message>
         <location filename="../AtlasWindow.cpp" line="106"/>
@@ -122,11 +100,6 @@
         <translation>World</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="170"/>
-        <source>停止</source>
-        <translation>Stop</translation>
-    </message>
-    <message>
         <location filename="../AtlasWindow.cpp" line="206"/>
         <source>シードリスト (*.txt *.csv *.json *.jsonl);;すべてのファイル (*)</source>
         <translation>Seed lists (*.txt *.csv *.json *.jsonl);;All files (*)</translation>
@@ -142,49 +115,9 @@
         <translation>Condition %1: the minimum %2 is above the maximum %3, so no world can match</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="801"/>
-        <source>%1 / %2 を検索 · %3 個見つかりました · 毎秒 %4 シード · 残り %5</source>
-        <translation>%1 / %2 searched · %3 found · %4 seeds a second · %5 left</translation>
-    </message>
-    <message>
-        <location filename="../AtlasWindow.cpp" line="815"/>
-        <source>上限の %1 個に達したので止めました (%2 / %3 を検索)</source>
-        <translation>Stopped at the limit of %1 results (%2 / %3 searched)</translation>
-    </message>
-    <message>
-        <location filename="../AtlasWindow.cpp" line="819"/>
-        <source>停止しました: %1 個見つかりました</source>
-        <translation>Stopped: %1 found</translation>
-    </message>
-    <message>
-        <location filename="../AtlasWindow.cpp" line="821"/>
-        <source>完了: %1 個見つかりました</source>
-        <translation>Done: %1 found</translation>
-    </message>
-    <message>
         <location filename="../AtlasWindow.cpp" line="201"/>
         <source>ファイル(&amp;F)</source>
         <translation>&amp;File</translation>
-    </message>
-    <message>
-        <location filename="../AtlasWindow.cpp" line="68"/>
-        <source>%1 時間 %2 分</source>
-        <translation>%1 h %2 min</translation>
-    </message>
-    <message>
-        <location filename="../AtlasWindow.cpp" line="69"/>
-        <source>%1 分 %2 秒</source>
-        <translation>%1 min %2 s</translation>
-    </message>
-    <message>
-        <location filename="../AtlasWindow.cpp" line="70"/>
-        <source>%1 秒</source>
-        <translation>%1 s</translation>
-    </message>
-    <message>
-        <location filename="../AtlasWindow.cpp" line="184"/>
-        <source>シードリストを読み込み中: %1 / %2 バイト</source>
-        <translation>Reading the seed list: %1 / %2 bytes</translation>
     </message>
     <message>
         <location filename="../AtlasWindow.cpp" line="203"/>
@@ -459,16 +392,6 @@
         <translation>How many</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="516"/>
-        <source>シードリストの読み込みを取り消しました</source>
-        <translation>Reading the seed list was cancelled</translation>
-    </message>
-    <message>
-        <location filename="../AtlasWindow.cpp" line="526"/>
-        <source>シードリスト: %1 個のシード</source>
-        <translation>Seed list: %1 seeds</translation>
-    </message>
-    <message>
         <location filename="../AtlasWindow.cpp" line="546"/>
         <source>ページ %1 をコピー</source>
         <translation>Copy seed %1</translation>
@@ -509,10 +432,6 @@
         <translation>The first seed is greater than the last seed</translation>
     </message>
     <message>
-        <source> · %1 位の%2: %3</source>
-        <translation> · %2 at rank %1: %3</translation>
-    </message>
-    <message>
         <source>検索結果を CSV で保存...</source>
         <translation>Save the results as CSV...</translation>
     </message>
@@ -549,26 +468,6 @@
         <translation>Save the list as a picture</translation>
     </message>
     <message>
-        <source>一覧の並び順: 元の順、数値の多い順・少ない順、珍しい順</source>
-        <translation>The order of the list: as listed, by a measure (most or least first), or the rarest first</translation>
-    </message>
-    <message>
-        <source>元の順</source>
-        <translation>As listed</translation>
-    </message>
-    <message>
-        <source>%1の多い順</source>
-        <translation>%1, most first</translation>
-    </message>
-    <message>
-        <source>%1の少ない順</source>
-        <translation>%1, least first</translation>
-    </message>
-    <message>
-        <source>珍しい順</source>
-        <translation>Rarest first</translation>
-    </message>
-    <message>
         <source>色覚に配慮した配色</source>
         <translation>Colour-blind-safe colours</translation>
     </message>
@@ -579,26 +478,6 @@
     <message>
         <source>2 つの世界を比べる...</source>
         <translation>Compare two worlds...</translation>
-    </message>
-    <message>
-        <source>珍しい順に並べるには世界の統計 (census) が要ります (読み込み中か、ファイルがありません)</source>
-        <translation>Sorting by rarity needs the census (it is being read, or there is no census file)</translation>
-    </message>
-    <message>
-        <source>並べ替えています: %1... (Esc で取り消し)</source>
-        <translation>Sorting: %1... (Esc cancels)</translation>
-    </message>
-    <message>
-        <source>並べ替えを取り消しました</source>
-        <translation>Sorting cancelled</translation>
-    </message>
-    <message>
-        <source>並べ替えています: %1... %2 / %3</source>
-        <translation>Sorting: %1... %2 of %3</translation>
-    </message>
-    <message>
-        <source>並べ替えました: %1</source>
-        <translation>Sorted: %1</translation>
     </message>
     <message>
         <source>この世界と比べる...</source>
@@ -1096,6 +975,120 @@
     <message>
         <source> / %1</source>
         <translation> / %1</translation>
+    </message>
+</context>
+<context>
+    <name>TWallSource</name>
+    <message>
+        <source>壁に並べる世界: すべて、シードリスト、お気に入り、検索結果</source>
+        <translation>The worlds on the wall: all, a seed list, the favourites, the search results</translation>
+    </message>
+    <message>
+        <source>すべての世界</source>
+        <translation>All worlds</translation>
+    </message>
+    <message>
+        <source>シードリスト</source>
+        <translation>Seed list</translation>
+    </message>
+    <message>
+        <source>お気に入り</source>
+        <translation>Favourites</translation>
+    </message>
+    <message>
+        <source>検索結果</source>
+        <translation>Search results</translation>
+    </message>
+    <message>
+        <source>シードリストの読み込みを取り消しました</source>
+        <translation>Reading the seed list was cancelled</translation>
+    </message>
+    <message>
+        <source>シードリスト: %1 個のシード</source>
+        <translation>Seed list: %1 seeds</translation>
+    </message>
+    <message>
+        <source>一覧の並び順: 元の順、数値の多い順・少ない順、珍しい順</source>
+        <translation>The order of the list: as listed, by a measure (most or least first), or the rarest first</translation>
+    </message>
+    <message>
+        <source>元の順</source>
+        <translation>As listed</translation>
+    </message>
+    <message>
+        <source>%1の多い順</source>
+        <translation>%1, most first</translation>
+    </message>
+    <message>
+        <source>%1の少ない順</source>
+        <translation>%1, least first</translation>
+    </message>
+    <message>
+        <source>珍しい順</source>
+        <translation>Rarest first</translation>
+    </message>
+    <message>
+        <source>珍しい順に並べるには世界の統計 (census) が要ります (読み込み中か、ファイルがありません)</source>
+        <translation>Sorting by rarity needs the census (it is being read, or there is no census file)</translation>
+    </message>
+    <message>
+        <source>並べ替えています: %1... (Esc で取り消し)</source>
+        <translation>Sorting: %1... (Esc cancels)</translation>
+    </message>
+    <message>
+        <source>並べ替えを取り消しました</source>
+        <translation>Sorting cancelled</translation>
+    </message>
+    <message>
+        <source>並べ替えています: %1... %2 / %3</source>
+        <translation>Sorting: %1... %2 of %3</translation>
+    </message>
+    <message>
+        <source>並べ替えました: %1</source>
+        <translation>Sorted: %1</translation>
+    </message>
+</context>
+<context>
+    <name>TSearchStatus</name>
+    <message>
+        <source>停止</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>%1 / %2 を検索 · %3 個見つかりました · 毎秒 %4 シード · 残り %5</source>
+        <translation>%1 / %2 searched · %3 found · %4 seeds a second · %5 left</translation>
+    </message>
+    <message>
+        <source>上限の %1 個に達したので止めました (%2 / %3 を検索)</source>
+        <translation>Stopped at the limit of %1 results (%2 / %3 searched)</translation>
+    </message>
+    <message>
+        <source>停止しました: %1 個見つかりました</source>
+        <translation>Stopped: %1 found</translation>
+    </message>
+    <message>
+        <source>完了: %1 個見つかりました</source>
+        <translation>Done: %1 found</translation>
+    </message>
+    <message>
+        <source>%1 時間 %2 分</source>
+        <translation>%1 h %2 min</translation>
+    </message>
+    <message>
+        <source>%1 分 %2 秒</source>
+        <translation>%1 min %2 s</translation>
+    </message>
+    <message>
+        <source>%1 秒</source>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>シードリストを読み込み中: %1 / %2 バイト</source>
+        <translation>Reading the seed list: %1 / %2 bytes</translation>
+    </message>
+    <message>
+        <source> · %1 位の%2: %3</source>
+        <translation> · %2 at rank %1: %3</translation>
     </message>
 </context>
 </TS>
