@@ -9,8 +9,8 @@
 
 #include "atlas/AtlasWindow.h"
 #include "atlas/ContactSheet.h"
-#include "atlas/Files.h"
 #include "vorlune/Version.h"
+#include "window/Files.h"
 
 void TAtlasWindow::MakeMenus() {
   QMenu* file = menuBar()->addMenu(tr("ファイル(&F)"));

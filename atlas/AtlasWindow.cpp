@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -14,10 +13,10 @@
 #include <QVBoxLayout>
 #include <climits>
 
-#include "atlas/Files.h"
 #include "atlas/ViewPalette.h"
 #include "core/SeedText.h"
 #include "window/Application.h"
+#include "window/Files.h"
 
 namespace {
 
@@ -279,8 +278,5 @@ void TAtlasWindow::SearchEnded(bool stopped) {
 }
 
 void TAtlasWindow::Fail(const QString& message) {
-  QMessageBox box(QMessageBox::Critical, windowTitle(), message,
-                  QMessageBox::Ok, this);
-  box.setTextFormat(Qt::PlainText);
-  box.exec();
+  ShowErrorBox(this, windowTitle(), message);
 }

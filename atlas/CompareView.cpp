@@ -11,11 +11,11 @@
 #include <memory>
 
 #include "atlas/DetailView.h"
-#include "atlas/Files.h"
 #include "atlas/ViewPalette.h"
 #include "core/GenMap.h"
 #include "core/Sketch.h"
 #include "picture/RgbRaster.h"
+#include "window/Files.h"
 #include "window/ImageCanvas.h"
 
 namespace {

@@ -23,11 +23,11 @@
 #include <cmath>
 
 #include "atlas/Favourites.h"
-#include "atlas/Files.h"
 #include "atlas/ViewPalette.h"
 #include "core/Shape.h"
 #include "picture/Bmp.h"
 #include "picture/Formats.h"
+#include "window/Files.h"
 #include "window/ImageCanvas.h"
 
 QString MeasureTitle(int measure) {

@@ -10,9 +10,9 @@
 #include <numeric>
 #include <string>
 
-#include "atlas/Files.h"
 #include "io/Quoted.h"
 #include "search/SeedList.h"
+#include "window/Files.h"
 
 QString TFavourites::DefaultPath() {
   return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +

@@ -16,13 +16,13 @@
 #include <cstring>
 
 #include "atlas/DetailView.h"
-#include "atlas/Files.h"
 #include "atlas/ViewPalette.h"
 #include "picture/Formats.h"
 #include "picture/SketchFile.h"
 #include "picture/SketchPixels.h"
 #include "search/SearchRequest.h"
 #include "window/Application.h"
+#include "window/Files.h"
 
 TSketchPanel::TSketchPanel(QWidget* parent) : QWidget(parent) {
   pad_ = new TSketchPad;

@@ -9,9 +9,9 @@
 
 #include "atlas/DetailView.h"
 #include "atlas/Favourites.h"
-#include "atlas/Files.h"
 #include "atlas/SearchRunner.h"
 #include "atlas/WorldWall.h"
+#include "window/Files.h"
 
 TWallSource::TWallSource(TWorldWall* wall, TFavourites* favourites,
                          TSearchRunner* runner, TDetailView* detail,

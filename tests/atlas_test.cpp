@@ -32,7 +32,7 @@
 #include "atlas/CompareView.h"
 #include "atlas/DetailView.h"
 #include "atlas/Favourites.h"
-#include "atlas/Files.h"
+#include "window/Files.h"
 #include "atlas/SearchRunner.h"
 #include "atlas/SketchPad.h"
 #include "atlas/Thumbnails.h"

@@ -12,6 +12,7 @@
 #include "picture/Bmp.h"
 #include "vorlune/Version.h"
 #include "window/Application.h"
+#include "window/Files.h"
 #include "window/ImageCanvas.h"
 #include "window/MapIcon.h"
 
@@ -38,16 +39,6 @@ QPushButton* PlaceButton(QWidget* parent, const char* name, int left, int width,
 
 int32_t SeedOf(const QLineEdit* edit) {
   return StrToSeed(edit->text().toStdString());
-}
-
-// The system's description of an error without the trailing spaces,
-// control characters and full stops, so it fits the sentence around it.
-QString CleanReason(QString reason) {
-  while (!reason.isEmpty() &&
-         (reason.back() == u' ' || reason.back() == u'.' ||
-          reason.back().category() == QChar::Other_Control))
-    reason.chop(1);
-  return reason;
 }
 
 QFileDialog* NewSaveDialog(QWidget* parent) {
@@ -216,16 +207,8 @@ void TForm1::SavePicture(const QString& path) const {
   const std::vector<uint8_t> bmp = EncodeBmp(RasterOf(ImgResult->Picture));
   const TWriteResult result =
       WriteFileAtomically(QFile::encodeName(path).toStdString(), bmp);
-  const QString fullPath = QFileInfo(path).absoluteFilePath();
-  const QString reason = CleanReason(QString::fromLocal8Bit(result.Reason));
-  if (result.Status == TWriteResult::CannotCreate ||
-      result.Status == TWriteResult::CannotReplace ||
-      result.Status == TWriteResult::InUse)
-    throw EFCreateError(QString("ファイル \"%1\" を作成できません。%2")
-                            .arg(fullPath, reason)
-                            .toStdString());
-  if (result.Status == TWriteResult::WriteFailed)
-    throw EWriteError(QString("ファイル \"%1\" に書き込めません。%2")
-                          .arg(fullPath, reason)
-                          .toStdString());
+  if (result.ok()) return;
+  const std::string message = FileErrorMessage(path, result).toStdString();
+  if (result.Status == TWriteResult::WriteFailed) throw EWriteError(message);
+  throw EFCreateError(message);
 }

@@ -54,18 +54,22 @@ QString ApplicationTitle() {
 void ShowException(const QString& message) {
   QString text = message;
   if (!text.isEmpty() && text.back().unicode() > u'.') text += u'.';
-  QMessageBox box(QMessageBox::Critical, ApplicationTitle(), {},
-                  QMessageBox::Ok);
+  ShowErrorBox(nullptr, ApplicationTitle(), text);
+}
+
+void ShowErrorBox(QWidget* parent, const QString& title,
+                  const QString& message) {
+  QMessageBox box(QMessageBox::Critical, title, {}, QMessageBox::Ok, parent);
   // The message as it is: a seed text such as "<b>1</b>" is no markup.
   box.setTextFormat(Qt::PlainText);
   // A label lays out a huge text for seconds; the box shows its ends and
   // keeps the whole text, selectable, in the details.
   constexpr qsizetype kShownEnd = 200;
-  if (text.size() > 2 * kShownEnd + 1) {
-    box.setText(text.left(kShownEnd) + u'…' + text.right(kShownEnd));
-    box.setDetailedText(text);
+  if (message.size() > 2 * kShownEnd + 1) {
+    box.setText(message.left(kShownEnd) + u'…' + message.right(kShownEnd));
+    box.setDetailedText(message);
   } else {
-    box.setText(text);
+    box.setText(message);
   }
   box.exec();
 }

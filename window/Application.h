@@ -46,6 +46,11 @@ QString MessageOf(const std::exception& e);
 // caption. A "." is appended when the message does not end in one (or in
 // another character at or below ".").
 void ShowException(const QString& message);
+// The error box of both windows, over `parent` (none: the application's),
+// the message as plain text; a very long one shows its ends, the whole in
+// the details.
+void ShowErrorBox(QWidget* parent, const QString& title,
+                  const QString& message);
 
 // Qt's own texts (dialog buttons, the file dialog) in the language of
 // `locale`, from Qt's translations; and, when `catalogue` is given, the

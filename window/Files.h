@@ -8,10 +8,21 @@
 #include <functional>
 #include <vector>
 
+struct TWriteResult;
+
+// The system's description of an error without the trailing spaces,
+// control characters and full stops, so that it fits the sentence around
+// it.
+QString CleanReason(QString reason);
+
+// What both windows say of a file they could not write: that it could not
+// be made, or not written, with the system's reason.
+QString FileErrorMessage(const QString& path, const TWriteResult& result);
+
 // Makes the bytes and writes them to `path` through the atomic writer on the
 // application's writing thread (writes happen in the order asked, never on the
-// interface thread). The future holds the message of a failure, in the words of
-// the main window's, or nothing when the file was written.
+// interface thread). The future holds the message of a failure
+// (FileErrorMessage), or nothing when the file was written.
 QFuture<QString> SaveInBackground(const QString& path,
                                   std::function<std::vector<uint8_t>()> make);
 
