@@ -6,7 +6,7 @@
 #                                (default 8000) for a look
 #   scripts/web.sh test          and runs the browser tests: Debian's
 #                                Chromium, headless, driven by puppeteer-core
-#                                (web/tests, from its lock file)
+#                                (web/tests; web/package-lock.json)
 #   scripts/web.sh bench         and times maps in the browser, on one worker
 #                                and on all, against the native build
 set -euo pipefail
@@ -40,7 +40,7 @@ case "$what" in
     # The tool to compare with, from the release build.
     cmake --preset release >/dev/null
     cmake --build build/release --target vorlune-cli engine_bench >/dev/null
-    (cd web/tests && npm ci --no-audit --no-fund --loglevel=error)
+    (cd web && npm ci --no-audit --no-fund --loglevel=error)
     export VORLUNE_CLI=$PWD/build/release/cli/vorlune-cli VORLUNE_WEB=$PWD/build/web
     if [ "$what" = test ]; then
       (cd web/tests && node --test page.test.js)

@@ -16,7 +16,7 @@ const {serve, launch, open} = require('./browser.js');
   const timeWorkers = (n) => page.evaluate(async (workers, count) => {
     const ready = [];
     for (let i = 0; i < workers; ++i) {
-      const worker = new Worker('worker.js');
+      const worker = new Worker('src/worker.js', {type: 'module'});
       const run = (first, k) => new Promise((resolve) => {
         worker.onmessage = ({data}) => resolve(data.ms);
         worker.postMessage({type: 'bench', first, count: k});

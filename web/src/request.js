@@ -1,11 +1,10 @@
 // The search request as the page and its workers hand it to the engine: the
 // texts of `vorlune-cli find`'s options, checked by the engine (the same
-// request as the tool's). Loaded by the page and by every worker.
-'use strict';
+// request as the tool's). Used by the page and by every worker.
 
 // Copies a text into the engine's memory for `use(at, length)`, all of it (a
 // NUL byte too).
-function withEngineString(engine, text, use) {
+export function withEngineString(engine, text, use) {
   const length = engine.lengthBytesUTF8(text);
   const at = engine._malloc(length + 1);
   engine.stringToUTF8(text, at, length + 1);
@@ -15,7 +14,7 @@ function withEngineString(engine, text, use) {
 // The request of `job` ({range, min, max, like, within, nearest, limit, top,
 // by, sketch}: texts, lists of texts, a sketch's cells or null) started in the
 // engine: null, or what is wrong ({fault, field, text, low, high, message}).
-function startRequest(engine, job) {
+export function startRequest(engine, job) {
   engine._vl_request_reset();
   const put = (field, text) => withEngineString(engine, field, (f) =>
     withEngineString(engine, text, (at, length) => engine._vl_request_text(f, at, length)));
@@ -33,7 +32,7 @@ function startRequest(engine, job) {
 }
 
 // What the engine's last failed call said.
-function engineError(engine) {
+export function engineError(engine) {
   return {
     fault: engine._vl_error_fault(),
     field: engine.UTF8ToString(engine._vl_error_field()),

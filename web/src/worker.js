@@ -1,8 +1,8 @@
 // A worker of the page: thumbnails for the wall, a share of a search, the
 // order of a list, results as CSV, or timed maps (web/tests/bench.js).
 // Each worker has its own engine.
-'use strict';
-importScripts('engine.js', 'request.js');
+import VorluneEngine from '../engine.js';
+import {startRequest, withEngineString} from './request.js';
 
 const ready = VorluneEngine();
 const pairsSize = 4;

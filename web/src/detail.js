@@ -1,0 +1,123 @@
+// The chosen world in detail (its map, measures and rarity), two worlds
+// compared, and the palette of the views.
+import {measuresOf, rgbaOf} from './calls.js';
+import {$, H, PH, PW, W, engine} from './core.js';
+import {showStar} from './favourites.js';
+import {drawPad, makeInks} from './sketch.js';
+import {MEASURES, T} from './texts.js';
+import {THUMB_H, THUMB_W, scheduleWallDraw, wall} from './wall.js';
+import {readOutCells} from './window.js';
+
+// The detail's table, a row a measure (the classes with their colours):
+// also empty, before the first world, so that it takes its room at once.
+export function fillDetailTable(measures = {}, colourOf = () => 'transparent') {
+  $('detail-table').innerHTML = MEASURES.split(', ').map((key, m) => {
+    const name = m < 6 ? `<span class="swatch" style="background:${colourOf(m)}"></span>${T.classes[m]}`
+      : T.shape[key];
+    return `<tr><td>${name}</td><td>${measures[key] ?? ''}</td></tr>`;
+  }).join('');
+}
+fillDetailTable();
+
+export function selectWorld(seed) {
+  wall.selected = seed;
+  scheduleWallDraw();
+  const m = measuresOf(seed);
+  const picture = rgbaOf(engine._vl_view_picture(seed), PW, PH);
+  const full = document.createElement('canvas');
+  full.width = PW;
+  full.height = PH;
+  full.getContext('2d').putImageData(picture, 0, 0);
+  const detail = $('detail-map').getContext('2d');
+  detail.drawImage(full, 0, 0, PW / 2, PH / 2);
+  $('detail-seed').textContent = `${T.page} ${seed}`;
+  fillDetailTable(m, (c) => `#${engine._vl_class_colour(c).toString(16).padStart(6, '0')}`);
+  $('detail-rarity').textContent = rarityLine(seed);
+  showStar();
+  $('detail').hidden = false;
+  if (!$('compare').hidden && compare.first !== null && seed !== compare.first) {
+    compare.second = seed;
+    drawCompare();
+  }
+}
+
+// ---- two worlds compared -------------------------------------------------------
+
+export const compare = {first: null, second: null};
+
+export function drawThumbnailOn(canvas, seed) {
+  const c = canvas.getContext('2d');
+  c.imageSmoothingEnabled = false;
+  const cells = document.createElement('canvas');
+  cells.width = THUMB_W;
+  cells.height = THUMB_H;
+  cells.getContext('2d').putImageData(rgbaOf(engine._vl_thumbnail(seed), THUMB_W, THUMB_H), 0, 0);
+  c.drawImage(cells, 0, 0, canvas.width, canvas.height);
+}
+
+export function drawCompare() {
+  $('compare-first-title').textContent = T.compareFirst(compare.first);
+  drawThumbnailOn($('compare-first'), compare.first);
+  const second = compare.second;
+  $('compare-second-title').textContent = second === null ? '' : T.compareSecond(second);
+  const difference = $('compare-difference').getContext('2d');
+  if (second === null) {
+    $('compare-second').getContext('2d').clearRect(0, 0, 288, 192);
+    difference.clearRect(0, 0, PW, PH);
+    $('compare-summary').textContent = T.compareChoose;
+    return;
+  }
+  drawThumbnailOn($('compare-second'), second);
+  const distance = engine._malloc(4);
+  try {
+    difference.putImageData(rgbaOf(engine._vl_difference(compare.first, second, distance), PW, PH), 0, 0);
+    $('compare-summary').textContent = T.compareSummary(engine.HEAP32[distance >> 2], W * H);
+    $('compare-summary').dataset.distance = String(engine.HEAP32[distance >> 2]);
+  } finally { engine._free(distance); }
+}
+
+$('detail-compare').onclick = () => {
+  if (wall.selected === null) return;
+  compare.first = wall.selected;
+  compare.second = null;
+  $('compare').hidden = false;
+  drawCompare();
+  $('compare').scrollIntoView({block: 'nearest'});
+};
+$('compare-close').onclick = () => { $('compare').hidden = true; };
+$('compare-difference').title = T.compareHint;
+for (const [canvas, seedsOf] of [['compare-first', () => [compare.first]],
+                                 ['compare-second', () => [compare.second]],
+                                 ['compare-difference', () => [compare.first, compare.second]]])
+  readOutCells($(canvas), $('compare-cell'), seedsOf);
+
+// ---- the views' palette: the window's colours or the colour-blind ones -----
+
+export const PALETTE_KEY = 'vorlune.palette';
+export function setColourBlind(on) {
+  $('colour-blind').checked = on;
+  engine._vl_set_palette(on ? 1 : 0);
+  try { localStorage.setItem(PALETTE_KEY, on ? 'colour-blind' : 'window'); } catch { /* this visit */ }
+  if (wall.worker) wall.worker.postMessage({type: 'palette', colourBlind: on});
+  for (const image of wall.cache.values()) image.close();
+  wall.cache.clear();
+  makeInks();
+  drawPad();
+  if (wall.selected !== null) selectWorld(wall.selected);
+  if (!$('compare').hidden && compare.first !== null) drawCompare();
+  scheduleWallDraw();
+}
+$('colour-blind').addEventListener('change', () => setColourBlind($('colour-blind').checked));
+
+// The world's rarest measure, from the census (when the page has one).
+export function rarityLine(seed) {
+  const at = engine._vl_rarity(seed) >> 3;
+  if (!at) return '';
+  const shares = engine.HEAPF64.subarray(at, at + 21);
+  const m = shares[20];
+  const top = shares[2 * m] <= shares[2 * m + 1];
+  const share = Number((100 * shares[2 * m + (top ? 0 : 1)]).toPrecision(3));
+  const name = m < 6 ? T.classes[m] : T.shape[engine.UTF8ToString(engine._vl_measure_name(m))];
+  return T.rarity(name, top, share, engine._vl_census_worlds(), engine._vl_census_whole(),
+                  engine._vl_census_partial());
+}

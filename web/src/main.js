@@ -1,0 +1,53 @@
+// The page: the window's seed box and map, a link per world, the wall of
+// worlds with a detail view, and the search with a sketch pad, run in
+// workers. Every map, picture, seed text and filter comes from the engine
+// (engine.js, the programs' own C++ in WebAssembly). This starts it.
+import VorluneEngine from '../engine.js';
+import {bmpOf, parseSeed} from './calls.js';
+import {engine, newWorker, setCensusText, setEngine} from './core.js';
+import {PALETTE_KEY, selectWorld, setColourBlind} from './detail.js';
+import {loadFavourites} from './favourites.js';
+import {withEngineString} from './request.js';
+import {search} from './search.js';
+import {contactSheet} from './sheet.js';
+import {drawPad, makeInks, pad} from './sketch.js';
+import {makeOrderChoices} from './sorting.js';
+import {showAllWorlds, takeThumbnail, wall} from './wall.js';
+import {randomize, showAddress, shownSeed} from './window.js';
+import './wallkeys.js';  // the wall's keys, pointer and buttons
+
+// ---- start -----------------------------------------------------------------
+
+// Laid out whole: shown (the page is hidden until now, so that nothing
+// moves when its texts come).
+document.documentElement.classList.remove('loading');
+
+VorluneEngine().then(async (module) => {
+  setEngine(module);
+  // The census for rarity, when the page is served with one.
+  try {
+    const response = await fetch('census.csv');
+    if (response.ok) {
+      const text = await response.text();
+      if (withEngineString(engine, text, (at, length) => engine._vl_census_load(at, length)))
+        setCensusText(text);
+    }
+  } catch { /* opened from a file, or none: no rarity line */ }
+  // For the tests and the console.
+  window.vorlune = {engine, parseSeed, bmpOf, search, selectWorld, sketchCells: () => Array.from(pad.cells),
+                    wallSeeds: () => wall.seeds && [...wall.seeds], contactSheet};
+  makeOrderChoices();
+  wall.worker = newWorker();
+  wall.worker.onmessage = ({data}) => takeThumbnail(data);
+  let colourBlind = false;
+  try { colourBlind = localStorage.getItem(PALETTE_KEY) === 'colour-blind'; } catch { /* none */ }
+  if (colourBlind) setColourBlind(true);
+  makeInks();
+  drawPad();
+  loadFavourites();
+  // The first world: the address's, else the clock's, as the window starts.
+  if (!showAddress('replace')) randomize('replace');
+  showAllWorlds(shownSeed);
+  selectWorld(shownSeed);
+  document.body.dataset.ready = 'true';
+});

@@ -1,0 +1,153 @@
+// The page's texts, in Japanese and in English (the browser's first
+// language chooses), set into the page's static elements at once.
+
+export const english = (navigator.languages && navigator.languages[0] || navigator.language || '')
+  .toLowerCase().startsWith('en');
+export const MEASURES = 'sea, plain, forest, mountain, ice, desert, islands, largest_land, lakes, coast';
+// 100 - share with the decimals that tell it from 100 where the share
+// differs from 0 (as the Atlas writes it): 2.56 -> 97.44, 0.0048 -> 99.9952.
+function restOf(share) {
+  if (share <= 0) return '100';  // rarer than every world counted
+  const decimals = share >= 10 ? 1
+    : Math.min(12, Math.max(2, 2 - Math.floor(Math.log10(Math.max(share, 1e-12)))));
+  return (100 - share).toFixed(decimals);
+}
+
+export const TEXT = {
+  ja: {
+    tagline: 'ページ番号ひとつで決まる架空の世界地図。同じページはどの機械でも同じ世界です。',
+    page: 'ページ', generate: '確定', randomize: 'ランダマイズ', up: '↑', down: '↓',
+    save: '保存...', copyLink: 'リンクをコピー', copied: 'リンクをコピーしました',
+    atlas: '世界の一覧', allWorlds: 'すべての世界', go: '移動', open: 'この世界を開く',
+    allSource: 'すべての世界 (2³²)', resultSource: (n) => `検索結果 (${n} 件)`,
+    search: '検索', range: '範囲', min: '最小', max: '最大',
+    boundsHint: '例: desert=150 islands=20 plain@0..47,0..63=500 (空白で区切る)',
+    noLikeness: '似ている条件なし', likeSeed: 'このページに似た世界', likeSketch: 'スケッチに似た世界',
+    within: '違いがこのセル数以内', nearest: '近い順にこの数', limit: '最大件数 (0: すべて)',
+    rank: '順位', top: '上位の件数', noRank: 'なし (ページの順)', saveFound: '結果を CSV で保存',
+    contactSheet: '一覧を PNG で保存', favourites: 'お気に入り', favouritesSource: (n) => `お気に入り (${n} 件)`, starred: '★ お気に入り',
+    unstarred: '☆ お気に入り', notePlaceholder: 'メモ (お気に入りの世界に)',
+    exportFavourites: 'お気に入りを書き出す', importFavourites: 'お気に入りを読み込む',
+    badFavourites: (line, kind, text) => `お気に入りのリストを読めません: ${line} 行目` +
+      [`を読めません`, ` '${text}' はページ番号ではありません`, `に NUL バイトがあります`,
+       `が長すぎます (2048 バイトまで)`, `でメモリが足りなくなりました`][kind],
+    notesCut: (lines, most) => `お気に入りのリストの ${lines} 行目のメモは、${most} バイトを超えるか制御文字を含むため、` +
+      '短くするか制御文字を除いて読みました。',
+    favouritesNotKept: 'お気に入りをこのブラウザに保存できませんでした (保存できる容量を超えています)。' +
+      '保存されていたお気に入りはそのままです。今の一覧は「お気に入りを書き出す」でファイルに残せます。',
+    favouritesNotRead: (why) => `保存されていたお気に入りを読めないため、上書きしません: ${why}`,
+    most: (name) => `${name}の多い順`, least: (name) => `${name}の少ない順`,
+    kth: (k, name, value) => `${k.toLocaleString()} 位の${name}: ${value.toLocaleString()}`,
+    notBoth: (field, other) => `${field} と ${other} は同時には使えません`,
+    needs: (field, other) => `${field} には ${other} も必要です`,
+    run: '検索', stop: '停止', pen: 'ペン', fill: '塗りつぶし', undo: '元に戻す', redo: 'やり直す',
+    clear: '消去', fromMap: '表示中の地図から', loadSketch: '画像を読み込む...',
+    saveSketch: 'PNG で保存', saveAs: '保存する形式:', saveBmp: 'BMP (ウィンドウと同じ)',
+    savePng: 'PNG', cancel: 'キャンセル',
+    footer: '世界は WebAssembly で、このブラウザーの中で作られます。',
+    inks: ['海', '平地', '森', '山', '氷', '砂漠', '陸ならどれでも', '問わない'],
+    classes: ['海', '平地', '森', '山', '氷', '砂漠'],
+    shape: {islands: '島の数', largest_land: '最大の陸地', lakes: '湖の数', coast: '海岸'},
+    rarity: (name, top, share, worlds, whole, partial) =>
+      `${name}: ${top ? '上位' : '下位'} ${share} % (${restOf(share)} % の世界より${top ? '多い' : '少ない'}、${whole ? 'すべての世界' : `標本 ${worlds.toLocaleString()} 個`}${partial ? '、途中までの統計' : ''})`,
+    progress: (done, total, rate, left) =>
+      `${done.toLocaleString()} / ${total.toLocaleString()} シード, 毎秒 ${rate.toLocaleString()}, 残り ${left}`,
+    finished: (n, seconds) => `完了: ${n} 件 (${seconds} 秒)`,
+    stopped: (n) => `停止しました: それまでの ${n} 件`,
+    full: (n, searched, total) =>
+      `上限の ${n} 件に達したので止めました (${searched.toLocaleString()} / ${total.toLocaleString()} を検索)`,
+    duration: (s) => s >= 3600 ? `${Math.floor(s / 3600)} 時間 ${Math.floor(s / 60) % 60} 分`
+      : s >= 60 ? `${Math.floor(s / 60)} 分 ${s % 60} 秒` : `${s} 秒`,
+    notInteger: (text) => `''${text}'' は整数ではありません`,
+    badBound: (field, text) => `${field}: '${text}' は 名前=数 か 名前@X0..X1,Y0..Y1=数 の形ではありません (名前は ${MEASURES})`,
+    badRegion: (field, text) => `${field}: '${text}' の領域は X0..X1,Y0..Y1 (0 ≤ X0 ≤ X1 ≤ 95, 0 ≤ Y0 ≤ Y1 ≤ 63、両端のセルを含む) ではありません`,
+    emptyRange: (text) => `範囲 '${text}' は終わりが始まりより前です`,
+    notOneSeed: (field, text) => `${field}: '${text}' はひとつのページではありません`,
+    badCount: (field, low, high) => high >= 1e15
+      ? `${field} には ${low} 以上の整数を入れてください`
+      : `${field} には ${low} から ${high} までの整数を入れてください`,
+    sketchEmpty: 'スケッチが空です', workers: (n) => `${n} 個のワーカー`,
+    notPicture: 'このページが読める画像 (PNG, BMP, GIF, JPEG, WebP) ではありません',
+    badSketch: (w, h) => `${w} x ${h} ピクセルの画像です。スケッチは 96 x 64 (1 セル 1 ピクセル) か 576 x 384 (地図の絵) です`,
+    order: '並び順', listed: '元の順', rarest: '珍しい順',
+    sorting: (done, total) => `並べ替え中 ${done.toLocaleString()} / ${total.toLocaleString()}`,
+    noCensus: '珍しい順に並べるには世界の統計 (census.csv) が要ります',
+    colourBlind: '色覚に配慮した配色', compare: '比べる', close: '閉じる',
+    compareTitle: '2 つの世界を比べる',
+    compareFirst: (seed) => `1: ページ ${seed}`, compareSecond: (seed) => `2: ページ ${seed}`,
+    compareChoose: '壁でもう 1 つの世界を選ぶと、違いを重ねて表示します',
+    compareSummary: (d, total) =>
+      `違うセル: ${d.toLocaleString()} / ${total.toLocaleString()} (${(100 * d / total).toFixed(1)} %)。--like の距離と同じです`,
+    compareHint: '違うセルは左上が 1 つ目、右下が 2 つ目の世界の種類です',
+  },
+  en: {
+    tagline: 'A map of a fictional world from one page number. A page is the same world on every machine.',
+    page: 'Page', generate: 'Generate', randomize: 'Randomize', up: '↑', down: '↓',
+    save: 'Save...', copyLink: 'Copy link', copied: 'Link copied',
+    atlas: 'The worlds', allWorlds: 'All worlds', go: 'Go', open: 'Open this world',
+    allSource: 'All worlds (2³²)', resultSource: (n) => `Search results (${n})`,
+    search: 'Search', range: 'Range', min: 'At least', max: 'At most',
+    boundsHint: 'For example: desert=150 islands=20 plain@0..47,0..63=500 (separated by spaces)',
+    noLikeness: 'No likeness', likeSeed: 'Like the world of page', likeSketch: 'Like the sketch',
+    within: 'Differing in at most', nearest: 'The nearest', limit: 'At most this many (0: all)',
+    rank: 'Rank by', top: 'Keep the top', noRank: 'None (page order)', saveFound: 'Save the results as CSV',
+    contactSheet: 'Save the list as a PNG', favourites: 'Favourites', favouritesSource: (n) => `Favourites (${n})`, starred: '★ Favourite',
+    unstarred: '☆ Favourite', notePlaceholder: 'Note (for a favourite world)',
+    exportFavourites: 'Export favourites', importFavourites: 'Import favourites',
+    badFavourites: (line, kind, text) => `cannot read the list of favourites: line ${line} ` +
+      ['cannot be read', `('${text}') is not a seed`, 'holds a NUL byte',
+       'is too long (2048 bytes at most)', 'is where the memory ran out'][kind],
+    notesCut: (lines, most) => `the notes of the list's lines ${lines} were longer than ${most} bytes ` +
+      'or held control characters: read shortened or without them.',
+    favouritesNotKept: 'The favourites could not be kept in this browser (its storage is full). ' +
+      'The favourites kept before are unchanged; "Export favourites" saves the list as it is now to a file.',
+    favouritesNotRead: (why) => `The favourites kept in this browser cannot be read, so they are not overwritten: ${why}`,
+    most: (name) => `Most ${name.toLowerCase()} first`, least: (name) => `Least ${name.toLowerCase()} first`,
+    kth: (k, name, value) => `${name} at rank ${k.toLocaleString()}: ${value.toLocaleString()}`,
+    notBoth: (field, other) => `${field} and ${other} cannot both be given`,
+    needs: (field, other) => `${field} needs ${other} too`,
+    run: 'Search', stop: 'Stop', pen: 'Pen', fill: 'Fill', undo: 'Undo', redo: 'Redo',
+    clear: 'Clear', fromMap: 'From the map shown', loadSketch: 'Load a picture...',
+    saveSketch: 'Save as PNG', saveAs: 'Save as:', saveBmp: 'BMP (as the window saves it)',
+    savePng: 'PNG', cancel: 'Cancel',
+    footer: 'The worlds are made in this browser, in WebAssembly.',
+    inks: ['Sea', 'Plain', 'Forest', 'Mountain', 'Ice', 'Desert', 'Any land', "Don't care"],
+    classes: ['Sea', 'Plain', 'Forest', 'Mountain', 'Ice', 'Desert'],
+    shape: {islands: 'Islands', largest_land: 'Largest land', lakes: 'Lakes', coast: 'Coast'},
+    rarity: (name, top, share, worlds, whole, partial) =>
+      `${name}: ${top ? 'top' : 'bottom'} ${share} % (${top ? 'more' : 'less'} than ${restOf(share)} % of worlds, ${whole ? 'all worlds' : `a sample of ${worlds.toLocaleString()}`}${partial ? ', an unfinished census' : ''})`,
+    progress: (done, total, rate, left) =>
+      `${done.toLocaleString()} / ${total.toLocaleString()} seeds, ${rate.toLocaleString()} a second, ${left} left`,
+    finished: (n, seconds) => `Done: ${n} found (${seconds} s)`,
+    stopped: (n) => `Stopped: ${n} found until then`,
+    full: (n, searched, total) =>
+      `Stopped at the cap of ${n} found (${searched.toLocaleString()} of ${total.toLocaleString()} searched)`,
+    duration: (s) => s >= 3600 ? `${Math.floor(s / 3600)} h ${Math.floor(s / 60) % 60} min`
+      : s >= 60 ? `${Math.floor(s / 60)} min ${s % 60} s` : `${s} s`,
+    notInteger: null,  // the engine's own English, as the tool says it
+    badBound: (field, text) => `${field}: '${text}' is not NAME=N or NAME@X0..X1,Y0..Y1=N (NAME one of ${MEASURES})`,
+    badRegion: (field, text) => `${field}: the region of '${text}' is not X0..X1,Y0..Y1 (0 ≤ X0 ≤ X1 ≤ 95, 0 ≤ Y0 ≤ Y1 ≤ 63, both ends included)`,
+    emptyRange: (text) => `the range '${text}' ends before it starts`,
+    notOneSeed: (field, text) => `${field}: '${text}' is not one page`,
+    badCount: (field, low, high) => high >= 1e15
+      ? `${field} takes a whole number from ${low}`
+      : `${field} takes a whole number from ${low} to ${high}`,
+    sketchEmpty: 'The sketch is empty', workers: (n) => `${n} workers`,
+    notPicture: 'not a picture this page reads (PNG, BMP, GIF, JPEG, WebP)',
+    badSketch: (w, h) => `it is ${w} x ${h} pixels; a sketch is 96 x 64 (a pixel a cell) or 576 x 384 (a map picture)`,
+    order: 'Order', listed: 'As listed', rarest: 'Rarest first',
+    sorting: (done, total) => `Sorting ${done.toLocaleString()} of ${total.toLocaleString()}`,
+    noCensus: 'Sorting by rarity needs the census (census.csv)',
+    colourBlind: 'Colour-blind-safe colours', compare: 'Compare', close: 'Close',
+    compareTitle: 'Two worlds compared',
+    compareFirst: (seed) => `1: page ${seed}`, compareSecond: (seed) => `2: page ${seed}`,
+    compareChoose: 'Choose another world on the wall to see where they differ',
+    compareSummary: (d, total) =>
+      `Cells that differ: ${d.toLocaleString()} of ${total.toLocaleString()} (${(100 * d / total).toFixed(1)} %), the distance --like measures`,
+    compareHint: 'A cell that differs shows the first world\'s class at its upper left, the second\'s at its lower right',
+  },
+};
+export const T = TEXT[english ? 'en' : 'ja'];
+document.documentElement.lang = english ? 'en' : 'ja';
+for (const element of document.querySelectorAll('[data-text]'))
+  element.textContent = T[element.dataset.text];
