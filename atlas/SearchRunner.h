@@ -23,7 +23,7 @@ struct TAtlasSearch : TSearchRequest {
   }
   // The search stops once it has found this many (a wall of a million
   // worlds is more than anyone looks through, and memory is not endless).
-  size_t MaxFound = 1'000'000;
+  size_t MaxFound = kMaxKept;
 };
 
 struct TFoundWorld {

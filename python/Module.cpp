@@ -286,7 +286,7 @@ TSearchRequest RequestOf(const py::handle& range, const py::handle& min,
 
 // The most rows find returns at once (as the Atlas's and the page's lists
 // hold); a search that finds more is for find_iter.
-constexpr size_t kMaxFindRows = 1'000'000;
+constexpr auto kMaxFindRows = static_cast<size_t>(kMaxKept);
 
 py::object Find(const py::handle& range, const py::handle& min,
                 const py::handle& max, const std::optional<py::object>& like,

@@ -17,6 +17,10 @@ constexpr int kMapCells = MapWidth * MapHeight;
 // The most maps a search for the nearest or the top keeps: all are held in
 // memory.
 constexpr int64_t kMaxNearest = 100'000;
+// The most matches a surface keeps of a search that lists them (the
+// windows' walls, the page's, Python's find): a list of a million worlds is
+// more than anyone looks through. The tool writes every row it finds.
+constexpr int64_t kMaxKept = 1'000'000;
 // The most worker threads a search starts.
 constexpr int64_t kMaxThreads = 1024;
 

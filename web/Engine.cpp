@@ -151,8 +151,17 @@ EMSCRIPTEN_KEEPALIVE int32_t vl_class_colour(int c) {
   const TColor colour = PaletteColors(palette)[c];
   return colour.R << 16 | colour.G << 8 | colour.B;
 }
+// The most matches the page keeps of a search that lists them.
+EMSCRIPTEN_KEEPALIVE double vl_max_kept() {
+  return static_cast<double>(kMaxKept);
+}
+
+// The measures (MeasureNames: the classes' first, by their codes); a
+// measure past the last has the empty name.
+EMSCRIPTEN_KEEPALIVE int vl_measure_count() { return MeasureCount; }
+EMSCRIPTEN_KEEPALIVE int vl_class_count() { return TerrainClassCount; }
 EMSCRIPTEN_KEEPALIVE const char* vl_measure_name(int measure) {
-  return MeasureNames[measure];
+  return measure >= 0 && measure < MeasureCount ? MeasureNames[measure] : "";
 }
 EMSCRIPTEN_KEEPALIVE int vl_any_land_grey() { return kAnyLandGrey; }
 

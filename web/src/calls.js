@@ -24,7 +24,7 @@ export function searchMessage({fault, field, text, low, high, message, other}) {
                   shape_of: T.likeSketch};
   const label = labels[field] || field;
   switch (FAULTS[fault]) {
-    case 'badBound': return T.badBound(label, text);
+    case 'badBound': return T.badBound(label, text, measureNames().join(', '));
     case 'badRegion': return T.badRegion(label, text);
     case 'notInteger': return T.notInteger ? T.notInteger(text) : message;
     case 'emptyRange': return T.emptyRange(text);
@@ -59,3 +59,9 @@ export function bmpOf(seed) {
     return engine.HEAPU8.slice(at, at + engine.HEAPU32[size >> 2]);
   } finally { engine._free(size); }
 }
+
+// The measures as the engine names them, in its order (the classes' first,
+// by their codes), and each one's title.
+export const measureNames = () => Array.from({length: engine._vl_measure_count()},
+                                             (_, m) => engine.UTF8ToString(engine._vl_measure_name(m)));
+export const measureTitles = () => measureNames().map((name) => T.measures[name]);

@@ -1,23 +1,23 @@
 // The chosen world in detail (its map, measures and rarity), two worlds
 // compared, and the palette of the views.
-import {measuresOf, rgbaOf} from './calls.js';
+import {measureNames, measureTitles, measuresOf, rgbaOf} from './calls.js';
 import {$, H, PH, PW, W, engine} from './core.js';
 import {showStar} from './favourites.js';
 import {drawPad, makeInks} from './sketch.js';
-import {MEASURES, T} from './texts.js';
+import {T} from './texts.js';
 import {THUMB_H, THUMB_W, scheduleWallDraw, wall} from './wall.js';
 import {readOutCells} from './window.js';
 
 // The detail's table, a row a measure (the classes with their colours):
 // also empty, before the first world, so that it takes its room at once.
 export function fillDetailTable(measures = {}, colourOf = () => 'transparent') {
-  $('detail-table').innerHTML = MEASURES.split(', ').map((key, m) => {
-    const name = m < 6 ? `<span class="swatch" style="background:${colourOf(m)}"></span>${T.classes[m]}`
-      : T.shape[key];
+  const titles = measureTitles();
+  $('detail-table').innerHTML = measureNames().map((key, m) => {
+    const name = m < engine._vl_class_count()
+      ? `<span class="swatch" style="background:${colourOf(m)}"></span>${titles[m]}` : titles[m];
     return `<tr><td>${name}</td><td>${measures[key] ?? ''}</td></tr>`;
   }).join('');
 }
-fillDetailTable();
 
 export function selectWorld(seed) {
   wall.selected = seed;
@@ -117,7 +117,7 @@ export function rarityLine(seed) {
   const m = shares[20];
   const top = shares[2 * m] <= shares[2 * m + 1];
   const share = Number((100 * shares[2 * m + (top ? 0 : 1)]).toPrecision(3));
-  const name = m < 6 ? T.classes[m] : T.shape[engine.UTF8ToString(engine._vl_measure_name(m))];
+  const name = measureTitles()[m];
   return T.rarity(name, top, share, engine._vl_census_worlds(), engine._vl_census_whole(),
                   engine._vl_census_partial());
 }

@@ -5,12 +5,12 @@
 import VorluneEngine from '../engine.js';
 import {bmpOf, parseSeed} from './calls.js';
 import {engine, newWorker, setCensusText, setEngine} from './core.js';
-import {PALETTE_KEY, selectWorld, setColourBlind} from './detail.js';
+import {PALETTE_KEY, fillDetailTable, selectWorld, setColourBlind} from './detail.js';
 import {loadFavourites} from './favourites.js';
 import {withEngineString} from './request.js';
 import {search} from './search.js';
 import {contactSheet} from './sheet.js';
-import {drawPad, makeInks, pad} from './sketch.js';
+import {drawPad, makeInks, makeRankChoices, pad} from './sketch.js';
 import {makeOrderChoices} from './sorting.js';
 import {showAllWorlds, takeThumbnail, wall} from './wall.js';
 import {randomize, showAddress, shownSeed} from './window.js';
@@ -18,12 +18,15 @@ import './wallkeys.js';  // the wall's keys, pointer and buttons
 
 // ---- start -----------------------------------------------------------------
 
-// Laid out whole: shown (the page is hidden until now, so that nothing
-// moves when its texts come).
-document.documentElement.classList.remove('loading');
-
 VorluneEngine().then(async (module) => {
   setEngine(module);
+  // The choices and the detail's rows, from the engine's measures; then the
+  // page laid out whole is shown (it is hidden until now, so that nothing
+  // moves when its texts come).
+  makeRankChoices();
+  makeOrderChoices();
+  fillDetailTable();
+  document.documentElement.classList.remove('loading');
   // The census for rarity, when the page is served with one.
   try {
     const response = await fetch('census.csv');
@@ -36,7 +39,6 @@ VorluneEngine().then(async (module) => {
   // For the tests and the console.
   window.vorlune = {engine, parseSeed, bmpOf, search, selectWorld, sketchCells: () => Array.from(pad.cells),
                     wallSeeds: () => wall.seeds && [...wall.seeds], contactSheet};
-  makeOrderChoices();
   wall.worker = newWorker();
   wall.worker.onmessage = ({data}) => takeThumbnail(data);
   let colourBlind = false;

@@ -7,9 +7,6 @@ import {T} from './texts.js';
 import {showList, wall} from './wall.js';
 
 export const search = {workers: [], running: false};
-// The most matches a search keeps, as the Atlas: a wall of a million worlds
-// is more than anyone looks through.
-export const MAX_FOUND = 1000000;
 
 // The search's conditions from the form, checked by the engine here so
 // that a mistake is said once, before any worker starts.
@@ -39,6 +36,7 @@ export function readJob() {
     request, first, count: engine._vl_search_last() - first + 1,
     nearest: engine._vl_search_nearest(), limit: engine._vl_search_limit(),
     top: engine._vl_search_top(), fewest: engine._vl_search_fewest() === 1,
+    maxKept: engine._vl_max_kept(),
     byName: $('rank').selectedOptions[0].dataset.name,
   };
 }
@@ -131,13 +129,13 @@ export function takeChunk(state, {index, count, found}) {
       }
       state.matches.splice(low, 0, ...seeds);
     }
-    const most = Math.min(job.limit || MAX_FOUND, MAX_FOUND);
+    const most = Math.min(job.limit || job.maxKept, job.maxKept);
     if (state.matches.length > most) state.matches.length = most;
     // The first K matches are known once every seed before the K-th is.
     const searchedTo = job.first + Math.min(state.prefix * state.chunk, job.count) - 1;
     if (state.matches.length >= most && state.matches[most - 1] <= searchedTo) {
       showList(state.matches.slice(), null);
-      finishSearch(state, !job.limit || job.limit > MAX_FOUND);
+      finishSearch(state, !job.limit || job.limit > job.maxKept);
       return;
     }
     showList(state.matches.slice(), null);

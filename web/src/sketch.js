@@ -1,8 +1,8 @@
 // The sketch pad: cells painted in inks, filled, undone, loaded and saved
 // as pictures; the inks and the ranking's choices.
-import {rgbaOf} from './calls.js';
+import {measureNames, measureTitles, rgbaOf} from './calls.js';
 import {$, H, PH, PW, W, download, engine, showError} from './core.js';
-import {MEASURES, T} from './texts.js';
+import {T} from './texts.js';
 import {shownSeed} from './window.js';
 
 export const DONT_CARE = 0xFF, ANY_LAND = 0xFE;
@@ -189,7 +189,7 @@ $('sketch-save').onclick = () => {
 
 // The ranking's choices: none, then the most and the least of each measure.
 export function makeRankChoices() {
-  const names = [...T.classes, ...Object.values(T.shape)];
+  const titles = measureTitles();
   const option = (value, text, name) => {
     const choice = document.createElement('option');
     choice.value = value;
@@ -198,11 +198,10 @@ export function makeRankChoices() {
     return choice;
   };
   $('rank').append(option('', T.noRank, ''));
-  MEASURES.split(', ').forEach((key, m) =>
-    $('rank').append(option(key, T.most(names[m]), names[m]),
-                     option(`-${key}`, T.least(names[m]), names[m])));
+  measureNames().forEach((key, m) =>
+    $('rank').append(option(key, T.most(titles[m]), titles[m]),
+                     option(`-${key}`, T.least(titles[m]), titles[m])));
 }
-makeRankChoices();
 
 export function makeInks() {
   const grey = engine._vl_any_land_grey();

@@ -1,5 +1,6 @@
 // A list's order: its choices as the engine lists them, and the sort on
 // every worker the page has.
+import {measureTitles} from './calls.js';
 import {$, censusText, engine, newWorker, showError} from './core.js';
 import {selectWorld} from './detail.js';
 import {search} from './search.js';
@@ -89,7 +90,7 @@ export function sortWall() {
 // the least of each measure, the rarest; each kept as its text.
 export const orderChoices = [];
 export function makeOrderChoices() {
-  const names = [...T.classes, ...Object.values(T.shape)];
+  const names = measureTitles();
   for (let i = 0; i < engine._vl_order_count(); ++i) {
     const [kind, measure, fewest] = [0, 1, 2].map((part) => engine._vl_order_part(i, part));
     orderChoices.push({text: engine.UTF8ToString(engine._vl_order_text(i)), kind, measure, fewest: fewest === 1});

@@ -3,7 +3,6 @@
 
 export const english = (navigator.languages && navigator.languages[0] || navigator.language || '')
   .toLowerCase().startsWith('en');
-export const MEASURES = 'sea, plain, forest, mountain, ice, desert, islands, largest_land, lakes, coast';
 // 100 - share with the decimals that tell it from 100 where the share
 // differs from 0 (as the Atlas writes it): 2.56 -> 97.44, 0.0048 -> 99.9952.
 function restOf(share) {
@@ -46,8 +45,9 @@ export const TEXT = {
     savePng: 'PNG', cancel: 'キャンセル',
     footer: '世界は WebAssembly で、このブラウザーの中で作られます。',
     inks: ['海', '平地', '森', '山', '氷', '砂漠', '陸ならどれでも', '問わない'],
-    classes: ['海', '平地', '森', '山', '氷', '砂漠'],
-    shape: {islands: '島の数', largest_land: '最大の陸地', lakes: '湖の数', coast: '海岸'},
+    // Each measure's title, by the engine's name for it.
+    measures: {sea: '海', plain: '平地', forest: '森', mountain: '山', ice: '氷', desert: '砂漠',
+               islands: '島の数', largest_land: '最大の陸地', lakes: '湖の数', coast: '海岸'},
     rarity: (name, top, share, worlds, whole, partial) =>
       `${name}: ${top ? '上位' : '下位'} ${share} % (${restOf(share)} % の世界より${top ? '多い' : '少ない'}、${whole ? 'すべての世界' : `標本 ${worlds.toLocaleString()} 個`}${partial ? '、途中までの統計' : ''})`,
     progress: (done, total, rate, left) =>
@@ -59,7 +59,7 @@ export const TEXT = {
     duration: (s) => s >= 3600 ? `${Math.floor(s / 3600)} 時間 ${Math.floor(s / 60) % 60} 分`
       : s >= 60 ? `${Math.floor(s / 60)} 分 ${s % 60} 秒` : `${s} 秒`,
     notInteger: (text) => `''${text}'' は整数ではありません`,
-    badBound: (field, text) => `${field}: '${text}' は 名前=数 か 名前@X0..X1,Y0..Y1=数 の形ではありません (名前は ${MEASURES})`,
+    badBound: (field, text, names) => `${field}: '${text}' は 名前=数 か 名前@X0..X1,Y0..Y1=数 の形ではありません (名前は ${names})`,
     badRegion: (field, text) => `${field}: '${text}' の領域は X0..X1,Y0..Y1 (0 ≤ X0 ≤ X1 ≤ 95, 0 ≤ Y0 ≤ Y1 ≤ 63、両端のセルを含む) ではありません`,
     emptyRange: (text) => `範囲 '${text}' は終わりが始まりより前です`,
     notOneSeed: (field, text) => `${field}: '${text}' はひとつのページではありません`,
@@ -112,8 +112,9 @@ export const TEXT = {
     savePng: 'PNG', cancel: 'Cancel',
     footer: 'The worlds are made in this browser, in WebAssembly.',
     inks: ['Sea', 'Plain', 'Forest', 'Mountain', 'Ice', 'Desert', 'Any land', "Don't care"],
-    classes: ['Sea', 'Plain', 'Forest', 'Mountain', 'Ice', 'Desert'],
-    shape: {islands: 'Islands', largest_land: 'Largest land', lakes: 'Lakes', coast: 'Coast'},
+    measures: {sea: 'Sea', plain: 'Plain', forest: 'Forest', mountain: 'Mountain', ice: 'Ice',
+               desert: 'Desert', islands: 'Islands', largest_land: 'Largest land', lakes: 'Lakes',
+               coast: 'Coast'},
     rarity: (name, top, share, worlds, whole, partial) =>
       `${name}: ${top ? 'top' : 'bottom'} ${share} % (${top ? 'more' : 'less'} than ${restOf(share)} % of worlds, ${whole ? 'all worlds' : `a sample of ${worlds.toLocaleString()}`}${partial ? ', an unfinished census' : ''})`,
     progress: (done, total, rate, left) =>
@@ -125,7 +126,7 @@ export const TEXT = {
     duration: (s) => s >= 3600 ? `${Math.floor(s / 3600)} h ${Math.floor(s / 60) % 60} min`
       : s >= 60 ? `${Math.floor(s / 60)} min ${s % 60} s` : `${s} s`,
     notInteger: null,  // the engine's own English, as the tool says it
-    badBound: (field, text) => `${field}: '${text}' is not NAME=N or NAME@X0..X1,Y0..Y1=N (NAME one of ${MEASURES})`,
+    badBound: (field, text, names) => `${field}: '${text}' is not NAME=N or NAME@X0..X1,Y0..Y1=N (NAME one of ${names})`,
     badRegion: (field, text) => `${field}: the region of '${text}' is not X0..X1,Y0..Y1 (0 ≤ X0 ≤ X1 ≤ 95, 0 ≤ Y0 ≤ Y1 ≤ 63, both ends included)`,
     emptyRange: (text) => `the range '${text}' ends before it starts`,
     notOneSeed: (field, text) => `${field}: '${text}' is not one page`,

@@ -1,6 +1,6 @@
 // The window: the seed box and its map, the buttons that step, take the
 // clock's seed and save, a link per world, and the cell under the pointer.
-import {bmpOf, parseSeed, pictureOf} from './calls.js';
+import {bmpOf, measureTitles, parseSeed, pictureOf} from './calls.js';
 import {$, H, W, download, engine, showError} from './core.js';
 import {T} from './texts.js';
 
@@ -123,7 +123,8 @@ export function readOutCells(canvas, readout, seedsOf) {
     const box = canvas.getBoundingClientRect();
     const x = Math.min(W - 1, Math.max(0, Math.floor((e.clientX - box.left) / box.width * W)));
     const y = Math.min(H - 1, Math.max(0, Math.floor((e.clientY - box.top) / box.height * H)));
-    const classes = seeds.map((seed) => T.classes[engine.HEAPU8[engine._vl_map(seed) + x * H + y]]);
+    const titles = measureTitles();
+    const classes = seeds.map((seed) => titles[engine.HEAPU8[engine._vl_map(seed) + x * H + y]]);
     readout.textContent = `x ${x}, y ${y}: ${classes.join(' / ')}`;
   });
   canvas.addEventListener('pointerleave', () => { readout.textContent = ''; });
