@@ -29,6 +29,7 @@
 #include "picture/SketchPixels.h"
 #include "search/Bounds.h"
 #include "search/Census.h"
+#include "search/ChunkedAnswer.h"
 #include "search/ListOrder.h"
 #include "search/SearchDriver.h"
 #include "search/SearchError.h"
@@ -59,6 +60,7 @@ bool useSketch = false;
 std::optional<TSearchRequest> request;
 std::optional<TSpanMatcher> matcher;
 std::optional<TRankedMaps> kept;      // nearest or top
+std::optional<TChunkedAnswer> answer;  // of the page's workers' chunks
 std::vector<int32_t> found;           // (seed, distance or value) pairs
 std::optional<TCensus> census;        // for rarity, once the page gave it
 std::vector<double> shares;           // of the last vl_rarity
@@ -283,6 +285,7 @@ EMSCRIPTEN_KEEPALIVE void vl_request_use_sketch() { useSketch = true; }
 // Starts the search the request describes: 1, or 0 and what is wrong
 // (vl_error and friends).
 EMSCRIPTEN_KEEPALIVE int vl_search_start() {
+  answer.reset();  // it holds the request
   matcher.reset();
   kept.reset();
   request.reset();
@@ -344,6 +347,51 @@ EMSCRIPTEN_KEEPALIVE const int32_t* vl_search(int32_t first, uint32_t count,
   }
   *pairs = static_cast<uint32_t>(found.size() / 2);
   return found.data();
+}
+
+// The answer of the search started here, its chunks searched by the
+// page's workers (vl_search there) and given back in any order
+// (TChunkedAnswer): vl_answer_start cuts the range into chunks of
+// `chunkSeeds` and says how many; vl_answer_add takes chunk `index`'s
+// `count` (seed, value) pairs and says whether the answer is now known;
+// vl_answer_rows gives the rows as they stand, as pairs, their number in
+// *count.
+EMSCRIPTEN_KEEPALIVE double vl_answer_start(double chunkSeeds) {
+  answer.reset();
+  if (!request) return 0;
+  answer.emplace(*request, static_cast<int64_t>(chunkSeeds));
+  return static_cast<double>(answer->Chunks());
+}
+EMSCRIPTEN_KEEPALIVE int vl_answer_add(double index, const int32_t* pairs,
+                                       uint32_t count) {
+  if (!answer) return 0;
+  std::vector<TChunkedAnswer::TRow> rows;
+  for (uint32_t i = 0; i < count; ++i)
+    rows.emplace_back(pairs[2 * i], pairs[2 * i + 1]);
+  answer->Add(static_cast<int64_t>(index), rows);
+  return answer->Known() ? 1 : 0;
+}
+EMSCRIPTEN_KEEPALIVE const int32_t* vl_answer_rows(uint32_t* count) {
+  found.clear();
+  if (answer)
+    for (const auto& [seed, value] : answer->Rows()) {
+      found.push_back(seed);
+      found.push_back(value);
+    }
+  *count = static_cast<uint32_t>(found.size() / 2);
+  return found.data();
+}
+// Whether the cap of matches kept cut the rows; seeds searched so far; the
+// K-th's value with top once K are kept (vl_answer_has_kth).
+EMSCRIPTEN_KEEPALIVE int vl_answer_full() { return answer && answer->Full(); }
+EMSCRIPTEN_KEEPALIVE double vl_answer_searched() {
+  return answer ? static_cast<double>(answer->Searched()) : 0;
+}
+EMSCRIPTEN_KEEPALIVE int vl_answer_has_kth() {
+  return answer && answer->Kth() ? 1 : 0;
+}
+EMSCRIPTEN_KEEPALIVE int vl_answer_kth() {
+  return answer ? answer->Kth().value_or(0) : 0;
 }
 
 // The rows `vorlune-cli find --shape` prints for `count` seeds found by the

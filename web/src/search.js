@@ -49,11 +49,10 @@ export function runSearch() {
   // Chunks small enough to share out and to stop soon, large enough to be
   // worth a message.
   const chunk = Math.max(64, Math.min(8192, Math.ceil(job.count / (threads * 8))));
-  const chunks = Math.ceil(job.count / chunk);
-  const state = {
-    job, chunk, next: 0, done: 0, doneChunks: new Uint8Array(chunks), prefix: 0,
-    matches: [], nearest: new Map(), kth: null, started: performance.now(), idle: 0,
-  };
+  // The engine here merges what the workers find, as the tool's driver does.
+  const chunks = engine._vl_answer_start(chunk);
+  const state = {job, chunk, next: 0, done: 0, rows: [], kth: null, full: false,
+                 started: performance.now(), idle: 0};
   search.running = true;
   search.state = state;
   $('search-run').disabled = true;
@@ -98,47 +97,30 @@ export function runSearch() {
   }
 }
 
-export function takeChunk(state, {index, count, found}) {
+export function takeChunk(state, {index, found}) {
   const {job} = state;
-  state.done += count;
-  state.doneChunks[index] = 1;
-  while (state.prefix < state.doneChunks.length && state.doneChunks[state.prefix]) ++state.prefix;
-  if (job.nearest || job.top) {
-    // Each worker's best so far: the K best of all of them. The nearest
-    // rank by distance, the top by value; ties by seed, the range's order.
-    for (let i = 0; i < found.length; i += 2) state.nearest.set(found[i], found[i + 1]);
-    const sign = job.top && !job.fewest ? -1 : 1;
-    const k = job.nearest || job.top;
-    const ranked = [...state.nearest].sort((a, b) => sign * (a[1] - b[1]) || a[0] - b[0])
-      .slice(0, k);
-    state.nearest = new Map(ranked);
-    state.kth = job.top && ranked.length === k ? ranked[k - 1][1] : null;
-    showList(ranked.map(([seed]) => seed), ranked.map(([, d]) => d));
-  } else {
-    // A chunk's matches are in seed order and lie between those of the
-    // chunks before and after it: they go in at one place, and the list
-    // stays sorted without sorting it again. No more than the cap (or the
-    // limit) of the smallest is kept.
-    const seeds = [];
-    for (let i = 0; i < found.length; i += 2) seeds.push(found[i]);
-    if (seeds.length) {
-      let low = 0, high = state.matches.length;
-      while (low < high) {
-        const middle = (low + high) >> 1;
-        if (state.matches[middle] < seeds[0]) low = middle + 1; else high = middle;
-      }
-      state.matches.splice(low, 0, ...seeds);
-    }
-    const most = Math.min(job.limit || job.maxKept, job.maxKept);
-    if (state.matches.length > most) state.matches.length = most;
-    // The first K matches are known once every seed before the K-th is.
-    const searchedTo = job.first + Math.min(state.prefix * state.chunk, job.count) - 1;
-    if (state.matches.length >= most && state.matches[most - 1] <= searchedTo) {
-      showList(state.matches.slice(), null);
-      finishSearch(state, !job.limit || job.limit > job.maxKept);
-      return;
-    }
-    showList(state.matches.slice(), null);
+  const pairs = engine._malloc(4 * Math.max(1, found.length));
+  const count = engine._malloc(4);
+  let known;
+  try {
+    engine.HEAP32.set(found, pairs >> 2);
+    known = engine._vl_answer_add(index, pairs, found.length / 2) === 1;
+    const at = engine._vl_answer_rows(count) >> 2;
+    const rows = engine.HEAP32.subarray(at, at + 2 * engine.HEAPU32[count >> 2]);
+    state.rows = [];
+    for (let i = 0; i < rows.length; i += 2) state.rows.push([rows[i], rows[i + 1]]);
+  } finally {
+    engine._free(pairs);
+    engine._free(count);
+  }
+  state.done = engine._vl_answer_searched();
+  state.kth = engine._vl_answer_has_kth() ? engine._vl_answer_kth() : null;
+  state.full = engine._vl_answer_full() === 1;
+  const ranked = job.nearest || job.top;
+  showList(state.rows.map(([seed]) => seed), ranked ? state.rows.map(([, value]) => value) : null);
+  if (known) {
+    finishSearch(state);
+    return;
   }
   const seconds = (performance.now() - state.started) / 1000;
   const rate = Math.round(state.done / Math.max(seconds, 1e-3));
@@ -153,15 +135,15 @@ export function kthText({job, kth}) {
   return kth === null ? '' : ` · ${T.kth(job.top, job.byName, kth)}`;
 }
 
-// `full`: it stopped at the cap of matches kept, having searched up to the
-// last of them.
-export function finishSearch(state, full = false) {
+// The answer is known: said with how long it took, or that it stopped at
+// the cap of matches kept, having searched up to the last of them.
+export function finishSearch(state) {
   const seconds = ((performance.now() - state.started) / 1000).toFixed(1);
-  const found = state.job.nearest || state.job.top ? state.nearest.size : state.matches.length;
+  const found = state.rows.length;
   stopSearch(false);
   $('search-progress').value = 1;
-  $('search-status').textContent = full
-    ? T.full(found.toLocaleString(), state.matches[found - 1] - state.job.first + 1, state.job.count)
+  $('search-status').textContent = state.full
+    ? T.full(found.toLocaleString(), state.rows[found - 1][0] - state.job.first + 1, state.job.count)
     : T.finished(found, seconds) + kthText(state);
   $('search-status').dataset.state = 'done';
   // The results in the chosen order, now that they are all there.
@@ -178,8 +160,7 @@ export function stopSearch(byUser) {
   $('search-stop').disabled = true;
   if (byUser && wasRunning && search.state) {
     const s = search.state;
-    $('search-status').textContent =
-      T.stopped(s.job.nearest || s.job.top ? s.nearest.size : s.matches.length);
+    $('search-status').textContent = T.stopped(s.rows.length);
     $('search-status').dataset.state = 'stopped';
   } else {
     $('search-status').dataset.state = '';

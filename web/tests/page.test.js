@@ -477,7 +477,7 @@ async function runSearch(fields, likeness = 'none', keep = 'within') {
                              {timeout: 120000});
   return page.evaluate(() => {
     const s = window.vorlune.search.state;
-    return s.job.nearest || s.job.top ? [...s.nearest] : s.matches;
+    return s.job.nearest || s.job.top ? s.rows : s.rows.map(([seed]) => seed);
   });
 }
 

@@ -30,7 +30,7 @@ const {serve, launch, open} = require('./browser.js');
     await page.click('#search-run');
     await page.waitForFunction(() => document.getElementById('search-status').dataset.state === 'done',
                                {timeout: 300000});
-    await page.evaluate(() => window.vorlune.selectWorld(window.vorlune.search.state.nearest.keys().next().value));
+    await page.evaluate(() => window.vorlune.selectWorld(window.vorlune.search.state.rows[0][0]));
     await new Promise((resolve) => setTimeout(resolve, 1000));
     await page.screenshot({path: path.join(folder, name.replace('page-', 'page-top-')), fullPage: true});
     await page.close();
