@@ -93,7 +93,7 @@ TSearchPanel::TSearchPanel(QWidget* parent) : QWidget(parent) {
   layout->addLayout(buttons);
   layout->addLayout(form);
   layout->addWidget(start);
-  AddBoundRow();
+  // No condition at first: a ranking then ranks every world in the range.
 }
 
 void TSearchPanel::AddBoundRow() {
@@ -106,10 +106,6 @@ void TSearchPanel::AddBoundRow() {
   auto* high = new QSpinBox;
   high->setRange(0, kMapCells);
   high->setValue(high->maximum());
-  if (row == 0) {  // an example that finds something at once
-    measure->setCurrentIndex(tcSea);
-    high->setValue(3800);
-  }
   bounds_->setCellWidget(row, 0, measure);
   bounds_->setCellWidget(row, 1, low);
   bounds_->setCellWidget(row, 2, high);

@@ -14,7 +14,9 @@
 #include <QLocale>
 #include <QScreen>
 #include <QSettings>
+#include <QPushButton>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -112,6 +114,11 @@ int main(int argc, char** argv) {
   window.GoTo("1");
   Wait(1500);  // thumbnails, the sample
   if (!Save(window.grab(), folder + "/atlas-wall.png")) return 1;
+  // The worlds with at most 3800 sea cells.
+  for (QPushButton* button : window.findChildren<QPushButton*>())
+    if (button->text() == TSearchPanel::tr("条件を追加")) button->click();
+  auto* bounds = window.findChild<QTableWidget*>();
+  static_cast<QSpinBox*>(bounds->cellWidget(0, 2))->setValue(3800);
   window.StartSearch(false);
   Wait(1200);
   if (!Save(window.grab(), folder + "/atlas-search.png")) return 1;

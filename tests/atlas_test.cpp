@@ -139,6 +139,12 @@ void PickOrder(TAtlasWindow& window, const QString& title) {
   QCOMPARE(box->currentText(), title);
 }
 
+// A new condition, as "条件を追加" makes it.
+void AddCondition(TAtlasWindow& window) {
+  for (QPushButton* button : window.findChildren<QPushButton*>())
+    if (button->text() == "条件を追加") button->click();
+}
+
 }  // namespace
 
 class AtlasTest : public QObject {
@@ -704,7 +710,18 @@ class AtlasTest : public QObject {
     const TAtlasSearch search = window.SearchOfPanel(false);
     QCOMPARE(search.Range.First, int64_t{0});
     QCOMPARE(search.Range.Last, int64_t{999999});
-    QCOMPARE(search.Filter.Max[tcSea], 3800);  // the panel's first example
+    // No condition at first: a ranking ranks every world in the range, the
+    // record world with 4,028 sea cells among them.
+    QCOMPARE(window.findChild<QTableWidget*>()->rowCount(), 0);
+    QVERIFY(search.Filter.Bounds.empty());
+    window.findChild<QLineEdit*>("first")->setText("4778000");
+    window.findChild<QLineEdit*>("last")->setText("4778020");
+    auto* rank = window.findChild<QComboBox*>("rank");
+    rank->setCurrentIndex(rank->findData(QString("desert")));
+    window.findChild<QSpinBox*>("top")->setValue(1);
+    window.StartSearch(false);
+    QVERIFY(Finishes(*window.Runner()));
+    QCOMPARE(SeedsOf(window.Runner()->Found()), std::vector<int32_t>{4778012});
     window.GoTo("$10");
     QCOMPARE(window.Wall()->SelectedPosition(),
              std::optional<int64_t>(int64_t{16} - INT32_MIN));
@@ -985,7 +1002,8 @@ class AtlasTest : public QObject {
     TFavourites favourites(Path("f.txt"));
     TAtlasWindow window(&favourites);
     auto* bounds = window.findChild<QTableWidget*>();
-    QVERIFY(bounds && bounds->rowCount() >= 1);
+    AddCondition(window);
+    QVERIFY(bounds && bounds->rowCount() == 1);
     static_cast<QSpinBox*>(bounds->cellWidget(0, 1))->setValue(low);
     static_cast<QSpinBox*>(bounds->cellWidget(0, 2))->setValue(high);
     bounds->item(0, 3)->setText(region);
@@ -1189,6 +1207,7 @@ class AtlasTest : public QObject {
       TAtlasWindow window(&favourites);
       window.resize(700, 500);  // within the test's screen
       window.findChild<QLineEdit*>("first")->setText("-500");
+      AddCondition(window);
       auto* bounds = window.findChild<QTableWidget*>();
       static_cast<QSpinBox*>(bounds->cellWidget(0, 1))->setValue(123);
       bounds->item(0, 3)->setText("1..2,3..4");
@@ -1228,7 +1247,7 @@ class AtlasTest : public QObject {
     QSettings settings(Path("huge.ini"), QSettings::IniFormat);
     TAtlasWindow window(&favourites);
     window.RestoreSettings(settings);
-    QCOMPARE(window.findChild<QTableWidget*>()->rowCount(), 1);
+    QCOMPARE(window.findChild<QTableWidget*>()->rowCount(), 0);
     QVERIFY2(window.StatusText().contains("3000000"),
              qPrintable(window.StatusText()));
   }
@@ -1259,7 +1278,9 @@ class AtlasTest : public QObject {
     TAtlasWindow window(&favourites);
     window.findChild<QLineEdit*>("last")->setText("3000");
     auto* bounds = window.findChild<QTableWidget*>();
-    QCOMPARE(bounds->rowCount(), 1);  // sea <= 3800, the panel's example
+    AddCondition(window);
+    static_cast<QSpinBox*>(bounds->cellWidget(0, 2))->setValue(3800);  // sea
+    QCOMPARE(bounds->rowCount(), 1);
     QSignalSpy finished(window.Runner(), &TSearchRunner::Finished);
     std::unique_ptr<QMenu> menu(window.MakeWorldMenu(12));
     menu->actions()[4]->trigger();
