@@ -65,6 +65,11 @@ TWallSource::~TWallSource() {
 }
 
 void TWallSource::Show(TSource source) {
+  // What the status bar said of the list before is not said of this one.
+  if (source != source_) {
+    emit Message({}, 0);
+    if (source != Results && !runner_->Running()) emit Status({});
+  }
   source_ = source;
   sourceBox_->setCurrentIndex(source);
   switch (source) {
@@ -109,7 +114,7 @@ void TWallSource::ShowList(TWorldList list, bool keepPlace) {
   orderBox_->setEnabled(!listed_.IsAll());
   // Results are sorted once the search has ended, not at every find.
   if (order_.Kind == TListOrder::Listed || listed_.IsAll() ||
-      (source_ == Results && runner_->Running()))
+      listed_.Count() < 2 || (source_ == Results && runner_->Running()))
     wall_->SetList(listed_, keepPlace);
   else
     Sort();

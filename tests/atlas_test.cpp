@@ -32,7 +32,6 @@
 #include "atlas/CompareView.h"
 #include "atlas/DetailView.h"
 #include "atlas/Favourites.h"
-#include "window/Files.h"
 #include "atlas/SearchRunner.h"
 #include "atlas/SketchPad.h"
 #include "atlas/Thumbnails.h"
@@ -52,6 +51,7 @@
 #include "search/SeedList.h"
 #include "tests/QtTestFiles.h"
 #include "window/Application.h"
+#include "window/Files.h"
 #include "window/ImageCanvas.h"
 
 namespace {
@@ -1111,6 +1111,23 @@ class AtlasTest : public QObject {
     QCOMPARE(sorted.count(), 0);
     QCOMPARE(window.Wall()->List().Count(), int64_t{2'000'000});
     QCOMPARE(window.Wall()->List().SeedAt(1), 1);
+  }
+
+  // The status bar speaks of the list shown: a search's end and a sort are
+  // not said of the favourites shown after them.
+  void theStatusBarForgetsTheListBefore() {
+    TFavourites favourites(Path("f.txt"));
+    TAtlasWindow window(&favourites);
+    window.findChild<QLineEdit*>("last")->setText("200");
+    window.StartSearch(false);
+    QVERIFY(Finishes(*window.Runner()));
+    QVERIFY(window.StatusText().contains("完了"));
+    PickOrder(window, "砂漠の多い順");
+    QTRY_VERIFY(
+        window.statusBar()->currentMessage().contains("並べ替えました"));
+    window.ShowSource(TWallSource::Favourites);
+    QCOMPARE(window.StatusText(), QString());
+    QCOMPARE(window.statusBar()->currentMessage(), QString());
   }
 
   // Reaching the most results a search keeps is said so, not "stopped";

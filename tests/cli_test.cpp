@@ -313,8 +313,8 @@ TEST_F(CliTest, HelpExplainsEveryCommand) {
   }
   const CliRun run = Cli({"--help"});
   EXPECT_EQ(run.exitCode, 0);
-  for (const char* word :
-       {"render", "stats", "find", "clock", "--", "Exit status"})
+  for (const char* word : {"render", "stats", "find", "merge", "census",
+                           "clock", "BMP", "PNG", "PPM", "--", "Exit status"})
     EXPECT_NE(run.out.find(word), std::string::npos) << word;
   EXPECT_EQ(Cli({"--version"}).out, "vorlune-cli 1.00\n");
 }
