@@ -1,6 +1,7 @@
 // The search, shared out to workers, each with its own engine.
 import {searchMessage} from './calls.js';
 import {$, engine, newWorker, showError} from './core.js';
+import {selectWorld} from './detail.js';
 import {DONT_CARE, pad} from './sketch.js';
 import {startRequest} from './request.js';
 import {T} from './texts.js';
@@ -142,13 +143,19 @@ export function finishSearch(state) {
   const found = state.rows.length;
   stopSearch(false);
   $('search-progress').value = 1;
-  $('search-status').textContent = state.full
-    ? T.full(found.toLocaleString(), state.rows[found - 1][0] - state.job.first + 1, state.job.count)
+  const {job} = state;
+  // Stopped before the range's end by the cap, or by the limit asked for.
+  const through = found ? state.rows[found - 1][0] - job.first + 1 : 0;
+  const limited = !job.nearest && !job.top && job.limit && found >= job.limit && through < job.count;
+  $('search-status').textContent = state.full ? T.full(found.toLocaleString(), through, job.count)
+    : limited ? T.limited(found, through, job.count)
     : T.finished(found, seconds) + kthText(state);
   $('search-status').dataset.state = 'done';
-  // The results in the chosen order, now that they are all there.
+  // The results in the chosen order, now that they are all there, and the
+  // best (the first) chosen, as the Atlas does.
   if (wall.order.kind !== 0 && wall.listed && wall.title === null)
     showList(wall.listed.seeds, wall.listed.captions);
+  else if (wall.title === null && wall.seeds && wall.seeds.length) selectWorld(wall.seeds[0]);
 }
 
 export function stopSearch(byUser) {

@@ -56,6 +56,8 @@ export const TEXT = {
     stopped: (n) => `停止しました: それまでの ${n} 件`,
     full: (n, searched, total) =>
       `上限の ${n} 件に達したので止めました (${searched.toLocaleString()} / ${total.toLocaleString()} を検索)`,
+    limited: (n, searched, total) =>
+      `指定の ${n} 件に達したので止めました (${searched.toLocaleString()} / ${total.toLocaleString()} を検索、件数 0 ですべて)`,
     duration: (s) => s >= 3600 ? `${Math.floor(s / 3600)} 時間 ${Math.floor(s / 60) % 60} 分`
       : s >= 60 ? `${Math.floor(s / 60)} 分 ${s % 60} 秒` : `${s} 秒`,
     notInteger: (text) => `''${text}'' は整数ではありません`,
@@ -123,6 +125,8 @@ export const TEXT = {
     stopped: (n) => `Stopped: ${n} found until then`,
     full: (n, searched, total) =>
       `Stopped at the cap of ${n} found (${searched.toLocaleString()} of ${total.toLocaleString()} searched)`,
+    limited: (n, searched, total) =>
+      `Stopped at the limit of ${n} (${searched.toLocaleString()} of ${total.toLocaleString()} searched; limit 0 for all)`,
     duration: (s) => s >= 3600 ? `${Math.floor(s / 3600)} h ${Math.floor(s / 60) % 60} min`
       : s >= 60 ? `${Math.floor(s / 60)} min ${s % 60} s` : `${s} s`,
     notInteger: null,  // the engine's own English, as the tool says it

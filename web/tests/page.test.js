@@ -509,6 +509,18 @@ describe('search in workers', () => {
     });
   }
 
+  test('a search that ends chooses its best result, and says when its limit stopped it', async () => {
+    await page.evaluate(() => window.vorlune.selectWorld(777));
+    const found = await runSearch({range: '0..50000', min: 'lakes=12', max: '', limit: '3'});
+    assert.equal(found.length, 3);
+    assert.equal(await page.$eval('#detail-seed', (e) => e.textContent), `ページ ${found[0]}`);
+    const status = await page.$eval('#search-status', (e) => e.textContent);
+    assert.match(status, new RegExp(`^指定の 3 件に達したので止めました \\(${(found[2] + 1).toLocaleString('ja-JP')} / 50,001 を検索`));
+    // A search that covers its range says it is done.
+    await runSearch({range: '0..2000', min: 'lakes=12', max: '', limit: '100'});
+    assert.match(await page.$eval('#search-status', (e) => e.textContent), /^完了: /);
+  });
+
   test('like a world, within a distance', async () => {
     const found = await runSearch({range: '0..3000', min: '', max: '', like: '12', within: '2700', limit: '0'}, 'like');
     assert.deepEqual(found, toolRows('0..3000', '--like', '12', '--within', '2700').map((r) => Number(r[0])));
