@@ -124,7 +124,7 @@ void TCompareView::Redraw() {
 QString TCompareView::SummaryText() const {
   if (!distance_) return summary_->text();
   const int cells = MapWidth * MapHeight;
-  return tr("違うセル: %1 / %2 (%3 %)。--like の距離と同じです")
+  return tr("違うセル: %1 / %2 (%3 %)。似ている世界を探すときの距離です")
       .arg(QLocale().toString(*distance_), QLocale().toString(cells),
            QLocale().toString(100.0 * *distance_ / cells, 'f', 1));
 }

@@ -196,8 +196,14 @@ py::dict Difference(const py::handle& first, const py::handle& second) {
 // A range from seed text ("A..B", "12"), a pair (A, B) or a Python range
 // with step 1 (range(A, B + 1)).
 TSeedRange RangeOf(const py::handle& range) {
-  if (py::isinstance<py::str>(range))
-    return ParseSeedRange(range.cast<std::string>(), "range");
+  if (py::isinstance<py::str>(range)) {
+    try {
+      return ParseSeedRange(range.cast<std::string>(), "range");
+    } catch (const TSearchError& e) {
+      if (e.Fault != TSearchError::EmptyRange) throw;
+      throw TSearchError(e.Fault, "", e.Text, e.Message());  // names it
+    }
+  }
   TSeedRange r;
   if (PyRange_Check(range.ptr())) {
     if (range.attr("step").cast<int64_t>() != 1)
@@ -216,7 +222,7 @@ TSeedRange RangeOf(const py::handle& range) {
     r = {SeedOf(pair[0]), SeedOf(pair[1])};
   }
   if (r.Last < r.First)
-    throw TSearchError(TSearchError::EmptyRange, "range", "",
+    throw TSearchError(TSearchError::EmptyRange, "", "",
                        "the range is empty: its end lies before its start");
   return r;
 }

@@ -78,13 +78,21 @@ void AddBound(TBoundSide side, std::string_view text, TSearchFilter& filter) {
       names += (m > 0 ? ", " : "") + std::string(MeasureNames[m]);
       all.emplace_back(MeasureNames[m]);
     }
-    const auto meant =
-        measure ? std::nullopt : NearestWord(what.substr(0, at), all);
+    // A comparison where the '=' belongs ("desert>3") is a bound written
+    // another way, not a measure misspelt.
+    const size_t compared = what.find_first_of("<>!");
+    const auto meant = measure || compared != std::string_view::npos
+                           ? std::nullopt
+                           : NearestWord(what.substr(0, at), all);
     throw TSearchError(
         TSearchError::BadBound, field, std::string(text),
         "takes NAME=N or NAME@X0..X1,Y0..Y1=N, with NAME one of " + names +
             " and N a count from 0, not " + Quoted(text) +
-            (meant ? "; did you mean '" + *meant + "'?" : ""));
+            (meant ? "; did you mean '" + *meant + "'?"
+             : compared != std::string_view::npos
+                 ? " (a bound is written NAME=N, such as desert=3: at least 3 "
+                   "as a minimum, at most 3 as a maximum)"
+                 : ""));
   }
   TRegion region;
   if (at != std::string_view::npos) {

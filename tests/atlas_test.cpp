@@ -862,6 +862,8 @@ class AtlasTest : public QObject {
     QCOMPARE(*compare->Distance(),
              SketchDistance(TSketch::OfMap(*first), *second));
     QVERIFY(*compare->Distance() > 0);
+    QVERIFY2(!compare->SummaryText().contains("--"),  // plain words
+             qPrintable(compare->SummaryText()));
     QVERIFY(compare->SummaryText().contains(
         QLocale().toString(*compare->Distance())));
     QCOMPARE(compare->Difference(),

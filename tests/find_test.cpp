@@ -1217,6 +1217,8 @@ TEST_F(FindTest, MisspellingsGetADidYouMean) {
       {{"fnd", "0..9"}, "did you mean 'find'?"},
       {{"find", "0..9", "--mn", "sea=3"}, "did you mean '--min'?"},
       {{"find", "0..9", "--min", "desrt=150"}, "did you mean 'desert'?"},
+      {{"find", "0..9", "--min", "desert>150"},
+       "(a bound is written NAME=N, such as desert=3"},
       {{"stats", "--shap", "0"}, "did you mean '--shape'?"},
       {{"census", "--sampel", "5"}, "did you mean '--sample'?"},
   };

@@ -965,8 +965,8 @@
         <translation>Choose a second world on the wall to see where they differ</translation>
     </message>
     <message>
-        <source>違うセル: %1 / %2 (%3 %)。--like の距離と同じです</source>
-        <translation>Cells that differ: %1 of %2 (%3 %), the distance --like measures</translation>
+        <source>違うセル: %1 / %2 (%3 %)。似ている世界を探すときの距離です</source>
+        <translation>Cells that differ: %1 of %2 (%3 %), the distance a search for similar worlds uses</translation>
     </message>
     <message>
         <source>x %1, y %2: %3</source>

@@ -79,7 +79,7 @@ export const TEXT = {
     compareFirst: (seed) => `1: ページ ${seed}`, compareSecond: (seed) => `2: ページ ${seed}`,
     compareChoose: '壁でもう 1 つの世界を選ぶと、違いを重ねて表示します',
     compareSummary: (d, total) =>
-      `違うセル: ${d.toLocaleString()} / ${total.toLocaleString()} (${(100 * d / total).toFixed(1)} %)。--like の距離と同じです`,
+      `違うセル: ${d.toLocaleString()} / ${total.toLocaleString()} (${(100 * d / total).toFixed(1)} %)。似ている世界を探すときの距離です`,
     compareHint: '違うセルは左上が 1 つ目、右下が 2 つ目の世界の種類です',
   },
   en: {
@@ -148,7 +148,7 @@ export const TEXT = {
     compareFirst: (seed) => `1: page ${seed}`, compareSecond: (seed) => `2: page ${seed}`,
     compareChoose: 'Choose another world on the wall to see where they differ',
     compareSummary: (d, total) =>
-      `Cells that differ: ${d.toLocaleString()} of ${total.toLocaleString()} (${(100 * d / total).toFixed(1)} %), the distance --like measures`,
+      `Cells that differ: ${d.toLocaleString()} of ${total.toLocaleString()} (${(100 * d / total).toFixed(1)} %), the distance a search for similar worlds uses`,
     compareHint: 'A cell that differs shows the first world\'s class at its upper left, the second\'s at its lower right',
   },
 };

@@ -712,14 +712,16 @@ describe('finds kept in order', () => {
 });
 
 describe('two worlds compared', () => {
-  test('side by side and laid over each other, with the distance --like measures and both cells read out', async () => {
+  test('side by side and laid over each other, with the distance a search for similar worlds uses and both cells read out', async () => {
     await page.evaluate(() => window.vorlune.selectWorld(12));
     await page.click('#detail-compare');
     await page.evaluate(() => window.vorlune.selectWorld(2259388));
     const distance = Number(String(tool('find', '--quiet', '2259388..2259388', '--like', '12', '--nearest', '1'))
       .trim().split('\n')[1].split(',').pop());
     assert.equal(await page.$eval('#compare-summary', (e) => Number(e.dataset.distance)), distance);
-    assert.match(await page.$eval('#compare-summary', (e) => e.textContent), new RegExp(`違うセル: ${distance.toLocaleString()} `));
+    const summary = await page.$eval('#compare-summary', (e) => e.textContent);
+    assert.match(summary, new RegExp(`違うセル: ${distance.toLocaleString()} `));
+    assert.doesNotMatch(summary, /--/);  // plain words, not the tool's option
     const [first, second] = [toolPixels(12), toolPixels(2259388)];
     const overlay = await page.evaluate(() => Array.from(
       document.getElementById('compare-difference').getContext('2d').getImageData(0, 0, 576, 384).data));
