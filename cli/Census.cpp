@@ -224,14 +224,10 @@ int RunCensus(const std::vector<std::string>& args) {
       ->type_name("");
   command.App.add_option("--sample", o.Sample, "N seeds spread over all 2^32.")
       ->type_name("N");
-  command.App
-      .add_option("--seeds-from", o.SeedsFrom,
-                  "The seeds listed in FILE, as find takes them.")
-      ->type_name("FILE");
-  command.App
-      .add_option("--shard", o.Shard,
-                  "Count only the I-th (from 0) of N slices.")
-      ->type_name("I/N");
+  AddSeedsFromOption(command.App, o.SeedsFrom,
+                     "Count the seeds listed in FILE");
+  AddShardOption(command.App, o.Shard, "Count",
+                 "census --merge joins the shards' files.");
   command.App
       .add_option("-o,--output", o.Output,
                   "Write the census file FILE (resumable).")
@@ -240,10 +236,7 @@ int RunCensus(const std::vector<std::string>& args) {
       .add_option("--merge", o.Merge,
                   "Join the census files of all shards of one census.")
       ->type_name("FILE...");
-  command.App
-      .add_option("--threads", o.Threads,
-                  "Worker threads (default: every processor).")
-      ->type_name("N");
+  AddThreadsOption(command.App, o.Threads);
   command.App.add_flag("--quiet", o.Quiet, "No progress line.");
   // For tests: no group, so not in the help.
   command.App.add_option("--block-seeds", o.BlockSeeds)->group("");

@@ -106,6 +106,37 @@ uint32_t SeedListCrc(const std::vector<int32_t>& seeds) {
   return crc;
 }
 
+void AddSeedsFromOption(CLI::App& app, std::string& path,
+                        const std::string& lead) {
+  app.add_option("--seeds-from", path,
+                 lead +
+                     " (- for standard input), in its order: one seed a line, "
+                     "or the CSV or JSON output of find or stats (their "
+                     "seeds); blank lines and lines starting with # are "
+                     "skipped, and a note after a seed (12345  # twin "
+                     "deserts). Standard input is read as it comes, unless "
+                     "the whole list is needed first (find's --shard and "
+                     "--checkpoint, census).")
+      ->type_name("FILE");
+}
+
+void AddThreadsOption(CLI::App& app, std::string& value) {
+  app.add_option("--threads", value,
+                 "Worker threads (default: the processors this process may "
+                 "use); the output is the same for any number.")
+      ->type_name("N");
+}
+
+void AddShardOption(CLI::App& app, std::string& value, const std::string& lead,
+                    const std::string& joined) {
+  app.add_option("--shard", value,
+                 lead +
+                     " only the I-th (from 0) of N contiguous slices of the "
+                     "range or list; " +
+                     joined)
+      ->type_name("I/N");
+}
+
 void AddFormatOption(CLI::App& app, std::string& value) {
   value = "csv";
   app.add_option("--format", value,

@@ -49,4 +49,13 @@ uint32_t SeedListCrc(const std::vector<int32_t>& seeds);
 
 // --format csv|json.
 void AddFormatOption(CLI::App& app, std::string& value);
+
+// The options several commands share, each with its one help text after
+// what the command does with it (`lead`): --seeds-from FILE, --threads N,
+// --shard I/N (`joined`: how the shards' outputs make the whole).
+void AddSeedsFromOption(CLI::App& app, std::string& path,
+                        const std::string& lead);
+void AddThreadsOption(CLI::App& app, std::string& value);
+void AddShardOption(CLI::App& app, std::string& value, const std::string& lead,
+                    const std::string& joined);
 TOutputFormat FormatOf(const std::string& value);

@@ -42,15 +42,8 @@ void AddFindOptions(CLI::App& app, TFindOptions& o) {
                  "Seeds A..B to search, both ends included (seed text as in "
                  "the window: 12, -5, $1F, 0x1f). Default: all 2^32.")
       ->type_name("");
-  app.add_option("--seeds-from", o.SeedsFrom,
-                 "Search the seeds listed in FILE (- for standard input) "
-                 "instead of a RANGE, in its order: one seed a line, or the "
-                 "CSV or JSON output of find or stats (their seeds); blank "
-                 "lines and lines starting with # are skipped, and a note "
-                 "after a seed (12345  # twin deserts). Standard input is "
-                 "searched as it comes, unless --shard or --checkpoint needs "
-                 "the whole list first.")
-      ->type_name("FILE");
+  AddSeedsFromOption(app, o.SeedsFrom,
+                     "Search, instead of a RANGE, the seeds listed in FILE");
   app.add_option("--min", o.Min,
                  "At least N of NAME: the cells of a class (" +
                      NamesOf(0, TerrainClassCount) + ") or a shape measure (" +
@@ -87,16 +80,11 @@ void AddFindOptions(CLI::App& app, TFindOptions& o) {
   app.add_option("--limit", o.Limit,
                  "Stop after the K smallest matching seeds.")
       ->type_name("K");
-  app.add_option("--threads", o.Threads,
-                 "Worker threads (default: the processors this process may "
-                 "use); the output is the same for any number.")
-      ->type_name("N");
-  app.add_option("--shard", o.Shard,
-                 "Search only the I-th (from 0) of N contiguous slices of the "
-                 "range; the outputs of shards 0 ... N-1, concatenated, are "
-                 "the output of the whole search (with --limit: its first K "
-                 "rows).")
-      ->type_name("I/N");
+  AddThreadsOption(app, o.Threads);
+  AddShardOption(app, o.Shard, "Search",
+                 "the outputs of shards 0 ... N-1, concatenated, are the "
+                 "output of the whole search (with --limit: its first K "
+                 "rows).");
   app.add_option("-o,--output", o.Output,
                  "Write to FILE instead of standard output; it is replaced "
                  "only when the search ends (or, with --checkpoint, written "

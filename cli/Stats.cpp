@@ -91,15 +91,8 @@ int RunStats(const std::vector<std::string>& args) {
                   "ends included.")
       ->type_name("");
   std::string listPath;
-  command.App
-      .add_option("--seeds-from", listPath,
-                  "Also the seeds listed in FILE (- for standard input), in "
-                  "its order: one seed a line, or the CSV or JSON output of "
-                  "find or stats (their seeds); blank lines and lines "
-                  "starting with # are skipped, and a note after a seed "
-                  "(12345  # twin deserts). Standard input is measured as it "
-                  "comes.")
-      ->type_name("FILE");
+  AddSeedsFromOption(command.App, listPath,
+                     "Also measure the seeds listed in FILE");
   bool shape = false;
   command.App.add_flag("--shape", shape,
                        "Four more columns, the shape of the land (land being "
