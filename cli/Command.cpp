@@ -115,8 +115,8 @@ void AddSeedsFromOption(CLI::App& app, std::string& path,
                      "seeds); blank lines and lines starting with # are "
                      "skipped, and a note after a seed (12345  # twin "
                      "deserts). Standard input is read as it comes, unless "
-                     "the whole list is needed first (find's --shard and "
-                     "--checkpoint, census).")
+                     "the whole list is needed first (by a census, or by a "
+                     "search in shards or with a checkpoint).")
       ->type_name("FILE");
 }
 
