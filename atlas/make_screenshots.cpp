@@ -12,12 +12,12 @@
 #include <QComboBox>
 #include <QEventLoop>
 #include <QLocale>
+#include <QPushButton>
 #include <QScreen>
 #include <QSettings>
-#include <QPushButton>
 #include <QSpinBox>
-#include <QTableWidget>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>

@@ -59,14 +59,14 @@ TSearchTexts texts;
 bool useSketch = false;
 std::optional<TSearchRequest> request;
 std::optional<TSpanMatcher> matcher;
-std::optional<TRankedMaps> kept;      // nearest or top
+std::optional<TRankedMaps> kept;       // nearest or top
 std::optional<TChunkedAnswer> answer;  // of the page's workers' chunks
-std::vector<int32_t> found;           // (seed, distance or value) pairs
-std::optional<TCensus> census;        // for rarity, once the page gave it
-std::vector<double> shares;           // of the last vl_rarity
-std::vector<double> keys;             // of the last vl_order_keys
-std::vector<uint32_t> positions;      // of the last vl_positions_by_key
-TPalette palette = TPalette::Window;  // of the views (vl_set_palette)
+std::vector<int32_t> found;            // (seed, distance or value) pairs
+std::optional<TCensus> census;         // for rarity, once the page gave it
+std::vector<double> shares;            // of the last vl_rarity
+std::vector<double> keys;              // of the last vl_order_keys
+std::vector<uint32_t> positions;       // of the last vl_positions_by_key
+TPalette palette = TPalette::Window;   // of the views (vl_set_palette)
 
 void Generate(int32_t seed) { map->GenerateAnew(seed); }
 
