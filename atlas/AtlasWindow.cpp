@@ -36,6 +36,7 @@ TAtlasWindow::TAtlasWindow(TFavourites* favourites, QWidget* parent)
   wall_ = new TWorldWall(thumbnails_);
   wall_->SetStarred(
       [this](int32_t seed) { return favourites_->Contains(seed); });
+  wall_->SetNotes([this](int32_t seed) { return favourites_->Note(seed); });
   setCentralWidget(wall_);
   detail_ = new TDetailView(favourites_);
   connect(wall_, &TWorldWall::Selected, detail_, &TDetailView::ShowSeed);

@@ -67,6 +67,8 @@ QString TWorldWall::Caption(int64_t position) const {
   if (const auto d = list_.DistanceAt(position))
     caption += QString(" (%1)").arg(*d);
   if (starred_ && starred_(seed)) caption = QString::fromUtf8("★ ") + caption;
+  if (const QString note = noteOf_ ? noteOf_(seed) : QString(); !note.isEmpty())
+    caption += QString::fromUtf8(" · ") + note;
   return caption;
 }
 
@@ -127,6 +129,11 @@ void TWorldWall::SetStarred(std::function<bool(int32_t)> starred) {
   viewport()->update();
 }
 
+void TWorldWall::SetNotes(std::function<QString(int32_t)> noteOf) {
+  noteOf_ = std::move(noteOf);
+  viewport()->update();
+}
+
 void TWorldWall::Select(int64_t position) {
   selected_ = position;
   viewport()->update();
@@ -163,8 +170,10 @@ void TWorldWall::paintEvent(QPaintEvent*) {
       painter.drawImage(target, InViewColors(thumbnail));  // crisp
     painter.setPen(selected_ == p ? palette().highlightedText().color()
                                   : palette().text().color());
-    painter.drawText(QRect(at.x(), target.bottom() + 1, inner, text),
-                     Qt::AlignHCenter | Qt::AlignTop, Caption(p));
+    painter.drawText(
+        QRect(at.x(), target.bottom() + 1, inner, text),
+        Qt::AlignHCenter | Qt::AlignTop,
+        painter.fontMetrics().elidedText(Caption(p), Qt::ElideRight, inner));
   }
 }
 

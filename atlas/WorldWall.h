@@ -23,15 +23,17 @@ class TWorldWall : public QAbstractScrollArea {
   // Scrolls the position into view and selects it.
   void ShowPosition(int64_t position);
   void SetZoom(int pixelsPerCell);  // 1 to 3
-  // Worlds to be marked with a star.
+  // Worlds to be marked with a star, and a world's note (empty: none).
   void SetStarred(std::function<bool(int32_t)> starred);
+  void SetNotes(std::function<QString(int32_t)> noteOf);
   std::optional<int64_t> SelectedPosition() const { return selected_; }
   // The position at the wall's top left, and the wall's shape.
   int64_t FirstVisible() const { return top_; }
   int Columns() const;
   QSize CellSize() const;
   // What a world's cell shows under its map: the whole seed, the distance
-  // to a sketch when there is one, a star for a favourite.
+  // to a sketch when there is one, a star for a favourite and its note
+  // (cut to the cell with "…"; the tooltip has it whole).
   QString Caption(int64_t position) const;
 
  signals:
@@ -71,6 +73,7 @@ class TWorldWall : public QAbstractScrollArea {
   int64_t top_ = 0;
   std::optional<int64_t> selected_;
   std::function<bool(int32_t)> starred_;
+  std::function<QString(int32_t)> noteOf_;
   bool movingBar_ = false;  // the bar follows top_, not the other way
   int wheelRest_ = 0;       // eighths of a degree not scrolled yet
 };

@@ -551,6 +551,12 @@ class AtlasTest : public QObject {
     TFavourites again(path);
     QCOMPARE(again.Load(), QString());
     QCOMPARE(again.Note(7), QString("a lake in the north"));
+    // The favourites' wall shows each world's note under its seed.
+    TAtlasWindow window(&again);
+    window.ShowSource(TWallSource::Favourites);
+    QCOMPARE(window.Wall()->Caption(0),
+             QString::fromUtf8("★ 7 · a lake in the north"));
+    QCOMPARE(window.Wall()->Caption(1), QString::fromUtf8("★ 12345 · back"));
   }
 
   // Any note a user can give survives a restart: the note box keeps to the
