@@ -1,6 +1,7 @@
 // The Atlas's menus and keys, the files they write, and its about box.
 #include <QAction>
 #include <QBuffer>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -139,7 +140,18 @@ QFuture<QString> TAtlasWindow::SaveResults(const QString& path) {
 }
 
 QFuture<QString> TAtlasWindow::SaveContactSheet(const QString& path) {
-  const QImage sheet = ContactSheet(wall_->List(), *favourites_);
+  // What the list is, and the measure it is ranked or sorted by.
+  const TListOrder order = Order();
+  QString title = source_->SourceBox()->currentText();
+  if (order.Kind != TListOrder::Listed)
+    title += " · " + TWallSource::OrderTitle(order);
+  std::optional<int> measure;
+  if (order.Kind == TListOrder::ByMeasure)
+    measure = order.Measure;
+  else if (source_->Source() == TWallSource::Results && runner_->Search().Top)
+    measure = runner_->Search().By;
+  const QImage sheet =
+      ContactSheet(wall_->List(), *favourites_, title, measure);
   return SaveInBackground(path, [sheet] {
     QByteArray png;
     QBuffer buffer(&png);

@@ -2,39 +2,52 @@
 
 #include <QPainter>
 #include <QRect>
-#include <algorithm>
+#include <memory>
 
 #include "atlas/Thumbnails.h"
 #include "atlas/ViewPalette.h"
-#include "core/GenMap.h"
+#include "core/MapStats.h"
+#include "core/Shape.h"
+#include "picture/SheetLayout.h"
 
-// The worlds of a list on one picture, each with its seed (and distance)
-// and its note.
-QImage ContactSheet(const TWorldList& list, const TFavourites& favourites) {
-  constexpr int kColumns = 8, kMost = 400, kGap = 8, kCaption = 16;
-  constexpr int kCellW = MapWidth * 2 + 2 * kGap;
-  constexpr int kCellH = MapHeight * 2 + 2 * kCaption + 2 * kGap;
-  const int count = static_cast<int>(std::min<int64_t>(list.Count(), kMost));
-  const int columns = std::clamp(count, 1, kColumns);
-  QImage sheet(columns * kCellW,
-               std::max(1, (count + columns - 1) / columns) * kCellH,
-               QImage::Format_RGB32);
+QImage ContactSheet(const TWorldList& list, const TFavourites& favourites,
+                    const QString& title, std::optional<int> measure) {
+  const TSheetLayout layout = SheetLayout(list.Count(), 2);
+  QImage sheet(layout.Width(), layout.Height(), QImage::Format_RGB32);
   sheet.fill(Qt::white);
   QPainter painter(&sheet);
   painter.setPen(Qt::black);
-  for (int i = 0; i < count; ++i) {
+  const int inner = layout.CellWidth() - TSheetLayout::kGap;
+  const auto line = [&](QRect box, const QString& text) {
+    painter.drawText(
+        box, Qt::AlignCenter,
+        painter.fontMetrics().elidedText(text, Qt::ElideRight, box.width()));
+  };
+  line(QRect(TSheetLayout::kGap, 0, layout.Width() - 2 * TSheetLayout::kGap,
+             TSheetLayout::kTitle),
+       title);
+  auto map = std::make_unique<TGenMap>();
+  for (int i = 0; i < layout.Count; ++i) {
     const int32_t seed = list.SeedAt(i);
-    const int x = i % columns * kCellW + kGap, y = i / columns * kCellH + kGap;
+    const auto [x, y] = layout.ThumbnailAt(i);
     painter.drawImage(QRect(x, y, MapWidth * 2, MapHeight * 2),
                       InViewColors(MakeThumbnail(seed)));
     QString caption = QString::number(seed);
-    if (const auto d = list.DistanceAt(i)) caption += QString(" (%1)").arg(*d);
-    painter.drawText(
-        QRect(x - kGap / 2, y + MapHeight * 2, kCellW - kGap, kCaption),
-        Qt::AlignCenter, caption);
-    painter.drawText(QRect(x - kGap / 2, y + MapHeight * 2 + kCaption,
-                           kCellW - kGap, kCaption),
-                     Qt::AlignCenter, favourites.Note(seed));
+    if (const auto d = list.DistanceAt(i)) {
+      caption += QString(" (%1)").arg(*d);
+    } else if (measure) {
+      map->GenerateAnew(seed);
+      TMapStats stats = MapStatsOf(*map, seed);
+      stats.Shape = ShapeOfTerrain(*map);
+      caption += QString(" (%1)").arg(MeasureValue(stats, *measure));
+    }
+    const int under = y + MapHeight * layout.Scale;
+    line(
+        QRect(x - TSheetLayout::kGap / 2, under, inner, TSheetLayout::kCaption),
+        caption);
+    line(QRect(x - TSheetLayout::kGap / 2, under + TSheetLayout::kCaption,
+               inner, TSheetLayout::kCaption),
+         favourites.Note(seed));
   }
   return sheet;
 }

@@ -499,11 +499,17 @@ class AtlasTest : public QObject {
     window.ShowSource(TWallSource::Favourites);
     QCOMPARE(window.SaveContactSheet(Path("sheet.png")).result(), QString());
     const QImage sheet(Path("sheet.png"));
-    QCOMPARE(sheet.size(), QSize(2 * (192 + 16), 128 + 32 + 16));
+    // A title line, then one row of two.
+    QCOMPARE(sheet.size(), QSize(2 * (192 + 16), 24 + 128 + 32 + 16));
     const QImage second = MakeThumbnail(-5);
     for (const QPoint cell : {QPoint(0, 0), QPoint(40, 30), QPoint(95, 63)})
-      QCOMPARE(sheet.pixel(208 + 8 + cell.x() * 2, 8 + cell.y() * 2),
+      QCOMPARE(sheet.pixel(208 + 8 + cell.x() * 2, 24 + 8 + cell.y() * 2),
                second.pixel(cell));
+    bool titled = false;  // something is written in the title line
+    for (int x = 0; x < sheet.width() && !titled; ++x)
+      for (int y = 0; y < 24 && !titled; ++y)
+        titled = QColor(sheet.pixel(x, y)) != Qt::white;
+    QVERIFY(titled);
     favourites.LastSave().waitForFinished();
   }
 
@@ -918,7 +924,7 @@ class AtlasTest : public QObject {
       QCOMPARE(window.SaveContactSheet(Path("cb.png")).result(), QString());
       const QImage sheet(Path("cb.png"));
       const TColor c = ColourBlindColors[classAt({40, 30})];
-      QCOMPARE(QColor(sheet.pixel(8 + 80, 8 + 60)), QColor(c.R, c.G, c.B));
+      QCOMPARE(QColor(sheet.pixel(8 + 80, 24 + 8 + 60)), QColor(c.R, c.G, c.B));
       QCOMPARE(window.Detail()->SaveAs(Path("cb.bmp")).result(), QString());
       QCOMPARE(ReadAll(Path("cb.bmp")), QByteArray::fromStdString([&] {
                  const auto b = EncodeBmp(MapPicture(*map));

@@ -12,6 +12,7 @@
 #include "picture/Formats.h"
 #include "picture/MapPicture.h"
 #include "picture/RgbRaster.h"
+#include "picture/SheetLayout.h"
 #include "picture/SketchFile.h"
 
 namespace {
@@ -30,6 +31,29 @@ std::unique_ptr<TGenMap> Generated(int32_t seed) {
 }
 
 }  // namespace
+
+// A contact sheet's grid fits its count: as few rows as eight columns
+// allow, each as full as it can be; at most 400 worlds.
+TEST(SheetLayout, TheGridFitsTheCount) {
+  const struct {
+    int64_t Listed;
+    int Columns, Rows, Count;
+  } kCases[] = {{0, 1, 1, 0},   {1, 1, 1, 1},      {3, 3, 1, 3},
+                {8, 8, 1, 8},   {9, 5, 2, 9},      {10, 5, 2, 10},
+                {17, 6, 3, 17}, {400, 8, 50, 400}, {1'000'000, 8, 50, 400}};
+  for (const auto& c : kCases) {
+    const TSheetLayout layout = SheetLayout(c.Listed, 2);
+    EXPECT_EQ(layout.Columns, c.Columns) << c.Listed;
+    EXPECT_EQ(layout.Rows, c.Rows) << c.Listed;
+    EXPECT_EQ(layout.Count, c.Count) << c.Listed;
+    EXPECT_GE(layout.Columns * layout.Rows, layout.Count);
+    EXPECT_LT((layout.Rows - 1) * layout.Columns, std::max(1, layout.Count));
+  }
+  const TSheetLayout page = SheetLayout(3, 1);
+  EXPECT_EQ(page.Width(), 3 * 112);
+  EXPECT_EQ(page.Height(), TSheetLayout::kTitle + 112);
+  EXPECT_EQ(page.ThumbnailAt(4 % 3), (std::pair{112 + 8, 24 + 8}));
+}
 
 TEST(MapPicture, SquaresOnABlackGrid) {
   const auto map = Generated(0);

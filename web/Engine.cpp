@@ -26,6 +26,7 @@
 #include "picture/Bmp.h"
 #include "picture/MapPicture.h"
 #include "picture/RgbRaster.h"
+#include "picture/SheetLayout.h"
 #include "picture/SketchPixels.h"
 #include "search/Bounds.h"
 #include "search/Census.h"
@@ -153,6 +154,35 @@ EMSCRIPTEN_KEEPALIVE int32_t vl_class_colour(int c) {
   const TColor colour = PaletteColors(palette)[c];
   return colour.R << 16 | colour.G << 8 | colour.B;
 }
+// A contact sheet's layout (SheetLayout) for `listed` worlds at `scale`,
+// kept for vl_sheet_part: 0 the worlds drawn, 1 columns, 2 rows, 3 width,
+// 4 height, 5 a cell's width, 6 its height, 7 the gap, 8 a caption line's
+// height, 9 the title line's; and the top left of world i's thumbnail.
+TSheetLayout sheetLayout;
+EMSCRIPTEN_KEEPALIVE void vl_sheet(double listed, int scale) {
+  sheetLayout = SheetLayout(static_cast<int64_t>(listed), scale);
+}
+EMSCRIPTEN_KEEPALIVE int vl_sheet_part(int part) {
+  const TSheetLayout& l = sheetLayout;
+  const int parts[] = {l.Count,
+                       l.Columns,
+                       l.Rows,
+                       l.Width(),
+                       l.Height(),
+                       l.CellWidth(),
+                       l.CellHeight(),
+                       TSheetLayout::kGap,
+                       TSheetLayout::kCaption,
+                       TSheetLayout::kTitle};
+  return part >= 0 && part < 10 ? parts[part] : 0;
+}
+EMSCRIPTEN_KEEPALIVE int vl_sheet_x(int i) {
+  return sheetLayout.ThumbnailAt(i).first;
+}
+EMSCRIPTEN_KEEPALIVE int vl_sheet_y(int i) {
+  return sheetLayout.ThumbnailAt(i).second;
+}
+
 // The most matches the page keeps of a search that lists them.
 EMSCRIPTEN_KEEPALIVE double vl_max_kept() {
   return static_cast<double>(kMaxKept);

@@ -287,10 +287,11 @@ describe('favourites', () => {
     const sheet = await downloaded(folder, 'worlds.png');
     const png = fs.readFileSync(sheet);
     assert.equal(png.subarray(1, 4).toString(), 'PNG');
-    assert.deepEqual([png.readUInt32BE(16), png.readUInt32BE(20)], [3 * 112, 1 * 112]);
+    // A title line, then one row of three.
+    assert.deepEqual([png.readUInt32BE(16), png.readUInt32BE(20)], [3 * 112, 24 + 1 * 112]);
     const [cell, colour] = await page.evaluate(() => {
       const {engine} = window.vorlune;
-      const pixel = window.vorlune.contactSheet().getContext('2d').getImageData(112 + 8 + 10, 8 + 5, 1, 1).data;
+      const pixel = window.vorlune.contactSheet().getContext('2d').getImageData(112 + 8 + 10, 24 + 8 + 5, 1, 1).data;
       const map = engine._vl_map(-7);
       return [pixel[0] << 16 | pixel[1] << 8 | pixel[2], engine._vl_class_colour(engine.HEAPU8[map + 10 * 64 + 5])];
     });
