@@ -147,19 +147,8 @@ std::optional<TCensus> AtlasCensus() {
   }
 }
 
-// Decimals enough for 100 - share to differ from 100 where the share does
-// from 0: 2.56 -> 97.44, 0.0048 -> 99.9952.
-int RestDecimals(double share) {
-  if (share <= 0) return 0;  // rarer than every world counted
-  return share >= 10 ? 1
-                     : std::clamp(2 - static_cast<int>(std::floor(
-                                          std::log10(std::max(share, 1e-12)))),
-                                  2, 12);
-}
-
 QString RarityLine(const TCensus& census, const TRarity& r) {
-  const bool high = r.AtLeast <= r.AtMost;
-  const double share = 100 * (high ? r.AtLeast : r.AtMost);
+  const TRaritySaid said = SayRarity(r);
   const QString sample =
       census.Rule.Kind == TCensusRule::Range && census.Worlds == int64_t{1}
                                                                      << 32
@@ -170,18 +159,19 @@ QString RarityLine(const TCensus& census, const TRarity& r) {
                 (census.Whole() ? QString()
                                 : QCoreApplication::translate(
                                       "TDetailView", "、途中までの統計"));
+  const QString oneIn =
+      said.OneIn
+          ? QCoreApplication::translate("TDetailView", "約 %1 個に 1 個")
+                .arg(QLocale().toString(static_cast<qint64>(*said.OneIn)))
+      : said.Most
+          ? QCoreApplication::translate("TDetailView", "数えたどの世界より多い")
+          : QCoreApplication::translate("TDetailView",
+                                        "数えたどの世界より少ない");
   return QCoreApplication::translate(
-             "TDetailView", high ? "%1: 上位 %2 % (%3 % の世界より多い、%4)"
-                                 : "%1: 下位 %2 % (%3 % の世界より少ない、%4)")
-      .arg(MeasureTitle(r.Measure))
-      // Three figures, never in E notation: 0.00000298, not 2.98E-06.
-      .arg(QLocale().toString(
-          share, 'f',
-          share > 0
-              ? std::max(0, 2 - static_cast<int>(std::floor(std::log10(share))))
-              : 2))
-      .arg(QLocale().toString(100 - share, 'f', RestDecimals(share)))
-      .arg(sample);
+             "TDetailView",
+             said.Most ? "%1: 上位 %2 % (%3、%4)" : "%1: 下位 %2 % (%3、%4)")
+      .arg(MeasureTitle(r.Measure), QString::fromStdString(said.Percent), oneIn,
+           sample);
 }
 
 TDetailView::TDetailView(TFavourites* favourites, QWidget* parent)

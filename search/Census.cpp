@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -360,4 +361,28 @@ TCensus ReadCensus(const std::string& path) {
                        "cannot read the census " + Quoted(path) + ": " +
                            std::strerror(ENOENT));
   return std::move(*census);
+}
+
+TRaritySaid SayRarity(const TRarity& r) {
+  TRaritySaid said;
+  said.Most = r.AtLeast <= r.AtMost;
+  const double share = said.Most ? r.AtLeast : r.AtMost;
+  const double percent = 100 * share;
+  // Three significant figures as fixed decimals: 2 - the leading digit's
+  // power of ten, 0 from 100 up.
+  const int decimals =
+      percent > 0
+          ? std::clamp(2 - static_cast<int>(std::floor(std::log10(percent))), 0,
+                       20)
+          : 0;
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", decimals, percent);
+  said.Percent = text;
+  if (share > 0) {
+    const double n = 1 / share;
+    const double unit =
+        n < 1000 ? 1 : std::pow(10.0, std::floor(std::log10(n)) - 2);
+    said.OneIn = static_cast<int64_t>(std::llround(n / unit) * unit);
+  }
+  return said;
 }

@@ -106,6 +106,19 @@ std::vector<TRarity> RarityOf(const TCensus& census, const TMapStats& stats);
 // The measure whose rarer side is the least shared: the world's headline.
 TRarity Headline(const std::vector<TRarity>& rarity);
 
+// A rarity as every surface says it: the rarer side (the most of the
+// measure, or the least), the share of worlds on it as a percentage in
+// three significant figures and never in E notation ("0.00000298",
+// "2.56", "25.6", "100"), and the same as one world in N, N in three
+// significant figures (33,600,000; 39); no N when no world counted is as
+// rare (a share of 0).
+struct TRaritySaid {
+  bool Most = true;
+  std::string Percent;
+  std::optional<int64_t> OneIn;
+};
+TRaritySaid SayRarity(const TRarity& rarity);
+
 // The census file a program uses, the first that exists of: `given`; then,
 // in each of `folders`, census-all.csv (a census of all 2^32 seeds, made by
 // anyone with the census command) and census.csv (the one shipped).

@@ -1357,21 +1357,23 @@ class AtlasTest : public QObject {
   }
 
   // A share is written with three figures and never in E notation (a
-  // world rarer than one in thirty million read "2.98E-06 %").
+  // world rarer than one in thirty million read "2.98E-06 %"), and as one
+  // world in N, not as 99.99999702 % of the others.
   void rarityLinesKeepThreeFigures() {
     TCensus census;
     census.Worlds = 67108864;
     const struct {
       double AtLeast, AtMost;
-      const char* Share;
-    } cases[] = {{2.98e-8, 0.9, "上位 0.00000298 %"},
-                 {0.0256, 0.98, "上位 2.56 %"},
-                 {0.9, 0.000354, "下位 0.0354 %"},
-                 {0, 1, "上位 0.00 %"}};
+      const char* Line;
+    } cases[] = {{2.98e-8, 0.9, "上位 0.00000298 % (約 33,600,000 個に 1 個、"},
+                 {0.0256, 0.98, "上位 2.56 % (約 39 個に 1 個、"},
+                 {0.9, 0.000354, "下位 0.0354 % (約 2,820 個に 1 個、"},
+                 {0, 1, "上位 0 % (数えたどの世界より多い、"}};
     for (const auto& c : cases) {
       const QString line = RarityLine(census, {tcForest, c.AtLeast, c.AtMost});
-      QVERIFY2(line.startsWith(MeasureTitle(tcForest) + ": " + c.Share),
+      QVERIFY2(line.startsWith(MeasureTitle(tcForest) + ": " + c.Line),
                qPrintable(line));
+      QVERIFY2(!line.contains("99.9"), qPrintable(line));
     }
   }
 

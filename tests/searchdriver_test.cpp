@@ -6,9 +6,11 @@
 #include <fstream>
 #include <memory>
 #include <numeric>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "search/Census.h"
 #include "search/ListOrder.h"
 #include "search/SearchError.h"
 #include "search/SearchRequest.h"
@@ -434,6 +436,31 @@ TEST(ListOrder, TextsAreReadBack) {
   for (const char* text :
        {"Desert", "+desert", "desert ", "-", "-rarity", "1,5,0", "seed"})
     EXPECT_EQ(ListOrderOfText(text), std::nullopt) << text;
+}
+
+// How a rarity is said on every surface: three figures, never E notation,
+// and one world in N.
+TEST(SayRarity, ThreeFiguresAndOneWorldInN) {
+  const struct {
+    double AtLeast, AtMost;
+    bool Most;
+    const char* Percent;
+    std::optional<int64_t> OneIn;
+  } kCases[] = {
+      {2.98e-8, 0.9, true, "0.00000298", 33'600'000},
+      {0.0256, 0.98, true, "2.56", 39},
+      {0.9, 0.000354, false, "0.0354", 2'820},
+      {0.256, 0.8, true, "25.6", 4},
+      {1, 1, true, "100", 1},
+      {0, 1, true, "0", std::nullopt},
+      {1, 0, false, "0", std::nullopt},
+  };
+  for (const auto& c : kCases) {
+    const TRaritySaid said = SayRarity({tcDesert, c.AtLeast, c.AtMost});
+    EXPECT_EQ(said.Most, c.Most) << c.Percent;
+    EXPECT_EQ(said.Percent, c.Percent);
+    EXPECT_EQ(said.OneIn, c.OneIn) << c.Percent;
+  }
 }
 
 TEST(ListOrder, StopsWhenToldAndNeedsACensusForRarity) {

@@ -584,6 +584,31 @@ EMSCRIPTEN_KEEPALIVE const uint32_t* vl_positions_by_key(const double* given,
   return positions.data();
 }
 
+// The seed's rarest measure said as every surface says it (SayRarity):
+// its measure, 1 for the most (0 the least), the percentage's text and one
+// world in how many (-1: none as rare), through vl_rarity_said_part, and
+// the percentage by vl_rarity_said_percent; 0 without a census.
+TRaritySaid raritySaid;
+int raritySaidMeasure = 0;
+EMSCRIPTEN_KEEPALIVE int vl_rarity_said(int32_t seed) {
+  if (!census) return 0;
+  Generate(seed);
+  TMapStats stats = MapStatsOf(*map, seed);
+  stats.Shape = ShapeOfTerrain(*map);
+  const TRarity headline = Headline(RarityOf(*census, stats));
+  raritySaid = SayRarity(headline);
+  raritySaidMeasure = headline.Measure;
+  return 1;
+}
+EMSCRIPTEN_KEEPALIVE double vl_rarity_said_part(int part) {
+  if (part == 0) return raritySaidMeasure;
+  if (part == 1) return raritySaid.Most ? 1 : 0;
+  return raritySaid.OneIn ? static_cast<double>(*raritySaid.OneIn) : -1;
+}
+EMSCRIPTEN_KEEPALIVE const char* vl_rarity_said_percent() {
+  return raritySaid.Percent.c_str();
+}
+
 // How rare the seed's world is: for each measure (MeasureNames' order) the
 // share of the census's worlds with a value at least and at most its own,
 // then the rarest measure; nothing without a census.

@@ -499,12 +499,24 @@
         <translation>a sample of %1</translation>
     </message>
     <message>
-        <source>%1: 上位 %2 % (%3 % の世界より多い、%4)</source>
-        <translation>%1: top %2 % (more than %3 % of worlds, %4)</translation>
+        <source>%1: 上位 %2 % (%3、%4)</source>
+        <translation>%1: top %2 % (%3, %4)</translation>
     </message>
     <message>
-        <source>%1: 下位 %2 % (%3 % の世界より少ない、%4)</source>
-        <translation>%1: bottom %2 % (less than %3 % of worlds, %4)</translation>
+        <source>%1: 下位 %2 % (%3、%4)</source>
+        <translation>%1: bottom %2 % (%3, %4)</translation>
+    </message>
+    <message>
+        <source>約 %1 個に 1 個</source>
+        <translation>about 1 world in %1</translation>
+    </message>
+    <message>
+        <source>数えたどの世界より多い</source>
+        <translation>more than any world counted</translation>
+    </message>
+    <message>
+        <source>数えたどの世界より少ない</source>
+        <translation>less than any world counted</translation>
     </message>
     <message>
         <source>世界の統計 (census) のファイルがないため、珍しさは出せません</source>

@@ -111,13 +111,9 @@ $('colour-blind').addEventListener('change', () => setColourBlind($('colour-blin
 
 // The world's rarest measure, from the census (when the page has one).
 export function rarityLine(seed) {
-  const at = engine._vl_rarity(seed) >> 3;
-  if (!at) return '';
-  const shares = engine.HEAPF64.subarray(at, at + 21);
-  const m = shares[20];
-  const top = shares[2 * m] <= shares[2 * m + 1];
-  const share = Number((100 * shares[2 * m + (top ? 0 : 1)]).toPrecision(3));
-  const name = measureTitles()[m];
-  return T.rarity(name, top, share, engine._vl_census_worlds(), engine._vl_census_whole(),
+  if (!engine._vl_rarity_said(seed)) return '';
+  const [m, most, oneIn] = [0, 1, 2].map((part) => engine._vl_rarity_said_part(part));
+  return T.rarity(measureTitles()[m], most === 1, engine.UTF8ToString(engine._vl_rarity_said_percent()),
+                  oneIn < 0 ? null : oneIn, engine._vl_census_worlds(), engine._vl_census_whole(),
                   engine._vl_census_partial());
 }

@@ -3,15 +3,6 @@
 
 export const english = (navigator.languages && navigator.languages[0] || navigator.language || '')
   .toLowerCase().startsWith('en');
-// 100 - share with the decimals that tell it from 100 where the share
-// differs from 0 (as the Atlas writes it): 2.56 -> 97.44, 0.0048 -> 99.9952.
-function restOf(share) {
-  if (share <= 0) return '100';  // rarer than every world counted
-  const decimals = share >= 10 ? 1
-    : Math.min(12, Math.max(2, 2 - Math.floor(Math.log10(Math.max(share, 1e-12)))));
-  return (100 - share).toFixed(decimals);
-}
-
 export const TEXT = {
   ja: {
     tagline: 'ページ番号ひとつで決まる架空の世界地図。同じページはどの機械でも同じ世界です。',
@@ -48,8 +39,10 @@ export const TEXT = {
     // Each measure's title, by the engine's name for it.
     measures: {sea: '海', plain: '平地', forest: '森', mountain: '山', ice: '氷', desert: '砂漠',
                islands: '島の数', largest_land: '最大の陸地', lakes: '湖の数', coast: '海岸'},
-    rarity: (name, top, share, worlds, whole, partial) =>
-      `${name}: ${top ? '上位' : '下位'} ${share} % (${restOf(share)} % の世界より${top ? '多い' : '少ない'}、${whole ? 'すべての世界' : `標本 ${worlds.toLocaleString()} 個`}${partial ? '、途中までの統計' : ''})`,
+    rarity: (name, top, percent, oneIn, worlds, whole, partial) =>
+      `${name}: ${top ? '上位' : '下位'} ${percent} % (` +
+      (oneIn === null ? `数えたどの世界より${top ? '多い' : '少ない'}` : `約 ${oneIn.toLocaleString()} 個に 1 個`) +
+      `、${whole ? 'すべての世界' : `標本 ${worlds.toLocaleString()} 個`}${partial ? '、途中までの統計' : ''})`,
     progress: (done, total, rate, left) =>
       `${done.toLocaleString()} / ${total.toLocaleString()} シード, 毎秒 ${rate.toLocaleString()}, 残り ${left}`,
     finished: (n, seconds) => `完了: ${n} 件 (${seconds} 秒)`,
@@ -117,8 +110,10 @@ export const TEXT = {
     measures: {sea: 'Sea', plain: 'Plain', forest: 'Forest', mountain: 'Mountain', ice: 'Ice',
                desert: 'Desert', islands: 'Islands', largest_land: 'Largest land', lakes: 'Lakes',
                coast: 'Coast'},
-    rarity: (name, top, share, worlds, whole, partial) =>
-      `${name}: ${top ? 'top' : 'bottom'} ${share} % (${top ? 'more' : 'less'} than ${restOf(share)} % of worlds, ${whole ? 'all worlds' : `a sample of ${worlds.toLocaleString()}`}${partial ? ', an unfinished census' : ''})`,
+    rarity: (name, top, percent, oneIn, worlds, whole, partial) =>
+      `${name}: ${top ? 'top' : 'bottom'} ${percent} % (` +
+      (oneIn === null ? `${top ? 'more' : 'less'} than any world counted` : `about 1 world in ${oneIn.toLocaleString()}`) +
+      `, ${whole ? 'all worlds' : `a sample of ${worlds.toLocaleString()}`}${partial ? ', an unfinished census' : ''})`,
     progress: (done, total, rate, left) =>
       `${done.toLocaleString()} / ${total.toLocaleString()} seeds, ${rate.toLocaleString()} a second, ${left} left`,
     finished: (n, seconds) => `Done: ${n} found (${seconds} s)`,

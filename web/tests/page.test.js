@@ -458,7 +458,11 @@ describe('rarity', () => {
       await page.click('#wall-go');
       const line = await page.$eval('#detail-rarity', (e) => e.textContent);
       assert.ok(line.startsWith(`${names[best.name]}: ${best.top ? '上位' : '下位'} ` +
-                                `${Number((100 * best.share).toPrecision(3))} %`), line);
+                                `${Number((100 * best.share).toPrecision(3))} % (約 `), line);
+      // One world in N, N in three figures, as the Atlas says it.
+      const n = 1 / best.share;
+      const unit = n < 1000 ? 1 : 10 ** (Math.floor(Math.log10(n)) - 2);
+      assert.match(line, new RegExp(`約 ${(Math.round(n / unit) * unit).toLocaleString('ja-JP')} 個に 1 個`));
       assert.match(line, /標本 67,108,864 個/);
     }
   });
