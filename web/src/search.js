@@ -59,7 +59,7 @@ export function runSearch() {
   $('search-run').disabled = true;
   $('search-stop').disabled = false;
   $('search-progress').value = 0;
-  $('search-status').textContent = T.workers(threads);
+  $('search-status').textContent = T.workers(threads) + largeText(job);
   $('search-status').dataset.state = 'running';
 
   const send = (worker) => {
@@ -128,8 +128,13 @@ export function takeChunk(state, {index, found}) {
   const left = Math.round((job.count - state.done) / Math.max(rate, 1));
   $('search-progress').value = state.done / job.count;
   $('search-status').textContent = T.progress(state.done, job.count, rate, T.duration(left)) +
-    kthText(state);
+    kthText(state) + largeText(job);
 }
+
+// A large range is said to be slower here than in the tool, which runs the
+// same search natively.
+const LARGE_RANGE = 10000000;
+const largeText = (job) => (job.count >= LARGE_RANGE ? ` · ${T.largeRange}` : '');
 
 // A search for the top: what the K-th kept has, the bar a world must beat.
 export function kthText({job, kth}) {

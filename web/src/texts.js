@@ -62,6 +62,7 @@ export const TEXT = {
       ? `${field} には ${low} 以上の整数を入れてください`
       : `${field} には ${low} から ${high} までの整数を入れてください`,
     sketchEmpty: 'スケッチが空です', workers: (n) => `${n} 個のワーカー`,
+    largeRange: '大きな範囲: このページでは vorlune-cli find の数倍の時間がかかります',
     notPicture: 'このページが読める画像 (PNG, BMP, GIF, JPEG, WebP) ではありません',
     badSketch: (w, h) => `${w} x ${h} ピクセルの画像です。スケッチは 96 x 64 (1 セル 1 ピクセル) か 576 x 384 (地図の絵) です`,
     order: '並び順', listed: '元の順', rarest: '珍しい順',
@@ -133,6 +134,7 @@ export const TEXT = {
       ? `${field} takes a whole number from ${low}`
       : `${field} takes a whole number from ${low} to ${high}`,
     sketchEmpty: 'The sketch is empty', workers: (n) => `${n} workers`,
+    largeRange: 'a large range: the page takes several times as long as vorlune-cli find',
     notPicture: 'not a picture this page reads (PNG, BMP, GIF, JPEG, WebP)',
     badSketch: (w, h) => `it is ${w} x ${h} pixels; a sketch is 96 x 64 (a pixel a cell) or 576 x 384 (a map picture)`,
     order: 'Order', listed: 'As listed', rarest: 'Rarest first',

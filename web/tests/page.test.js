@@ -526,6 +526,20 @@ describe('search in workers', () => {
     assert.match(await page.$eval('#search-status', (e) => e.textContent), /^完了: /);
   });
 
+  test('a large range says that the tool searches it faster', async () => {
+    await page.evaluate(() => {
+      for (const [id, value] of Object.entries({range: '0..99999999', min: 'desert=3000', max: '', limit: '0'}))
+        document.getElementById(id).value = value;
+      document.querySelector('input[name=likeness][value=none]').checked = true;
+    });
+    await page.click('#search-run');
+    await page.waitForFunction(() => window.vorlune.search.state.done > 0);
+    assert.match(await page.$eval('#search-status', (e) => e.textContent), /vorlune-cli find の数倍/);
+    await page.click('#search-stop');
+    await runSearch({range: '0..2000', min: 'lakes=12', max: '', limit: '100'});
+    assert.doesNotMatch(await page.$eval('#search-status', (e) => e.textContent), /vorlune-cli/);
+  });
+
   test('like a world, within a distance', async () => {
     const found = await runSearch({range: '0..3000', min: '', max: '', like: '12', within: '2700', limit: '0'}, 'like');
     assert.deepEqual(found, toolRows('0..3000', '--like', '12', '--within', '2700').map((r) => Number(r[0])));
