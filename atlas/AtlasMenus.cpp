@@ -28,8 +28,19 @@ void TAtlasWindow::MakeMenus() {
         this, tr("お気に入りを読み込む"), {},
         tr("シードリスト (*.txt);;すべてのファイル (*)"));
     if (path.isEmpty()) return;
-    if (const QString message = favourites_->Import(path); !message.isEmpty())
-      Fail(message);
+    TFavourites::TImported imported;
+    const QString message = favourites_->Import(path, &imported);
+    if (!message.isEmpty()) Fail(message);
+    if (imported.Read > 0 || message.isEmpty())
+      statusBar()->showMessage(
+          tr("お気に入りを読み込みました: %1 個のうち %2 個を加えました")
+                  .arg(imported.Read)
+                  .arg(imported.Added) +
+              (imported.Joined > 0
+                   ? tr("。%1 個にメモを加えました (違うメモは両方残します)")
+                         .arg(imported.Joined)
+                   : QString()),
+          10000);
   });
   file->addAction(tr("お気に入りを書き出す..."), this, [this] {
     const QString path = QFileDialog::getSaveFileName(

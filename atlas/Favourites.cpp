@@ -108,7 +108,10 @@ QString TFavourites::Load() {
   return read.Problem;  // notes that were cut, if any
 }
 
-void TFavourites::Add(std::vector<int32_t> seeds, TSeedNotes notes) {
+TFavourites::TImported TFavourites::Add(std::vector<int32_t> seeds,
+                                        TSeedNotes notes) {
+  TImported imported;
+  imported.Read = static_cast<int64_t>(seeds.size());
   if (seeds_.empty()) {  // the file read at the start: no copy when it has
     sorted_ = seeds;     // no seed twice, as ours never has
     std::sort(sorted_.begin(), sorted_.end());
@@ -120,7 +123,8 @@ void TFavourites::Add(std::vector<int32_t> seeds, TSeedNotes notes) {
       notes_ = std::move(notes);
       notes_.Altered.clear();  // said by the reading
       notes_.AlteredCount = 0;
-      return;
+      imported.Added = static_cast<int64_t>(seeds_.size());
+      return imported;
     }
     sorted_.clear();
   }
@@ -136,13 +140,28 @@ void TFavourites::Add(std::vector<int32_t> seeds, TSeedNotes notes) {
     return static_cast<int32_t>(static_cast<uint32_t>(p >> 32) ^ 0x80000000u);
   };
   std::vector<bool> fresh(seeds.size());
+  std::vector<size_t> known;  // the first place of each seed already kept
   const size_t before = seeds_.size();
   for (size_t i = 0; i < placed.size(); ++i) {
     const int32_t seed = seedOf(placed[i]);
-    if ((i == 0 || seedOf(placed[i - 1]) != seed) && !Contains(seed)) {
+    if (i > 0 && seedOf(placed[i - 1]) == seed) continue;
+    if (Contains(seed)) {
+      known.push_back(static_cast<uint32_t>(placed[i]));
+    } else {
       fresh[static_cast<uint32_t>(placed[i])] = true;
       sorted_.push_back(seed);
     }
+  }
+  // A favourite given another note keeps both: nothing the user wrote is
+  // dropped.
+  for (const size_t place : known) {
+    const std::string_view incoming = notes.Find(static_cast<int64_t>(place));
+    const std::string current(notes_.Find(seeds[place]));
+    if (incoming.empty() || incoming == current) continue;
+    notes_.Set(seeds[place], current.empty()
+                                 ? std::string(incoming)
+                                 : current + " / " + std::string(incoming));
+    ++imported.Joined;
   }
   placed = {};
   std::inplace_merge(sorted_.begin(),
@@ -150,11 +169,13 @@ void TFavourites::Add(std::vector<int32_t> seeds, TSeedNotes notes) {
                      sorted_.end());
   for (size_t i = 0; i < seeds.size(); ++i)
     if (fresh[i]) seeds_.push_back(seeds[i]);
+  imported.Added = static_cast<int64_t>(seeds_.size() - before);
   notes.Rekey([&](int64_t place) -> std::optional<int64_t> {
     if (!fresh[static_cast<size_t>(place)]) return std::nullopt;
     return seeds[static_cast<size_t>(place)];
   });
   notes_.Merge(notes);
+  return imported;
 }
 
 QValidator::State TNoteValidator::validate(QString& input,
@@ -209,10 +230,11 @@ void TFavourites::Set(int32_t seed, bool starred) {
   Save();
 }
 
-QString TFavourites::Import(const QString& path) {
+QString TFavourites::Import(const QString& path, TImported* imported) {
   TSeedListRead read = ReadSeeds(path);
   if (!read.Seeds) return read.Problem;
-  Add(std::move(*read.Seeds), std::move(read.Notes));
+  const TImported counts = Add(std::move(*read.Seeds), std::move(read.Notes));
+  if (imported) *imported = counts;
   emit Changed();
   Save();
   return read.Problem;  // notes that were cut, if any

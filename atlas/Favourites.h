@@ -38,10 +38,16 @@ class TFavourites : public QObject {
   // was, unless it is edited.
   QString Note(int32_t seed) const;
   void SetNote(int32_t seed, const QString& note);
+  // What an import did: the seeds read, those added, and the favourites
+  // whose note it changed (a note where there was none, or another one
+  // kept beside the old: "old / new").
+  struct TImported {
+    int64_t Read = 0, Added = 0, Joined = 0;
+  };
   // Adds the seeds of a list file that are not yet favourites; the message
   // of what is wrong with it (nothing added then), or of the notes that
-  // were cut, or nothing.
-  QString Import(const QString& path);
+  // were cut, or nothing. With `imported`, what it did.
+  QString Import(const QString& path, TImported* imported = nullptr);
   // Writes the favourites as a seed list to `path`.
   QFuture<QString> Export(const QString& path) const;
   // The last write of the file, for tests and before quitting.
@@ -54,7 +60,7 @@ class TFavourites : public QObject {
  private:
   void Save();
   // Those not yet starred, with their notes (by place in `seeds`).
-  void Add(std::vector<int32_t> seeds, TSeedNotes notes);
+  TImported Add(std::vector<int32_t> seeds, TSeedNotes notes);
 
   // As compact as the list of their seeds: nine million favourites take
   // little more than their file.

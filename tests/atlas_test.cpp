@@ -443,6 +443,18 @@ class AtlasTest : public QObject {
     QVERIFY(WriteRaw(Path("list.txt"), "# mine\n3\n-7\n"));
     QCOMPARE(again.Import(Path("list.txt")), QString());
     QCOMPARE(again.Seeds(), (std::vector<int32_t>{-7, INT32_MAX, 3}));
+    // An import that gives a favourite another note keeps both, and says
+    // what it did.
+    again.SetNote(3, "mine");
+    QVERIFY(WriteRaw(Path("notes.txt"), "3  # theirs\n-7  # new\n5\n3\n"));
+    TFavourites::TImported imported;
+    QCOMPARE(again.Import(Path("notes.txt"), &imported), QString());
+    QCOMPARE(imported.Read, 4);
+    QCOMPARE(imported.Added, 1);
+    QCOMPARE(imported.Joined, 2);
+    QCOMPARE(again.Note(3), QString("mine / theirs"));
+    QCOMPARE(again.Note(-7), QString("new"));
+    QCOMPARE(again.Seeds(), (std::vector<int32_t>{-7, INT32_MAX, 3, 5}));
     QVERIFY(WriteRaw(Path("bad.txt"), "3\nthree\n"));
     QVERIFY(again.Import(Path("bad.txt")).contains("の 2 行目"));
     again.LastSave().waitForFinished();

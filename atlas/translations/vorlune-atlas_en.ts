@@ -17,6 +17,14 @@
 <context>
     <name>TAtlasWindow</name>
     <message>
+        <source>お気に入りを読み込みました: %1 個のうち %2 個を加えました</source>
+        <translation>Favourites imported: %2 of %1 added</translation>
+    </message>
+    <message>
+        <source>。%1 個にメモを加えました (違うメモは両方残します)</source>
+        <translation>; %1 got a note (a different one is kept beside the old)</translation>
+    </message>
+    <message>
         <source>お気に入り</source>
         <translation>Favourites</translation>
     </message>

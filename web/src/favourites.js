@@ -27,31 +27,45 @@ export function seedNote(text) {
 }
 
 // Adds the seeds of a list's text that are not favourites yet; throws an
-// Error saying what is wrong with it (nothing added then). Returns what
-// was changed in its notes (the lines cut or cleaned), or null.
+// Error saying what is wrong with it (nothing added then). A favourite the
+// list gives another note keeps both ("old / new"). Returns what was
+// changed in its notes (the lines cut or cleaned; or null) and the seeds
+// read, added and whose note changed.
 export function addFavourites(text) {
   const count = withEngineString(engine, text, (at, length) => engine._vl_seed_list(at, length));
   if (count < 0)
     throw new Error(T.badFavourites(engine._vl_error_list_line(), Math.max(0, engine._vl_error_list_kind()),
                                     engine.UTF8ToString(engine._vl_error_text())));
+  const result = {altered: null, read: count, added: 0, joined: 0};
+  const seen = new Set();
   for (let i = 0; i < count; ++i) {
     const seed = engine._vl_seed_list_seed(i);
-    if (!favourites.has(seed)) favourites.set(seed, engine.UTF8ToString(engine._vl_seed_list_note(i)));
+    const note = engine.UTF8ToString(engine._vl_seed_list_note(i));
+    if (!favourites.has(seed)) {
+      favourites.set(seed, note);
+      ++result.added;
+    } else if (!seen.has(seed) && note && note !== favourites.get(seed)) {
+      const current = favourites.get(seed);
+      favourites.set(seed, current ? seedNote(`${current} / ${note}`) : note);
+      ++result.joined;
+    }
+    seen.add(seed);
   }
   const altered = engine._vl_seed_list_altered();
-  if (!altered) return null;
-  const first = engine._vl_seed_list_first_altered();
-  return T.notesCut(altered > 1 ? `${first}, …` : String(first), engine._vl_seed_note_bytes());
+  if (altered) {
+    const first = engine._vl_seed_list_first_altered();
+    result.altered = T.notesCut(altered > 1 ? `${first}, …` : String(first), engine._vl_seed_note_bytes());
+  }
+  return result;
 }
 
-// Whether the browser may hold a DOMException's storage as full.
 // Reads the favourites the browser keeps. A list that cannot be read is
 // said, and never overwritten this visit.
 export function loadFavourites() {
   let kept = null;
   try { kept = localStorage.getItem(FAVOURITES_KEY); } catch { /* no storage: none kept */ }
   try {
-    const altered = kept ? addFavourites(kept) : null;
+    const altered = kept ? addFavourites(kept).altered : null;
     if (altered) showError(altered);
   } catch (e) {
     favouritesProblem = e.message;
@@ -59,6 +73,7 @@ export function loadFavourites() {
   }
 }
 
+// Whether the browser may hold a DOMException's storage as full.
 export const quotaExceeded = (e) => e instanceof DOMException &&
   (e.name === 'QuotaExceededError' || e.name === 'NS_ERROR_DOM_QUOTA_REACHED' || e.code === 22 || e.code === 1014);
 

@@ -2,6 +2,7 @@
 // exported and imported as a file.
 import {$, download, engine, showError} from './core.js';
 import {addFavourites, favouritesChanged, favouritesText} from './favourites.js';
+import {T} from './texts.js';
 import {THUMB_H, THUMB_W, wall} from './wall.js';
 
 // The worlds of the wall's list (at most 400), laid out as every surface
@@ -49,7 +50,9 @@ $('favourites-import').onchange = async (e) => {
   e.target.value = '';
   if (!file) return;
   try {
-    const altered = addFavourites(await file.text());
-    if (favouritesChanged() && altered) showError(altered);
+    const {altered, read, added, joined} = addFavourites(await file.text());
+    const kept = favouritesChanged();
+    $('wall-order-status').textContent = T.imported(read, added, joined);
+    if (kept && altered) showError(altered);
   } catch (error) { showError(error.message); }
 };

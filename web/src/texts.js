@@ -26,6 +26,8 @@ export const TEXT = {
     favouritesNotKept: 'お気に入りをこのブラウザに保存できませんでした (保存できる容量を超えています)。' +
       '保存されていたお気に入りはそのままです。今の一覧は「お気に入りを書き出す」でファイルに残せます。',
     favouritesNotRead: (why) => `保存されていたお気に入りを読めないため、上書きしません: ${why}`,
+    imported: (read, added, joined) => `お気に入りを読み込みました: ${read} 個のうち ${added} 個を加えました` +
+      (joined ? `。${joined} 個にメモを加えました (違うメモは両方残します)` : ''),
     most: (name) => `${name}の多い順`, least: (name) => `${name}の少ない順`,
     kth: (k, name, value) => `${k.toLocaleString()} 位の${name}: ${value.toLocaleString()}`,
     notBoth: (field, other) => `${field} と ${other} は同時には使えません`,
@@ -98,6 +100,8 @@ export const TEXT = {
     favouritesNotKept: 'The favourites could not be kept in this browser (its storage is full). ' +
       'The favourites kept before are unchanged; "Export favourites" saves the list as it is now to a file.',
     favouritesNotRead: (why) => `The favourites kept in this browser cannot be read, so they are not overwritten: ${why}`,
+    imported: (read, added, joined) => `Favourites imported: ${added} of ${read} added` +
+      (joined ? `; ${joined} got a note (a different one is kept beside the old)` : ''),
     most: (name) => `Most ${name.toLowerCase()} first`, least: (name) => `Least ${name.toLowerCase()} first`,
     kth: (k, name, value) => `${name} at rank ${k.toLocaleString()}: ${value.toLocaleString()}`,
     notBoth: (field, other) => `${field} and ${other} cannot both be given`,

@@ -282,6 +282,17 @@ describe('favourites', () => {
     await page.click('#wall-favourites');
     await page.waitForFunction(() => window.vorlune.wallSeeds().length === 3);
     assert.deepEqual(await page.evaluate(() => window.vorlune.wallSeeds()), [12345, -7, 5]);
+    // Another note for a favourite keeps both, and the import says what it did.
+    const other = path.join(folder, 'other.txt');
+    fs.writeFileSync(other, '12345  # a lake\n-7\n');
+    await (await page.$('#favourites-import')).uploadFile(other);
+    await page.waitForFunction(() => document.getElementById('wall-order-status').textContent !== '');
+    assert.equal(await page.$eval('#wall-order-status', (e) => e.textContent),
+                 'お気に入りを読み込みました: 2 個のうち 0 個を加えました。1 個にメモを加えました (違うメモは両方残します)');
+    await choose(12345);
+    assert.equal(await page.$eval('#detail-note', (b) => b.value), 'twin deserts / a lake');
+    await page.$eval('#detail-note', (b) => { b.value = 'twin deserts'; b.dispatchEvent(new Event('change')); });
+    await page.click('#wall-favourites');
     // Shown off: the listed worlds on one PNG, each thumbnail at its place.
     await page.click('#wall-sheet');
     const sheet = await downloaded(folder, 'worlds.png');
