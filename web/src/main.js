@@ -12,7 +12,7 @@ import {search} from './search.js';
 import {contactSheet} from './sheet.js';
 import {drawPad, makeInks, makeRankChoices, pad} from './sketch.js';
 import {makeOrderChoices} from './sorting.js';
-import {showAllWorlds, takeThumbnail, wall} from './wall.js';
+import {THUMB_W, showAllWorlds, takeThumbnail, wall} from './wall.js';
 import {randomize, showAddress, shownSeed} from './window.js';
 import './wallkeys.js';  // the wall's keys, pointer and buttons
 
@@ -38,7 +38,8 @@ VorluneEngine().then(async (module) => {
   } catch { /* opened from a file, or none: no rarity line */ }
   // For the tests and the console.
   window.vorlune = {engine, parseSeed, bmpOf, search, selectWorld, sketchCells: () => Array.from(pad.cells),
-                    wallSeeds: () => wall.seeds && [...wall.seeds], contactSheet};
+                    wallSeeds: () => wall.seeds && [...wall.seeds], contactSheet,
+                    wallCaptions: () => [...wall.drawn], thumbWidth: THUMB_W};
   wall.worker = newWorker();
   wall.worker.onmessage = ({data}) => takeThumbnail(data);
   let colourBlind = false;

@@ -57,6 +57,15 @@ export function scrollWall(top) {
   drawWall();
 }
 
+// A text cut with "…" to `width` pixels in the context's font, so that a
+// caption never runs into its neighbour's.
+export function fitted(c, text, width) {
+  if (c.measureText(text).width <= width) return text;
+  let n = text.length;
+  while (n > 0 && c.measureText(`${text.slice(0, n)}…`).width > width) --n;
+  return `${text.slice(0, n)}…`;
+}
+
 export function drawWall() {
   const c = wall.context;
   c.fillStyle = '#202020';
@@ -64,6 +73,7 @@ export function drawWall() {
   c.font = '12px sans-serif';
   c.textAlign = 'center';
   const missing = [];
+  wall.drawn = [];  // the captions as drawn, for the tests
   for (let row = 0; row < wall.rows; ++row)
     for (let column = 0; column < wall.columns; ++column) {
       const i = (wall.top + row) * wall.columns + column;
@@ -83,8 +93,9 @@ export function drawWall() {
         c.strokeRect(x - 1.5, y - 1.5, THUMB_W + 3, THUMB_H + 3);
       }
       c.fillStyle = '#eee';
-      const caption = wall.captions ? `${seed} (${wall.captions[i]})` : String(seed);
-      c.fillText(caption, x + THUMB_W / 2, y + THUMB_H + 12, CELL_W - 2);
+      const caption = fitted(c, wall.captions ? `${seed} (${wall.captions[i]})` : String(seed), THUMB_W);
+      c.fillText(caption, x + THUMB_W / 2, y + THUMB_H + 12);
+      wall.drawn.push(caption);
     }
   if (missing.length && wall.worker) wall.worker.postMessage({type: 'thumbnails', seeds: missing});
 }

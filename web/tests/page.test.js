@@ -282,6 +282,17 @@ describe('favourites', () => {
     await page.click('#wall-favourites');
     await page.waitForFunction(() => window.vorlune.wallSeeds().length === 3);
     assert.deepEqual(await page.evaluate(() => window.vorlune.wallSeeds()), [12345, -7, 5]);
+    // A long note is cut to the cell under its world, never into the next.
+    await choose(-7);
+    await page.$eval('#detail-note', (b) => { b.value = 'a very long note about twin deserts'; b.dispatchEvent(new Event('change')); });
+    await page.click('#wall-favourites');
+    await page.waitForFunction(() => window.vorlune.wallCaptions().some((c) => c.endsWith('…')));
+    const fits = await page.evaluate(() => {
+      const c = document.createElement('canvas').getContext('2d');
+      c.font = '12px sans-serif';
+      return window.vorlune.wallCaptions().every((text) => c.measureText(text).width <= window.vorlune.thumbWidth);
+    });
+    assert.ok(fits);
     // Another note for a favourite keeps both, and the import says what it did.
     const other = path.join(folder, 'other.txt');
     fs.writeFileSync(other, '12345  # a lake\n-7\n');
