@@ -382,7 +382,8 @@ TRaritySaid SayRarity(const TRarity& r) {
     const double n = 1 / share;
     const double unit =
         n < 1000 ? 1 : std::pow(10.0, std::floor(std::log10(n)) - 2);
-    said.OneIn = static_cast<int64_t>(std::llround(n / unit) * unit);
+    said.OneIn = static_cast<int64_t>(std::llround(n / unit)) *
+                 static_cast<int64_t>(unit);
   }
   return said;
 }

@@ -61,6 +61,7 @@ int64_t TChunkedAnswer::SearchedFromStart() const {
 bool TChunkedAnswer::Known() const {
   if (prefix_ == chunks_) return true;
   if (request_.Ranked()) return false;
+  if (Most() == 0) return true;  // a limit of none: nothing to wait for
   // The first Most matches are known once every seed before the last is.
   return static_cast<int64_t>(listed_.size()) >= Most() &&
          listed_.back().first < request_.Range.First + SearchedFromStart();

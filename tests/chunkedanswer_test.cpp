@@ -135,6 +135,14 @@ TEST(ChunkedAnswer, KnownOnlyWhenNothingBeforeIsMissing) {
   EXPECT_TRUE(answer.Known());
   EXPECT_EQ(answer.Rows(), early);
 
+  // A limit of 0 wants nothing: known at once, with no row.
+  const TSearchRequest none =
+      SearchRequestOf({.Range = "0..999", .Limit = "0"}, nullptr);
+  TChunkedAnswer nothing(none, 100);
+  EXPECT_TRUE(nothing.Known());
+  nothing.Add(3, late);
+  EXPECT_TRUE(nothing.Rows().empty());
+
   const TSearchRequest top =
       SearchRequestOf({.Range = "0..99", .Top = "2", .By = "desert"}, nullptr);
   TChunkedAnswer best(top, 50);
