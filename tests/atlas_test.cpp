@@ -1149,8 +1149,11 @@ class AtlasTest : public QObject {
     QVERIFY(Finishes(*window.Runner()));
     QVERIFY(window.StatusText().contains("完了"));
     PickOrder(window, "砂漠の多い順");
-    QTRY_VERIFY(
-        window.statusBar()->currentMessage().contains("並べ替えました"));
+    // The sorts given up on the way down the box may still be running in
+    // the pool (slowly under a sanitizer): waited for, not timed.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        window.statusBar()->currentMessage().contains("並べ替えました"),
+        120000);
     window.ShowSource(TWallSource::Favourites);
     QCOMPARE(window.StatusText(), QString());
     QCOMPARE(window.statusBar()->currentMessage(), QString());
