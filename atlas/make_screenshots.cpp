@@ -1,7 +1,9 @@
 // make_screenshots FOLDER: pictures of the Atlas at work for the README
 // (atlas-wall.png, atlas-search.png, atlas-sketch.png, atlas-top.png,
 // atlas-sorted.png, atlas-compare.png; in English atlas-top-en.png alone),
-// taken offscreen.
+// taken offscreen. With --size WxH the window has that size (in device-
+// independent pixels; QT_SCALE_FACTOR=2 takes them at scale 2) and the names
+// end in -WxH.
 //
 // make_screenshots FOLDER --layout NAME SETTINGS: the whole screen with the
 // Atlas as it opens with the settings file SETTINGS (if there is one), saved
@@ -80,9 +82,16 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   TApplication application(argc, argv);
   const bool layout = argc == 5 && QString(argv[2]) == "--layout";
-  if (argc != 2 && !layout) {
+  const bool sized = argc == 4 && QString(argv[2]) == "--size";
+  QSize size;
+  if (sized) {
+    const QStringList sides = QString(argv[3]).split('x');
+    if (sides.size() == 2) size = QSize(sides[0].toInt(), sides[1].toInt());
+  }
+  if ((argc != 2 && !layout && !sized) || (sized && size.isEmpty())) {
     std::fprintf(stderr,
-                 "usage: make_screenshots FOLDER [--layout NAME SETTINGS]\n");
+                 "usage: make_screenshots FOLDER [--size WxH | --layout NAME "
+                 "SETTINGS]\n");
     return 2;
   }
   const QString folder = QString::fromLocal8Bit(argv[1]);
@@ -90,6 +99,14 @@ int main(int argc, char** argv) {
   const bool english = QLocale().language() == QLocale::English;
   InstallTranslations(QLocale(english ? QLocale::English : QLocale::Japanese),
                       english ? "vorlune-atlas" : "");
+  // atlas-top.png, atlas-top-en.png in English, atlas-top-1280x720.png at
+  // a chosen size.
+  const auto name = [&](const char* stem) {
+    return QString(stem) + (english ? "-en" : "") +
+           (sized ? QString("-%1x%2").arg(size.width()).arg(size.height())
+                  : QString()) +
+           ".png";
+  };
   if (layout)
     return Layout(folder + "/" + QString::fromLocal8Bit(argv[3]),
                   QString::fromLocal8Bit(argv[4]));
@@ -97,6 +114,7 @@ int main(int argc, char** argv) {
   TFavourites favourites(home.filePath("favourites.txt"));
   favourites.Set(1, true);
   TAtlasWindow window(&favourites);
+  if (sized) window.resize(size);
   window.show();
   // The ten worlds with the most desert of a million, the first chosen:
   // its detail says how rare it is.
@@ -106,14 +124,12 @@ int main(int argc, char** argv) {
   window.StartSearch(false);
   for (int i = 0; i < 600 && window.Runner()->Running(); ++i) Wait(100);
   Wait(1500);
-  if (!Save(window.grab(),
-            folder + (english ? "/atlas-top-en.png" : "/atlas-top.png")))
-    return 1;
-  if (english) return 0;
+  if (!Save(window.grab(), folder + "/" + name("atlas-top"))) return 1;
+  if (english && !sized) return 0;
   window.findChild<QComboBox*>("rank")->setCurrentIndex(0);
   window.GoTo("1");
   Wait(1500);  // thumbnails, the sample
-  if (!Save(window.grab(), folder + "/atlas-wall.png")) return 1;
+  if (!Save(window.grab(), folder + "/" + name("atlas-wall"))) return 1;
   // The worlds with at most 3800 sea cells.
   for (QPushButton* button : window.findChildren<QPushButton*>())
     if (button->text() == TSearchPanel::tr("条件を追加")) button->click();
@@ -121,7 +137,7 @@ int main(int argc, char** argv) {
   static_cast<QSpinBox*>(bounds->cellWidget(0, 2))->setValue(3800);
   window.StartSearch(false);
   Wait(1200);
-  if (!Save(window.grab(), folder + "/atlas-search.png")) return 1;
+  if (!Save(window.grab(), folder + "/" + name("atlas-search"))) return 1;
   window.Runner()->Stop();
   Wait(300);
   // What was found, the rarest first, in the colour-blind palette.
@@ -130,13 +146,14 @@ int main(int argc, char** argv) {
   for (int i = 0; i < 300 && window.Wall()->SelectedPosition() != 0; ++i)
     Wait(100);
   Wait(1500);
-  if (!Save(window.grab(), folder + "/atlas-sorted.png")) return 1;
+  if (!Save(window.grab(), folder + "/" + name("atlas-sorted"))) return 1;
   // The rarest compared with the next.
   window.SetColourBlind(false);
   window.CompareWith(window.Wall()->List().SeedAt(0));
   window.Wall()->ShowPosition(1);
   Wait(1500);
-  if (!Save(window.Compare()->grab(), folder + "/atlas-compare.png")) return 1;
+  if (!Save(window.Compare()->grab(), folder + "/" + name("atlas-compare")))
+    return 1;
   window.Compare()->hide();
   window.SetOrder({});
   window.Pad()->SetSketch(WestContinent());
@@ -147,5 +164,5 @@ int main(int argc, char** argv) {
   Wait(300);
   window.Wall()->ShowPosition(0);
   Wait(1000);
-  return Save(window.grab(), folder + "/atlas-sketch.png") ? 0 : 1;
+  return Save(window.grab(), folder + "/" + name("atlas-sketch")) ? 0 : 1;
 }

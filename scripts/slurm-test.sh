@@ -302,8 +302,14 @@ mapfile -t indices < <(seq 0 $((shards - 1)))
 recipe=(parallel --joblog "$run/joblog" --jobs "$cpus"
   "$VORLUNE_CLI" find --quiet "$range" "${filter[@]}" --threads 1
   --shard "{}/$shards" -o "$run/part-{}.csv" --checkpoint "$run/part-{}.ckpt" ::: "${indices[@]}")
-if "${recipe[0]}" --timeout 2 "${recipe[@]:1}" 2>/dev/null; then
-  echo "the timeout killed no shard: make the range larger" >&2
+# The timeout is a third of what one shard takes alone on this machine, so
+# that it kills the shards mid-way on a slow processor and a fast one.
+one_shard_started=$(date +%s%N)
+"$VORLUNE_CLI" find --quiet "$range" "${filter[@]}" --threads 1 --shard "0/$shards" -o "$run/timed.csv"
+timeout=$(( ($(date +%s%N) - one_shard_started) / 3000000 ))  # ms
+rm -f "$run/timed.csv"
+if "${recipe[0]}" --timeout "$(printf '%d.%03d' $((timeout / 1000)) $((timeout % 1000)))" "${recipe[@]:1}" 2>/dev/null; then
+  echo "a timeout of $timeout ms killed no shard" >&2
   exit 1
 fi
 killed=$(awk 'NR > 1 && $7 != 0' "$run/joblog" | wc -l)
