@@ -216,12 +216,17 @@ TDetailView::TDetailView(TFavourites* favourites, QWidget* parent)
   for (QWidget* w : Buttons()) w->setEnabled(false);
 
   legend_ = new QTableWidget(MeasureCount, 4);
+  legend_->setObjectName("legend");
   legend_->setHorizontalHeaderLabels(
       {tr("種類"), tr("セル数"), tr("割合"), tr("世界の中で")});
   legend_->verticalHeader()->hide();
   legend_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   legend_->setSelectionMode(QAbstractItemView::NoSelection);
-  legend_->horizontalHeader()->setStretchLastSection(true);
+  // The numbers as wide as they need, the histograms the rest, whatever
+  // world comes next.
+  legend_->horizontalHeader()->setSectionResizeMode(
+      QHeaderView::ResizeToContents);
+  legend_->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
   // Every row shown whole in any language: the table is as tall as its
   // rows, and the panel around it scrolls.
   legend_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -322,7 +327,6 @@ void TDetailView::Show(int32_t seed, const TMapStats& stats,
       legend_->setCellWidget(m, 3,
                              new THistogram(*census_, m, measures[m], legend_));
   }
-  legend_->resizeColumnsToContents();
   // As tall as its rows (and a scroll bar, should a language need one).
   legend_->setMinimumHeight(
       legend_->horizontalHeader()->sizeHint().height() +

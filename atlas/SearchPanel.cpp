@@ -33,9 +33,14 @@ QSpinBox* CountBox(const QTableWidget* table, int row, int column) {
 TSearchPanel::TSearchPanel(QWidget* parent) : QWidget(parent) {
   bounds_ = new QTableWidget(0, 4);
   bounds_->setHorizontalHeaderLabels(
-      {tr("尺度"), tr("最小"), tr("最大"), tr("領域 X0..X1,Y0..Y1")});
+      {tr("尺度"), tr("最小"), tr("最大"), tr("領域")});
+  bounds_->horizontalHeaderItem(3)->setToolTip(tr("領域 X0..X1,Y0..Y1"));
   bounds_->verticalHeader()->hide();
-  bounds_->horizontalHeader()->setStretchLastSection(true);
+  // Every column in sight in a narrow panel: the measure and the bounds as
+  // wide as their boxes, the region the rest.
+  bounds_->horizontalHeader()->setSectionResizeMode(
+      QHeaderView::ResizeToContents);
+  bounds_->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
   auto* add = new QPushButton(tr("条件を追加"));
   add->setToolTip(
       tr("尺度の範囲の条件を加えます。すべての条件を満たす世界を探します"));

@@ -29,7 +29,7 @@ TWorldWall::TWorldWall(TThumbnailCache* cache, QWidget* parent)
   UpdateBars();
 }
 
-QSize TWorldWall::CellSize() const {
+QSize TWorldWall::LeastCellSize() const {
   // Wide enough for the widest caption a list of its kind can have.
   const QString widest =
       QString::fromUtf8("★ -2147483648") +
@@ -39,8 +39,16 @@ QSize TWorldWall::CellSize() const {
   return {width + kGap, MapHeight * zoom_ + fontMetrics().height() + kGap};
 }
 
+QSize TWorldWall::CellSize() const {
+  // The width left over by whole columns is shared among them, so that the
+  // wall has no gutter at its right and its gaps are even.
+  const QSize least = LeastCellSize();
+  return {std::max(least.width(), viewport()->width() / Columns()),
+          least.height()};
+}
+
 int TWorldWall::Columns() const {
-  return std::max(1, viewport()->width() / CellSize().width());
+  return std::max(1, viewport()->width() / LeastCellSize().width());
 }
 
 int TWorldWall::VisibleRows() const {

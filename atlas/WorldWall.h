@@ -52,6 +52,8 @@ class TWorldWall : public QAbstractScrollArea {
   bool viewportEvent(QEvent*) override;
 
  private:
+  // A cell as narrow as its map and widest caption allow.
+  QSize LeastCellSize() const;
   int VisibleRows() const;  // partly visible included
   int FullRows() const;
   int64_t Rows() const;

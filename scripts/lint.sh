@@ -2,12 +2,14 @@
 # The habits the code keeps, checked: every C++ file as clang-format
 # (.clang-format) lays it out, the headless libraries clean under
 # clang-tidy's bugprone and performance checks (.clang-tidy), on the
-# compile commands of the release build, and the page's JavaScript clean
-# under ESLint (web/eslint.config.mjs, from web/package-lock.json).
-#   scripts/lint.sh [format | tidy | js]...     (default: all three)
+# compile commands of the release build, the page's JavaScript clean
+# under ESLint (web/eslint.config.mjs, from web/package-lock.json), and the
+# Atlas's English catalogue in step with its sources (every text the code
+# has, translated, in the context the code looks it up in; none left over).
+#   scripts/lint.sh [format | tidy | js | texts]...     (default: all four)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-[ $# -gt 0 ] || set -- format tidy js
+[ $# -gt 0 ] || set -- format tidy js texts
 for what in "$@"; do
   case "$what" in
     format)
@@ -26,6 +28,20 @@ for what in "$@"; do
       command -v npm >/dev/null || scripts/install-deps.sh npm
       (cd web && npm ci --no-audit --no-fund --loglevel=error && npx eslint .)
       echo "eslint: clean" ;;
-    *) echo "usage: $0 [format | tidy | js]..." >&2; exit 2 ;;
+    texts)
+      lupdate=/usr/lib/qt6/bin/lupdate
+      [ -x "$lupdate" ] || scripts/install-deps.sh gui
+      ts=atlas/translations/vorlune-atlas_en.ts
+      fresh=$(mktemp --suffix=.ts)
+      trap 'rm -f "$fresh"' EXIT
+      cp "$ts" "$fresh"
+      "$lupdate" -no-obsolete -locations none atlas window -ts "$fresh" >/dev/null 2>&1
+      if ! cmp -s "$ts" "$fresh" || grep -q 'type="unfinished"' "$fresh"; then
+        diff "$ts" "$fresh" >&2 || true
+        echo "$ts is not in step with the sources: run $lupdate -no-obsolete -locations none atlas window -ts $ts and translate what it marks unfinished" >&2
+        exit 1
+      fi
+      echo "translations: in step" ;;
+    *) echo "usage: $0 [format | tidy | js | texts]..." >&2; exit 2 ;;
   esac
 done

@@ -32,6 +32,7 @@
 #include "atlas/CompareView.h"
 #include "atlas/DetailView.h"
 #include "atlas/Favourites.h"
+#include "atlas/SearchPanel.h"
 #include "atlas/SearchRunner.h"
 #include "atlas/SketchPad.h"
 #include "atlas/Thumbnails.h"
@@ -274,6 +275,14 @@ class AtlasTest : public QObject {
     QVERIFY(wall.Columns() >= 1);
     QVERIFY2(wall.Columns() == 1 ||
                  wall.Columns() * wall.CellSize().width() <= viewport,
+             qPrintable(QString("%1 columns of %2 in %3")
+                            .arg(wall.Columns())
+                            .arg(wall.CellSize().width())
+                            .arg(viewport)));
+    // No gutter: what whole columns leave over is shared among them.
+    QVERIFY2(wall.Columns() == 1 ||
+                 viewport - wall.Columns() * wall.CellSize().width() <
+                     wall.Columns(),
              qPrintable(QString("%1 columns of %2 in %3")
                             .arg(wall.Columns())
                             .arg(wall.CellSize().width())
@@ -1244,6 +1253,29 @@ class AtlasTest : public QObject {
     QCOMPARE(PanelError(window), QString());
   }
 
+  // In a panel as narrow as the first layout's, every column of the
+  // conditions is in sight: the region was cut off and a region dragged on
+  // the map could be seen only by scrolling sideways.
+  void theRegionColumnIsInSight() {
+    TSearchPanel panel;
+    panel.resize(380, 700);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    panel.AddBoundRow();
+    panel.UseRegion({10, 95, 50, 63});
+    QCoreApplication::processEvents();
+    auto* bounds = panel.findChild<QTableWidget*>();
+    const QHeaderView* header = bounds->horizontalHeader();
+    const int end = header->sectionViewportPosition(3) + header->sectionSize(3);
+    QVERIFY2(header->sectionViewportPosition(0) == 0 &&
+                 end <= bounds->viewport()->width(),
+             qPrintable(QString("region column ends at %1 of %2")
+                            .arg(end)
+                            .arg(bounds->viewport()->width())));
+    QVERIFY(bounds->fontMetrics().horizontalAdvance(
+                bounds->item(0, 3)->text()) < header->sectionSize(3));
+  }
+
   // What the user set up comes back in the next run.
   void settingsAreKept() {
     TFavourites favourites(Path("f.txt"));
@@ -1369,6 +1401,36 @@ class AtlasTest : public QObject {
     QCOMPARE(detail.RarityText(), RarityLine(*census, rarest));
     QVERIFY2(detail.RarityText().contains("下位"),
              qPrintable(detail.RarityText()));
+  }
+
+  // The histograms take the table's width, after the first world and every
+  // later one (they once shrank to 120 pixels and left half the table
+  // blank).
+  void theDetailsTableFillsItsWidth() {
+    TFavourites favourites(Path("f.txt"));
+    TDetailView detail(&favourites);
+    detail.resize(700, 900);
+    detail.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&detail));
+    auto* legend = detail.findChild<QTableWidget*>("legend");
+    QVERIFY(legend);
+    for (const int32_t seed : {1, 4778012, -7}) {
+      QSignalSpy shown(&detail, &TDetailView::Shown);
+      detail.ShowSeed(seed);
+      QTRY_VERIFY_WITH_TIMEOUT(shown.count() >= 1, 20000);
+      QCoreApplication::processEvents();
+      const QHeaderView* header = legend->horizontalHeader();
+      const int numbers = header->sectionSize(0) + header->sectionSize(1) +
+                          header->sectionSize(2);
+      QVERIFY2(
+          numbers + header->sectionSize(3) >= legend->viewport()->width() - 1,
+          qPrintable(QString("seed %1: %2 + %3 in %4")
+                         .arg(seed)
+                         .arg(numbers)
+                         .arg(header->sectionSize(3))
+                         .arg(legend->viewport()->width())));
+      QVERIFY(header->sectionSize(3) > legend->viewport()->width() / 3);
+    }
   }
 
   // A share is written with three figures and never in E notation (a
@@ -1536,7 +1598,17 @@ class AtlasTest : public QObject {
     window.show();
     QStringList labels;
     for (const QLabel* l : window.findChildren<QLabel*>()) labels << l->text();
-    QVERIFY(labels.contains("Seed "));  // not "Page"
+    QVERIFY(labels.contains("Seed "));  // not "Page", as on the page
+    // The ranking and the wall's order say a measure's order in one way.
+    const auto choices = [&](const char* name) {
+      QStringList texts;
+      const auto* box = window.findChild<QComboBox*>(name);
+      for (int i = 0; i < box->count(); ++i)
+        if (box->itemText(i).contains(" first")) texts << box->itemText(i);
+      return texts;
+    };
+    QVERIFY(choices("rank").contains("Largest land, most first"));
+    QCOMPARE(choices("order").mid(0, choices("rank").size()), choices("rank"));
     // The stats table shows every row whole, in English too.
     QSignalSpy shown(window.Detail(), &TDetailView::Shown);
     window.Detail()->ShowSeed(5);

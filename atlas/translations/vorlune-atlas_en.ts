@@ -4,14 +4,19 @@
 <context>
     <name>Files</name>
     <message>
-        <location filename="../Files.cpp" line="25"/>
         <source>ファイル &quot;%1&quot; に書き込めません。%2</source>
         <translation>Cannot write the file &quot;%1&quot;. %2</translation>
     </message>
     <message>
-        <location filename="../Files.cpp" line="28"/>
         <source>ファイル &quot;%1&quot; を作成できません。%2</source>
         <translation>Cannot create the file &quot;%1&quot;. %2</translation>
+    </message>
+</context>
+<context>
+    <name>TApplication</name>
+    <message>
+        <source>&apos;&apos;%1&apos;&apos; は整数ではありません</source>
+        <translation>&apos;%1&apos; is not an integer</translation>
     </message>
 </context>
 <context>
@@ -37,405 +42,154 @@
         <translation>Reset layout</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="77"/>
         <source>Vorlune Atlas</source>
         <translation>Vorlune Atlas</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="96"/>
         <source>表示</source>
         <translation>View</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="106"/>
         <source>ページ </source>
         <translation>Seed </translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="109"/>
         <source>ページ番号 (10 進、$ か 0x で 16 進)</source>
         <translation>A seed (decimal, or hexadecimal after $ or 0x)</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="112"/>
         <source>移動</source>
         <translation>Go</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="113"/>
         <source>入力したページの世界へ移動します (Enter)</source>
         <translation>Show the world of the seed typed (Enter)</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="115"/>
         <source>大きさ </source>
         <translation>Size </translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="118"/>
         <source>壁の地図の大きさ (1 セル 1〜3 ピクセル)</source>
         <translation>The size of the maps on the wall (1 to 3 pixels a cell)</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="135"/>
         <source>最初のページ</source>
         <translation>First seed</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="136"/>
         <source>最後のページ</source>
         <translation>Last seed</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="138"/>
-        <location filename="../AtlasWindow.cpp" line="287"/>
         <source>検索</source>
         <translation>Search</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="139"/>
         <source>スケッチ</source>
         <translation>Sketch</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="154"/>
         <source>探す</source>
         <translation>Find</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="159"/>
         <source>世界</source>
         <translation>World</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="206"/>
         <source>シードリスト (*.txt *.csv *.json *.jsonl);;すべてのファイル (*)</source>
         <translation>Seed lists (*.txt *.csv *.json *.jsonl);;All files (*)</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="758"/>
-        <source>条件 %1: 領域 &quot;%2&quot; は X0..X1,Y0..Y1 の形ではありません (0 ≤ X0 ≤ X1 ≤ 95, 0 ≤ Y0 ≤ Y1 ≤ 63、両端のセルを含む)</source>
-        <translation>Condition %1: the region &quot;%2&quot; is not X0..X1,Y0..Y1 (0 ≤ X0 ≤ X1 ≤ 95, 0 ≤ Y0 ≤ Y1 ≤ 63, cells at both ends included)</translation>
-    </message>
-    <message>
-        <location filename="../AtlasWindow.cpp" line="764"/>
-        <source>条件 %1: 最小 %2 が最大 %3 より大きいので、どの世界も当てはまりません</source>
-        <translation>Condition %1: the minimum %2 is above the maximum %3, so no world can match</translation>
-    </message>
-    <message>
-        <location filename="../AtlasWindow.cpp" line="201"/>
         <source>ファイル(&amp;F)</source>
         <translation>&amp;File</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="203"/>
         <source>シードリストを開く...</source>
         <translation>Open seed list...</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="205"/>
         <source>シードリストを開く</source>
         <translation>Open seed list</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="210"/>
         <source>お気に入りを読み込む...</source>
         <translation>Import favourites...</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="212"/>
         <source>お気に入りを読み込む</source>
         <translation>Import favourites</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="213"/>
         <source>シードリスト (*.txt);;すべてのファイル (*)</source>
         <translation>Seed lists (*.txt);;All files (*)</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="218"/>
         <source>お気に入りを書き出す...</source>
         <translation>Export favourites...</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="220"/>
         <source>お気に入りを書き出す</source>
         <translation>Export favourites</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="221"/>
         <source>シードリスト (*.txt)</source>
         <translation>Seed lists (*.txt)</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="228"/>
         <source>世界の画像を保存...</source>
         <translation>Save the world&apos;s picture...</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="231"/>
         <source>終了</source>
         <translation>Quit</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="242"/>
-        <location filename="../AtlasWindow.cpp" line="548"/>
         <source>ページ %1 をコピーしました</source>
         <translation>Copied seed %1</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="244"/>
         <source>ヘルプ(&amp;H)</source>
         <translation>&amp;Help</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="245"/>
-        <location filename="../AtlasWindow.cpp" line="246"/>
         <source>Vorlune Atlas について</source>
         <translation>About Vorlune Atlas</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="263"/>
-        <source>尺度</source>
-        <translation>Measure</translation>
-    </message>
-    <message>
-        <location filename="../AtlasWindow.cpp" line="263"/>
-        <source>最小</source>
-        <translation>Min</translation>
-    </message>
-    <message>
-        <location filename="../AtlasWindow.cpp" line="263"/>
-        <source>最大</source>
-        <translation>Max</translation>
-    </message>
-    <message>
-        <location filename="../AtlasWindow.cpp" line="263"/>
-        <source>領域 X0..X1,Y0..Y1</source>
-        <translation>Region X0..X1,Y0..Y1</translation>
-    </message>
-    <message>
-        <location filename="../AtlasWindow.cpp" line="266"/>
-        <source>条件を追加</source>
-        <translation>Add condition</translation>
-    </message>
-    <message>
-        <location filename="../AtlasWindow.cpp" line="268"/>
-        <source>尺度の範囲の条件を加えます。すべての条件を満たす世界を探します</source>
-        <translation>Add a condition on a measure; the search finds worlds that meet them all</translation>
-    </message>
-    <message>
-        <location filename="../AtlasWindow.cpp" line="269"/>
-        <source>条件を削除</source>
-        <translation>Remove condition</translation>
-    </message>
-    <message>
-        <location filename="../AtlasWindow.cpp" line="270"/>
-        <source>選んだ条件 (なければ最後の条件) を消します</source>
-        <translation>Remove the chosen condition (or the last one)</translation>
-    </message>
-    <message>
-        <location filename="../AtlasWindow.cpp" line="277"/>
-        <source>このページの世界に似た世界を探します (空: 使わない)</source>
-        <translation>Find worlds like the world of this seed (empty: none)</translation>
-    </message>
-    <message>
-        <location filename="../AtlasWindow.cpp" line="278"/>
-        <source>なし</source>
-        <translation>none</translation>
-    </message>
-    <message>
-        <location filename="../AtlasWindow.cpp" line="280"/>
-        <source>似ている世界とみなす、違うセルの数の上限</source>
-        <translation>The most cells a world may differ in and still count as like it</translation>
-    </message>
-    <message>
-        <location filename="../AtlasWindow.cpp" line="284"/>
-        <source>検索に使うスレッドの数</source>
-        <translation>Threads the search uses</translation>
-    </message>
-    <message>
-        <location filename="../AtlasWindow.cpp" line="288"/>
-        <source>範囲のページを条件で検索します (Esc で停止)</source>
-        <translation>Search the seeds of the range for the conditions (Esc stops)</translation>
-    </message>
-    <message>
-        <location filename="../AtlasWindow.cpp" line="296"/>
-        <source>似ている世界のページ</source>
-        <translation>Like the world of seed</translation>
-    </message>
-    <message>
-        <location filename="../AtlasWindow.cpp" line="297"/>
-        <source>違うセルの数の上限</source>
-        <translation>At most this many cells differ</translation>
-    </message>
-    <message>
-        <location filename="../AtlasWindow.cpp" line="298"/>
-        <source>スレッド数</source>
-        <translation>Threads</translation>
-    </message>
-    <message>
-        <location filename="../AtlasWindow.cpp" line="300"/>
-        <source>条件 (すべて満たす世界を探します)</source>
-        <translation>Conditions (worlds that meet them all)</translation>
-    </message>
-    <message>
-        <location filename="../AtlasWindow.cpp" line="346"/>
-        <source>陸地</source>
-        <translation>Any land</translation>
-    </message>
-    <message>
-        <location filename="../AtlasWindow.cpp" line="347"/>
-        <source>問わない</source>
-        <translation>Don&apos;t care</translation>
-    </message>
-    <message>
-        <location filename="../AtlasWindow.cpp" line="370"/>
-        <source>ペンの太さ (セル)</source>
-        <translation>Pen size (cells)</translation>
-    </message>
-    <message>
-        <location filename="../AtlasWindow.cpp" line="372"/>
-        <source>ペン %1</source>
-        <translation>Pen %1</translation>
-    </message>
-    <message>
-        <location filename="../AtlasWindow.cpp" line="377"/>
-        <source>塗りつぶし</source>
-        <translation>Fill</translation>
-    </message>
-    <message>
-        <location filename="../AtlasWindow.cpp" line="378"/>
-        <source>押した所と同じ色のつながった部分を塗ります</source>
-        <translation>Fill the connected piece of the colour clicked</translation>
-    </message>
-    <message>
-        <location filename="../AtlasWindow.cpp" line="381"/>
-        <source>消去</source>
-        <translation>Clear</translation>
-    </message>
-    <message>
-        <location filename="../AtlasWindow.cpp" line="383"/>
-        <source>スケッチをすべて「問わない」に戻します (元に戻せます)</source>
-        <translation>Sets every cell of the sketch back to &quot;don&apos;t care&quot; (can be undone)</translation>
-    </message>
-    <message>
-        <location filename="../AtlasWindow.cpp" line="388"/>
-        <source>元に戻す</source>
-        <translation>Undo</translation>
-    </message>
-    <message>
-        <location filename="../AtlasWindow.cpp" line="389"/>
-        <source>元に戻す (Ctrl+Z)</source>
-        <translation>Undo (Ctrl+Z)</translation>
-    </message>
-    <message>
-        <location filename="../AtlasWindow.cpp" line="391"/>
-        <source>やり直す</source>
-        <translation>Redo</translation>
-    </message>
-    <message>
-        <location filename="../AtlasWindow.cpp" line="392"/>
-        <source>やり直す (Ctrl+Shift+Z)</source>
-        <translation>Redo (Ctrl+Shift+Z)</translation>
-    </message>
-    <message>
-        <location filename="../AtlasWindow.cpp" line="409"/>
-        <source>読み込む...</source>
-        <translation>Load...</translation>
-    </message>
-    <message>
-        <location filename="../AtlasWindow.cpp" line="410"/>
-        <source>PNG・BMP・PPM の画像からスケッチを読み込みます</source>
-        <translation>Load a sketch from a PNG, BMP or PPM picture</translation>
-    </message>
-    <message>
-        <location filename="../AtlasWindow.cpp" line="413"/>
-        <source>スケッチを読み込む</source>
-        <translation>Load sketch</translation>
-    </message>
-    <message>
-        <location filename="../AtlasWindow.cpp" line="414"/>
-        <source>画像 (*.png *.bmp *.ppm);;すべてのファイル (*)</source>
-        <translation>Pictures (*.png *.bmp *.ppm);;All files (*)</translation>
-    </message>
-    <message>
-        <location filename="../AtlasWindow.cpp" line="422"/>
-        <source>保存...</source>
-        <translation>Save...</translation>
-    </message>
-    <message>
-        <location filename="../AtlasWindow.cpp" line="423"/>
-        <source>スケッチを PNG で保存します</source>
-        <translation>Save the sketch as PNG</translation>
-    </message>
-    <message>
-        <location filename="../AtlasWindow.cpp" line="426"/>
-        <source>スケッチを保存</source>
-        <translation>Save sketch</translation>
-    </message>
-    <message>
-        <location filename="../AtlasWindow.cpp" line="426"/>
         <source>PNG 画像 (*.png)</source>
         <translation>PNG picture (*.png)</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="435"/>
-        <source>見つける世界の数</source>
-        <translation>How many worlds to find</translation>
-    </message>
-    <message>
-        <location filename="../AtlasWindow.cpp" line="438"/>
-        <source>最も近い世界を探す</source>
-        <translation>Find the nearest worlds</translation>
-    </message>
-    <message>
-        <location filename="../AtlasWindow.cpp" line="439"/>
-        <source>範囲の中でスケッチに最も近い世界を探します</source>
-        <translation>Find the worlds of the range nearest to the sketch</translation>
-    </message>
-    <message>
-        <location filename="../AtlasWindow.cpp" line="453"/>
-        <source>件数</source>
-        <translation>How many</translation>
-    </message>
-    <message>
-        <location filename="../AtlasWindow.cpp" line="546"/>
         <source>ページ %1 をコピー</source>
         <translation>Copy seed %1</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="555"/>
         <source>画像を保存...</source>
         <translation>Save picture...</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="559"/>
         <source>メインウィンドウで開く</source>
         <translation>Open in the main window</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="561"/>
         <source>この世界に似た世界を探す</source>
         <translation>Find worlds like this one</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="583"/>
         <source>メインウィンドウ (vorlune) を起動できません</source>
         <translation>Cannot start the main window (vorlune)</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="599"/>
         <source>条件 %1 の領域: %2</source>
         <translation>Region of condition %1: %2</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="604"/>
         <source>&lt;h3&gt;Vorlune Atlas %1&lt;/h3&gt;&lt;p&gt;シードで決まる 2&lt;sup&gt;32&lt;/sup&gt; の世界を眺め、探すための窓です。同じページはどの機械でも同じ世界になります。&lt;/p&gt;&lt;p&gt;お気に入り: %2&lt;br&gt;設定: %3&lt;/p&gt;&lt;p&gt;Qt %4&lt;/p&gt;</source>
         <translation>&lt;h3&gt;Vorlune Atlas %1&lt;/h3&gt;&lt;p&gt;Browse and search the 2&lt;sup&gt;32&lt;/sup&gt; worlds that seeds name. A seed gives the same world on every machine.&lt;/p&gt;&lt;p&gt;Favourites: %2&lt;br&gt;Settings: %3&lt;/p&gt;&lt;p&gt;Qt %4&lt;/p&gt;</translation>
     </message>
     <message>
-        <location filename="../AtlasWindow.cpp" line="740"/>
         <source>最初のページが最後のページより大きい</source>
         <translation>The first seed is greater than the last seed</translation>
     </message>
@@ -493,6 +247,45 @@
     </message>
 </context>
 <context>
+    <name>TCompareView</name>
+    <message>
+        <source>2 つの世界を比べる</source>
+        <translation>Compare two worlds</translation>
+    </message>
+    <message>
+        <source>違うセルは左上が 1 つ目の世界の種類、右下が 2 つ目の世界の種類</source>
+        <translation>A cell that differs shows the first world&apos;s class at its upper left and the second world&apos;s at its lower right</translation>
+    </message>
+    <message>
+        <source>比べる世界を 2 つ選んでください</source>
+        <translation>Choose two worlds to compare</translation>
+    </message>
+    <message>
+        <source>%1: ページ %2</source>
+        <translation>%1: seed %2</translation>
+    </message>
+    <message>
+        <source>%1: 壁で世界を選んでください</source>
+        <translation>%1: choose a world on the wall</translation>
+    </message>
+    <message>
+        <source>壁で 2 つ目の世界を選ぶと、違いを重ねて表示します</source>
+        <translation>Choose a second world on the wall to see where they differ</translation>
+    </message>
+    <message>
+        <source>違うセル: %1 / %2 (%3 %)。似ている世界を探すときの距離です</source>
+        <translation>Cells that differ: %1 of %2 (%3 %), the distance a search for similar worlds uses</translation>
+    </message>
+    <message>
+        <source>x %1, y %2: %3</source>
+        <translation>x %1, y %2: %3</translation>
+    </message>
+    <message>
+        <source> / %1</source>
+        <translation> / %1</translation>
+    </message>
+</context>
+<context>
     <name>TDetailView</name>
     <message>
         <source>%1 個の世界のうち %2% がこれより少なく、%3% が多い</source>
@@ -505,14 +298,6 @@
     <message>
         <source>標本 %1 個</source>
         <translation>a sample of %1</translation>
-    </message>
-    <message>
-        <source>%1: 上位 %2 % (%3、%4)</source>
-        <translation>%1: top %2 % (%3, %4)</translation>
-    </message>
-    <message>
-        <source>%1: 下位 %2 % (%3、%4)</source>
-        <translation>%1: bottom %2 % (%3, %4)</translation>
     </message>
     <message>
         <source>約 %1 個に 1 個</source>
@@ -535,143 +320,106 @@
         <translation>Among worlds</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="31"/>
         <source>海</source>
-        <translation>sea</translation>
+        <translation>Sea</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="32"/>
         <source>平地</source>
-        <translation>plain</translation>
+        <translation>Plain</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="33"/>
         <source>森</source>
-        <translation>forest</translation>
+        <translation>Forest</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="34"/>
         <source>山</source>
-        <translation>mountain</translation>
+        <translation>Mountain</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="35"/>
         <source>氷</source>
-        <translation>ice</translation>
+        <translation>Ice</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="36"/>
         <source>砂漠</source>
-        <translation>desert</translation>
+        <translation>Desert</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="37"/>
         <source>島</source>
-        <translation>islands</translation>
+        <translation>Islands</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="38"/>
         <source>最大の陸</source>
-        <translation>largest land</translation>
+        <translation>Largest land</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="39"/>
         <source>湖</source>
-        <translation>lakes</translation>
+        <translation>Lakes</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="40"/>
         <source>海岸</source>
-        <translation>coast</translation>
+        <translation>Coast</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="70"/>
-        <source>標本 %1 個の世界のうち %2% がこれより少ない</source>
-        <translation>%2% of a sample of %1 worlds have fewer</translation>
-    </message>
-    <message>
-        <location filename="../DetailView.cpp" line="147"/>
         <source>世界を選んでください</source>
         <translation>Choose a world</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="154"/>
         <source>ドラッグで領域を選ぶと、検索の条件に入ります</source>
         <translation>Drag out a rectangle to make it the region of a search condition</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="163"/>
-        <location filename="../DetailView.cpp" line="278"/>
         <source>☆ お気に入り</source>
         <translation>☆ Favourite</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="165"/>
         <source>シードをコピー</source>
         <translation>Copy seed</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="166"/>
         <source>ページ番号をクリップボードへ (Ctrl+C)</source>
         <translation>Copy the seed to the clipboard (Ctrl+C)</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="167"/>
         <source>保存...</source>
         <translation>Save...</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="168"/>
         <source>地図を PNG か BMP で保存します (Ctrl+S)</source>
         <translation>Save the map as PNG or BMP (Ctrl+S)</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="169"/>
         <source>地図の拡大率</source>
         <translation>Map scale</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="170"/>
         <source>お気に入りに入れる・外す</source>
         <translation>Star or unstar this world</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="178"/>
         <source>種類</source>
         <translation>Kind</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="178"/>
         <source>セル数</source>
         <translation>Cells</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="178"/>
         <source>割合</source>
         <translation>Share</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="178"/>
-        <source>標本の中で</source>
-        <translation>Among a sample</translation>
-    </message>
-    <message>
-        <location filename="../DetailView.cpp" line="236"/>
         <source>ページ %1</source>
         <translation>Seed %1</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="278"/>
         <source>★ お気に入り</source>
         <translation>★ Favourite</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="349"/>
         <source>名前を付けて保存</source>
         <translation>Save as</translation>
     </message>
     <message>
-        <location filename="../DetailView.cpp" line="350"/>
         <source>PNG 画像 (*.png);;ビットマップ (*.bmp)</source>
         <translation>PNG picture (*.png);;Bitmap (*.bmp)</translation>
     </message>
@@ -681,7 +429,7 @@
     </message>
     <message>
         <source>お気に入りの世界のメモ。お気に入りのファイルに「シード  # メモ」として保存されます</source>
-        <translation>A favourite world's note, kept in the favourites file as “seed  # note”</translation>
+        <translation>A favourite world&apos;s note, kept in the favourites file as “seed  # note”</translation>
     </message>
     <message>
         <source>ポインターの下のセル: 領域の条件を書くときに</source>
@@ -699,6 +447,10 @@
         <source>この世界を、次に選ぶ世界と並べて比べます (違うセルを重ねて表示)</source>
         <translation>Compares this world with the next one you choose, side by side and laid over each other</translation>
     </message>
+    <message>
+        <source>、途中までの統計</source>
+        <translation>, a census not finished</translation>
+    </message>
 </context>
 <context>
     <name>TFavourites</name>
@@ -707,41 +459,32 @@
         <translation>The favourites file &quot;%1&quot; is not a regular file, so it is not read.</translation>
     </message>
     <message>
-        <location filename="../Favourites.cpp" line="33"/>
         <source>シードリスト &quot;%1&quot; を読めません。%2</source>
         <translation>Cannot read the seed list &quot;%1&quot;. %2</translation>
     </message>
     <message>
-        <location filename="../Favourites.cpp" line="38"/>
         <source>シードリスト &quot;%1&quot; の %2 行目: &apos;%3&apos; は整数ではありません.</source>
         <translation>The seed list &quot;%1&quot;, line %2: &apos;%3&apos; is not an integer.</translation>
     </message>
     <message>
-        <location filename="../Favourites.cpp" line="44"/>
         <source>シードリスト &quot;%1&quot; の %2 行目に NUL バイトがあります。シードのリストではありません。</source>
         <translation>The seed list &quot;%1&quot; holds a NUL byte on line %2: it is no list of seeds.</translation>
     </message>
     <message>
-        <location filename="../Favourites.cpp" line="52"/>
         <source>シードリスト &quot;%1&quot; の %2 行目が %3 バイトを超えています。シードのリストではありません。</source>
         <translation>Line %2 of the seed list &quot;%1&quot; is longer than %3 bytes: it is no list of seeds.</translation>
     </message>
     <message>
-        <location filename="../Favourites.cpp" line="69"/>
         <source>シードリスト &quot;%1&quot; はメモリに収まりません (%2 行目まで読みました)。</source>
         <translation>The seed list &quot;%1&quot; does not fit in memory (read up to line %2).</translation>
     </message>
     <message>
-        <location filename="../Favourites.cpp" line="111"/>
         <source>お気に入りのファイル &quot;%1&quot; が読めないため、上書きしません。</source>
         <translation>The favourites file &quot;%1&quot; cannot be read, so it is not overwritten.</translation>
     </message>
-</context>
-<context>
-    <name>TApplication</name>
     <message>
-        <source>&apos;&apos;%1&apos;&apos; は整数ではありません</source>
-        <translation>&apos;%1&apos; is not an integer</translation>
+        <source>シードリスト &quot;%1&quot; の %2 行目のメモは、%3 バイトを超えるか制御文字を含むため、短くするか制御文字を除いて読みました。</source>
+        <translation>The note on line %2 of the seed list &quot;%1&quot; was longer than %3 bytes or held control characters: it was read shortened, without them.</translation>
     </message>
 </context>
 <context>
@@ -832,19 +575,19 @@
     </message>
     <message>
         <source>尺度の多い (少ない) 順に上位の世界だけを残します。同じ値ならページ順</source>
-        <translation>Keeps only the top worlds by a measure, the most (or the least) first; ties in page order</translation>
+        <translation>Keeps only the top worlds by a measure, the most (or the least) first; ties in seed order</translation>
     </message>
     <message>
         <source>なし (ページの順)</source>
-        <translation>None (page order)</translation>
+        <translation>None (seed order)</translation>
     </message>
     <message>
         <source>%1の多い順</source>
-        <translation>Most %1 first</translation>
+        <translation>%1, most first</translation>
     </message>
     <message>
         <source>%1の少ない順</source>
-        <translation>Least %1 first</translation>
+        <translation>%1, least first</translation>
     </message>
     <message>
         <source>順位で残す世界の数</source>
@@ -857,6 +600,53 @@
     <message>
         <source>上位の件数</source>
         <translation>Keep the top</translation>
+    </message>
+    <message>
+        <source>領域</source>
+        <translation>Region</translation>
+    </message>
+</context>
+<context>
+    <name>TSearchStatus</name>
+    <message>
+        <source>停止</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>%1 / %2 を検索 · %3 個見つかりました · 毎秒 %4 シード · 残り %5</source>
+        <translation>%1 / %2 searched · %3 found · %4 seeds a second · %5 left</translation>
+    </message>
+    <message>
+        <source>上限の %1 個に達したので止めました (%2 / %3 を検索)</source>
+        <translation>Stopped at the limit of %1 results (%2 / %3 searched)</translation>
+    </message>
+    <message>
+        <source>停止しました: %1 個見つかりました</source>
+        <translation>Stopped: %1 found</translation>
+    </message>
+    <message>
+        <source>完了: %1 個見つかりました</source>
+        <translation>Done: %1 found</translation>
+    </message>
+    <message>
+        <source>%1 時間 %2 分</source>
+        <translation>%1 h %2 min</translation>
+    </message>
+    <message>
+        <source>%1 分 %2 秒</source>
+        <translation>%1 min %2 s</translation>
+    </message>
+    <message>
+        <source>%1 秒</source>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>シードリストを読み込み中: %1 / %2 バイト</source>
+        <translation>Reading the seed list: %1 / %2 bytes</translation>
+    </message>
+    <message>
+        <source> · %1 位の%2: %3</source>
+        <translation> · %2 at rank %1: %3</translation>
     </message>
 </context>
 <context>
@@ -959,45 +749,6 @@
     </message>
 </context>
 <context>
-    <name>TCompareView</name>
-    <message>
-        <source>2 つの世界を比べる</source>
-        <translation>Compare two worlds</translation>
-    </message>
-    <message>
-        <source>違うセルは左上が 1 つ目の世界の種類、右下が 2 つ目の世界の種類</source>
-        <translation>A cell that differs shows the first world&apos;s class at its upper left and the second world&apos;s at its lower right</translation>
-    </message>
-    <message>
-        <source>比べる世界を 2 つ選んでください</source>
-        <translation>Choose two worlds to compare</translation>
-    </message>
-    <message>
-        <source>%1: ページ %2</source>
-        <translation>%1: seed %2</translation>
-    </message>
-    <message>
-        <source>%1: 壁で世界を選んでください</source>
-        <translation>%1: choose a world on the wall</translation>
-    </message>
-    <message>
-        <source>壁で 2 つ目の世界を選ぶと、違いを重ねて表示します</source>
-        <translation>Choose a second world on the wall to see where they differ</translation>
-    </message>
-    <message>
-        <source>違うセル: %1 / %2 (%3 %)。似ている世界を探すときの距離です</source>
-        <translation>Cells that differ: %1 of %2 (%3 %), the distance a search for similar worlds uses</translation>
-    </message>
-    <message>
-        <source>x %1, y %2: %3</source>
-        <translation>x %1, y %2: %3</translation>
-    </message>
-    <message>
-        <source> / %1</source>
-        <translation> / %1</translation>
-    </message>
-</context>
-<context>
     <name>TWallSource</name>
     <message>
         <source>壁に並べる世界: すべて、シードリスト、お気に入り、検索結果</source>
@@ -1066,49 +817,6 @@
     <message>
         <source>並べ替えました: %1</source>
         <translation>Sorted: %1</translation>
-    </message>
-</context>
-<context>
-    <name>TSearchStatus</name>
-    <message>
-        <source>停止</source>
-        <translation>Stop</translation>
-    </message>
-    <message>
-        <source>%1 / %2 を検索 · %3 個見つかりました · 毎秒 %4 シード · 残り %5</source>
-        <translation>%1 / %2 searched · %3 found · %4 seeds a second · %5 left</translation>
-    </message>
-    <message>
-        <source>上限の %1 個に達したので止めました (%2 / %3 を検索)</source>
-        <translation>Stopped at the limit of %1 results (%2 / %3 searched)</translation>
-    </message>
-    <message>
-        <source>停止しました: %1 個見つかりました</source>
-        <translation>Stopped: %1 found</translation>
-    </message>
-    <message>
-        <source>完了: %1 個見つかりました</source>
-        <translation>Done: %1 found</translation>
-    </message>
-    <message>
-        <source>%1 時間 %2 分</source>
-        <translation>%1 h %2 min</translation>
-    </message>
-    <message>
-        <source>%1 分 %2 秒</source>
-        <translation>%1 min %2 s</translation>
-    </message>
-    <message>
-        <source>%1 秒</source>
-        <translation>%1 s</translation>
-    </message>
-    <message>
-        <source>シードリストを読み込み中: %1 / %2 バイト</source>
-        <translation>Reading the seed list: %1 / %2 bytes</translation>
-    </message>
-    <message>
-        <source> · %1 位の%2: %3</source>
-        <translation> · %2 at rank %1: %3</translation>
     </message>
 </context>
 </TS>

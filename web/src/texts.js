@@ -79,16 +79,16 @@ export const TEXT = {
     compareHint: '違うセルは左上が 1 つ目、右下が 2 つ目の世界の種類です',
   },
   en: {
-    tagline: 'A map of a fictional world from one page number. A page is the same world on every machine.',
-    page: 'Page', generate: 'Generate', randomize: 'Randomize', up: '↑', down: '↓',
+    tagline: 'A map of a fictional world from one seed. A seed gives the same world on every machine.',
+    page: 'Seed', generate: 'Generate', randomize: 'Randomize', up: '↑', down: '↓',
     save: 'Save...', copyLink: 'Copy link', copied: 'Link copied',
     atlas: 'The worlds', allWorlds: 'All worlds', go: 'Go', open: 'Open this world',
     allSource: 'All worlds (2³²)', resultSource: (n) => `Search results (${n})`,
     search: 'Search', range: 'Range', min: 'At least', max: 'At most',
     boundsHint: 'For example: desert=150 islands=20 plain@0..47,0..63=500 (separated by spaces)',
-    noLikeness: 'No likeness', likeSeed: 'Like the world of page', likeSketch: 'Like the sketch',
+    noLikeness: 'No likeness', likeSeed: 'Like the world of seed', likeSketch: 'Like the sketch',
     within: 'Differing in at most', nearest: 'The nearest', limit: 'At most this many (0: all)',
-    rank: 'Rank by', top: 'Keep the top', noRank: 'None (page order)', saveFound: 'Save the results as CSV',
+    rank: 'Rank by', top: 'Keep the top', noRank: 'None (seed order)', saveFound: 'Save the results as CSV',
     contactSheet: 'Save the list as a PNG', favourites: 'Favourites', favouritesSource: (n) => `Favourites (${n})`, starred: '★ Favourite',
     unstarred: '☆ Favourite', notePlaceholder: 'Note (for a favourite world)',
     exportFavourites: 'Export favourites', importFavourites: 'Import favourites',
@@ -102,7 +102,7 @@ export const TEXT = {
     favouritesNotRead: (why) => `The favourites kept in this browser cannot be read, so they are not overwritten: ${why}`,
     imported: (read, added, joined) => `Favourites imported: ${added} of ${read} added` +
       (joined ? `; ${joined} got a note (a different one is kept beside the old)` : ''),
-    most: (name) => `Most ${name.toLowerCase()} first`, least: (name) => `Least ${name.toLowerCase()} first`,
+    most: (name) => `${name}, most first`, least: (name) => `${name}, least first`,
     kth: (k, name, value) => `${name} at rank ${k.toLocaleString()}: ${value.toLocaleString()}`,
     notBoth: (field, other) => `${field} and ${other} cannot both be given`,
     needs: (field, other) => `${field} needs ${other} too`,
@@ -133,7 +133,7 @@ export const TEXT = {
     badBound: (field, text, names) => `${field}: '${text}' is not NAME=N or NAME@X0..X1,Y0..Y1=N (NAME one of ${names})`,
     badRegion: (field, text) => `${field}: the region of '${text}' is not X0..X1,Y0..Y1 (0 ≤ X0 ≤ X1 ≤ 95, 0 ≤ Y0 ≤ Y1 ≤ 63, both ends included)`,
     emptyRange: (text) => `the range '${text}' ends before it starts`,
-    notOneSeed: (field, text) => `${field}: '${text}' is not one page`,
+    notOneSeed: (field, text) => `${field}: '${text}' is not one seed`,
     badCount: (field, low, high) => high >= 1e15
       ? `${field} takes a whole number from ${low}`
       : `${field} takes a whole number from ${low} to ${high}`,
@@ -146,7 +146,7 @@ export const TEXT = {
     noCensus: 'Sorting by rarity needs the census (census.csv)',
     colourBlind: 'Colour-blind-safe colours', compare: 'Compare', close: 'Close',
     compareTitle: 'Two worlds compared',
-    compareFirst: (seed) => `1: page ${seed}`, compareSecond: (seed) => `2: page ${seed}`,
+    compareFirst: (seed) => `1: seed ${seed}`, compareSecond: (seed) => `2: seed ${seed}`,
     compareChoose: 'Choose another world on the wall to see where they differ',
     compareSummary: (d, total) =>
       `Cells that differ: ${d.toLocaleString()} of ${total.toLocaleString()} (${(100 * d / total).toFixed(1)} %), the distance a search for similar worlds uses`,

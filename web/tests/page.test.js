@@ -199,6 +199,17 @@ describe('a link per world', () => {
     await english.$eval('#seed', (b) => { b.value = '12x'; });
     await english.click('#generate');
     assert.match(await english.$eval('#error-text', (e) => e.textContent), /^'12x' is not a seed/);
+    await english.click('#error-ok');
+    // One vocabulary, the Atlas's: a seed, never a "page"; "Desert, most
+    // first" in the ranking and in the wall's order alike; ↑ before ↓.
+    const words = await english.evaluate(() => [...document.querySelectorAll('label, button, option, h1, h2, h3, p')]
+      .map((e) => e.textContent).join('\n'));
+    assert.doesNotMatch(words, /\bpages?\b/i);
+    const choices = (id) => english.$$eval(`#${id} option`, (options) => options.map((o) => o.textContent));
+    const [rank, order] = [await choices('rank'), await choices('wall-order')];
+    assert.ok(rank.includes('Desert, most first') && rank.includes('Largest land, least first'), rank.join(' | '));
+    assert.deepEqual(order.filter((o) => / (most|least) first$/.test(o)), rank.slice(1));
+    assert.deepEqual(await english.$$eval('.seed-group button', (b) => b.map((e) => e.textContent)), ['↑', '↓']);
     await english.close();
   });
 });
