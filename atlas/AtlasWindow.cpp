@@ -53,13 +53,13 @@ TAtlasWindow::TAtlasWindow(TFavourites* favourites, QWidget* parent)
             statusBar()->showMessage(text, ms);
           });
   connect(source_, &TWallSource::Failed, this, &TAtlasWindow::Fail);
-  compare_ = new TCompareView(this);
-  compare_->setWindowFlag(Qt::Window);
+  compare_ = new TCompareView;
   connect(detail_, &TDetailView::CompareAsked, this,
           &TAtlasWindow::CompareWith);
   // With a first world to compare, the next chosen is the second.
   connect(wall_, &TWorldWall::Selected, this, [this](int32_t seed) {
-    if (compare_->isVisible() && compare_->First() != seed)
+    if (compareDock_->toggleViewAction()->isChecked() &&
+        compare_->First() != seed)
       compare_->SetSecond(seed);
   });
   connect(wall_, &TWorldWall::MenuRequested, this,
@@ -131,6 +131,10 @@ std::pair<QDockWidget*, QDockWidget*> TAtlasWindow::MakeDocks() {
           [this] { StartSearch(false); });
   connect(sketch_, &TSketchPanel::FindAsked, this,
           [this] { StartSearch(true); });
+  connect(sketch_, &TSketchPanel::FromMapAsked, this, [this] {
+    if (const auto sketch = detail_->SketchOfMap())
+      sketch_->Pad()->SetSketch(*sketch);
+  });
   connect(sketch_, &TSketchPanel::Failed, this, &TAtlasWindow::Fail);
   addActions(sketch_->Shortcuts());
   tabs_ = new QTabWidget;
@@ -160,6 +164,15 @@ std::pair<QDockWidget*, QDockWidget*> TAtlasWindow::MakeDocks() {
   rightDock->setWidget(scrolling(detail_));
   rightDock->setFeatures(QDockWidget::NoDockWidgetFeatures);
   addDockWidget(Qt::RightDockWidgetArea, rightDock);
+  // The comparison beside the detail, a tab of its place, closed until a
+  // comparison is asked for.
+  compareDock_ = new QDockWidget(tr("比べる"));
+  compareDock_->setObjectName("compare");
+  compareDock_->setWidget(scrolling(compare_));
+  compareDock_->setFeatures(QDockWidget::DockWidgetClosable);
+  addDockWidget(Qt::RightDockWidgetArea, compareDock_);
+  tabifyDockWidget(rightDock, compareDock_);
+  compareDock_->hide();
 
   return {leftDock, rightDock};
 }
@@ -187,8 +200,8 @@ TListOrder TAtlasWindow::Order() const { return source_->Order(); }
 // The world first in the comparison; the next chosen on the wall is second.
 void TAtlasWindow::CompareWith(int32_t seed) {
   compare_->SetFirst(seed);
-  compare_->show();
-  compare_->raise();
+  compareDock_->show();
+  compareDock_->raise();
 }
 
 void TAtlasWindow::SetColourBlind(bool on) {

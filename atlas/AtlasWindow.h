@@ -54,6 +54,7 @@ class TAtlasWindow : public QMainWindow {
   TSearchRunner* Runner() const { return runner_; }
   TSketchPad* Pad() const { return sketch_->Pad(); }
   TCompareView* Compare() const { return compare_; }
+  QDockWidget* CompareDock() const { return compareDock_; }
   // Shows the comparison with the world first; the next chosen is second.
   void CompareWith(int32_t seed);
   // The order the wall shows a list in; sorting runs in the background
@@ -114,6 +115,7 @@ class TAtlasWindow : public QMainWindow {
   QTabWidget* tabs_;
   QDockWidget* leftDock_ = nullptr;
   QDockWidget* rightDock_ = nullptr;
+  QDockWidget* compareDock_ = nullptr;
   QByteArray defaultState_;
   size_t maxFound_ = TAtlasSearch{}.MaxFound;
 

@@ -2,17 +2,22 @@
 
 #include <QEvent>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
 #include <QMouseEvent>
+#include <QTableWidget>
 #include <QVBoxLayout>
 #include <QtConcurrent>
 #include <algorithm>
+#include <array>
 #include <memory>
 
 #include "atlas/DetailView.h"
 #include "atlas/ViewPalette.h"
 #include "core/GenMap.h"
+#include "core/MapStats.h"
+#include "core/Shape.h"
 #include "core/Sketch.h"
 #include "picture/RgbRaster.h"
 #include "window/Files.h"
@@ -26,7 +31,14 @@ struct TPair {
   QImage Cells[2];
   QImage Difference;
   int Distance = 0;
+  std::array<int, MeasureCount> Measures[2] = {};
 };
+
+std::array<int, MeasureCount> MeasuresOfMap(const TGenMap& map, int32_t seed) {
+  TMapStats stats = MapStatsOf(map, seed);
+  stats.Shape = ShapeOfTerrain(map);
+  return MeasuresOf(stats);
+}
 
 TPair MakePair(int32_t first, int32_t second, TPalette palette) {
   auto a = std::make_unique<TGenMap>(), b = std::make_unique<TGenMap>();
@@ -34,7 +46,8 @@ TPair MakePair(int32_t first, int32_t second, TPalette palette) {
   b->GenerateAnew(second);
   return {{CellImageOf(*a), CellImageOf(*b)},
           ImageOf(DifferencePicture(*a, *b, palette)),
-          SketchDistance(TSketch::OfMap(*a), *b)};
+          SketchDistance(TSketch::OfMap(*a), *b),
+          {MeasuresOfMap(*a, first), MeasuresOfMap(*b, second)}};
 }
 
 }  // namespace
@@ -62,14 +75,57 @@ TCompareView::TCompareView(QWidget* parent) : QWidget(parent) {
   summary_ = new QLabel(tr("比べる世界を 2 つ選んでください"));
   summary_->setObjectName("summary");
   summary_->setWordWrap(true);
+  auto* hint = new QLabel(overlay_->toolTip());
+  hint->setWordWrap(true);
   cell_ = new QLabel;
   cell_->setObjectName("cell");
+  // Both worlds' measures side by side, the classes with their colours (the
+  // maps' legend), and how far the second is from the first.
+  measures_ = new QTableWidget(MeasureCount, 4);
+  measures_->setObjectName("measures");
+  measures_->setHorizontalHeaderLabels(
+      {tr("種類"), tr("1 つ目"), tr("2 つ目"), tr("差")});
+  measures_->verticalHeader()->hide();
+  measures_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  measures_->setSelectionMode(QAbstractItemView::NoSelection);
+  measures_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  measures_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  measures_->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+  for (int m = 0; m < MeasureCount; ++m) {
+    measures_->setItem(m, 0, new QTableWidgetItem(MeasureTitle(m)));
+    for (int column = 1; column < 4; ++column) {
+      auto* item = new QTableWidgetItem;
+      item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      measures_->setItem(m, column, item);
+    }
+  }
+  ShowSwatches();
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(grid);
   layout->addWidget(summary_);
   layout->addWidget(overlay_);
+  layout->addWidget(hint);
   layout->addWidget(cell_);
+  layout->addWidget(measures_);
   layout->addStretch();
+}
+
+void TCompareView::ShowSwatches() {
+  for (int c = 0; c < TerrainClassCount; ++c)
+    measures_->item(c, 0)->setIcon(Swatch(ViewColor(c)));
+}
+
+void TCompareView::ShowMeasures(
+    const std::array<int, MeasureCount> (&measures)[2]) {
+  const QLocale locale;
+  for (int m = 0; m < MeasureCount; ++m) {
+    const int a = measures[0][static_cast<size_t>(m)];
+    const int b = measures[1][static_cast<size_t>(m)];
+    measures_->item(m, 1)->setText(locale.toString(a));
+    measures_->item(m, 2)->setText(second_ ? locale.toString(b) : QString());
+    measures_->item(m, 3)->setText(
+        second_ ? (b > a ? "+" : "") + locale.toString(b - a) : QString());
+  }
 }
 
 void TCompareView::SetFirst(int32_t seed) {
@@ -87,6 +143,7 @@ void TCompareView::SetSecond(int32_t seed) {
 }
 
 void TCompareView::Redraw() {
+  ShowSwatches();
   for (int i = 0; i < 2; ++i) {
     const auto seed = i == 0 ? first_ : second_;
     titles_[i]->setText(seed ? tr("%1: ページ %2").arg(i + 1).arg(*seed)
@@ -105,6 +162,7 @@ void TCompareView::Redraw() {
               MapWidth * kSide, MapHeight * kSide, Qt::IgnoreAspectRatio,
               Qt::FastTransformation)));
         }
+        ShowMeasures(pair.Measures);
         if (!second_) {
           maps_[1]->clear();
           overlay_->clear();

@@ -2,15 +2,20 @@
 
 #include <QImage>
 #include <QWidget>
+#include <array>
 #include <cstdint>
 #include <optional>
 
+#include "core/Measures.h"
+
 class QLabel;
+class QTableWidget;
 
 // Two worlds side by side and laid over each other: the cells that differ
 // split between the first world's class and the second's, the rest dimmed;
-// with the distance `--like` measures (the cells whose class differs) and
-// the cell under the pointer read out on every map.
+// with the distance a search for like worlds measures (the cells whose
+// class differs), the cell under the pointer read out on every map, and
+// both worlds' measures side by side with the classes' colours.
 class TCompareView : public QWidget {
   Q_OBJECT
  public:
@@ -36,6 +41,8 @@ class TCompareView : public QWidget {
 
  private:
   void ReadOut(QLabel* map, QPoint pixel);
+  void ShowSwatches();
+  void ShowMeasures(const std::array<int, MeasureCount> (&measures)[2]);
 
   std::optional<int32_t> first_, second_;
   std::optional<int> distance_;
@@ -47,4 +54,5 @@ class TCompareView : public QWidget {
   QLabel* overlay_;
   QLabel* summary_;
   QLabel* cell_;
+  QTableWidget* measures_;
 };

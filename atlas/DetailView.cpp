@@ -335,6 +335,15 @@ void TDetailView::Show(int32_t seed, const TMapStats& stats,
   emit Shown(seed);
 }
 
+std::optional<TSketch> TDetailView::SketchOfMap() const {
+  if (cells_.isNull()) return {};
+  TSketch sketch;
+  for (int x = 0; x < MapWidth; ++x)
+    for (int y = 0; y < MapHeight; ++y)
+      sketch.Cell[x][y] = static_cast<uint8_t>(cells_.pixelIndex(x, y));
+  return sketch;
+}
+
 void TDetailView::ShowPicture() {
   if (picture_.isNull()) return;
   const int scale = scale_->currentIndex() + 1;

@@ -12,6 +12,7 @@
 
 #include "core/MapStats.h"
 #include "core/SeedSearch.h"
+#include "core/Sketch.h"
 #include "search/Census.h"
 
 class QComboBox;
@@ -56,6 +57,8 @@ class TDetailView : public QWidget {
   QFuture<QString> SaveAs(const QString& path);
   // The world shown, once its background work is done (for tests).
   std::optional<TMapStats> Stats() const { return stats_; }
+  // Its map as a sketch, every cell its class (none before it is shown).
+  std::optional<TSketch> SketchOfMap() const;
   // The line of its rarity, once the census is read.
   QString RarityText() const;
   // Puts the seed on the clipboard (Copied then tells it).

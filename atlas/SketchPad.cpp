@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -14,14 +15,27 @@
 TSketchPad::TSketchPad(QWidget* parent) : QWidget(parent) {
   std::memset(sketch_.Cell, TSketch::DontCare, sizeof sketch_.Cell);
   setMinimumSize(MapWidth * 3, MapHeight * 3);
-  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+  policy.setHeightForWidth(true);
+  setSizePolicy(policy);
   setCursor(Qt::CrossCursor);
 }
 
 QSize TSketchPad::sizeHint() const { return {MapWidth * 5, MapHeight * 5}; }
 
-int TSketchPad::CellPixels() const {
-  return std::clamp(std::min(width() / MapWidth, height() / MapHeight), 3, 5);
+int TSketchPad::heightForWidth(int width) const {
+  return std::max(MapHeight * 3, width * MapHeight / MapWidth);
+}
+
+double TSketchPad::CellPixels() const {
+  return std::max(3.0, std::min(static_cast<double>(width()) / MapWidth,
+                                static_cast<double>(height()) / MapHeight));
+}
+
+// The cell under a point of the pad, perhaps outside the map.
+QPoint TSketchPad::CellAt(QPointF pixel) const {
+  return {static_cast<int>(std::floor(pixel.x() / CellPixels())),
+          static_cast<int>(std::floor(pixel.y() / CellPixels()))};
 }
 
 namespace {
@@ -66,12 +80,14 @@ void TSketchPad::Redo() { StepBack(redo_, undo_); }
 
 void TSketchPad::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  const int pixels = CellPixels();
+  const double pixels = CellPixels();
   const TRgbRaster picture = SketchPicture(sketch_);
   for (int x = 0; x < MapWidth; ++x)
     for (int y = 0; y < MapHeight; ++y) {
       const TColor c = picture.Pixel(x, y);
-      const QRect cell(x * pixels, y * pixels, pixels, pixels);
+      // Cells meet edge to edge whatever the pixels a cell.
+      const QRectF cell(QPointF(x * pixels, y * pixels),
+                        QPointF((x + 1) * pixels, (y + 1) * pixels));
       if (sketch_.Cell[x][y] == TSketch::DontCare) {  // a checkerboard
         painter.fillRect(cell,
                          (x + y) % 2 ? QColor(40, 40, 40) : QColor(25, 25, 25));
@@ -85,8 +101,8 @@ void TSketchPad::paintEvent(QPaintEvent*) {
 
 void TSketchPad::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
-  const QPoint pixel = event->position().toPoint();
-  const int cx = pixel.x() / CellPixels(), cy = pixel.y() / CellPixels();
+  const QPoint at = CellAt(event->position());
+  const int cx = at.x(), cy = at.y();
   if (cx < 0 || cy < 0 || cx >= MapWidth || cy >= MapHeight) return;
   Remember();
   if (fill_) {
@@ -100,9 +116,9 @@ void TSketchPad::mousePressEvent(QMouseEvent* event) {
 
 void TSketchPad::mouseMoveEvent(QMouseEvent* event) {
   if (!(event->buttons() & Qt::LeftButton) || fill_ || last_.x() < 0) return;
-  const QPoint pixel = event->position().toPoint();
-  const int cx = std::clamp(pixel.x() / CellPixels(), 0, MapWidth - 1);
-  const int cy = std::clamp(pixel.y() / CellPixels(), 0, MapHeight - 1);
+  const QPoint at = CellAt(event->position());
+  const int cx = std::clamp(at.x(), 0, MapWidth - 1);
+  const int cy = std::clamp(at.y(), 0, MapHeight - 1);
   // Every cell on the way from the last position: a fast stroke is one
   // line, not dabs.
   const int dx = cx - last_.x(), dy = cy - last_.y();

@@ -7,7 +7,8 @@
 
 #include "core/Sketch.h"
 
-// A 96 x 64 drawing pad of cells, 3 to 5 pixels a cell: the pen paints a square
+// A 96 x 64 drawing pad of cells, as wide as its place (3 pixels a cell at
+// least, whole device pixels or not): the pen paints a square
 // of cells with the ink (a class, "any land" or "don't care") along the
 // whole path of the pointer, or fills the piece of like cells it touches.
 // Every stroke, fill, clearing and loaded sketch can be undone and redone.
@@ -15,9 +16,8 @@ class TSketchPad : public QWidget {
   Q_OBJECT
  public:
   explicit TSketchPad(QWidget* parent = nullptr);
-  // Pixels a cell, as large as the pad's size allows (5 when it has room,
-  // 3 at least).
-  int CellPixels() const;
+  // Pixels a cell, as large as the pad's size allows (3 at least).
+  double CellPixels() const;
 
   const TSketch& Sketch() const { return sketch_; }
   void SetSketch(const TSketch& sketch);
@@ -30,6 +30,8 @@ class TSketchPad : public QWidget {
   void SetPenSize(int cells) { pen_ = cells; }  // 1, 3, 5 ...
   void SetFill(bool fill) { fill_ = fill; }
   QSize sizeHint() const override;
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int width) const override;
 
  signals:
   void Changed();
@@ -41,6 +43,7 @@ class TSketchPad : public QWidget {
 
  private:
   void Remember();  // the sketch before an edit, for Undo
+  QPoint CellAt(QPointF pixel) const;
   void Paint(int cx, int cy);
   void Fill(int x, int y);
   void Edited();

@@ -62,21 +62,38 @@ TSketchPanel::TSketchPanel(QWidget* parent) : QWidget(parent) {
   pad_->SetInk(tcPlain);
   connect(inks, &QButtonGroup::idClicked, this,
           [this](int ink) { pad_->SetInk(static_cast<uint8_t>(ink)); });
-  auto* pen = new QComboBox;
-  pen->setToolTip(tr("ペンの太さ (セル)"));
-  for (const int size : {1, 3, 5, 9, 15})
-    pen->addItem(tr("ペン %1").arg(size), size);
-  pen->setCurrentIndex(2);
-  pad_->SetPenSize(5);
-  connect(pen, &QComboBox::currentIndexChanged, this,
-          [this, pen] { pad_->SetPenSize(pen->currentData().toInt()); });
-  auto* fill = new QPushButton(tr("塗りつぶし"));
+  // The pen or the fill, one chosen at a time; the pen's size beside them
+  // (choosing a size takes the pen up again).
+  auto* tool = new QButtonGroup(this);
+  auto* pen = new QToolButton;
+  pen->setText(tr("ペン"));
+  pen->setToolTip(tr("ドラッグした所を塗ります"));
+  auto* fill = new QToolButton;
+  fill->setText(tr("塗りつぶし"));
   fill->setToolTip(tr("押した所と同じ色のつながった部分を塗ります"));
-  fill->setCheckable(true);
-  connect(fill, &QPushButton::toggled, pad_, &TSketchPad::SetFill);
-  // Choosing a pen means drawing with it: fill mode ends.
-  connect(pen, &QComboBox::currentIndexChanged, fill,
-          [fill] { fill->setChecked(false); });
+  for (QToolButton* b : {pen, fill}) {
+    b->setCheckable(true);
+    b->setObjectName(b == pen ? "pen" : "fill");
+    tool->addButton(b);
+  }
+  pen->setChecked(true);
+  connect(fill, &QToolButton::toggled, pad_, &TSketchPad::SetFill);
+  auto* size = new QComboBox;
+  size->setObjectName("penSize");
+  size->setToolTip(tr("ペンの太さ (セル)"));
+  for (const int cells : {1, 3, 5, 9, 15})
+    size->addItem(tr("太さ %1").arg(cells), cells);
+  size->setCurrentIndex(2);
+  pad_->SetPenSize(5);
+  connect(size, &QComboBox::currentIndexChanged, this, [this, size, pen] {
+    pad_->SetPenSize(size->currentData().toInt());
+    pen->setChecked(true);
+  });
+  auto* fromMap = new QPushButton(tr("表示中の地図から"));
+  fromMap->setObjectName("fromMap");
+  fromMap->setToolTip(
+      tr("詳細に表示中の世界の地図をスケッチにします (元に戻せます)"));
+  connect(fromMap, &QPushButton::clicked, this, &TSketchPanel::FromMapAsked);
   auto* clear = new QPushButton(tr("消去"));
   clear->setToolTip(
       tr("スケッチをすべて「問わない」に戻します (元に戻せます)"));
@@ -138,9 +155,13 @@ TSketchPanel::TSketchPanel(QWidget* parent) : QWidget(parent) {
   find->setToolTip(tr("範囲の中でスケッチに最も近い世界を探します"));
   connect(find, &QPushButton::clicked, this, &TSketchPanel::FindAsked);
 
-  auto* tools = new QGridLayout;  // two rows: the dock stays narrow
-  tools->addWidget(pen, 0, 0);
-  tools->addWidget(fill, 0, 1);
+  auto* tools = new QGridLayout;  // three rows: the dock stays narrow
+  auto* drawing = new QHBoxLayout;
+  drawing->setSpacing(0);
+  drawing->addWidget(pen);
+  drawing->addWidget(fill);
+  tools->addLayout(drawing, 0, 0);
+  tools->addWidget(size, 0, 1);
   tools->addWidget(clear, 0, 2);
   auto* history = new QHBoxLayout;
   history->addWidget(undo);
@@ -148,6 +169,7 @@ TSketchPanel::TSketchPanel(QWidget* parent) : QWidget(parent) {
   tools->addLayout(history, 1, 0);
   tools->addWidget(load, 1, 1);
   tools->addWidget(save, 1, 2);
+  tools->addWidget(fromMap, 2, 0, 1, 3);
   auto* finding = new QHBoxLayout;
   finding->addWidget(new QLabel(tr("件数")));
   finding->addWidget(nearest_);

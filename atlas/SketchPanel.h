@@ -10,9 +10,10 @@ class QSettings;
 class QSpinBox;
 class QToolButton;
 
-// The sketch tab of the Atlas: the inks, pen sizes, fill, clear, undo and
-// redo, loading and saving a sketch, and how many of the nearest worlds to
-// find. The window runs the search it asks for.
+// The sketch tab of the Atlas: the inks, the pen and its sizes, fill,
+// clear, undo and redo, loading and saving a sketch, and how many of the
+// nearest worlds to find. The window runs the search it asks for, and
+// gives the map shown when the sketch is to be made from it.
 class TSketchPanel : public QWidget {
   Q_OBJECT
  public:
@@ -30,6 +31,7 @@ class TSketchPanel : public QWidget {
 
  signals:
   void FindAsked();
+  void FromMapAsked();
   void Failed(const QString& message);
 
  private:

@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QEventLoop>
 #include <QLocale>
 #include <QPushButton>
@@ -152,9 +153,8 @@ int main(int argc, char** argv) {
   window.CompareWith(window.Wall()->List().SeedAt(0));
   window.Wall()->ShowPosition(1);
   Wait(1500);
-  if (!Save(window.Compare()->grab(), folder + "/" + name("atlas-compare")))
-    return 1;
-  window.Compare()->hide();
+  if (!Save(window.grab(), folder + "/" + name("atlas-compare"))) return 1;
+  window.CompareDock()->hide();
   window.SetOrder({});
   window.Pad()->SetSketch(WestContinent());
   window.findChild<QTabWidget*>()->setCurrentIndex(1);

@@ -23,6 +23,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 #include <algorithm>
 #include <climits>
@@ -395,6 +396,7 @@ class AtlasTest : public QObject {
   // loads back as it was.
   void sketchRoundTrip() {
     TSketchPad pad;
+    pad.resize(pad.sizeHint());  // 5 pixels a cell
     pad.SetInk(tcForest);
     pad.SetPenSize(3);
     QTest::mouseClick(&pad, Qt::LeftButton, {}, QPoint(10 * 5 + 2, 20 * 5 + 2));
@@ -883,9 +885,15 @@ class AtlasTest : public QObject {
     window.Wall()->ShowPosition(int64_t{12} - INT32_MIN);
     QTRY_VERIFY(window.Detail()->Stats() &&
                 window.Detail()->Stats()->Seed == 12);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
     window.findChild<QPushButton*>("compare")->click();
     TCompareView* compare = window.Compare();
-    QVERIFY(compare->isVisible());
+    // Docked beside the detail, in front, in the window's own font.
+    QVERIFY(compare->isVisible() && !window.CompareDock()->isFloating());
+    QCOMPARE(window.dockWidgetArea(window.CompareDock()),
+             Qt::RightDockWidgetArea);
+    QCOMPARE(compare->font(), window.font());
     QCOMPARE(compare->First(), std::optional<int32_t>(12));
     QSignalSpy shown(compare, &TCompareView::Shown);
     window.Wall()->ShowPosition(int64_t{2259388} - INT32_MIN);
@@ -901,6 +909,19 @@ class AtlasTest : public QObject {
         QLocale().toString(*compare->Distance())));
     QCOMPARE(compare->Difference(),
              ImageOf(DifferencePicture(*first, *second)));
+    // Both worlds' measures, the tool's, and the classes' colours.
+    auto* measures = compare->findChild<QTableWidget*>("measures");
+    TMapStats stats[2] = {MapStatsOf(*first, 12), MapStatsOf(*second, 2259388)};
+    stats[0].Shape = ShapeOfTerrain(*first);
+    stats[1].Shape = ShapeOfTerrain(*second);
+    const auto a = MeasuresOf(stats[0]), b = MeasuresOf(stats[1]);
+    for (int m = 0; m < MeasureCount; ++m) {
+      QCOMPARE(measures->item(m, 1)->text(), QLocale().toString(a[m]));
+      QCOMPARE(measures->item(m, 2)->text(), QLocale().toString(b[m]));
+      QCOMPARE(measures->item(m, 3)->text().remove('+'),
+               QLocale().toString(b[m] - a[m]));
+      QCOMPARE(measures->item(m, 0)->icon().isNull(), m >= TerrainClassCount);
+    }
     auto* overlay = compare->findChild<QLabel*>("difference");
     auto* cell = compare->findChild<QLabel*>("cell");
     for (const QPoint at : {QPoint(0, 0), QPoint(95, 63), QPoint(40, 20)}) {
@@ -912,6 +933,15 @@ class AtlasTest : public QObject {
                    .arg(MeasureTitle(first->Terrain[at.x()][at.y()]),
                         MeasureTitle(second->Terrain[at.x()][at.y()])));
     }
+    // While the comparison is open, behind the detail's tab too, the next
+    // world chosen is its second; once closed, none is.
+    window.findChild<QDockWidget*>("world")->raise();
+    QCoreApplication::processEvents();
+    window.Wall()->ShowPosition(int64_t{7} - INT32_MIN);
+    QCOMPARE(compare->Second(), std::optional<int32_t>(7));
+    window.CompareDock()->close();
+    window.Wall()->ShowPosition(int64_t{8} - INT32_MIN);
+    QCOMPARE(compare->Second(), std::optional<int32_t>(7));
   }
 
   // The colour-blind palette in the views: the detail's map, the legend,
@@ -967,7 +997,7 @@ class AtlasTest : public QObject {
   void sketchStrokesAndUndo() {
     TSketchPad pad;
     pad.resize(pad.sizeHint());
-    QCOMPARE(pad.CellPixels(), 5);
+    QCOMPARE(pad.CellPixels(), 5.0);
     pad.SetPenSize(1);
     pad.SetInk(tcPlain);
     const auto at = [](int x, int y) {
@@ -1369,18 +1399,42 @@ class AtlasTest : public QObject {
     QCOMPARE(window.Runner()->Found()[0].Seed, 12);
   }
 
-  // Choosing a pen size after 塗りつぶし draws with the pen again.
-  void aPenEndsFillMode() {
-    TSketchPanel panel;
-    auto* fill = [&] {
-      for (auto* b : panel.findChildren<QPushButton*>())
-        if (b->text() == "塗りつぶし") return b;
-      return static_cast<QPushButton*>(nullptr);
-    }();
-    QVERIFY(fill);
-    fill->setChecked(true);
-    panel.findChild<QComboBox*>()->setCurrentIndex(0);
-    QVERIFY(!fill->isChecked());
+  // The pen and the fill are one choice, never both shown as chosen;
+  // choosing a pen size takes the pen up again; the sketch can be made
+  // from the map the detail shows; the pad takes the panel's width.
+  void theSketchTools() {
+    TFavourites favourites(Path("f.txt"));
+    TAtlasWindow window(&favourites);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto* pen = window.findChild<QToolButton*>("pen");
+    auto* fill = window.findChild<QToolButton*>("fill");
+    QVERIFY(pen && fill && pen->isChecked() && !fill->isChecked());
+    fill->click();
+    QVERIFY(fill->isChecked() && !pen->isChecked());
+    window.findChild<QComboBox*>("penSize")->setCurrentIndex(0);
+    QVERIFY(pen->isChecked() && !fill->isChecked());
+    QSignalSpy shown(window.Detail(), &TDetailView::Shown);
+    window.Detail()->ShowSeed(4778012);
+    QTRY_VERIFY_WITH_TIMEOUT(shown.count() >= 1 && window.Detail()->Stats(),
+                             10000);
+    window.findChild<QTabWidget*>()->setCurrentIndex(1);
+    window.findChild<QPushButton*>("fromMap")->click();
+    auto map = std::make_unique<TGenMap>();
+    map->GenerateAnew(4778012);
+    QCOMPARE(window.Pad()->Sketch().Checksum(),
+             TSketch::OfMap(*map).Checksum());
+    window.Pad()->Undo();
+    QCOMPARE(window.Pad()->Sketch().Cell[0][0], uint8_t{TSketch::DontCare});
+    QCoreApplication::processEvents();
+    const QWidget* panel = window.Pad()->parentWidget();
+    QVERIFY2(window.Pad()->width() >= panel->width() - 40 &&
+                 window.Pad()->height() * MapWidth >=
+                     (window.Pad()->width() - 1) * MapHeight,
+             qPrintable(QString("pad %1x%2 in %3")
+                            .arg(window.Pad()->width())
+                            .arg(window.Pad()->height())
+                            .arg(panel->width())));
   }
 
   // The detail says how rare the world is by its rarest measure, from the

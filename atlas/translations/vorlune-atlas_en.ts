@@ -245,6 +245,10 @@
         <source>この世界と比べる...</source>
         <translation>Compare this world...</translation>
     </message>
+    <message>
+        <source>比べる</source>
+        <translation>Compare</translation>
+    </message>
 </context>
 <context>
     <name>TCompareView</name>
@@ -283,6 +287,22 @@
     <message>
         <source> / %1</source>
         <translation> / %1</translation>
+    </message>
+    <message>
+        <source>種類</source>
+        <translation>Kind</translation>
+    </message>
+    <message>
+        <source>1 つ目</source>
+        <translation>First</translation>
+    </message>
+    <message>
+        <source>2 つ目</source>
+        <translation>Second</translation>
+    </message>
+    <message>
+        <source>差</source>
+        <translation>Difference</translation>
     </message>
 </context>
 <context>
@@ -664,10 +684,6 @@
         <translation>Pen size (cells)</translation>
     </message>
     <message>
-        <source>ペン %1</source>
-        <translation>Pen %1</translation>
-    </message>
-    <message>
         <source>塗りつぶし</source>
         <translation>Fill</translation>
     </message>
@@ -746,6 +762,26 @@
     <message>
         <source>件数</source>
         <translation>How many</translation>
+    </message>
+    <message>
+        <source>ペン</source>
+        <translation>Pen</translation>
+    </message>
+    <message>
+        <source>ドラッグした所を塗ります</source>
+        <translation>Paints where you drag</translation>
+    </message>
+    <message>
+        <source>太さ %1</source>
+        <translation>Size %1</translation>
+    </message>
+    <message>
+        <source>表示中の地図から</source>
+        <translation>From the map shown</translation>
+    </message>
+    <message>
+        <source>詳細に表示中の世界の地図をスケッチにします (元に戻せます)</source>
+        <translation>Makes the map of the world in the detail the sketch (Undo takes it back)</translation>
     </message>
 </context>
 <context>
