@@ -184,20 +184,22 @@ EMSCRIPTEN_KEEPALIVE const uint32_t* vl_positions_by_key(const double* given,
   return positions.data();
 }
 
-// The seed's rarest measure said as every surface says it (SayRarity):
-// its measure, 1 for the most (0 the least), the percentage's text and one
+// How rare the seed's world is by one measure (-1: its rarest), said as
+// every surface says it (SayRarity): the measure, 1 for the most (0 the least), the percentage's text and one
 // world in how many (-1: none as rare), through vl_rarity_said_part, and
 // the percentage by vl_rarity_said_percent; 0 without a census.
 TRaritySaid raritySaid;
 int raritySaidMeasure = 0;
-EMSCRIPTEN_KEEPALIVE int vl_rarity_said(int32_t seed) {
-  if (!census) return 0;
+EMSCRIPTEN_KEEPALIVE int vl_rarity_said(int32_t seed, int measure) {
+  if (!census || measure >= MeasureCount) return 0;
   Generate(seed);
   TMapStats stats = MapStatsOf(*map, seed);
   stats.Shape = ShapeOfTerrain(*map);
-  const TRarity headline = Headline(RarityOf(*census, stats));
-  raritySaid = SayRarity(headline);
-  raritySaidMeasure = headline.Measure;
+  const std::vector<TRarity> rarity = RarityOf(*census, stats);
+  const TRarity said =
+      measure < 0 ? Headline(rarity) : rarity[static_cast<size_t>(measure)];
+  raritySaid = SayRarity(said);
+  raritySaidMeasure = said.Measure;
   return 1;
 }
 EMSCRIPTEN_KEEPALIVE double vl_rarity_said_part(int part) {

@@ -10,12 +10,16 @@ import {readOutCells} from './window.js';
 
 // The detail's table, a row a measure (the classes with their colours):
 // also empty, before the first world, so that it takes its room at once.
-export function fillDetailTable(measures = {}, colourOf = () => 'transparent') {
+// Each measure's share among the census's worlds (for a seed), as the
+// Atlas's histograms show it.
+export function fillDetailTable(measures = {}, colourOf = () => 'transparent', seed = null) {
   const titles = measureTitles();
   $('detail-table').innerHTML = measureNames().map((key, m) => {
     const name = m < engine._vl_class_count()
       ? `<span class="swatch" style="background:${colourOf(m)}"></span>${titles[m]}` : titles[m];
-    return `<tr><td>${name}</td><td>${measures[key] ?? ''}</td></tr>`;
+    const share = seed !== null && engine._vl_rarity_said(seed, m)
+      ? T.share(engine._vl_rarity_said_part(1) === 1, engine.UTF8ToString(engine._vl_rarity_said_percent())) : '';
+    return `<tr><td>${name}</td><td class="share">${share}</td><td>${measures[key] ?? ''}</td></tr>`;
   }).join('');
 }
 
@@ -31,8 +35,11 @@ export function selectWorld(seed) {
   const detail = $('detail-map').getContext('2d');
   detail.drawImage(full, 0, 0, PW / 2, PH / 2);
   $('detail-seed').textContent = `${T.page} ${seed}`;
-  fillDetailTable(m, (c) => `#${engine._vl_class_colour(c).toString(16).padStart(6, '0')}`);
+  fillDetailTable(m, (c) => `#${engine._vl_class_colour(c).toString(16).padStart(6, '0')}`, seed);
   $('detail-rarity').textContent = rarityLine(seed);
+  // Said to a screen reader: the wall itself is a picture.
+  $('wall-said').textContent = T.chosen([$('detail-seed').textContent, $('detail-rarity').textContent]
+    .filter(Boolean).join('. '));
   showStar();
   $('detail').hidden = false;
   if (!$('compare').hidden && compare.first !== null && seed !== compare.first) {
@@ -85,6 +92,10 @@ $('detail-compare').onclick = () => {
   $('compare').scrollIntoView({block: 'nearest'});
 };
 $('compare-close').onclick = () => { $('compare').hidden = true; };
+$('compare-zoom').onclick = () => {
+  const zoomed = $('compare-frame').classList.toggle('zoomed');
+  $('compare-zoom').setAttribute('aria-pressed', String(zoomed));
+};
 $('compare-difference').title = T.compareHint;
 for (const [canvas, seedsOf] of [['compare-first', () => [compare.first]],
                                  ['compare-second', () => [compare.second]],
@@ -111,7 +122,7 @@ $('colour-blind').addEventListener('change', () => setColourBlind($('colour-blin
 
 // The world's rarest measure, from the census (when the page has one).
 export function rarityLine(seed) {
-  if (!engine._vl_rarity_said(seed)) return '';
+  if (!engine._vl_rarity_said(seed, -1)) return '';
   const [m, most, oneIn] = [0, 1, 2].map((part) => engine._vl_rarity_said_part(part));
   return T.rarity(measureTitles()[m], most === 1, engine.UTF8ToString(engine._vl_rarity_said_percent()),
                   oneIn < 0 ? null : oneIn, engine._vl_census_worlds(), engine._vl_census_whole(),

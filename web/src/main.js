@@ -14,6 +14,7 @@ import {drawPad, makeInks, makeRankChoices, pad} from './sketch.js';
 import {makeOrderChoices} from './sorting.js';
 import {THUMB_W, showAllWorlds, takeThumbnail, wall} from './wall.js';
 import {randomize, showAddress, shownSeed} from './window.js';
+import './padkeys.js';  // the sketch pad's keys
 import './wallkeys.js';  // the wall's keys, pointer and buttons
 
 // ---- start -----------------------------------------------------------------

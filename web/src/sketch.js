@@ -9,6 +9,7 @@ export const DONT_CARE = 0xFF, ANY_LAND = 0xFE;
 export const INK_CODES = [0, 1, 2, 3, 4, 5, ANY_LAND, DONT_CARE];
 export const SCALE = 4;
 export const pad = {
+  cursor: [48, 32],  // the keyboard's cell
   cells: new Uint8Array(W * H).fill(DONT_CARE),  // column by column, as the engine's
   ink: 0, undo: [], redo: [], drawing: false, last: null,
   context: $('sketch').getContext('2d'),
@@ -17,13 +18,21 @@ export const pad = {
 
 export function inkColour(code) { return pad.colours[code]; }
 
+// "Don't care" as a dark checkerboard, as in the Atlas: an empty pad is a
+// field to draw on, not a black slab.
 export function drawPad() {
   const c = pad.context;
   for (let x = 0; x < W; ++x)
     for (let y = 0; y < H; ++y) {
-      c.fillStyle = inkColour(pad.cells[x * H + y]);
+      const code = pad.cells[x * H + y];
+      c.fillStyle = code === DONT_CARE ? ((x + y) % 2 ? '#282828' : '#191919') : inkColour(code);
       c.fillRect(x * SCALE, y * SCALE, SCALE, SCALE);
     }
+  if (document.activeElement === $('sketch')) {  // the keyboard's cell
+    c.strokeStyle = '#fff';
+    c.lineWidth = 1;
+    c.strokeRect(pad.cursor[0] * SCALE + 0.5, pad.cursor[1] * SCALE + 0.5, SCALE - 1, SCALE - 1);
+  }
 }
 
 export function padCellAt(event) {
@@ -209,7 +218,7 @@ export function makeInks() {
   INK_CODES.forEach((code, i) => {
     pad.colours[code] = code < 6
       ? `#${engine._vl_class_colour(code).toString(16).padStart(6, '0')}`
-      : code === ANY_LAND ? `rgb(${grey},${grey},${grey})` : '#000';
+      : code === ANY_LAND ? `rgb(${grey},${grey},${grey})` : '#1e1e1e';
     const label = document.createElement('label');
     label.className = 'ink';
     label.innerHTML = `<input type="radio" name="ink" value="${i}"${i === 0 ? ' checked' : ''}>` +

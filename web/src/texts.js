@@ -6,7 +6,11 @@ export const english = (navigator.languages && navigator.languages[0] || navigat
 export const TEXT = {
   ja: {
     tagline: 'ページ番号ひとつで決まる架空の世界地図。同じページはどの機械でも同じ世界です。',
-    page: 'ページ', generate: '確定', randomize: 'ランダマイズ', up: '↑', down: '↓',
+    mapLabel: '表示中のページの地図', detailMapLabel: '壁で選んだ世界の地図',
+    wallLabel: '世界の一覧。矢印キーで選び、Enter で開きます', wallScroll: '一覧のスクロール',
+    sketchLabel: 'スケッチ。矢印キーでセルを選び、スペースで塗ります (Shift と矢印で塗りながら動きます)',
+    chosen: (what) => `選択: ${what}`, padCell: (x, y, ink) => `x ${x}, y ${y}: ${ink}`,
+    mapTitle: '地図', page: 'ページ', generate: '確定', randomize: 'ランダマイズ', up: '↑', down: '↓',
     save: '保存...', copyLink: 'リンクをコピー', copied: 'リンクをコピーしました',
     atlas: '世界の一覧', allWorlds: 'すべての世界', go: '移動', open: 'この世界を開く',
     allSource: 'すべての世界 (2³²)', resultSource: (n) => `検索結果 (${n} 件)`,
@@ -41,6 +45,7 @@ export const TEXT = {
     // Each measure's title, by the engine's name for it.
     measures: {sea: '海', plain: '平地', forest: '森', mountain: '山', ice: '氷', desert: '砂漠',
                islands: '島の数', largest_land: '最大の陸地', lakes: '湖の数', coast: '海岸'},
+    share: (top, percent) => `${top ? '上位' : '下位'} ${percent} %`,
     rarity: (name, top, percent, oneIn, worlds, whole, partial) =>
       `${name}: ${top ? '上位' : '下位'} ${percent} % (` +
       (oneIn === null ? `数えたどの世界より${top ? '多い' : '少ない'}` : `約 ${oneIn.toLocaleString()} 個に 1 個`) +
@@ -71,7 +76,7 @@ export const TEXT = {
     sorting: (done, total) => `並べ替え中 ${done.toLocaleString()} / ${total.toLocaleString()}`,
     noCensus: '珍しい順に並べるには世界の統計 (census.csv) が要ります',
     colourBlind: '色覚に配慮した配色', compare: '比べる', close: '閉じる',
-    compareTitle: '2 つの世界を比べる',
+    zoom: '拡大して表示', compareTitle: '2 つの世界を比べる',
     compareFirst: (seed) => `1: ページ ${seed}`, compareSecond: (seed) => `2: ページ ${seed}`,
     compareChoose: '壁でもう 1 つの世界を選ぶと、違いを重ねて表示します',
     compareSummary: (d, total) =>
@@ -80,7 +85,11 @@ export const TEXT = {
   },
   en: {
     tagline: 'A map of a fictional world from one seed. A seed gives the same world on every machine.',
-    page: 'Seed', generate: 'Generate', randomize: 'Randomize', up: '↑', down: '↓',
+    mapLabel: 'The map of the seed shown', detailMapLabel: 'The map of the world chosen on the wall',
+    wallLabel: 'The worlds. Arrow keys choose one, Enter opens it', wallScroll: 'Scroll the worlds',
+    sketchLabel: 'The sketch. Arrow keys choose a cell, Space paints it (Shift with an arrow paints on the way)',
+    chosen: (what) => `Chosen: ${what}`, padCell: (x, y, ink) => `x ${x}, y ${y}: ${ink}`,
+    mapTitle: 'The map', page: 'Seed', generate: 'Generate', randomize: 'Randomize', up: '↑', down: '↓',
     save: 'Save...', copyLink: 'Copy link', copied: 'Link copied',
     atlas: 'The worlds', allWorlds: 'All worlds', go: 'Go', open: 'Open this world',
     allSource: 'All worlds (2³²)', resultSource: (n) => `Search results (${n})`,
@@ -115,6 +124,7 @@ export const TEXT = {
     measures: {sea: 'Sea', plain: 'Plain', forest: 'Forest', mountain: 'Mountain', ice: 'Ice',
                desert: 'Desert', islands: 'Islands', largest_land: 'Largest land', lakes: 'Lakes',
                coast: 'Coast'},
+    share: (top, percent) => `${top ? 'top' : 'bottom'} ${percent} %`,
     rarity: (name, top, percent, oneIn, worlds, whole, partial) =>
       `${name}: ${top ? 'top' : 'bottom'} ${percent} % (` +
       (oneIn === null ? `${top ? 'more' : 'less'} than any world counted` : `about 1 world in ${oneIn.toLocaleString()}`) +
@@ -145,7 +155,7 @@ export const TEXT = {
     sorting: (done, total) => `Sorting ${done.toLocaleString()} of ${total.toLocaleString()}`,
     noCensus: 'Sorting by rarity needs the census (census.csv)',
     colourBlind: 'Colour-blind-safe colours', compare: 'Compare', close: 'Close',
-    compareTitle: 'Two worlds compared',
+    zoom: 'Zoom in', compareTitle: 'Two worlds compared',
     compareFirst: (seed) => `1: seed ${seed}`, compareSecond: (seed) => `2: seed ${seed}`,
     compareChoose: 'Choose another world on the wall to see where they differ',
     compareSummary: (d, total) =>
@@ -157,3 +167,6 @@ export const T = TEXT[english ? 'en' : 'ja'];
 document.documentElement.lang = english ? 'en' : 'ja';
 for (const element of document.querySelectorAll('[data-text]'))
   element.textContent = T[element.dataset.text];
+// The names that screen readers say, in the page's language too.
+for (const element of document.querySelectorAll('[data-aria]'))
+  element.setAttribute('aria-label', T[element.dataset.aria]);

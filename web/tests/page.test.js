@@ -482,13 +482,18 @@ describe('rarity', () => {
         .map((line) => line.split(','));
       const value = (name) => Number(row[header.indexOf(name)]);
       let best = null;
+      const said = [];
       for (const name of Object.keys(names)) {
         const least = value(`${name}_at_least`), most = value(`${name}_at_most`);
         const share = Math.min(least, most);
         if (!best || share < best.share) best = {name, share, top: least <= most};
+        said.push(`${least <= most ? '上位' : '下位'} ${(100 * share).toPrecision(3)} %`);  // three figures
       }
       await page.$eval('#wall-goto', (b, s) => { b.value = s; }, seed);
       await page.click('#wall-go');
+      // Every measure's share, not the rarest alone.
+      assert.deepEqual(await page.$$eval('#detail-table td.share', (cells) => cells.map((c) => c.textContent)),
+                       said);
       const line = await page.$eval('#detail-rarity', (e) => e.textContent);
       assert.ok(line.startsWith(`${names[best.name]}: ${best.top ? '上位' : '下位'} ` +
                                 `${Number((100 * best.share).toPrecision(3))} % (約 `), line);
@@ -806,6 +811,67 @@ describe('two worlds compared', () => {
     assert.equal(await page.$eval('#compare-cell', (e) => e.textContent),
                  `x 40, y 20: ${nameAt(first, 40, 20)} / ${nameAt(second, 40, 20)}`);
     await page.click('#compare-close');
+  });
+
+  test('on a phone the overlay zooms to cells that can be told apart, and scrolls', async () => {
+    const phone = await open(browser, url);
+    await phone.setViewport({width: 390, height: 844});
+    await phone.evaluate(() => window.vorlune.selectWorld(12));
+    await phone.click('#detail-compare');
+    await phone.evaluate(() => window.vorlune.selectWorld(2259388));
+    const cell = () => phone.$eval('#compare-difference', (c) => c.getBoundingClientRect().width / 96);
+    assert.ok(await cell() < 5, `${await cell()} px a cell before zooming`);
+    await phone.click('#compare-zoom');
+    assert.equal(await phone.$eval('#compare-zoom', (b) => b.getAttribute('aria-pressed')), 'true');
+    assert.ok(await cell() >= 12, `${await cell()} px a cell zoomed`);
+    const [scroll, client, page] = await phone.$eval('#compare-frame', (f) =>
+      [f.scrollWidth, f.clientWidth, document.documentElement.scrollWidth]);
+    assert.ok(scroll > client && page <= 390, `${scroll} in ${client}, the page ${page} wide`);
+    await phone.close();
+  });
+});
+
+describe('heard and used by everyone', () => {
+  test('every picture has a name in the page\'s language, one top heading, the wall\'s choice said', async () => {
+    const names = (p) => p.evaluate(() => [...document.querySelectorAll('canvas, input, select')].map((e) => {
+      const by = e.getAttribute('aria-labelledby');
+      return [e.id || e.name, e.getAttribute('aria-label') ?? (by ? document.getElementById(by).textContent : null) ??
+              (e.labels && e.labels.length ? e.labels[0].textContent : null)];
+    }));
+    for (const [id, name] of await names(page))
+      assert.ok(name !== null && (name.trim() || /^compare-(first|second)$/.test(id)), `${id} has no name`);
+    const english = await open(browser, url, 'en-US');
+    for (const [id, name] of await names(english))
+      assert.doesNotMatch(name ?? '', /[\u3040-\u30ff\u4e00-\u9fff]/, `${id} is named in Japanese in English`);
+    await english.close();
+    assert.deepEqual(await page.$$eval('h1, h2', (h) => h.filter((e) => e.tagName === 'H1' ||
+      e.textContent === document.querySelector('h1').textContent).map((e) => e.tagName)), ['H1']);
+    await page.$eval('#wall-goto', (b) => { b.value = '500'; });
+    await page.click('#wall-go');
+    await page.focus('#wall');
+    await page.keyboard.press('ArrowRight');
+    assert.match(await page.$eval('#wall-said', (e) => e.textContent), /^選択: ページ 501/);
+  });
+
+  test('the sketch pad is drawn from the keyboard: a cell cursor, Space paints, Shift and an arrow paint on the way', async () => {
+    await page.click('#sketch-clear');
+    await page.click('#inks input[value="5"]');  // desert
+    await page.focus('#sketch');
+    for (const key of ['ArrowRight', 'ArrowRight', 'ArrowUp']) await page.keyboard.press(key);
+    await page.keyboard.press('Space');
+    assert.equal(await page.$eval('#sketch-cell', (e) => e.textContent), 'x 50, y 31: 砂漠');
+    await page.keyboard.down('Shift');
+    for (let i = 0; i < 3; ++i) await page.keyboard.press('ArrowDown');
+    await page.keyboard.up('Shift');
+    const cells = await page.evaluate(() => window.vorlune.sketchCells());
+    const painted = cells.map((c, i) => c === 5 ? [Math.floor(i / 64), i % 64] : null).filter(Boolean);
+    assert.deepEqual(painted, [[50, 31], [50, 32], [50, 33], [50, 34]]);
+    // The Shift stroke is one step of undo, the Space another.
+    await page.keyboard.down('Control');
+    await page.keyboard.press('z');
+    await page.keyboard.up('Control');
+    assert.equal((await page.evaluate(() => window.vorlune.sketchCells())).filter((c) => c === 5).length, 1);
+    await page.click('#sketch-clear');
   });
 });
 
