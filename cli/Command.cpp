@@ -113,8 +113,9 @@ void AddSeedsFromOption(CLI::App& app, std::string& path,
                      " (- for standard input), in its order: one seed a line, "
                      "or the CSV or JSON output of find or stats (their "
                      "seeds); blank lines and lines starting with # are "
-                     "skipped, and a note after a seed (12345  # twin "
-                     "deserts). Standard input is read as it comes, unless "
+                     "skipped, and a note may follow a seed (12345  # twin "
+                     "deserts), which stats keeps in its json and text "
+                     "output. Standard input is read as it comes, unless "
                      "the whole list is needed first (by a census, or by a "
                      "search in shards or with a checkpoint).")
       ->type_name("FILE");

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "cli/Errors.h"
+#include "io/Quoted.h"
 #include "io/SaveFile.h"
 
 void WriteOut(std::string_view bytes) {
@@ -12,3 +13,9 @@ void WriteOut(std::string_view bytes) {
 
 bool OutIsTerminal() { return isatty(STDOUT_FILENO) == 1; }
 bool ErrIsTerminal() { return isatty(STDERR_FILENO) == 1; }
+
+std::string JsonRowWithNote(std::string row, std::string_view note) {
+  if (note.empty()) return row;
+  row.resize(row.size() - 2);  // "}\n"
+  return row + ",\"note\":" + JsonQuoted(note) + "}\n";
+}

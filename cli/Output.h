@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 // Writes everything to standard output with write(2), so nothing waits in
@@ -10,3 +11,7 @@ void WriteOut(std::string_view bytes);
 // Whether standard output / standard error is a terminal.
 bool OutIsTerminal();
 bool ErrIsTerminal();
+
+// A JSON row ("{...}\n") with a list's note for its seed as "note"; the
+// row as it is without one.
+std::string JsonRowWithNote(std::string row, std::string_view note);

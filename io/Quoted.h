@@ -23,3 +23,7 @@ std::string Printable(std::string_view text);
 // when none is that near.
 std::optional<std::string> NearestWord(
     std::string_view word, const std::vector<std::string>& candidates);
+
+// The text as a JSON string, quotes and all: ", \ and the control bytes
+// escaped; UTF-8 as it is.
+std::string JsonQuoted(std::string_view text);

@@ -282,7 +282,7 @@ class TSeedListFeed::TReader : public TSeedListReader {
 };
 
 TSeedListFeed::TSeedListFeed(const std::string& path)
-    : reader_(std::make_unique<TReader>(path)),
+    : reader_(std::make_unique<TReader>(path, &notes_)),
       fd_(path == "-" ? STDIN_FILENO
                       : ::open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC)),
       owned_(path != "-") {
@@ -294,8 +294,10 @@ TSeedListFeed::~TSeedListFeed() {
 }
 
 bool TSeedListFeed::Next(std::vector<int32_t>& seeds, size_t most,
-                         const std::function<bool()>& waiting) {
+                         const std::function<bool()>& waiting,
+                         TSeedNotes* notes) {
   seeds.clear();
+  if (notes) notes->Clear();
   if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
   std::vector<int32_t>& judged = reader_->Seeds();
   // Reads while bytes are there at once; waits only while nothing came.
@@ -326,6 +328,9 @@ bool TSeedListFeed::Next(std::vector<int32_t>& seeds, size_t most,
     }
   }
   seeds.swap(judged);
+  // The notes go with their seeds; the next batch's are keyed from 0.
+  if (notes) std::swap(*notes, notes_);
+  notes_.Clear();
   return !seeds.empty();
 }
 

@@ -97,14 +97,17 @@ class TSeedListFeed {
   // than about `most` (at least one), waiting for them as long as it must
   // and asking `waiting` about five times a second meanwhile (false: stop
   // waiting). False once the list has ended and every seed was given, or
-  // when `waiting` said stop.
+  // when `waiting` said stop. With `notes`, the notes of these seeds, keyed
+  // by their place in `seeds`.
   bool Next(std::vector<int32_t>& seeds, size_t most,
-            const std::function<bool()>& waiting = {});
+            const std::function<bool()>& waiting = {},
+            TSeedNotes* notes = nullptr);
   // Whether the list has ended and every seed was given.
   bool Ended() const { return ended_ && !failure_; }
 
  private:
   class TReader;
+  TSeedNotes notes_;  // of the seeds judged and not yet given
   std::unique_ptr<TReader> reader_;
   int fd_;
   bool owned_, ended_ = false;

@@ -1,8 +1,11 @@
 // vorlune-cli census, and the census files every program reads for rarity.
+#include "search/Census.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -244,3 +247,57 @@ TEST_F(CensusTest, RarityFromAPartialCensusSaysSo) {
 }
 
 }  // namespace
+
+// For reading in a terminal: each world's measures, and its three rarest in
+// the windows' words (SayRarity's figures, the rarest first), with a
+// listed seed's note.
+TEST_F(CensusTest, RarityForReading) {
+  const std::string census = Path("census.csv"), list = Path("list.txt");
+  ASSERT_EQ(Cli({"census", "-o", census, "--", "0..9999"}).exitCode, 0);
+  Put(list, "4778012  # twin deserts\n12\n");
+  const CliRun run = Cli({"stats", "--rarity", "--format", "text", "--census",
+                          census, "--seeds-from", list});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const CliRun csv =
+      Cli({"stats", "--rarity", "--census", census, "4778012", "12"});
+  std::istringstream rows(csv.out), text(run.out);
+  std::string header, row, line;
+  std::getline(rows, header);
+  for (const char* first : {"4778012  # twin deserts", "12"}) {
+    ASSERT_TRUE(std::getline(rows, row) && std::getline(text, line));
+    EXPECT_EQ(line, first);
+    std::vector<std::string> cells;
+    std::istringstream split(row);
+    for (std::string cell; std::getline(split, cell, ',');)
+      cells.push_back(cell);
+    ASSERT_EQ(cells.size(), 12u + 2 * MeasureCount);
+    // The measures, as the CSV has them.
+    std::string measures = " ";
+    for (int m = 0; m < MeasureCount; ++m)
+      measures += std::string(m ? ", " : " ") + MeasureNames[m] + " " +
+                  cells[static_cast<size_t>(m < 6 ? m + 1 : m + 2)];
+    ASSERT_TRUE(std::getline(text, line));
+    EXPECT_EQ(line, measures);
+    // The three least shared sides, in that order, in three figures.
+    std::vector<std::pair<double, std::string>> sides;
+    for (int m = 0; m < MeasureCount; ++m) {
+      const double least = std::stod(cells[12 + 2 * static_cast<size_t>(m)]);
+      const double most = std::stod(cells[13 + 2 * static_cast<size_t>(m)]);
+      const TRaritySaid said = SayRarity({m, least, most});
+      sides.emplace_back(std::min(least, most),
+                         std::string(MeasureNames[m]) +
+                             (said.Most ? " top " : " bottom ") + said.Percent +
+                             " %");
+    }
+    std::stable_sort(
+        sides.begin(), sides.end(),
+        [](const auto& a, const auto& b) { return a.first < b.first; });
+    ASSERT_TRUE(std::getline(text, line));
+    size_t at = 0;
+    for (int i = 0; i < 3; ++i) {
+      at = line.find(sides[static_cast<size_t>(i)].second, at);
+      EXPECT_NE(at, std::string::npos) << line << " lacks " << sides[i].second;
+    }
+    EXPECT_NE(line.find("(about 1 world in "), std::string::npos) << line;
+  }
+}

@@ -119,6 +119,32 @@ TEST_F(FindTest, LikeAndLimit) {
   EXPECT_EQ(limited.out.rfind("{\"seed\":", 0), 0u);
 }
 
+// A list's notes come along in stats's JSON rows (from a file or standard
+// input), escaped as JSON escapes; CSV rows stay as they are.
+TEST_F(FindTest, AListsNotesGoWithItsRows) {
+  const std::string list = Path("favourites.txt");
+  Put(list, "# mine\n4778012  # twin \"deserts\" \\ here\n12\n-5  # 砂漠\n");
+  const std::string stats =
+      Cli({"stats", "--format", "json", "4778012", "12", "-5"}).out;
+  const std::vector<std::string> plain = Lines(stats);
+  ASSERT_EQ(plain.size(), 3u);
+  const auto noted = [](std::string row, const char* note) {
+    return row.substr(0, row.size() - 1) + ",\"note\":" + note + "}";
+  };
+  const std::string withNotes =
+      noted(plain[0], R"("twin \"deserts\" \\ here")") + "\n" + plain[1] +
+      "\n" + noted(plain[2], R"("砂漠")") + "\n";
+  EXPECT_EQ(Cli({"stats", "--format", "json", "--seeds-from", list}).out,
+            withNotes);
+  CliSetup fromStdin;
+  fromStdin.stdinPath = list;
+  EXPECT_EQ(
+      Cli({"stats", "--format", "json", "--seeds-from", "-"}, fromStdin).out,
+      withNotes);
+  EXPECT_EQ(Cli({"stats", "--seeds-from", list}).out,
+            Cli({"stats", "4778012", "12", "-5"}).out);
+}
+
 TEST_F(FindTest, SameOutputForAnyThreadCountAndForConcatenatedShards) {
   const std::vector<std::string> search{
       "find", "--quiet", "--max", "sea=3900",

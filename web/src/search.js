@@ -21,7 +21,9 @@ export function readJob() {
     like: likeness === 'like' ? $('like').value : null, sketch: null,
     within: likeness !== 'none' && keep === 'within' ? $('within').value.trim() : null,
     nearest: likeness !== 'none' && keep === 'nearest' ? $('nearest').value.trim() : null,
-    limit: likeness !== 'none' && keep === 'nearest' || limit === '0' || $('rank').value
+    // An empty limit is none; 0 finds nothing, as `find --limit 0` and
+    // Python's limit=0.
+    limit: likeness !== 'none' && keep === 'nearest' || limit === '' || $('rank').value
       ? null : limit,
     top: $('rank').value ? $('top').value.trim() : null,
     by: $('rank').value || null,

@@ -17,7 +17,7 @@ export const TEXT = {
     search: '検索', range: '範囲', min: '最小', max: '最大',
     boundsHint: '例: desert=150 islands=20 plain@0..47,0..63=500 (空白で区切る)',
     noLikeness: '似ている条件なし', likeSeed: 'このページに似た世界', likeSketch: 'スケッチに似た世界',
-    within: '違いがこのセル数以内', nearest: '近い順にこの数', limit: '最大件数 (0: すべて)',
+    within: '違いがこのセル数以内', nearest: '近い順にこの数', limit: '最大件数 (空欄: すべて)',
     rank: '順位', top: '上位の件数', noRank: 'なし (ページの順)', saveFound: '結果を CSV で保存',
     contactSheet: '一覧を PNG で保存', favourites: 'お気に入り', favouritesSource: (n) => `お気に入り (${n} 件)`, starred: '★ お気に入り',
     unstarred: '☆ お気に入り', notePlaceholder: 'メモ (お気に入りの世界に)',
@@ -57,7 +57,7 @@ export const TEXT = {
     full: (n, searched, total) =>
       `上限の ${n} 件に達したので止めました (${searched.toLocaleString()} / ${total.toLocaleString()} を検索)`,
     limited: (n, searched, total) =>
-      `指定の ${n} 件に達したので止めました (${searched.toLocaleString()} / ${total.toLocaleString()} を検索、件数 0 ですべて)`,
+      `指定の ${n} 件に達したので止めました (${searched.toLocaleString()} / ${total.toLocaleString()} を検索、最大件数を空欄にするとすべて)`,
     duration: (s) => s >= 3600 ? `${Math.floor(s / 3600)} 時間 ${Math.floor(s / 60) % 60} 分`
       : s >= 60 ? `${Math.floor(s / 60)} 分 ${s % 60} 秒` : `${s} 秒`,
     notInteger: (text) => `''${text}'' は整数ではありません`,
@@ -96,7 +96,7 @@ export const TEXT = {
     search: 'Search', range: 'Range', min: 'At least', max: 'At most',
     boundsHint: 'For example: desert=150 islands=20 plain@0..47,0..63=500 (separated by spaces)',
     noLikeness: 'No likeness', likeSeed: 'Like the world of seed', likeSketch: 'Like the sketch',
-    within: 'Differing in at most', nearest: 'The nearest', limit: 'At most this many (0: all)',
+    within: 'Differing in at most', nearest: 'The nearest', limit: 'At most this many (empty: all)',
     rank: 'Rank by', top: 'Keep the top', noRank: 'None (seed order)', saveFound: 'Save the results as CSV',
     contactSheet: 'Save the list as a PNG', favourites: 'Favourites', favouritesSource: (n) => `Favourites (${n})`, starred: '★ Favourite',
     unstarred: '☆ Favourite', notePlaceholder: 'Note (for a favourite world)',
@@ -136,7 +136,7 @@ export const TEXT = {
     full: (n, searched, total) =>
       `Stopped at the cap of ${n} found (${searched.toLocaleString()} of ${total.toLocaleString()} searched)`,
     limited: (n, searched, total) =>
-      `Stopped at the limit of ${n} (${searched.toLocaleString()} of ${total.toLocaleString()} searched; limit 0 for all)`,
+      `Stopped at the limit of ${n} (${searched.toLocaleString()} of ${total.toLocaleString()} searched; an empty limit finds all)`,
     duration: (s) => s >= 3600 ? `${Math.floor(s / 3600)} h ${Math.floor(s / 60) % 60} min`
       : s >= 60 ? `${Math.floor(s / 60)} min ${s % 60} s` : `${s} s`,
     notInteger: null,  // the engine's own English, as the tool says it

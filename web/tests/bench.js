@@ -40,7 +40,7 @@ const {serve, launch, open} = require('./browser.js');
   await page.evaluate((r) => {
     document.getElementById('range').value = `0..${r - 1}`;
     document.getElementById('min').value = 'mountain=700';
-    document.getElementById('limit').value = '0';
+    document.getElementById('limit').value = '';
   }, range);
   const started = Date.now();
   await page.click('#search-run');

@@ -538,10 +538,12 @@ const toolRows = (...args) => String(tool('find', '--quiet', ...args)).trim().sp
 
 describe('search in workers', () => {
   const cases = [
-    [{range: '0..20000', min: 'desert=150', max: '', limit: '0'}, ['0..20000', '--min', 'desert=150']],
-    [{range: '-3000..3000', min: 'plain@0..47,0..63=520', max: 'ice@0..95,0..7=3', limit: '0'},
+    [{range: '0..20000', min: 'desert=150', max: '', limit: ''}, ['0..20000', '--min', 'desert=150']],
+    [{range: '-3000..3000', min: 'plain@0..47,0..63=520', max: 'ice@0..95,0..7=3', limit: ''},
      ['-3000..3000', '--min', 'plain@0..47,0..63=520', '--max', 'ice@0..95,0..7=3']],
     [{range: '0..50000', min: 'lakes=12', max: '', limit: '5'}, ['0..50000', '--min', 'lakes=12', '--limit', '5']],
+    // 0 is no result, as the tool and Python read it; empty is no limit.
+    [{range: '0..50000', min: 'lakes=12', max: '', limit: '0'}, ['0..50000', '--min', 'lakes=12', '--limit', '0']],
   ];
   for (const [fields, args] of cases) {
     test(`find ${args.join(' ')}`, async () => {
@@ -566,7 +568,7 @@ describe('search in workers', () => {
 
   test('a large range says that the tool searches it faster', async () => {
     await page.evaluate(() => {
-      for (const [id, value] of Object.entries({range: '0..99999999', min: 'desert=3000', max: '', limit: '0'}))
+      for (const [id, value] of Object.entries({range: '0..99999999', min: 'desert=3000', max: '', limit: ''}))
         document.getElementById(id).value = value;
       document.querySelector('input[name=likeness][value=none]').checked = true;
     });
@@ -579,7 +581,7 @@ describe('search in workers', () => {
   });
 
   test('like a world, within a distance', async () => {
-    const found = await runSearch({range: '0..3000', min: '', max: '', like: '12', within: '2700', limit: '0'}, 'like');
+    const found = await runSearch({range: '0..3000', min: '', max: '', like: '12', within: '2700', limit: ''}, 'like');
     assert.deepEqual(found, toolRows('0..3000', '--like', '12', '--within', '2700').map((r) => Number(r[0])));
   });
 
@@ -589,7 +591,7 @@ describe('search in workers', () => {
     fs.writeFileSync(picture, tool('render', '-o', '-', '--', '2259388'));
     await (await page.$('#sketch-load')).uploadFile(picture);
     await page.waitForFunction(() => document.querySelector('input[name=likeness][value=sketch]').checked);
-    const found = await runSearch({range: '2259000..2261000', min: '', max: '', nearest: '5', limit: '0'},
+    const found = await runSearch({range: '2259000..2261000', min: '', max: '', nearest: '5', limit: ''},
                                   'sketch', 'nearest');
     const expected = toolRows('2259000..2261000', '--shape-of', picture, '--nearest', '5')
       .map((r) => [Number(r[0]), Number(r[r.length - 1])]);
@@ -723,7 +725,7 @@ describe('finds kept in order', () => {
     // Chosen before the search: the results are sorted once it has ended.
     await page.select('#wall-order', orders[0][0]);
     let before = await sortedNumber();
-    const found = await runSearch({range: '0..4000', min: 'desert=120', max: '', limit: '0'});
+    const found = await runSearch({range: '0..4000', min: 'desert=120', max: '', limit: ''});
     assert.ok(found.length > 20);
     for (const [i, [value, key]] of orders.entries()) {
       if (i > 0) {
@@ -746,7 +748,7 @@ describe('finds kept in order', () => {
     const expected = stats.map((r, i) => [Number(r[6]), i, Number(r[0])])
       .sort((a, b) => b[0] - a[0] || a[1] - b[1]).map(([, , seed]) => seed);  // the most desert first
     await page.select('#wall-order', '');
-    const found = await runSearch({range: '0..39999', min: '', max: '', limit: '0'});
+    const found = await runSearch({range: '0..39999', min: '', max: '', limit: ''});
     assert.equal(found.length, 40000);
     // The workers the sort gives a share of the list.
     await page.evaluate(() => {

@@ -45,7 +45,7 @@ const {serve, launch, open} = require('./browser.js');
     await page.evaluate(() => {
       document.getElementById('range').value = '0..99999';
       document.getElementById('min').value = 'desert=200';
-      document.getElementById('limit').value = '0';
+      document.getElementById('limit').value = '';
     });
     await page.select('#wall-order', 'rarity');
     await page.click('#search-run');
