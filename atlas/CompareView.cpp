@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "atlas/DetailView.h"
+#include "atlas/FittedPicture.h"
 #include "atlas/ViewPalette.h"
 #include "core/GenMap.h"
 #include "core/MapStats.h"
@@ -57,17 +58,15 @@ TCompareView::TCompareView(QWidget* parent) : QWidget(parent) {
   auto* grid = new QGridLayout;
   for (int i = 0; i < 2; ++i) {
     titles_[i] = new QLabel;
-    maps_[i] = new QLabel;
+    maps_[i] = new TFittedPicture({MapWidth * kSide, MapHeight * kSide});
     maps_[i]->setObjectName(i == 0 ? "first" : "second");
-    maps_[i]->setFixedSize(MapWidth * kSide, MapHeight * kSide);
     maps_[i]->setMouseTracking(true);
     maps_[i]->installEventFilter(this);
     grid->addWidget(titles_[i], 0, i);
     grid->addWidget(maps_[i], 1, i);
   }
-  overlay_ = new QLabel;
+  overlay_ = new TFittedPicture({PictureWidth, PictureHeight});
   overlay_->setObjectName("difference");
-  overlay_->setFixedSize(PictureWidth, PictureHeight);
   overlay_->setMouseTracking(true);
   overlay_->installEventFilter(this);
   overlay_->setToolTip(
@@ -152,31 +151,28 @@ void TCompareView::Redraw() {
   if (!first_) return;
   const int32_t a = *first_, b = second_.value_or(*first_);
   const int asked = ++asked_;  // only the last asked is drawn
-  WhenDone(
-      this, QtConcurrent::run(MakePair, a, b, ViewPalette()),
-      [this, asked](TPair pair) {
-        if (asked != asked_) return;
-        for (int i = 0; i < (second_ ? 2 : 1); ++i) {
-          cells_[i] = pair.Cells[i];
-          maps_[i]->setPixmap(QPixmap::fromImage(InViewColors(cells_[i]).scaled(
-              MapWidth * kSide, MapHeight * kSide, Qt::IgnoreAspectRatio,
-              Qt::FastTransformation)));
-        }
-        ShowMeasures(pair.Measures);
-        if (!second_) {
-          maps_[1]->clear();
-          overlay_->clear();
-          summary_->setText(
-              tr("壁で 2 つ目の世界を選ぶと、違いを重ねて表示します"));
-          emit Shown();
-          return;
-        }
-        difference_ = pair.Difference;
-        distance_ = pair.Distance;
-        overlay_->setPixmap(QPixmap::fromImage(difference_));
-        summary_->setText(SummaryText());
-        emit Shown();
-      });
+  WhenDone(this, QtConcurrent::run(MakePair, a, b, ViewPalette()),
+           [this, asked](TPair pair) {
+             if (asked != asked_) return;
+             for (int i = 0; i < (second_ ? 2 : 1); ++i) {
+               cells_[i] = pair.Cells[i];
+               maps_[i]->SetImage(InViewColors(cells_[i]));
+             }
+             ShowMeasures(pair.Measures);
+             if (!second_) {
+               maps_[1]->Clear();
+               overlay_->Clear();
+               summary_->setText(
+                   tr("壁で 2 つ目の世界を選ぶと、違いを重ねて表示します"));
+               emit Shown();
+               return;
+             }
+             difference_ = pair.Difference;
+             distance_ = pair.Distance;
+             overlay_->SetImage(difference_);
+             summary_->setText(SummaryText());
+             emit Shown();
+           });
 }
 
 QString TCompareView::SummaryText() const {
@@ -187,11 +183,10 @@ QString TCompareView::SummaryText() const {
            QLocale().toString(100.0 * *distance_ / cells, 'f', 1));
 }
 
-void TCompareView::ReadOut(QLabel* map, QPoint pixel) {
+void TCompareView::ReadOut(const TFittedPicture* map, QPoint pixel) {
   if (cells_[0].isNull()) return;
-  const int pitch = map == overlay_ ? CellPitch : kSide;
-  const int x = std::clamp(pixel.x() / pitch, 0, MapWidth - 1);
-  const int y = std::clamp(pixel.y() / pitch, 0, MapHeight - 1);
+  const QPoint cell = map->CellAt(pixel);
+  const int x = cell.x(), y = cell.y();
   QString text = tr("x %1, y %2: %3")
                      .arg(x)
                      .arg(y)
@@ -202,7 +197,7 @@ void TCompareView::ReadOut(QLabel* map, QPoint pixel) {
 }
 
 bool TCompareView::eventFilter(QObject* watched, QEvent* event) {
-  auto* map = qobject_cast<QLabel*>(watched);
+  auto* map = dynamic_cast<TFittedPicture*>(watched);
   if (map && event->type() == QEvent::MouseMove)
     ReadOut(map, static_cast<QMouseEvent*>(event)->position().toPoint());
   else if (map && event->type() == QEvent::Leave)

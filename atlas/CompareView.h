@@ -9,6 +9,7 @@
 #include "core/Measures.h"
 
 class QLabel;
+class TFittedPicture;
 class QTableWidget;
 
 // Two worlds side by side and laid over each other: the cells that differ
@@ -40,7 +41,7 @@ class TCompareView : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void ReadOut(QLabel* map, QPoint pixel);
+  void ReadOut(const TFittedPicture* map, QPoint pixel);
   void ShowSwatches();
   void ShowMeasures(const std::array<int, MeasureCount> (&measures)[2]);
 
@@ -50,8 +51,8 @@ class TCompareView : public QWidget {
   QImage cells_[2];  // each world a pixel a cell, indexed by class
   QImage difference_;
   QLabel* titles_[2];
-  QLabel* maps_[2];
-  QLabel* overlay_;
+  TFittedPicture* maps_[2];
+  TFittedPicture* overlay_;
   QLabel* summary_;
   QLabel* cell_;
   QTableWidget* measures_;

@@ -167,9 +167,11 @@ QString RarityLine(const TCensus& census, const TRarity& r) {
           ? QCoreApplication::translate("TDetailView", "数えたどの世界より多い")
           : QCoreApplication::translate("TDetailView",
                                         "数えたどの世界より少ない");
-  return QCoreApplication::translate(
-             "TDetailView",
-             said.Most ? "%1: 上位 %2 % (%3、%4)" : "%1: 下位 %2 % (%3、%4)")
+  static const char* const kTop =
+      QT_TRANSLATE_NOOP("TDetailView", "%1: 上位 %2 % (%3、%4)");
+  static const char* const kBottom =
+      QT_TRANSLATE_NOOP("TDetailView", "%1: 下位 %2 % (%3、%4)");
+  return QCoreApplication::translate("TDetailView", said.Most ? kTop : kBottom)
       .arg(MeasureTitle(r.Measure), QString::fromStdString(said.Percent), oneIn,
            sample);
 }

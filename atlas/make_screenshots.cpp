@@ -1,9 +1,8 @@
 // make_screenshots FOLDER: pictures of the Atlas at work for the README
 // (atlas-wall.png, atlas-search.png, atlas-sketch.png, atlas-top.png,
 // atlas-sorted.png, atlas-compare.png; in English atlas-top-en.png alone),
-// taken offscreen. With --size WxH the window has that size (in device-
-// independent pixels; QT_SCALE_FACTOR=2 takes them at scale 2) and the names
-// end in -WxH.
+// taken offscreen (on the screen the platform gives: scripts/screenshots.sh
+// takes them on screens of the sizes reviewed).
 //
 // make_screenshots FOLDER --layout NAME SETTINGS: the whole screen with the
 // Atlas as it opens with the settings file SETTINGS (if there is one), saved
@@ -83,16 +82,9 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   TApplication application(argc, argv);
   const bool layout = argc == 5 && QString(argv[2]) == "--layout";
-  const bool sized = argc == 4 && QString(argv[2]) == "--size";
-  QSize size;
-  if (sized) {
-    const QStringList sides = QString(argv[3]).split('x');
-    if (sides.size() == 2) size = QSize(sides[0].toInt(), sides[1].toInt());
-  }
-  if ((argc != 2 && !layout && !sized) || (sized && size.isEmpty())) {
+  if (argc != 2 && !layout) {
     std::fprintf(stderr,
-                 "usage: make_screenshots FOLDER [--size WxH | --layout NAME "
-                 "SETTINGS]\n");
+                 "usage: make_screenshots FOLDER [--layout NAME SETTINGS]\n");
     return 2;
   }
   const QString folder = QString::fromLocal8Bit(argv[1]);
@@ -100,13 +92,9 @@ int main(int argc, char** argv) {
   const bool english = QLocale().language() == QLocale::English;
   InstallTranslations(QLocale(english ? QLocale::English : QLocale::Japanese),
                       english ? "vorlune-atlas" : "");
-  // atlas-top.png, atlas-top-en.png in English, atlas-top-1280x720.png at
-  // a chosen size.
+  // atlas-top.png, atlas-top-en.png in English.
   const auto name = [&](const char* stem) {
-    return QString(stem) + (english ? "-en" : "") +
-           (sized ? QString("-%1x%2").arg(size.width()).arg(size.height())
-                  : QString()) +
-           ".png";
+    return QString(stem) + (english ? "-en" : "") + ".png";
   };
   if (layout)
     return Layout(folder + "/" + QString::fromLocal8Bit(argv[3]),
@@ -115,7 +103,6 @@ int main(int argc, char** argv) {
   TFavourites favourites(home.filePath("favourites.txt"));
   favourites.Set(1, true);
   TAtlasWindow window(&favourites);
-  if (sized) window.resize(size);
   window.show();
   // The ten worlds with the most desert of a million, the first chosen:
   // its detail says how rare it is.
@@ -126,7 +113,7 @@ int main(int argc, char** argv) {
   for (int i = 0; i < 600 && window.Runner()->Running(); ++i) Wait(100);
   Wait(1500);
   if (!Save(window.grab(), folder + "/" + name("atlas-top"))) return 1;
-  if (english && !sized) return 0;
+  if (english) return 0;
   window.findChild<QComboBox*>("rank")->setCurrentIndex(0);
   window.GoTo("1");
   Wait(1500);  // thumbnails, the sample

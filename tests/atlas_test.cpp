@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QAbstractButton>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
@@ -14,12 +15,14 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSemaphore>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -117,8 +120,8 @@ QString PanelError(const TAtlasWindow& window) {
 
 // The pointer moved over cell `cell` of a map drawn 6 pixels a cell.
 void PointAtCell(QWidget* map, QPoint cell,
-                 Qt::MouseButtons held = Qt::NoButton) {
-  const QPointF at(cell.x() * 6 + 2, cell.y() * 6 + 2);
+                 Qt::MouseButtons held = Qt::NoButton, double pitch = 6) {
+  const QPointF at((cell.x() + 0.4) * pitch, (cell.y() + 0.4) * pitch);
   QMouseEvent move(QEvent::MouseMove, at, map->mapToGlobal(at), Qt::NoButton,
                    held, Qt::NoModifier);
   QCoreApplication::sendEvent(map, &move);
@@ -922,10 +925,17 @@ class AtlasTest : public QObject {
                QLocale().toString(b[m] - a[m]));
       QCOMPARE(measures->item(m, 0)->icon().isNull(), m >= TerrainClassCount);
     }
-    auto* overlay = compare->findChild<QLabel*>("difference");
+    // The overlay as large as the view allows, up to 6 pixels a cell: at
+    // 1280 x 720 the comparison once scrolled sideways.
+    auto* overlay = compare->findChild<QWidget*>("difference");
+    QVERIFY(overlay->width() <= PictureWidth &&
+            overlay->width() <= compare->width());
+    QVERIFY(std::abs(overlay->height() * MapWidth -
+                     overlay->width() * MapHeight) < MapWidth);
     auto* cell = compare->findChild<QLabel*>("cell");
     for (const QPoint at : {QPoint(0, 0), QPoint(95, 63), QPoint(40, 20)}) {
-      PointAtCell(overlay, at);
+      PointAtCell(overlay, at, Qt::NoButton,
+                  overlay->width() / double{MapWidth});
       QCOMPARE(cell->text(),
                QString("x %1, y %2: %3 / %4")
                    .arg(at.x())
@@ -1673,6 +1683,41 @@ class AtlasTest : public QObject {
     QVERIFY(legend->viewport()->height() >= legend->verticalHeader()->length());
     window.findChild<QLineEdit*>("first")->setText("12x");
     QCOMPARE(PanelError(window), QString("'12x' is not an integer"));
+    // Nothing the English window shows is left in Japanese: every label,
+    // button, choice, header, cell and tip, the rarity line and the
+    // comparison included (a text the catalogue lacked once read
+    // "Desert: 上位 0.0000671 % (…、a sample of …)").
+    window.CompareWith(5);
+    window.Wall()->ShowPosition(int64_t{7} - INT32_MIN);
+    QTRY_VERIFY_WITH_TIMEOUT(window.Compare()->Distance().has_value(), 10000);
+    QStringList texts;
+    for (const QWidget* w : window.findChildren<QWidget*>()) {
+      texts << w->toolTip() << w->windowTitle();
+      if (const auto* l = qobject_cast<const QLabel*>(w)) texts << l->text();
+      if (const auto* b = qobject_cast<const QAbstractButton*>(w))
+        texts << b->text();
+      if (const auto* e = qobject_cast<const QLineEdit*>(w))
+        texts << e->placeholderText();
+      if (const auto* c = qobject_cast<const QComboBox*>(w))
+        for (int i = 0; i < c->count(); ++i) texts << c->itemText(i);
+      if (const auto* t = qobject_cast<const QTableWidget*>(w))
+        for (int column = 0; column < t->columnCount(); ++column) {
+          if (t->horizontalHeaderItem(column))
+            texts << t->horizontalHeaderItem(column)->text()
+                  << t->horizontalHeaderItem(column)->toolTip();
+          for (int row = 0; row < t->rowCount(); ++row)
+            if (t->item(row, column)) texts << t->item(row, column)->text();
+        }
+      if (const auto* tabs = qobject_cast<const QTabWidget*>(w))
+        for (int i = 0; i < tabs->count(); ++i) texts << tabs->tabText(i);
+    }
+    for (const QAction* a : window.findChildren<QAction*>())
+      texts << a->text() << a->toolTip();
+    texts << window.Detail()->RarityText();
+    static const QRegularExpression kJapanese(
+        "[\\x{3000}-\\x{30ff}\\x{4e00}-\\x{9fff}]");
+    for (const QString& text : texts)
+      QVERIFY2(!kJapanese.match(text).hasMatch(), qPrintable(text));
   }
 };
 

@@ -471,6 +471,14 @@
         <source>、途中までの統計</source>
         <translation>, a census not finished</translation>
     </message>
+    <message>
+        <source>%1: 上位 %2 % (%3、%4)</source>
+        <translation>%1: top %2 % (%3, %4)</translation>
+    </message>
+    <message>
+        <source>%1: 下位 %2 % (%3、%4)</source>
+        <translation>%1: bottom %2 % (%3, %4)</translation>
+    </message>
 </context>
 <context>
     <name>TFavourites</name>

@@ -7,8 +7,11 @@ const {serve, launch, open} = require('./browser.js');
   const folder = process.argv[2] || '.';
   const {server, url} = await serve();
   const browser = await launch();
-  for (const [language, scheme, name] of [['ja-JP', 'light', 'page-ja.png'],
-                                          ['en-US', 'dark', 'page-en-dark.png']]) {
+  // At 1280 x 800 and on a phone, light and dark, in both languages.
+  const looks = [['ja-JP', 'light'], ['ja-JP', 'dark'], ['en-US', 'light'], ['en-US', 'dark']];
+  const nameOf = (kind, language, scheme) =>
+    `page${kind}-${language.slice(0, 2)}${scheme === 'dark' ? '-dark' : ''}.png`;
+  for (const [language, scheme, name] of looks.map(([l, s]) => [l, s, nameOf('', l, s)])) {
     const page = await open(browser, `${url}#seed=2259388`, language);
     await page.emulateMediaFeatures([{name: 'prefers-color-scheme', value: scheme}]);
     await page.setViewport({width: 1280, height: 800});
@@ -60,10 +63,7 @@ const {serve, launch, open} = require('./browser.js');
     await page.click('#colour-blind');  // as it was, for the next pages
     await page.close();
   }
-  // On a phone, light and dark, in both languages.
-  for (const [language, scheme, name] of [['ja-JP', 'light', 'page-phone-ja.png'],
-                                          ['ja-JP', 'dark', 'page-phone-ja-dark.png'],
-                                          ['en-US', 'dark', 'page-phone-en-dark.png']]) {
+  for (const [language, scheme, name] of looks.map(([l, s]) => [l, s, nameOf('-phone', l, s)])) {
     const page = await open(browser, `${url}#seed=2259388`, language);
     await page.emulateMediaFeatures([{name: 'prefers-color-scheme', value: scheme}]);
     await page.setViewport({width: 390, height: 844, deviceScaleFactor: 1, isMobile: true, hasTouch: true});
