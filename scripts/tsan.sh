@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The threaded code under ThreadSanitizer: the search driver and the tool's
-# find (threads, shards, resume), the Atlas's search runner and thumbnail
+# find (threads, shards, resume, a list searched as it comes), the Atlas's search runner and thumbnail
 # workers, and the Python module's find without the GIL. The instrumented
 # generator is slow, so only the tests that run threads are run (the tsan
 # test preset names them).
