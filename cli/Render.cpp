@@ -1,10 +1,8 @@
-#include <sys/stat.h>
-
-#include <filesystem>
 #include <memory>
 
 #include "cli/Command.h"
 #include "cli/Commands.h"
+#include "cli/Destination.h"
 #include "cli/Errors.h"
 #include "cli/Output.h"
 #include "cli/Progress.h"
@@ -13,17 +11,6 @@
 #include "picture/Formats.h"
 
 namespace {
-
-bool IsFolder(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-std::string FileIn(const std::string& folder, int64_t seed,
-                   TPictureFormat format) {
-  return (folder.empty() ? "" : folder + (folder.back() == '/' ? "" : "/")) +
-         std::to_string(seed) + "." + PictureFormatName(format);
-}
 
 // The suffix of a file name ("png" of "a/b.PNG"), lower case; empty when
 // it has none.
@@ -97,19 +84,16 @@ void RenderFiles(const TGivenSeeds& seeds, const std::string& path,
   // several seeds, while one seed names the file itself.
   const bool intoFolder = path.empty() || seeds.Total != 1 || IsFolder(path);
   const TPictureFormat format = FormatFor(formatText, intoFolder ? "" : path);
-  if (intoFolder && !path.empty() && !IsFolder(path)) {
-    std::error_code error;
-    std::filesystem::create_directories(path, error);
-    if (error)
-      throw TCliError(ExitFailure, "cannot make the folder " + Quoted(path) +
-                                       ": " + error.message());
-  }
+  if (intoFolder) MakeFolder(path);
   auto map = std::make_unique<TGenMap>();
   TProgress progress("rendered", seeds.Total);
   int64_t done = 0;
   for (const TSeedRange& range : seeds.Ranges) {
     for (int64_t seed = range.First; seed <= range.Last; ++seed) {
-      const std::string file = intoFolder ? FileIn(path, seed, format) : path;
+      const std::string file = intoFolder
+                                   ? FileIn(path, std::to_string(seed) + "." +
+                                                      PictureFormatName(format))
+                                   : path;
       map->GenerateAnew(static_cast<int32_t>(seed));
       // Each new file is synced with all the others at the end.
       const TWriteResult result = WriteFileAtomically(

@@ -23,6 +23,10 @@ constexpr TCommandEntry kCommands[] = {
      "write the map of each seed as a picture: BMP (exactly as\n"
      "           the window saves it), PNG or PPM",
      RunRender},
+    {"export",
+     "write each seed's world for other programs: heightmaps,\n"
+     "           SVG, JSON, CSV, NumPy, Tiled maps, glTF terrain",
+     RunExport},
     {"stats", "print the terrain counts and checksum of each seed's map",
      RunStats},
     {"find",

@@ -10,7 +10,9 @@
 #   fuzz     Clang's libFuzzer and sanitizer runtimes
 #   cluster  a private Slurm cluster, munge and GNU parallel
 #   package  the Debian packages and their checks
-# With no argument: tool, python and gui. Any other argument is a package name.
+#   readers  the programs of others that read what export writes in the
+#            tests: ImageMagick, GDAL, librsvg, Tiled, Assimp
+# With no argument: tool, python, gui and readers. Any other argument is a package name.
 #   scripts/install-deps.sh [GROUP | PACKAGE]...
 set -euo pipefail
 declare -A groups=(
@@ -24,10 +26,11 @@ declare -A groups=(
   [fuzz]="clang libclang-rt-14-dev"
   [cluster]="slurm-wlm munge parallel"
   [package]="dpkg-dev fakeroot file lintian"
+  [readers]="imagemagick gdal-bin librsvg2-bin tiled assimp-utils"
 )
 foreign=()
 wanted=()
-[ $# -gt 0 ] || set -- tool python gui
+[ $# -gt 0 ] || set -- tool python gui readers
 for arg in "$@"; do
   if [ -n "${groups[$arg]:-}" ]; then
     # -d '': the whole list, over all its lines (read stops at the end).
