@@ -15,6 +15,7 @@
 #include "core/MapStats.h"
 #include "core/SeedText.h"
 #include "picture/SketchFile.h"
+#include "python/Export.h"
 #include "python/Rarity.h"
 #include "python/RowStream.h"
 #include "python/Search.h"
@@ -43,6 +44,22 @@ PYBIND11_MODULE(vorlune, m) {
   m.def("generate_many", &ManyMaps, py::arg("seeds"),
         "The maps of many seeds (any iterable of seeds): an (n, 64, 96) "
         "uint8 array. Generated several at a time, without the GIL.");
+  m.def("fields", &Fields, py::arg("seed"),
+        "The world's two fields as the generator computes them: 'height' and "
+        "'aridity', each a (64, 96) int32 array, rows from the top "
+        "(fields[y, x], as generate).");
+  m.def("export", &Export, py::arg("seed"), py::arg("format"),
+        py::arg("path") = py::none(), py::kw_only(), py::arg("scale") = 1,
+        py::arg("stretch") = false, py::arg("grid") = true,
+        py::arg("legend") = false, py::arg("title") = false,
+        py::arg("relief") = 1, py::arg("colour_blind") = false,
+        "The world as `vorlune-cli export` writes it, byte for byte: format "
+        "'heights' or 'aridity' (16-bit PNG heightmaps; scale, stretch), "
+        "'svg' (scale, grid, legend, title, colour_blind), 'json', 'csv', "
+        "'npz', 'tmx' or 'tmj' (Tiled maps; grid, colour_blind; with their "
+        "tileset picture written beside the path), 'glb' (glTF terrain; "
+        "relief, colour_blind). Returns the bytes, or with a path writes the "
+        "file (whole or not at all) and returns None.");
   m.def("stats", &Stats, py::arg("seed"),
         "The columns of `vorlune-cli stats`: seed, the count of each class "
         "and checksum (the CRC-32 the tool prints in hex).");

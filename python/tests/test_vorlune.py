@@ -304,3 +304,63 @@ def test_python_exits_normally_while_a_daemon_thread_iterates():
     for _ in range(5):
         done = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True, timeout=60)
         assert (done.returncode, done.stdout, done.stderr) == (0, "bye\n", "")
+
+
+@pytest.mark.parametrize("seed", [0, -7, 2259388, -(2**31), 2**31 - 1])
+def test_fields_are_the_tools(seed):
+    import json
+
+    fields = vorlune.fields(seed)
+    exported = json.loads(tool("export", "--format", "json", "-o", "-", "--", str(seed)))
+    for name in ("height", "aridity"):
+        assert fields[name].dtype == np.int32 and fields[name].shape == (64, 96)
+        assert fields[name].tolist() == exported["fields"][name]
+    if seed == 0:  # the generator's own example
+        assert (fields["height"].min(), fields["height"].max()) == (-52, 70)
+        assert (fields["aridity"].min(), fields["aridity"].max()) == (-11, 10)
+
+
+@pytest.mark.parametrize(
+    "fmt, kwargs, options",
+    [
+        ("heights", {}, []),
+        ("aridity", {"scale": 3, "stretch": True}, ["--scale", "3", "--stretch"]),
+        ("svg", {"legend": True, "title": True, "grid": False}, ["--legend", "--title", "--no-grid"]),
+        ("json", {}, []),
+        ("csv", {}, []),
+        ("npz", {}, []),
+        ("glb", {"relief": 3, "colour_blind": True}, ["--relief", "3", "--colour-blind"]),
+    ],
+)
+def test_export_is_the_tools_file(fmt, kwargs, options):
+    expected = subprocess.run(
+        [CLI, "export", "--format", fmt, "-o", "-", *options, "--", "-12"],
+        check=True, capture_output=True).stdout
+    assert vorlune.export(-12, fmt, **kwargs) == expected
+
+
+def test_a_tiled_map_is_written_with_its_tileset(tmp_path):
+    for fmt in ("tmx", "tmj"):
+        vorlune.export(5, fmt, tmp_path / f"mine.{fmt}", colour_blind=True)
+        subprocess.run([CLI, "export", "5", "--format", fmt, "--colour-blind",
+                        "-o", str(tmp_path / f"tool.{fmt}")], check=True)
+        assert (tmp_path / f"mine.{fmt}").read_bytes() == (tmp_path / f"tool.{fmt}").read_bytes()
+    assert sorted(p.name for p in tmp_path.iterdir()) == [
+        "mine.tmj", "mine.tmx", "tool.tmj", "tool.tmx", "vorlune-tiles-colour-blind.png"]
+    with pytest.raises(ValueError, match="tileset beside it"):
+        vorlune.export(5, "tmx")
+
+
+@pytest.mark.parametrize(
+    "kwargs, words",
+    [
+        ({"format": "png"}, "unknown format 'png': use one of heights, aridity"),
+        ({"format": "json", "scale": 2}, "scale does not apply to format json"),
+        ({"format": "csv", "colour_blind": True}, "colour_blind does not apply"),
+        ({"format": "glb", "relief": 0}, "relief takes a whole number from 1 to 64"),
+        ({"format": "svg", "path": "/nonexistent-folder/x.svg"}, "cannot"),
+    ],
+)
+def test_a_bad_export_is_a_clear_error(kwargs, words):
+    with pytest.raises(ValueError, match=words):
+        vorlune.export(1, **kwargs)
