@@ -137,6 +137,17 @@ produce() {
     catalogue) tool "$target" stats -- "${catalogue_seeds[@]}" >"$file" ;;
     bmp) mkdir -p "$file" && (cd "$file" && tool "$target" render -o . -- "${bmp_seeds[@]}") ;;
     png) mkdir -p "$file" && (cd "$file" && tool "$target" render -o . --format png --scale 2 --no-grid -- -8..7) ;;
+    export)
+      # Every format of export, the glTF's floats and the heightmaps' rules
+      # among them, for seeds at both ends and around zero.
+      mkdir -p "$file"
+      local format
+      for format in heights aridity svg json csv npz tmx tmj glb; do
+        tool "$target" export -o "$file/$format" --format "$format" -- -2147483648 -3..3 2147483647 || return
+      done
+      tool "$target" export -o "$file/stretched" --format heights --stretch --scale 3 -- -3..3 &&
+        tool "$target" export -o "$file/relief" --format glb --relief 7 --colour-blind -- -3..3
+      ;;
     find-*)
       # shellcheck disable=SC2086  # the search's words
       tool "$target" find --quiet --threads 2 ${searches[${part#find-}]} >"$file"
@@ -144,7 +155,7 @@ produce() {
   esac
 }
 
-parts=(sample catalogue bmp png)
+parts=(sample catalogue bmp png export)
 for i in "${!searches[@]}"; do parts+=("find-$i"); done
 
 fail() {
@@ -160,12 +171,12 @@ check_target() {
   for part in "${parts[@]}"; do
     produce "$name" "$part" "$out/$part" || fail "$name" "the tool failed on $part (above)"
     case $part in
-      bmp | png)
+      bmp | png | export)
         local picture
-        for picture in "$work/native/$part"/*; do
-          cmp -s "$picture" "$out/$part/${picture##*/}" ||
-            fail "$name" "${part^^} bytes of seed $(basename "$picture" ".$part")"
-        done
+        while IFS= read -r -d '' picture; do
+          cmp -s "$picture" "$out/$part/${picture#"$work/native/$part/"}" ||
+            fail "$name" "${part^^} bytes of ${picture#"$work/native/$part/"}"
+        done < <(find "$work/native/$part" -type f -print0)
         [ "$(find "$out/$part" -type f | wc -l)" -eq "$(find "$work/native/$part" -type f | wc -l)" ] ||
           fail "$name" "a different number of ${part^^} files"
         rm -rf "${out:?}/$part"
@@ -196,7 +207,7 @@ check_target() {
   fi
 
   echo "$name: equal: ${#sample[@]}x2000 stats rows, ${#catalogue_seeds[@]} catalogue rows," \
-    "$bmp_files BMP and 16 PNG files, ${#searches[@]} searches ($find_rows rows)," \
+    "$bmp_files BMP and 16 PNG files, $export_files exported files, ${#searches[@]} searches ($find_rows rows)," \
     "$clocks ($((SECONDS - start)) s)"
 }
 
@@ -206,6 +217,7 @@ for part in "${parts[@]}"; do produce native "$part" "$work/native/$part"; done
 cmp -s tests/golden/catalogue.csv "$work/native/catalogue" ||
   fail native "golden catalogue, $(first_difference tests/golden/catalogue.csv "$work/native/catalogue")"
 bmp_files=$(find "$work/native/bmp" -name '*.bmp' | wc -l)
+export_files=$(find "$work/native/export" -type f | wc -l)
 find_rows=$(cat "$work/native"/find-* | grep -vc '^seed,')
 for i in "${!searches[@]}"; do
   [ "$(wc -l <"$work/native/find-$i")" -gt 1 ] ||
