@@ -22,11 +22,14 @@
 #include <climits>
 #include <cmath>
 
+#include "atlas/ExportMenu.h"
 #include "atlas/Favourites.h"
 #include "atlas/ViewPalette.h"
 #include "core/Shape.h"
 #include "picture/Bmp.h"
 #include "picture/Formats.h"
+#include "picture/Relief.h"
+#include "window/Application.h"
 #include "window/Files.h"
 #include "window/ImageCanvas.h"
 
@@ -51,15 +54,18 @@ namespace {
 struct TWorld {
   TMapStats Stats;
   QImage Picture;  // as the main window draws it, in the view's palette
+  QImage Relief;   // its heights, shaded
   QImage Cells;    // a pixel a cell, indexed by class
+  std::shared_ptr<const TGenMap> Map;
 };
 
 TWorld MakeWorld(int32_t seed, TPalette palette) {
-  auto map = std::make_unique<TGenMap>();
+  auto map = std::make_shared<TGenMap>();
   map->GenerateAnew(seed);
-  TWorld world{MapStatsOf(*map, seed), {}, CellImageOf(*map)};
+  TWorld world{MapStatsOf(*map, seed), {}, {}, CellImageOf(*map), map};
   world.Stats.Shape = ShapeOfTerrain(*map);
   world.Picture = ImageOf(MapPicture(*map, 1, true, palette));
+  world.Relief = ImageOf(ReliefPicture(*map));
   return world;
 }
 
@@ -203,12 +209,26 @@ TDetailView::TDetailView(TFavourites* favourites, QWidget* parent)
   mapArea->setMinimumSize(PictureWidth / 3, PictureHeight + 24);
   scale_ = new QComboBox;
   scale_->addItems({"1×", "2×", "3×"});
+  view_ = new QComboBox;
+  view_->setObjectName("view");
+  view_->addItems({tr("地図"), tr("起伏")});
+  view_->setToolTip(tr("地図か、高さの起伏 (陰影付き) か"));
   star_ = new QPushButton(tr("☆ お気に入り"));
   star_->setCheckable(true);
   copy_ = new QPushButton(tr("シードをコピー"));
   copy_->setToolTip(tr("ページ番号をクリップボードへ (Ctrl+C)"));
   save_ = new QPushButton(tr("保存..."));
   save_->setToolTip(tr("地図を PNG か BMP で保存します (Ctrl+S)"));
+  export_ = new QPushButton(tr("書き出す"));
+  export_->setObjectName("export");
+  export_->setToolTip(
+      tr("ほかのプログラム向けに書き出します: ハイトマップ、SVG、データ、"
+         "Tiled、3D の地形 (vorlune-cli export と同じファイル)"));
+  export_->setMenu(MakeExportMenu(
+      this, [this] { return seed_; },
+      [this](const QString& message) {
+        ShowErrorBox(this, QApplication::applicationDisplayName(), message);
+      }));
   compare_ = new QPushButton(tr("比べる..."));
   compare_->setObjectName("compare");
   compare_->setToolTip(
@@ -250,10 +270,12 @@ TDetailView::TDetailView(TFavourites* favourites, QWidget* parent)
   });
 
   auto* buttons = new QHBoxLayout;
+  buttons->addWidget(view_);
   buttons->addWidget(scale_);
   buttons->addWidget(star_);
   buttons->addWidget(copy_);
   buttons->addWidget(save_);
+  buttons->addWidget(export_);
   buttons->addWidget(compare_);
   buttons->addStretch();
   auto* layout = new QVBoxLayout(this);
@@ -265,8 +287,9 @@ TDetailView::TDetailView(TFavourites* favourites, QWidget* parent)
   layout->addWidget(note_);
   layout->addWidget(legend_, 1);
 
-  connect(scale_, &QComboBox::currentIndexChanged, this,
-          &TDetailView::ShowPicture);
+  for (QComboBox* box : {scale_, view_})
+    connect(box, &QComboBox::currentIndexChanged, this,
+            &TDetailView::ShowPicture);
   connect(copy_, &QPushButton::clicked, this, &TDetailView::CopySeed);
   connect(save_, &QPushButton::clicked, this, &TDetailView::AskToSave);
   connect(compare_, &QPushButton::clicked, this, [this] {
@@ -300,6 +323,8 @@ void TDetailView::ShowSeed(int32_t seed) {
            [this, seed, asked](TWorld world) {
              if (asked != asked_) return;
              cells_ = world.Cells;
+             relief_ = world.Relief;
+             world_ = world.Map;
              Show(seed, world.Stats, world.Picture);
            });
 }
@@ -347,10 +372,11 @@ std::optional<TSketch> TDetailView::SketchOfMap() const {
 }
 
 void TDetailView::ShowPicture() {
-  if (picture_.isNull()) return;
+  const QImage& shown = view_->currentIndex() == 1 ? relief_ : picture_;
+  if (shown.isNull()) return;
   const int scale = scale_->currentIndex() + 1;
-  map_->setPixmap(QPixmap::fromImage(picture_.scaled(
-      picture_.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
+  map_->setPixmap(QPixmap::fromImage(shown.scaled(
+      shown.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
 }
 
 void TDetailView::UpdateStar() {
@@ -381,15 +407,17 @@ void TDetailView::CopySeed() {
 }
 
 void TDetailView::ReadOutCell(QPoint cell) {
-  if (cells_.isNull()) return;
-  cell_->setText(tr("x %1, y %2: %3")
+  if (cells_.isNull() || !world_) return;
+  cell_->setText(tr("x %1, y %2: %3 · 高さ %4 · 乾燥度 %5")
                      .arg(cell.x())
                      .arg(cell.y())
-                     .arg(MeasureTitle(cells_.pixelIndex(cell))));
+                     .arg(MeasureTitle(cells_.pixelIndex(cell)))
+                     .arg(world_->Height[cell.x()][cell.y()])
+                     .arg(world_->Aridity[cell.x()][cell.y()]));
 }
 
 std::vector<QWidget*> TDetailView::Buttons() const {
-  return {scale_, star_, copy_, save_, compare_};
+  return {view_, scale_, star_, copy_, save_, export_, compare_};
 }
 
 void TDetailView::ShowSwatches() {
@@ -465,8 +493,7 @@ void TDetailView::AskToSave() {
     path += ".png";
   WhenDone(this, SaveAs(path), [this](const QString& message) {
     if (!message.isEmpty())
-      QMessageBox::critical(this, QApplication::applicationDisplayName(),
-                            message);
+      ShowErrorBox(this, QApplication::applicationDisplayName(), message);
   });
 }
 

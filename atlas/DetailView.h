@@ -99,17 +99,21 @@ class TDetailView : public QWidget {
   std::optional<int32_t> seed_;
   std::optional<TMapStats> stats_;
   QImage picture_;
-  QImage cells_;   // a pixel a cell, indexed by class
+  QImage relief_;                         // the heights, shaded
+  QImage cells_;                          // a pixel a cell, indexed by class
+  std::shared_ptr<const TGenMap> world_;  // its fields, read out
   int asked_ = 0;  // worlds asked for so far: the last is shown
   QLabel* title_;
   QLabel* map_;
   QComboBox* scale_;
+  QComboBox* view_;  // the map or its relief
   QTableWidget* legend_;
   QPushButton* star_;
   QLineEdit* note_;  // a favourite's note
   QLabel* cell_;     // the cell under the pointer
   QPushButton* copy_;
   QPushButton* save_;
+  QPushButton* export_;
   QPushButton* compare_;
   QRubberBand* band_ = nullptr;
   std::optional<QPoint> dragFrom_;  // the cell the drag started on

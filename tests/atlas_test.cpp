@@ -35,6 +35,7 @@
 #include "atlas/AtlasWindow.h"
 #include "atlas/CompareView.h"
 #include "atlas/DetailView.h"
+#include "atlas/ExportMenu.h"
 #include "atlas/Favourites.h"
 #include "atlas/SearchPanel.h"
 #include "atlas/SearchRunner.h"
@@ -47,8 +48,10 @@
 #include "core/SeedSearch.h"
 #include "core/Sketch.h"
 #include "core/StatsFormat.h"
+#include "export/Export.h"
 #include "picture/Bmp.h"
 #include "picture/Formats.h"
+#include "picture/Relief.h"
 #include "picture/SketchFile.h"
 #include "search/Census.h"
 #include "search/ListOrder.h"
@@ -507,11 +510,49 @@ class AtlasTest : public QObject {
          {QPoint(0, 0), QPoint(10, 5), QPoint(95, 63), QPoint(47, 31)}) {
       PointAtCell(picture, at);
       QCOMPARE(cell->text(),
-               QString("x %1, y %2: %3")
+               QString("x %1, y %2: %3 · 高さ %4 · 乾燥度 %5")
                    .arg(at.x())
                    .arg(at.y())
-                   .arg(MeasureTitle(map->Terrain[at.x()][at.y()])));
+                   .arg(MeasureTitle(map->Terrain[at.x()][at.y()]))
+                   .arg(map->Height[at.x()][at.y()])
+                   .arg(map->Aridity[at.x()][at.y()]));
     }
+    // The relief view: the heights, shaded, as every surface draws them.
+    auto* view = detail.findChild<QComboBox*>("view");
+    view->setCurrentIndex(1);
+    QCOMPARE(
+        picture->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
+        ImageOf(ReliefPicture(*map)).convertToFormat(QImage::Format_RGB32));
+    view->setCurrentIndex(0);
+    QCOMPARE(picture->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
+             ImageOf(MapPicture(*map)).convertToFormat(QImage::Format_RGB32));
+  }
+
+  // The detail's export menu offers every format of `vorlune-cli export`,
+  // and writes the library's bytes (the tool's, as its tests hold), a Tiled
+  // map with its tileset beside it.
+  void theWorldGoesAnywhere() {
+    TFavourites favourites(Path("f.txt"));
+    TDetailView detail(&favourites);
+    QStringList offered;
+    for (const QAction* a :
+         detail.findChild<QPushButton*>("export")->menu()->actions())
+      offered << a->data().toString();
+    QStringList formats;
+    for (const TExportFormat f : kExportFormats) formats << ExportFormatName(f);
+    QCOMPARE(offered, formats);
+    for (const TExportFormat f : kExportFormats) {
+      const QString path = Path(QString("world%1").arg(ExportSuffix(f)));
+      QCOMPARE(ExportTo(path, 2259388, f).result(), QString());
+      const std::vector<uint8_t> bytes = ExportWorld(2259388, f).Bytes;
+      QCOMPARE(ReadAll(path),
+               QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                          static_cast<qsizetype>(bytes.size())));
+    }
+    QVERIFY(QFile::exists(Path("vorlune-tiles.png")));
+    QVERIFY(!ExportTo(Path("no/such/folder/x.svg"), 1, TExportFormat::Svg)
+                 .result()
+                 .isEmpty());
   }
 
   // The listed worlds on one PNG: each thumbnail at its place, with its

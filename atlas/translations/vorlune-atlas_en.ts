@@ -2,6 +2,49 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="ja">
 <context>
+    <name>ExportMenu</name>
+    <message>
+        <source>書き出す</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>高さのハイトマップ (16 ビット PNG)...</source>
+        <translation>Heightmap of the heights (16-bit PNG)...</translation>
+    </message>
+    <message>
+        <source>乾燥度のハイトマップ (16 ビット PNG)...</source>
+        <translation>Heightmap of the aridity (16-bit PNG)...</translation>
+    </message>
+    <message>
+        <source>ベクター画像 (SVG)...</source>
+        <translation>Vector picture (SVG)...</translation>
+    </message>
+    <message>
+        <source>データ (JSON)...</source>
+        <translation>Data (JSON)...</translation>
+    </message>
+    <message>
+        <source>データ (CSV)...</source>
+        <translation>Data (CSV)...</translation>
+    </message>
+    <message>
+        <source>データ (NumPy .npz)...</source>
+        <translation>Data (NumPy .npz)...</translation>
+    </message>
+    <message>
+        <source>Tiled のマップ (.tmx)...</source>
+        <translation>Tiled map (.tmx)...</translation>
+    </message>
+    <message>
+        <source>Tiled のマップ (.tmj)...</source>
+        <translation>Tiled map (.tmj)...</translation>
+    </message>
+    <message>
+        <source>3D の地形 (glTF .glb)...</source>
+        <translation>3D terrain (glTF .glb)...</translation>
+    </message>
+</context>
+<context>
     <name>Files</name>
     <message>
         <source>ファイル &quot;%1&quot; に書き込めません。%2</source>
@@ -456,10 +499,6 @@
         <translation>The cell under the pointer: for writing a region condition</translation>
     </message>
     <message>
-        <source>x %1, y %2: %3</source>
-        <translation>x %1, y %2: %3</translation>
-    </message>
-    <message>
         <source>比べる...</source>
         <translation>Compare...</translation>
     </message>
@@ -478,6 +517,30 @@
     <message>
         <source>%1: 下位 %2 % (%3、%4)</source>
         <translation>%1: bottom %2 % (%3, %4)</translation>
+    </message>
+    <message>
+        <source>地図</source>
+        <translation>Map</translation>
+    </message>
+    <message>
+        <source>起伏</source>
+        <translation>Relief</translation>
+    </message>
+    <message>
+        <source>地図か、高さの起伏 (陰影付き) か</source>
+        <translation>The map, or the relief of its heights (shaded)</translation>
+    </message>
+    <message>
+        <source>書き出す</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>ほかのプログラム向けに書き出します: ハイトマップ、SVG、データ、Tiled、3D の地形 (vorlune-cli export と同じファイル)</source>
+        <translation>Export for other programs: heightmaps, SVG, data, Tiled, 3D terrain (the files of vorlune-cli export)</translation>
+    </message>
+    <message>
+        <source>x %1, y %2: %3 · 高さ %4 · 乾燥度 %5</source>
+        <translation>x %1, y %2: %3 · height %4 · aridity %5</translation>
     </message>
 </context>
 <context>
