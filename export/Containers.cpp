@@ -118,7 +118,11 @@ std::vector<uint8_t> RgbPng(int width, int height,
 std::vector<uint8_t> StoredZip(const std::vector<TZipMember>& members) {
   std::vector<uint8_t> out, directory;
   constexpr uint32_t kDosDate = (0 << 9) | (1 << 5) | 1;  // 1980-01-01
-  for (const auto& [name, bytes] : members) {
+  for (const TZipMember& member : members) {
+    // Named, not bound: a lambda below takes them (Clang 14 takes no
+    // structured binding into one).
+    const std::string& name = member.first;
+    const std::vector<uint8_t>& bytes = member.second;
     const uint32_t crc = Crc32(bytes.data(), bytes.size());
     const auto size = static_cast<uint32_t>(bytes.size());
     const auto offset = static_cast<uint32_t>(out.size());

@@ -27,7 +27,8 @@ export function selectWorld(seed) {
   wall.selected = seed;
   scheduleWallDraw();
   const m = measuresOf(seed);
-  const picture = rgbaOf(engine._vl_view_picture(seed), PW, PH);
+  const relief = $('detail-view').value === 'relief';
+  const picture = rgbaOf(relief ? engine._vl_relief_picture(seed) : engine._vl_view_picture(seed), PW, PH);
   const full = document.createElement('canvas');
   full.width = PW;
   full.height = PH;

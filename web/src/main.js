@@ -6,6 +6,7 @@ import VorluneEngine from '../engine.js';
 import {bmpOf, parseSeed} from './calls.js';
 import {engine, newWorker, setCensusText, setEngine} from './core.js';
 import {PALETTE_KEY, fillDetailTable, selectWorld, setColourBlind} from './detail.js';
+import {makeExportChoices} from './exporting.js';
 import {loadFavourites} from './favourites.js';
 import {withEngineString} from './request.js';
 import {search} from './search.js';
@@ -26,6 +27,7 @@ VorluneEngine().then(async (module) => {
   // moves when its texts come).
   makeRankChoices();
   makeOrderChoices();
+  makeExportChoices();
   fillDetailTable();
   document.documentElement.classList.remove('loading');
   // The census for rarity, when the page is served with one.

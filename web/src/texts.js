@@ -6,6 +6,12 @@ export const english = (navigator.languages && navigator.languages[0] || navigat
 export const TEXT = {
   ja: {
     tagline: 'ページ番号ひとつで決まる架空の世界地図。同じページはどの機械でも同じ世界です。',
+    viewLabel: '詳細の表示', viewMap: '地図', viewRelief: '起伏 (高さ)', exportFormat: '書き出す形式',
+    exportWorld: '書き出す', height: '高さ', aridity: '乾燥度',
+    exportBeside: 'マップと同じフォルダーにタイルセットも保存してください:',
+    exportFormats: {heights: '高さのハイトマップ (16 ビット PNG)', aridity: '乾燥度のハイトマップ (16 ビット PNG)',
+                    svg: 'ベクター画像 (SVG)', json: 'データ (JSON)', csv: 'データ (CSV)', npz: 'データ (NumPy .npz)',
+                    tmx: 'Tiled のマップ (.tmx)', tmj: 'Tiled のマップ (.tmj)', glb: '3D の地形 (glTF .glb)'},
     mapLabel: '表示中のページの地図', detailMapLabel: '壁で選んだ世界の地図',
     wallLabel: '世界の一覧。矢印キーで選び、Enter で開きます', wallScroll: '一覧のスクロール',
     sketchLabel: 'スケッチ。矢印キーでセルを選び、スペースで塗ります (Shift と矢印で塗りながら動きます)',
@@ -85,6 +91,12 @@ export const TEXT = {
   },
   en: {
     tagline: 'A map of a fictional world from one seed. A seed gives the same world on every machine.',
+    viewLabel: 'The detail shows', viewMap: 'Map', viewRelief: 'Relief (heights)', exportFormat: 'Export as',
+    exportWorld: 'Export', height: 'height', aridity: 'aridity',
+    exportBeside: 'Save its tileset in the map\'s folder too:',
+    exportFormats: {heights: 'Heightmap of the heights (16-bit PNG)', aridity: 'Heightmap of the aridity (16-bit PNG)',
+                    svg: 'Vector picture (SVG)', json: 'Data (JSON)', csv: 'Data (CSV)', npz: 'Data (NumPy .npz)',
+                    tmx: 'Tiled map (.tmx)', tmj: 'Tiled map (.tmj)', glb: '3D terrain (glTF .glb)'},
     mapLabel: 'The map of the seed shown', detailMapLabel: 'The map of the world chosen on the wall',
     wallLabel: 'The worlds. Arrow keys choose one, Enter opens it', wallScroll: 'Scroll the worlds',
     sketchLabel: 'The sketch. Arrow keys choose a cell, Space paints it (Shift with an arrow paints on the way)',

@@ -125,7 +125,11 @@ export function readOutCells(canvas, readout, seedsOf) {
     const y = Math.min(H - 1, Math.max(0, Math.floor((e.clientY - box.top) / box.height * H)));
     const titles = measureTitles();
     const classes = seeds.map((seed) => titles[engine.HEAPU8[engine._vl_map(seed) + x * H + y]]);
-    readout.textContent = `x ${x}, y ${y}: ${classes.join(' / ')}`;
+    // One world: its fields too, as the generator sums them.
+    const fields = seeds.length !== 1 ? ''
+      : ` · ${T.height} ${engine.HEAP32[(engine._vl_heights(seeds[0]) >> 2) + x * H + y]}` +
+        ` · ${T.aridity} ${engine.HEAP32[(engine._vl_aridity(seeds[0]) >> 2) + x * H + y]}`;
+    readout.textContent = `x ${x}, y ${y}: ${classes.join(' / ')}${fields}`;
   });
   canvas.addEventListener('pointerleave', () => { readout.textContent = ''; });
 }

@@ -105,6 +105,27 @@ onmessage = async (event) => {
       }
       break;
     }
+    case 'export': {  // the files of `vorlune-cli export` for one world
+      const {seed, format, options: o} = message;
+      const size = engine._malloc(4);
+      try {
+        const at = engine._vl_export(seed, format, o.scale, o.stretch, o.grid, o.legend, o.title,
+                                     o.relief, o.colourBlind, size);
+        if (!at) {
+          postMessage({type: 'export', error: engine.UTF8ToString(engine._vl_error())});
+          break;
+        }
+        const name = `${seed}${engine.UTF8ToString(engine._vl_export_suffix(format))}`;
+        const files = [{name, bytes: engine.HEAPU8.slice(at, at + engine.HEAPU32[size >> 2])}];
+        for (let i = 0; i < engine._vl_export_beside_count(); ++i) {
+          const beside = engine._vl_export_beside(i, size);
+          files.unshift({name: engine.UTF8ToString(engine._vl_export_beside_name(i)),
+                         bytes: engine.HEAPU8.slice(beside, beside + engine.HEAPU32[size >> 2])});
+        }
+        postMessage({type: 'export', files}, files.map((f) => f.bytes.buffer));
+      } finally { engine._free(size); }
+      break;
+    }
     case 'filter':
       postMessage({type: 'filter', error: startRequest(engine, message.job.request)});
       break;

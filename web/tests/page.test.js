@@ -423,13 +423,59 @@ describe('the cell under the pointer', () => {
     const colours = await page.evaluate(() => [0, 1, 2, 3, 4, 5].map((c) => window.vorlune.engine._vl_class_colour(c)));
     const names = await page.evaluate(() => [...document.querySelectorAll('#inks label')].slice(0, 6).map((l) => l.textContent));
     const box = await (await page.$('#map')).boundingBox();
+    // The fields under it too, as the tool exports them.
+    const {fields} = JSON.parse(String(tool('export', '--format', 'json', '-o', '-', '--', '2259388')));
     for (const [x, y] of [[0, 0], [10, 5], [95, 63], [40, 30]]) {
       await page.mouse.move(box.x + (x + 0.5) * box.width / 96, box.y + (y + 0.5) * box.height / 64);
       const at = ((y * 6 + 3) * 576 + x * 6 + 3) * 3;
       const rgb = pixels[at] << 16 | pixels[at + 1] << 8 | pixels[at + 2];
       assert.equal(await page.$eval('#map-cell', (e) => e.textContent),
-                   `x ${x}, y ${y}: ${names[colours.indexOf(rgb)].trim()}`);
+                   `x ${x}, y ${y}: ${names[colours.indexOf(rgb)].trim()} · 高さ ${fields.height[y][x]} · ` +
+                   `乾燥度 ${fields.aridity[y][x]}`);
     }
+  });
+});
+
+describe('a world goes anywhere', () => {
+  test('the detail exports every format of vorlune-cli export, its bytes, made in a worker', async () => {
+    await page.evaluate(() => window.vorlune.selectWorld(-12));
+    const formats = await page.$$eval('#detail-export-format option', (o) => o.map((e) => [e.value, e.dataset.name]));
+    assert.deepEqual(formats.map(([, name]) => name),
+                     ['heights', 'aridity', 'svg', 'json', 'csv', 'npz', 'tmx', 'tmj', 'glb']);
+    const folder = await downloadsTo();
+    const toolFolder = fs.mkdtempSync(path.join(os.tmpdir(), 'vorlune-export-'));
+    for (const [value, name] of formats) {
+      tool('export', '--format', name, '-o', toolFolder, '--', '-12', '-11');  // a folder: several seeds
+      await page.select('#detail-export-format', value);
+      await page.click('#detail-export');
+      const file = fs.readdirSync(toolFolder).find((f) => f.startsWith('-12') && !fs.existsSync(path.join(folder, f)));
+      const same = async (f) =>
+        assert.ok(fs.readFileSync(await downloaded(folder, f)).equals(fs.readFileSync(path.join(toolFolder, f))), f);
+      await same(file);
+      // A Tiled map's tileset: a link to save beside it.
+      assert.equal(await page.$eval('#detail-export-beside', (p) => p.hidden), !name.startsWith('tm'));
+      if (name === 'tmx') {
+        await page.click('#detail-export-beside a');
+        await same('vorlune-tiles.png');
+      }
+    }
+    fs.rmSync(folder, {recursive: true});
+    fs.rmSync(toolFolder, {recursive: true});
+  });
+
+  test('the detail shows the relief of the heights as a choice beside the map', async () => {
+    await page.evaluate(() => window.vorlune.selectWorld(2259388));
+    const drawn = () => page.evaluate(() => Array.from(
+      document.getElementById('detail-map').getContext('2d').getImageData(0, 0, 288, 192).data));
+    const map = await drawn();
+    await page.select('#detail-view', 'relief');
+    const relief = await drawn();
+    assert.notDeepEqual(relief, map);
+    // Land is lit and shaded, the sea is blue: not the classes' colours.
+    const at = (x, y) => relief.slice((y * 288 + x) * 4, (y * 288 + x) * 4 + 3);
+    assert.ok(at(2, 2)[2] > at(2, 2)[0], 'the sea is blue');
+    await page.select('#detail-view', 'map');
+    assert.deepEqual(await drawn(), map);
   });
 });
 
@@ -692,7 +738,7 @@ describe('search in workers', () => {
   test('stop stops', async () => {
     await page.evaluate(() => {
       document.getElementById('range').value = '0..100000000';
-      document.getElementById('limit').value = '0';
+      document.getElementById('limit').value = '';
       document.querySelector('input[name=likeness][value=none]').checked = true;
     });
     await page.click('#search-run');
