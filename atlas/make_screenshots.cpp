@@ -25,6 +25,7 @@
 #include <cstdio>
 
 #include "atlas/AtlasWindow.h"
+#include "atlas/DetailView.h"
 #include "atlas/Favourites.h"
 #include "atlas/SearchRunner.h"
 #include "atlas/SketchPad.h"
@@ -113,6 +114,12 @@ int main(int argc, char** argv) {
   for (int i = 0; i < 600 && window.Runner()->Running(); ++i) Wait(100);
   Wait(1500);
   if (!Save(window.grab(), folder + "/" + name("atlas-top"))) return 1;
+  // The same world's relief.
+  window.findChild<QComboBox*>("view")->setCurrentIndex(1);
+  Wait(300);
+  if (!Save(window.Detail()->grab(), folder + "/" + name("atlas-relief")))
+    return 1;
+  window.findChild<QComboBox*>("view")->setCurrentIndex(0);
   if (english) return 0;
   window.findChild<QComboBox*>("rank")->setCurrentIndex(0);
   window.GoTo("1");

@@ -6,7 +6,9 @@
 #     FOLDER/atlas-WxH@2 (its ten worlds with the most desert also into
 #     docs/atlas);
 #   - the page in Chromium at 1280 x 800 and 390 x 844, light and dark, in
-#     Japanese and English, into docs/web.
+#     Japanese and English, into docs/web;
+#   - one world exported as a heightmap, an SVG and a glTF terrain drawn by
+#     three.js, into docs/export.
 #   scripts/screenshots.sh [FOLDER]      (default: build/screens)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -34,4 +36,12 @@ done
 scripts/web.sh build >/dev/null
 [ -d web/node_modules ] || (cd web && npm ci --no-audit --no-fund --loglevel=error)
 (cd web && node tests/screenshots.js ../docs/web)
-echo "the README's pictures: docs/atlas, docs/web"
+# One world exported three ways: its heightmap, its SVG, its glTF terrain
+# as three.js draws it.
+mkdir -p docs/export
+cli=build/release/cli/vorlune-cli
+cmake --build build/release --target vorlune-cli >/dev/null
+"$cli" export 2259388 --format heights --stretch --scale 3 -o docs/export/2259388-heights.png
+"$cli" export 2259388 --format svg --legend --title -o docs/export/2259388.svg
+(cd web && node tests/terrain.js ../docs/export/2259388-terrain.png 2259388 2)
+echo "the README's pictures: docs/atlas, docs/web, docs/export"

@@ -11,14 +11,15 @@ const puppeteer = require('puppeteer-core');
 const WEB = process.env.VORLUNE_WEB || path.join(__dirname, '../../build/web');
 const CLI = process.env.VORLUNE_CLI || path.join(__dirname, '../../build/release/cli/vorlune-cli');
 const TYPES = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript',
-               '.css': 'text/css', '.png': 'image/png'};
+               '.css': 'text/css', '.png': 'image/png', '.glb': 'model/gltf-binary'};
 
-// Serves build/web on a free port of 127.0.0.1; resolves to its address.
-function serve() {
+// Serves build/web (or another folder) on a free port of 127.0.0.1;
+// resolves to its address.
+function serve(root = WEB) {
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
-    const file = path.join(WEB, name === '/' ? 'index.html' : path.normalize(name));
-    if (!file.startsWith(WEB) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+    const file = path.join(root, name === '/' ? 'index.html' : path.normalize(name));
+    if (!file.startsWith(root) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
       response.writeHead(404).end();
       return;
     }
@@ -30,11 +31,13 @@ function serve() {
 }
 
 // Debian's Chromium, headless; as root it runs only without its sandbox.
-function launch() {
+// `webgl`: with WebGL drawn by the processor (SwiftShader), no GPU.
+function launch({webgl = false} = {}) {
   return puppeteer.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
     headless: 'new',
-    args: ['--no-sandbox', '--disable-gpu'],
+    args: ['--no-sandbox', ...(webgl ? ['--use-angle=swiftshader', '--enable-unsafe-swiftshader']
+                                       : ['--disable-gpu'])],
   });
 }
 

@@ -36,6 +36,11 @@ const {serve, launch, open} = require('./browser.js');
     await page.evaluate(() => window.vorlune.selectWorld(window.vorlune.search.state.rows[0][0]));
     await new Promise((resolve) => setTimeout(resolve, 1000));
     await page.screenshot({path: path.join(folder, name.replace('page-', 'page-top-')), fullPage: true});
+    if (scheme === 'light') {  // the same world's relief in the detail
+      await page.select('#detail-view', 'relief');
+      await (await page.$('#detail')).screenshot({path: path.join(folder, name.replace('page-', 'page-relief-'))});
+      await page.select('#detail-view', 'map');
+    }
     await page.close();
   }
   // Worlds with much desert, the rarest first, the first two compared, in
