@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <climits>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -14,6 +16,7 @@
 
 #include "core/GenMap.h"
 #include "export/Glb.h"
+#include "reference/PlainRules.h"
 #include "tests/CliRun.h"
 #include "tests/TestFiles.h"
 
@@ -273,6 +276,36 @@ say(z['classes'], z['height'], z['aridity'])
   const std::string line = std::to_string(c) + " " + std::to_string(h) + " " +
                            std::to_string(a) + "\n";
   EXPECT_EQ(run.Out, line + line + line);
+}
+
+// The fields every surface gives (Python's fields, the data formats, the
+// heightmaps) are the plain rules' fields, for a table of seeds; a map
+// generated twice without a clear, as the library's TGenMap allows, is
+// written with its doubled fields.
+TEST(ExportFields, AreThePlainRulesFields) {
+  for (const int32_t seed :
+       {0, 1, -1, 12, 2259388, 4778012, INT32_MIN, INT32_MAX}) {
+    auto plain = std::make_unique<TGenMap>();
+    plain->Clear();
+    GeneratePlain(*plain, seed);
+    const std::vector<uint8_t> expected =
+        ExportMap(*plain, seed, TExportFormat::Npz).Bytes;
+    EXPECT_EQ(ExportWorld(seed, TExportFormat::Npz).Bytes, expected) << seed;
+  }
+  auto twice = MapOf(7);
+  twice->Generate(7);  // no Clear: the fields are doubled
+  auto doubled = MapOf(7);
+  for (int x = 0; x < MapWidth; ++x)
+    for (int y = 0; y < MapHeight; ++y) {
+      doubled->Height[x][y] *= 2;
+      doubled->Aridity[x][y] *= 2;
+    }
+  std::copy(&twice->Terrain[0][0], &twice->Terrain[0][0] + MapWidth * MapHeight,
+            &doubled->Terrain[0][0]);
+  EXPECT_EQ(ExportMap(*twice, 7, TExportFormat::Json).Bytes,
+            ExportMap(*doubled, 7, TExportFormat::Json).Bytes);
+  EXPECT_NE(ExportMap(*twice, 7, TExportFormat::Json).Bytes,
+            ExportWorld(7, TExportFormat::Json).Bytes);
 }
 
 // A bad combination or value is refused before anything is written, with
