@@ -13,13 +13,15 @@ _vorlune_cli() {
   done
   COMPREPLY=()
   if [[ -z $command ]]; then
-    mapfile -t COMPREPLY < <(compgen -W "render stats find merge census clock --help --version" -- "$cur")
+    mapfile -t COMPREPLY < <(compgen -W "render export stats find merge census clock --help --version" -- "$cur")
     return
   fi
 
   local options
   case $command in
     render) options="--help --output --format --scale --no-grid" ;;
+    export) options="--help --output --format --scale --stretch --no-grid
+                     --legend --title --relief --colour-blind" ;;
     stats) options="--help --seeds-from --shape --rarity --census --format" ;;
     find) options="--help --seeds-from --min --max --shape-of --like --within
                    --nearest --top --by --limit --threads --shard --output
@@ -36,6 +38,8 @@ _vorlune_cli() {
     --format)
       local formats="csv json"
       [[ $command == render ]] && formats="bmp png ppm"
+      [[ $command == stats ]] && formats="csv json text"
+      [[ $command == export ]] && formats="heights aridity svg json csv npz tmx tmj glb"
       mapfile -t COMPREPLY < <(compgen -W "$formats" -- "$cur")
       return ;;
     --by)
@@ -51,7 +55,7 @@ _vorlune_cli() {
       compopt -o filenames
       mapfile -t COMPREPLY < <(compgen -f -- "$cur")
       return ;;
-    --scale | --like | --within | --nearest | --top | --limit | --threads | --shard | --sample)
+    --scale | --relief | --like | --within | --nearest | --top | --limit | --threads | --shard | --sample)
       return ;;  # a number: nothing to offer
   esac
   if [[ $cur == -* ]]; then
