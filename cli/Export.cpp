@@ -83,7 +83,7 @@ int RunExport(const std::vector<std::string>& args) {
       "  vorlune-cli export 0..9 --format svg --legend -o maps\n"
       "  vorlune-cli export 12 -o 12.tmx\n"
       "  vorlune-cli export 12 -o terrain.glb --relief 2\n"
-      "  vorlune-cli export 12 --format json -o - | python3 -m json.tool\n");
+      "  vorlune-cli export 12 --format csv -o - | head\n");
   std::vector<std::string> texts;
   std::string path, formatText, scaleText = "1", reliefText = "1";
   TExportOptions options;
