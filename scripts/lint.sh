@@ -14,14 +14,14 @@ for what in "$@"; do
   case "$what" in
     format)
       command -v clang-format >/dev/null || scripts/install-deps.sh clang-format
-      git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
+      git ls-files -z '*.cpp' '*.h' '*.hpp' | xargs -0 clang-format --dry-run -Werror
       echo "clang-format: clean" ;;
     tidy)
       command -v clang-tidy >/dev/null || scripts/install-deps.sh clang-tidy
       [ -f build/release/compile_commands.json ] || cmake --preset release >/dev/null
       # The generated headers (the version) must exist for the files to parse.
       cmake --build build/release --target vorlune_search vorlune_picture >/dev/null
-      git ls-files -z 'core/*.cpp' 'io/*.cpp' 'picture/*.cpp' 'search/*.cpp' |
+      git ls-files -z 'core/*.cpp' 'io/*.cpp' 'picture/*.cpp' 'search/*.cpp' 'export/*.cpp' 'vorlune/*.cpp' |
         xargs -0 -n 4 -P "$(nproc)" clang-tidy -p build/release --quiet 2>/dev/null
       echo "clang-tidy: clean" ;;
     js)

@@ -3,7 +3,8 @@
 # release build (what users build and run), and the headless code again
 # under AddressSanitizer and UBSan. Installs the release build into a
 # temporary prefix and checks what was installed, both after building what
-# scripts/run.sh builds and after building everything; then makes the Debian
+# scripts/run.sh builds and after building everything (and builds the
+# library's consumers against it, tests/consumers); then makes the Debian
 # packages and tries them (scripts/package.sh --check). (The debug preset,
 # `default`, builds the same code for a debugger; it is not run here.)
 #   scripts/test.sh [--werror]     (--werror: a warning fails the release
@@ -46,6 +47,8 @@ done
 
 echo "== install"
 check_install
+# The library from outside: programs of their own built against the prefix.
+scripts/consumers.sh "$prefix"
 
 echo "== packages"
 scripts/package.sh --check

@@ -185,9 +185,10 @@ EMSCRIPTEN_KEEPALIVE const uint32_t* vl_positions_by_key(const double* given,
 }
 
 // How rare the seed's world is by one measure (-1: its rarest), said as
-// every surface says it (SayRarity): the measure, 1 for the most (0 the least), the percentage's text and one
-// world in how many (-1: none as rare), through vl_rarity_said_part, and
-// the percentage by vl_rarity_said_percent; 0 without a census.
+// every surface says it (SayRarity): the measure, 1 for the most (0 the least),
+// the percentage's text and one world in how many (-1: none as rare), through
+// vl_rarity_said_part, and the percentage by vl_rarity_said_percent; 0 without
+// a census.
 TRaritySaid raritySaid;
 int raritySaidMeasure = 0;
 EMSCRIPTEN_KEEPALIVE int vl_rarity_said(int32_t seed, int measure) {

@@ -47,8 +47,9 @@ int main(int argc, char** argv) try {
   // A search stopped by its flag says so.
   volatile int stop = 1;
   try {
-    vorlune::search({.range = "0..99999999"}, [](const vorlune::Stats&) { return true; },
-                    {}, &stop);
+    vorlune::search(
+        {.range = "0..99999999"}, [](const vorlune::Stats&) { return true; },
+        {}, &stop);
     return 1;
   } catch (const vorlune::Error& e) {
     if (e.status() != VORLUNE_STOPPED) return 1;
