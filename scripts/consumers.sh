@@ -39,3 +39,9 @@ check "c, static" "$work/c-static"
 nm -D --defined-only "$libdir/libvorlune.so.1" | awk '$3 !~ /^vorlune_|^VORLUNE_/ {print; bad=1} END {exit bad}' ||
   { echo "libvorlune.so.1 exports more than its API" >&2; exit 1; }
 echo "libvorlune.so.1: SONAME $(readelf -d "$libdir/libvorlune.so.1" | sed -n 's/.*SONAME.*\[\(.*\)\]/\1/p'), exports $(nm -D --defined-only "$libdir/libvorlune.so.1" | grep -c ' T vorlune_') functions"
+# docs/library.md shows these programs as they are.
+for file in tests/consumers/c/worlds.c tests/consumers/c/CMakeLists.txt tests/consumers/cpp/worlds.cpp; do
+  shown=$(awk -v marker="<!-- $file -->" '$0 == marker {on = 1; getline; next} on && /^```$/ {exit} on' docs/library.md)
+  [ "$shown" = "$(cat "$file")" ] || { echo "docs/library.md does not show $file as it is" >&2; exit 1; }
+done
+echo "docs/library.md: its examples are the programs built here"
