@@ -1,6 +1,8 @@
-# Two Debian packages by `cpack` (scripts/package.sh): vorlune-cli, the tool
-# alone (no Qt), and vorlune, the window and the Atlas. Every install rule
-# names its component: cli or gui.
+# Four Debian packages by `cpack` (scripts/package.sh): vorlune-cli, the
+# tool alone (no Qt); vorlune, the window and the Atlas; libvorlune1, the
+# shared library; libvorlune-dev, its headers, static archive, CMake package
+# and pkg-config file. Every install rule names its component: cli, gui, lib
+# or dev.
 
 # A package's copyright and changelog, where Debian keeps them.
 function(vorlune_package_docs component package)
@@ -19,6 +21,9 @@ add_custom_target(vorlune_changelog ALL DEPENDS ${PROJECT_BINARY_DIR}/packaging/
 add_dependencies(vorlune-cli vorlune_changelog)
 
 vorlune_package_docs(cli vorlune-cli)
+vorlune_package_docs(lib libvorlune1)
+vorlune_package_docs(dev libvorlune-dev)
+add_dependencies(vorlune_shared vorlune_changelog)
 if(VORLUNE_GUI)
   vorlune_package_docs(gui vorlune)
   add_dependencies(vorlune vorlune_changelog)
@@ -35,7 +40,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "")
-set(CPACK_COMPONENTS_ALL cli)
+set(CPACK_COMPONENTS_ALL cli lib dev)
 if(VORLUNE_GUI)
   list(APPEND CPACK_COMPONENTS_ALL gui)
 endif()
@@ -65,5 +70,39 @@ This package holds the two windows: vorlune shows the world of one page
 (vorlune-atlas) browses the worlds by the thousand on a wall of thumbnails,
 searches them by terrain, shape and region, and finds the worlds nearest to
 a sketch.")
+
+set(CPACK_DEBIAN_LIB_PACKAGE_NAME libvorlune1)
+set(CPACK_DEBIAN_LIB_PACKAGE_SECTION libs)
+# Its symbols (packaging/libvorlune1.symbols, every function of vorlune.h
+# since 1.0.0) and ldconfig run when it comes and goes.
+file(WRITE ${PROJECT_BINARY_DIR}/packaging/triggers "activate-noawait ldconfig\n")
+configure_file(${PROJECT_SOURCE_DIR}/packaging/libvorlune1.symbols
+               ${PROJECT_BINARY_DIR}/packaging/symbols COPYONLY)
+set(CPACK_DEBIAN_LIB_PACKAGE_CONTROL_EXTRA
+    ${PROJECT_BINARY_DIR}/packaging/symbols ${PROJECT_BINARY_DIR}/packaging/triggers)
+set(CPACK_DEBIAN_LIB_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)  # for the packages with a library: libvorlune1
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
+set(CPACK_COMPONENT_LIB_DESCRIPTION
+"maps of fictional worlds from 32-bit seeds, as a C library
+Vorlune makes a world map from every signed 32-bit seed: a 96 x 64 grid of
+sea, plain, forest, mountain, ice and desert, the same on every machine.
+.
+This package holds libvorlune, a small stable C API: worlds, their height
+and aridity fields, stats, pictures, searches, rarity and exported files
+for other programs.")
+
+set(CPACK_DEBIAN_DEV_PACKAGE_NAME libvorlune-dev)
+set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
+set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS
+    "libvorlune1 (= ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.0), libdeflate-dev, libpng-dev")
+set(CPACK_COMPONENT_DEV_DESCRIPTION
+"maps of fictional worlds from 32-bit seeds, as a C library (development)
+Vorlune makes a world map from every signed 32-bit seed: a 96 x 64 grid of
+sea, plain, forest, mountain, ice and desert, the same on every machine.
+.
+This package holds what a program that uses libvorlune is built with: the
+C header vorlune/vorlune.h, the C++ header vorlune/vorlune.hpp, the static
+archive, a CMake package (find_package(Vorlune)) and a pkg-config file.")
 
 include(CPack)

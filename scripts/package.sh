@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the release preset and makes the Debian packages in build/packages/:
-# vorlune-cli (the tool alone, no Qt) and vorlune (the window and the Atlas),
-# and the Python module's wheel. Each package is checked by lintian.
+# vorlune-cli (the tool alone, no Qt), vorlune (the window and the Atlas),
+# libvorlune1 and libvorlune-dev (the library, its headers, CMake package
+# and pkg-config file), and the Python module's wheel. Each package is
+# checked by lintian.
 #   scripts/package.sh           build them
 #   scripts/package.sh --check   and install them on this machine (root), try
 #                                what they installed, the wheel in a venv,
@@ -19,6 +21,15 @@ cmake --preset release >/dev/null
 cmake --build --preset release
 rm -rf build/packages
 (cd build/release && cpack)
+# CPack calls ldconfig from libvorlune1's postinst and postrm; its trigger
+# (packaging: activate-noawait ldconfig) does that, as Debian wants: the
+# two scripts are taken out.
+lib=(build/packages/libvorlune1_*.deb)
+unpacked=$(mktemp -d)
+dpkg-deb -R "${lib[0]}" "$unpacked"
+rm -f "$unpacked/DEBIAN/postinst" "$unpacked/DEBIAN/postrm"
+dpkg-deb --root-owner-group -Zxz -b "$unpacked" "${lib[0]}" >/dev/null
+rm -rf "$unpacked"
 # The wheel, of the module the release build made.
 VORLUNE_BUILD_DIR=build/release /usr/bin/python3 -m build --no-isolation --wheel \
   --outdir build/packages . >/dev/null
@@ -26,14 +37,15 @@ ls -l build/packages/*.deb build/packages/*.whl
 
 for deb in build/packages/*.deb; do
   echo "== lintian $(basename "$deb")"
-  # Errors fail the build; warnings are shown.
-  lintian --fail-on error --tag-display-limit 0 "$deb"
+  # Errors and warnings fail the build.
+  lintian --fail-on error,warning --tag-display-limit 0 "$deb"
 done
 $check || exit 0
 
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo=sudo
-remove() { $sudo apt-get purge -y -q vorlune vorlune-cli >/dev/null 2>&1 || true; }
+packages=(vorlune vorlune-cli libvorlune1 libvorlune-dev)
+remove() { $sudo apt-get purge -y -q "${packages[@]}" >/dev/null 2>&1 || true; }
 trap remove EXIT
 remove
 
@@ -55,6 +67,11 @@ gui=(build/packages/vorlune_*.deb)
 DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q "./${gui[0]}" >/dev/null
 scripts/check-install.sh /usr
 
+echo "== libvorlune1 and libvorlune-dev: programs built against them"
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q ./build/packages/libvorlune1_*.deb \
+  ./build/packages/libvorlune-dev_*.deb >/dev/null
+scripts/consumers.sh /usr
+
 echo "== the wheel, in a venv, against the installed tool"
 venv=$(mktemp -d)
 /usr/bin/python3 -m venv --system-site-packages "$venv"  # NumPy and pytest from Debian
@@ -65,6 +82,8 @@ rm -rf "$venv"
 
 remove
 trap - EXIT
-left=$(dpkg -l vorlune vorlune-cli 2>/dev/null | grep -c '^ii' || true)
-[ "$left" -eq 0 ] && [ ! -e /usr/bin/vorlune-cli ] || { echo "the packages left files behind" >&2; exit 1; }
+left=$(dpkg -l "${packages[@]}" 2>/dev/null | grep -c '^ii' || true)
+[ "$left" -eq 0 ] && [ ! -e /usr/bin/vorlune-cli ] && [ ! -e /usr/include/vorlune ] &&
+  ! ls /usr/lib/*/libvorlune* /usr/lib/*/cmake/Vorlune >/dev/null 2>&1 ||
+  { echo "the packages left files behind" >&2; exit 1; }
 echo "packages built, installed, tried and removed"
