@@ -203,6 +203,9 @@ class AtlasTest : public QObject {
     }
     // Seeds no longer wanted (scrolled past) are dropped from the queue:
     // asked for while every worker is held, none is made once they go on.
+    // (Every worker idle first: one still finishing a batch would make
+    // the seeds asked for next before they are dropped.)
+    cache.WaitForDone();
     QSemaphore gate;
     const int workers = cache.Workers().maxThreadCount();
     for (int i = 0; i < workers; ++i)
