@@ -5,7 +5,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
-#include <QtConcurrent>
 #include <iterator>
 #include <memory>
 
@@ -31,18 +30,15 @@ static_assert(std::size(kDescribed) == std::size(kExportFormats));
 
 QFuture<QString> ExportTo(const QString& path, int32_t seed,
                           TExportFormat format, const TExportOptions& options) {
-  return QtConcurrent::run([path, seed, format, options] {
-    const TExported exported = ExportWorld(seed, format, options);
+  return SaveAllInBackground([path, seed, format, options] {
+    TExported exported = ExportWorld(seed, format, options);
     const QDir folder = QFileInfo(path).dir();
-    for (const TExportFile& beside : exported.Beside) {
-      const QString message =
-          SaveInBackground(folder.filePath(QString::fromStdString(beside.Name)),
-                           [bytes = beside.Bytes] { return bytes; })
-              .result();
-      if (!message.isEmpty()) return message;
-    }
-    return SaveInBackground(path, [bytes = exported.Bytes] { return bytes; })
-        .result();
+    std::vector<TFileToSave> files;
+    for (TExportFile& beside : exported.Beside)
+      files.push_back({folder.filePath(QString::fromStdString(beside.Name)),
+                       std::move(beside.Bytes)});
+    files.push_back({path, std::move(exported.Bytes)});
+    return files;
   });
 }
 

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPromise>
+#include <exception>
 #include <memory>
 
 #include "io/SaveFile.h"
@@ -31,14 +32,32 @@ QString FileErrorMessage(const QString& path, const TWriteResult& result) {
 
 QFuture<QString> SaveInBackground(const QString& path,
                                   std::function<std::vector<uint8_t>()> make) {
+  return SaveAllInBackground([path, make = std::move(make)] {
+    return std::vector<TFileToSave>{{path, make()}};
+  });
+}
+
+QFuture<QString> SaveAllInBackground(
+    std::function<std::vector<TFileToSave>()> make) {
   auto promise = std::make_shared<QPromise<QString>>();
   QFuture<QString> future = promise->future();
   promise->start();
-  TApplication::Writer().Post([path, make = std::move(make), promise] {
-    const TWriteResult result =
-        WriteFileAtomically(QFile::encodeName(path).toStdString(), make());
-    const QString message =
-        result.ok() ? QString() : FileErrorMessage(path, result);
+  TApplication::Writer().Post([make = std::move(make), promise] {
+    QString message;
+    std::vector<TFileToSave> files;
+    try {
+      files = make();
+    } catch (const std::exception& e) {  // nothing made: nothing written
+      message = QString::fromUtf8(e.what());
+    }
+    for (const TFileToSave& file : files) {
+      const TWriteResult result = WriteFileAtomically(
+          QFile::encodeName(file.Path).toStdString(), file.Bytes);
+      if (!result.ok()) {
+        message = FileErrorMessage(file.Path, result);
+        break;
+      }
+    }
     promise->addResult(message);
     promise->finish();
   });

@@ -25,6 +25,14 @@ QString FileErrorMessage(const QString& path, const TWriteResult& result);
 // (FileErrorMessage), or nothing when the file was written.
 QFuture<QString> SaveInBackground(const QString& path,
                                   std::function<std::vector<uint8_t>()> make);
+// The same for several files made at once, written in their order (the
+// first failure ends it).
+struct TFileToSave {
+  QString Path;
+  std::vector<uint8_t> Bytes;
+};
+QFuture<QString> SaveAllInBackground(
+    std::function<std::vector<TFileToSave>()> make);
 
 // Hands the result of `future` to `done` on `owner`'s thread once it is
 // there, unless `owner` is gone by then. (QFuture::then with a context
