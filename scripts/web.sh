@@ -43,7 +43,7 @@ case "$what" in
     (cd web && npm ci --no-audit --no-fund --loglevel=error)
     export VORLUNE_CLI=$PWD/build/release/cli/vorlune-cli VORLUNE_WEB=$PWD/build/web
     if [ "$what" = test ]; then
-      (cd web/tests && node --test page.test.js)
+      (cd web/tests && node --test page.test.js npm.test.js)
     else
       build/release/bench/engine_bench --benchmark_filter='BM_GenerateAnew$' \
         --benchmark_min_time=1 2>/dev/null | grep BM_

@@ -77,8 +77,17 @@ const char* vorlune_last_error(void) { return lastError.c_str(); }
 vorlune_status vorlune_parse_seed(const char* text, int32_t* seed) {
   return Call([&] {
     if (!text || !seed) return Fail(VORLUNE_BAD_ARGUMENT, "a null pointer");
+    // Blanks and tabs around the seed are no part of it, as the Atlas and
+    // the page read their boxes.
+    std::string_view seedText = text;
+    while (!seedText.empty() &&
+           (seedText.front() == ' ' || seedText.front() == '\t'))
+      seedText.remove_prefix(1);
+    while (!seedText.empty() &&
+           (seedText.back() == ' ' || seedText.back() == '\t'))
+      seedText.remove_suffix(1);
     try {
-      *seed = StrToSeed(std::string(text));
+      *seed = StrToSeed(seedText);
     } catch (const EConvertError& e) {
       return Fail(VORLUNE_BAD_SEED, e.what());
     }

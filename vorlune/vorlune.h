@@ -65,8 +65,8 @@ typedef enum vorlune_order {
   VORLUNE_BY_ROWS = 1
 } vorlune_order;
 
-/* A seed as the window's page box reads it: "12", "-12", "+12", "$1F",
- * "0x1F", blanks around it allowed. */
+/* A seed as the Atlas's and the page's boxes read it: "12", "-12", "+12",
+ * "$1F", "0x1F", blanks and tabs around it allowed. */
 VORLUNE_API vorlune_status vorlune_parse_seed(const char* text, int32_t* seed);
 
 /* The world's classes into `classes`, VORLUNE_CELLS bytes. */

@@ -1,5 +1,6 @@
 // ESLint's checks for the page: its modules (src/, in the browser and in
-// workers) and its tests and benchmark (tests/, in Node).
+// workers), the npm package's module (npm/, in Node and browsers) and its
+// tests and benchmark (tests/, in Node).
 import js from '@eslint/js';
 import globals from 'globals';
 
@@ -7,7 +8,7 @@ export default [
   {ignores: ['node_modules/']},
   js.configs.recommended,
   {
-    files: ['src/**/*.js'],
+    files: ['src/**/*.js', 'npm/**/*.js'],
     languageOptions: {
       sourceType: 'module',
       globals: {...globals.browser, ...globals.worker},
@@ -18,6 +19,10 @@ export default [
       'no-var': 'error',
       eqeqeq: ['error', 'always'],
     },
+  },
+  {
+    files: ['npm/**/*.js'],  // the package runs in Node.js too
+    languageOptions: {globals: {...globals.browser, ...globals.node}},
   },
   {
     files: ['tests/**/*.js'],

@@ -53,6 +53,7 @@ def test_worlds_and_stats_through_ctypes(lib):
 
 def test_errors_are_codes_with_words(lib):
     seed = ctypes.c_int32()
+    assert lib.vorlune_parse_seed(b" $1F\t", ctypes.byref(seed)) == 0 and seed.value == 31
     assert lib.vorlune_parse_seed(b"12x", ctypes.byref(seed)) == 2  # VORLUNE_BAD_SEED
     assert b"12x" in lib.vorlune_last_error()
     needed = ctypes.c_size_t()
