@@ -33,21 +33,6 @@
 #include "window/Files.h"
 #include "window/ImageCanvas.h"
 
-QString MeasureTitle(int measure) {
-  static const char* const kTitles[MeasureCount] = {
-      QT_TRANSLATE_NOOP("TDetailView", "海"),
-      QT_TRANSLATE_NOOP("TDetailView", "平地"),
-      QT_TRANSLATE_NOOP("TDetailView", "森"),
-      QT_TRANSLATE_NOOP("TDetailView", "山"),
-      QT_TRANSLATE_NOOP("TDetailView", "氷"),
-      QT_TRANSLATE_NOOP("TDetailView", "砂漠"),
-      QT_TRANSLATE_NOOP("TDetailView", "島"),
-      QT_TRANSLATE_NOOP("TDetailView", "最大の陸"),
-      QT_TRANSLATE_NOOP("TDetailView", "湖"),
-      QT_TRANSLATE_NOOP("TDetailView", "海岸")};
-  return QCoreApplication::translate("TDetailView", kTitles[measure]);
-}
-
 namespace {
 
 // The map of a seed with its stats and shape.
@@ -69,118 +54,7 @@ TWorld MakeWorld(int32_t seed, TPalette palette) {
   return world;
 }
 
-// Where a value stands among the census's worlds: bars of how many worlds
-// have each range of values, and a red line at this one.
-class THistogram : public QWidget {
- public:
-  THistogram(const TCensus& census, int measure, int value, QWidget* parent)
-      : QWidget(parent), counts_(census.Histogram[measure]), value_(value) {
-    setMinimumSize(120, 22);
-    setToolTip(
-        QCoreApplication::translate(
-            "TDetailView", "%1 個の世界のうち %2% がこれより少なく、%3% が多い")
-            .arg(QLocale().toString(static_cast<qint64>(census.Worlds)))
-            .arg(100.0 * (1 - census.AtLeast(measure, value)), 0, 'f', 2)
-            .arg(100.0 * (1 - census.AtMost(measure, value)), 0, 'f', 2));
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    int low = value_, high = value_;
-    for (int v = 0; v < static_cast<int>(counts_.size()); ++v)
-      if (counts_[static_cast<size_t>(v)]) {
-        low = std::min(low, v);
-        high = std::max(high, v);
-      }
-    constexpr int kBins = 24;
-    const double width = static_cast<double>(high + 1 - low) / kBins;
-    int64_t counts[kBins] = {};
-    for (int v = low; v <= high; ++v)
-      counts[std::min(kBins - 1, static_cast<int>((v - low) / width))] +=
-          counts_[static_cast<size_t>(v)];
-    const int64_t most = *std::max_element(counts, counts + kBins);
-    const double bar = static_cast<double>(this->width()) / kBins;
-    for (int b = 0; b < kBins; ++b) {
-      const auto h = static_cast<int>(counts[b] * (height() - 2) /
-                                      std::max<int64_t>(1, most));
-      painter.fillRect(QRectF(b * bar, height() - h, bar - 1, h),
-                       palette().mid());
-    }
-    const double x = (value_ - low) / width * bar;
-    painter.setPen(QPen(Qt::red, 2));
-    painter.drawLine(QPointF(x, 0), QPointF(x, height()));
-  }
-
- private:
-  const std::vector<int64_t>& counts_;
-  int value_;
-};
-
 }  // namespace
-
-QIcon Swatch(const QColor& color) {
-  QPixmap swatch(16, 16);
-  swatch.fill(Qt::black);  // a frame, so that white ice shows
-  QPainter(&swatch).fillRect(1, 1, 14, 14, color);
-  return QIcon(swatch);
-}
-
-std::array<int, MeasureCount> MeasuresOf(const TMapStats& stats) {
-  std::array<int, MeasureCount> m{};
-  std::copy(stats.Counts.begin(), stats.Counts.end(), m.begin());
-  if (stats.Shape) {
-    m[msIslands] = stats.Shape->Islands;
-    m[msLargestLand] = stats.Shape->LargestLand;
-    m[msLakes] = stats.Shape->Lakes;
-    m[msCoast] = stats.Shape->Coast;
-  }
-  return m;
-}
-
-QString WorldFileName(int32_t seed, const QString& extension) {
-  return QString("vorlune_%1.%2").arg(seed).arg(extension);
-}
-
-std::optional<TCensus> AtlasCensus() {
-  const auto path = CensusFile(
-      "", DataFolders(QCoreApplication::applicationDirPath().toStdString()));
-  if (!path) return std::nullopt;
-  try {
-    return ReadCensus(*path);
-  } catch (const std::exception&) {
-    return std::nullopt;  // a damaged census ranks nothing
-  }
-}
-
-QString RarityLine(const TCensus& census, const TRarity& r) {
-  const TRaritySaid said = SayRarity(r);
-  const QString sample =
-      census.Rule.Kind == TCensusRule::Range && census.Worlds == int64_t{1}
-                                                                     << 32
-          ? QCoreApplication::translate("TDetailView", "すべての世界")
-          : QCoreApplication::translate("TDetailView", "標本 %1 個")
-                    .arg(QLocale().toString(
-                        static_cast<qint64>(census.Worlds))) +
-                (census.Whole() ? QString()
-                                : QCoreApplication::translate(
-                                      "TDetailView", "、途中までの統計"));
-  const QString oneIn =
-      said.OneIn
-          ? QCoreApplication::translate("TDetailView", "約 %1 個に 1 個")
-                .arg(QLocale().toString(static_cast<qint64>(*said.OneIn)))
-      : said.Most
-          ? QCoreApplication::translate("TDetailView", "数えたどの世界より多い")
-          : QCoreApplication::translate("TDetailView",
-                                        "数えたどの世界より少ない");
-  static const char* const kTop =
-      QT_TRANSLATE_NOOP("TDetailView", "%1: 上位 %2 % (%3、%4)");
-  static const char* const kBottom =
-      QT_TRANSLATE_NOOP("TDetailView", "%1: 下位 %2 % (%3、%4)");
-  return QCoreApplication::translate("TDetailView", said.Most ? kTop : kBottom)
-      .arg(MeasureTitle(r.Measure), QString::fromStdString(said.Percent), oneIn,
-           sample);
-}
 
 TDetailView::TDetailView(TFavourites* favourites, QWidget* parent)
     : QWidget(parent), favourites_(favourites) {
@@ -352,7 +226,7 @@ void TDetailView::Show(int32_t seed, const TMapStats& stats,
                 : QString()));
     if (census_)
       legend_->setCellWidget(m, 3,
-                             new THistogram(*census_, m, measures[m], legend_));
+                             MakeHistogram(*census_, m, measures[m], legend_));
   }
   // As tall as its rows (and a scroll bar, should a language need one).
   legend_->setMinimumHeight(

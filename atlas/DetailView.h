@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "atlas/WorldFacts.h"
 #include "core/MapStats.h"
 #include "core/SeedSearch.h"
 #include "core/Sketch.h"
@@ -21,26 +22,6 @@ class QRubberBand;
 class QPushButton;
 class QTableWidget;
 class TFavourites;
-
-// The census the Atlas ranks worlds by: one of all 2^32 seeds where one is
-// installed, else the one shipped; nothing when there is none.
-std::optional<TCensus> AtlasCensus();
-
-// How rare a world is by its rarest measure, in the interface's language:
-// "砂漠: 上位 0.03 % (…)".
-QString RarityLine(const TCensus& census, const TRarity& rarity);
-
-// The name of a measure (MeasureNames' order) in the interface's language.
-QString MeasureTitle(int measure);
-
-// The name offered for a world's picture: "vorlune_42", "vorlune_-7".
-QString WorldFileName(int32_t seed, const QString& extension = "png");
-
-// A square of the colour, framed, for buttons and legends.
-QIcon Swatch(const QColor& color);
-
-// The measures of a map, as MeasureNames orders them.
-std::array<int, MeasureCount> MeasuresOf(const TMapStats& stats);
 
 // One world in detail: its map at 1 to 3 times the window's size, a legend
 // of its classes and shape, where each count stands among the sample,
