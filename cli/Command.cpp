@@ -138,6 +138,13 @@ void AddShardOption(CLI::App& app, std::string& value, const std::string& lead,
       ->type_name("I/N");
 }
 
+void AddSeedArguments(CLI::App& app, std::vector<std::string>& texts) {
+  app.add_option("SEED", texts,
+                 "Seeds (12, -5, $1F, 0x1f) or ranges A..B, both ends "
+                 "included.")
+      ->type_name("");
+}
+
 void AddFormatOption(CLI::App& app, std::string& value) {
   value = "csv";
   app.add_option("--format", value,

@@ -47,6 +47,9 @@ std::pair<uint64_t, uint64_t> ShardOption(const std::string& text);
 // machine: what a checkpoint or a census records of its list.
 uint32_t SeedListCrc(const std::vector<int32_t>& seeds);
 
+// The seeds a command takes as its operands: SEED... (12, -5, $1F, A..B).
+void AddSeedArguments(CLI::App& app, std::vector<std::string>& texts);
+
 // --format csv|json.
 void AddFormatOption(CLI::App& app, std::string& value);
 

@@ -16,13 +16,6 @@
 
 namespace {
 
-std::string FormatNames() {
-  std::string names;
-  for (const TExportFormat f : kExportFormats)
-    names += std::string(names.empty() ? "" : ", ") + ExportFormatName(f);
-  return names;
-}
-
 // --format, else the format a file's name ends in (.svg, .glb ...; a .png
 // may be either field, so it needs --format).
 TExportFormat FormatFor(const std::string& given, const std::string& file) {
@@ -30,7 +23,7 @@ TExportFormat FormatFor(const std::string& given, const std::string& file) {
     const auto format = ExportFormatNamed(given);
     if (!format)
       throw TCliError(ExitUsage, "unknown --format " + Quoted(given) +
-                                     ": use one of " + FormatNames());
+                                     ": use one of " + ExportFormatList());
     return *format;
   }
   for (const TExportFormat f : kExportFormats) {
@@ -39,7 +32,7 @@ TExportFormat FormatFor(const std::string& given, const std::string& file) {
         file.compare(file.size() - suffix.size(), suffix.size(), suffix) == 0)
       return f;
   }
-  throw TCliError(ExitUsage, "give --format (" + FormatNames() + ")");
+  throw TCliError(ExitUsage, "give --format (" + ExportFormatList() + ")");
 }
 
 int CountOption(const std::string& text, const char* option, int most) {
@@ -88,11 +81,7 @@ int RunExport(const std::vector<std::string>& args) {
   std::string path, formatText, scaleText = "1", reliefText = "1";
   TExportOptions options;
   bool noGrid = false, colourBlind = false;
-  command.App
-      .add_option("SEED", texts,
-                  "Seeds (12, -5, $1F, 0x1f) or ranges A..B, both "
-                  "ends included.")
-      ->type_name("");
+  AddSeedArguments(command.App, texts);
   command.App
       .add_option("-o,--output", path,
                   "The file or folder to write; see below.")

@@ -134,11 +134,7 @@ int RunRender(const std::vector<std::string>& args) {
   std::vector<std::string> texts;
   std::string path, formatText, scaleText = "1";
   bool noGrid = false;
-  command.App
-      .add_option("SEED", texts,
-                  "Seeds (12, -5, $1F, 0x1f) or ranges A..B, both "
-                  "ends included.")
-      ->type_name("");
+  AddSeedArguments(command.App, texts);
   command.App
       .add_option("-o,--output", path,
                   "The file or folder to write; see below.")

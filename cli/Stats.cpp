@@ -133,11 +133,7 @@ int RunStats(const std::vector<std::string>& args) {
       "  vorlune-cli stats --shape 0..9\n");
   std::vector<std::string> texts;
   std::string formatText;
-  command.App
-      .add_option("SEED", texts,
-                  "Seeds (12, -5, $1F, 0x1f) or ranges A..B, both "
-                  "ends included.")
-      ->type_name("");
+  AddSeedArguments(command.App, texts);
   std::string listPath;
   AddSeedsFromOption(command.App, listPath,
                      "Also measure the seeds listed in FILE");

@@ -57,6 +57,15 @@ const char* ExportFormatName(TExportFormat format) {
 
 const char* ExportSuffix(TExportFormat format) { return InfoOf(format).Suffix; }
 
+std::string ExportFormatList() {
+  std::string names;
+  for (const TFormatInfo& info : kFormats) {
+    if (!names.empty()) names += ", ";
+    names += info.Name;
+  }
+  return names;
+}
+
 void CheckExportOptions(TExportFormat format, const TExportOptions& o) {
   using F = TExportFormat;
   const std::string name = ExportFormatName(format);

@@ -33,6 +33,8 @@ constexpr TExportFormat kExportFormats[] = {
 // "heights", "aridity", "svg", "json", "csv", "npz", "tmx", "tmj", "glb".
 std::optional<TExportFormat> ExportFormatNamed(std::string_view name);
 const char* ExportFormatName(TExportFormat format);
+// Every format's name, for messages: "heights, aridity, ... glb".
+std::string ExportFormatList();
 // The end of a file's name after the seed: "-heights.png", ".svg" ...
 const char* ExportSuffix(TExportFormat format);
 

@@ -19,13 +19,6 @@ py::array_t<int32_t> Rows(const int32_t (&field)[MapWidth][MapHeight]) {
   return out;
 }
 
-std::string FormatList() {
-  std::string names;
-  for (const TExportFormat f : kExportFormats)
-    names += std::string(names.empty() ? "" : ", ") + ExportFormatName(f);
-  return names;
-}
-
 // The file through the one safe writer: whole or not at all.
 void Write(const std::string& file, const std::vector<uint8_t>& bytes) {
   const TWriteResult result = WriteFileAtomically(file, bytes);
@@ -49,7 +42,7 @@ py::object Export(const py::handle& seed, const std::string& format,
   const auto named = ExportFormatNamed(format);
   if (!named)
     throw py::value_error("unknown format " + Quoted(format) + ": use one of " +
-                          FormatList());
+                          ExportFormatList());
   const TExportOptions options{
       scale,
       stretch,
