@@ -247,7 +247,7 @@ int RunCensus(const std::vector<std::string>& args) {
   if (!o.Merge.empty()) {
     // A merge takes census files only, and never writes over one of them.
     for (const auto& [given, name] :
-         {std::pair{!o.Range.empty(), "a RANGE"},
+         {std::pair{!o.Range.empty(), "RANGE"},
           std::pair{!o.Sample.empty(), "--sample"},
           std::pair{!o.SeedsFrom.empty(), "--seeds-from"},
           std::pair{!o.Shard.empty(), "--shard"}})

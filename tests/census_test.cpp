@@ -200,7 +200,7 @@ TEST_F(CensusTest, WhatIsResumedOrMergedIsChecked) {
       {{"census", "--merge", part, Path("part-1"), Path("part-2"),
         Path("part-3"), "-o", part},
        "is " + Quoted(part) + ", an input of the merge"},
-      {{"census", "--merge", part, "--", "0..99"}, "it takes no a RANGE"},
+      {{"census", "--merge", part, "--", "0..99"}, "it takes no RANGE"},
       {{"census", "--merge", part, "--shard", "0/4"}, "it takes no --shard"},
       {{"census", "--merge", part, "--sample", "5"}, "it takes no --sample"},
   };
