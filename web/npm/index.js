@@ -1,8 +1,13 @@
 // Vorlune's worlds for Node.js and browsers: the engine (the programs' own
 // C++ in WebAssembly) behind a small API, the same answers as the tool,
 // the windows, Python and the C library. load() makes an instance; each
-// instance is one engine, used from one thread.
-import VorluneEngine from './engine.js';
+// instance is one engine, used from one thread, and runs one search at a
+// time (on workers of its own).
+import {SearchError, withEngineString} from './request.js';
+import {planOf, runSearch} from './search.js';
+import {startEngine} from './start.js';
+
+export {SearchError};
 
 const W = 96, H = 64, CELLS = W * H;
 
@@ -11,6 +16,7 @@ class Vorlune {
     this.engine = engine;
     this.width = W;
     this.height = H;
+    this.searching = false;
   }
 
   // A seed text as the Atlas's and the page's boxes read it ("12", "$1F",
@@ -18,14 +24,13 @@ class Vorlune {
   // otherwise.
   parseSeed(text) {
     const e = this.engine;
-    const bytes = new TextEncoder().encode(String(text).replace(/^[ \t]+|[ \t]+$/g, ''));
-    const at = e._malloc(bytes.length + 1), out = e._malloc(4);
+    const out = e._malloc(4);
     try {
-      e.HEAPU8.set(bytes, at);
-      if (!e._vl_parse_seed(at, bytes.length, out)) throw new Error(e.UTF8ToString(e._vl_error()));
+      const trimmed = String(text).replace(/^[ \t]+|[ \t]+$/g, '');
+      if (!withEngineString(e, trimmed, (at, length) => e._vl_parse_seed(at, length, out)))
+        throw new Error(e.UTF8ToString(e._vl_error()));
       return e.HEAP32[out >> 2];
     } finally {
-      e._free(at);
       e._free(out);
     }
   }
@@ -88,6 +93,56 @@ class Vorlune {
       return file;
     } finally { e._free(size); }
   }
+
+  // The census (the text of a file `vorlune-cli census` made) that rarity
+  // is counted against: its number of worlds. Throws the engine's reason.
+  useCensus(text) {
+    const e = this.engine;
+    if (!withEngineString(e, String(text), (at, length) => e._vl_census_load(at, length)))
+      throw new Error(e.UTF8ToString(e._vl_error()));
+    return e._vl_census_worlds();
+  }
+
+  // How rare the world is, by the census in use: for each measure, the
+  // shares of the census's worlds with a value at least and at most this
+  // one's, as `vorlune-cli stats --rarity` counts them.
+  rarity(seed) {
+    const e = this.engine;
+    const at = e._vl_rarity(seed | 0);
+    if (!at) throw new Error('no census: useCensus(text) first');
+    const shares = e.HEAPF64.subarray(at >> 3, (at >> 3) + 2 * e._vl_measure_count());
+    const rarity = {};
+    for (let m = 0; m < e._vl_measure_count(); ++m)
+      rarity[e.UTF8ToString(e._vl_measure_name(m))] = {atLeast: shares[2 * m], atMost: shares[2 * m + 1]};
+    return rarity;
+  }
+
+  // What a search request asks, checked as `vorlune-cli find` checks it:
+  // {first, count, nearest, top, fewest, limit, maxKept}; a SearchError
+  // (the tool's message, and its parts) otherwise. Not while searching.
+  checkSearch(request) {
+    this.#idle();
+    return planOf(this.engine, request);
+  }
+
+  // The search `vorlune-cli find` makes of the same request ({range, min,
+  // max, like, within, nearest, limit, top, by} as the tool's texts, or a
+  // `sketch` of 6144 cells by columns instead of like), on `threads`
+  // workers (every processor unless given): the tool's rows in its order,
+  // each [seed, value] (the distance with a likeness, the measure ranked by
+  // with top, else 0). onProgress({searched, count, rows, kth}) as it goes;
+  // an aborted `signal` stops it and rejects with the signal's reason.
+  search(request, {signal, onProgress, threads} = {}) {
+    this.#idle();
+    this.searching = true;
+    return runSearch(this.engine, request, {signal, onProgress, threads,
+                                            onEnd: () => { this.searching = false; }});
+  }
+
+  #idle() {
+    if (this.searching)
+      throw new Error('this instance is searching: wait for it, abort it, or load() another');
+  }
 }
 
 function reorder(columns, order) {
@@ -99,15 +154,7 @@ function reorder(columns, order) {
   return rows;
 }
 
-// A Vorlune instance, once its engine has started. In Node.js the engine
-// (built by an emscripten that writes CommonJS habits into its ES module)
-// looks for require and __dirname: they are given it.
+// A Vorlune instance, once its engine has started.
 export async function load() {
-  if (typeof process === 'object' && process.versions?.node) {
-    const {createRequire} = await import('node:module');
-    const {fileURLToPath} = await import('node:url');
-    globalThis.require ??= createRequire(import.meta.url);
-    globalThis.__dirname ??= fileURLToPath(new URL('.', import.meta.url));
-  }
-  return new Vorlune(await VorluneEngine());
+  return new Vorlune(await startEngine());
 }

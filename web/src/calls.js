@@ -1,11 +1,12 @@
 // The engine's calls that every part makes: seed texts, the search's
 // messages, a world's picture, measures and BMP file.
+import {withEngineString} from '../vorlune/request.js';
 import {PH, PW, engine} from './core.js';
-import {withEngineString} from './request.js';
 import {T} from './texts.js';
 
-// The seed of a text as the page box reads it; throws an Error with the
-// window's message.
+// The seed of a text as the page box reads it, as strict as the window's
+// (no blanks around it, which the package's parseSeed allows); throws an
+// Error with the window's message.
 export function parseSeed(text) {
   const out = engine._malloc(4);
   try {
@@ -15,18 +16,17 @@ export function parseSeed(text) {
   } finally { engine._free(out); }
 }
 
-// What the engine found wrong with a search request, in the page's words.
-export const FAULTS = ['badBound', 'badRegion', 'notInteger', 'emptyRange', 'notOneSeed', 'badCount',
-                'notBoth', 'needs'];
+// What the engine found wrong with a search request (the package's
+// SearchError), in the page's words.
 export function searchMessage({fault, field, text, low, high, message, other}) {
   const labels = {range: T.range, min: T.min, max: T.max, like: T.likeSeed, within: T.within,
                   nearest: T.nearest, limit: T.limit, top: T.top, by: T.rank,
                   shape_of: T.likeSketch};
   const label = labels[field] || field;
-  switch (FAULTS[fault]) {
+  switch (fault) {
     case 'badBound': return T.badBound(label, text, measureNames().join(', '));
     case 'badRegion': return T.badRegion(label, text);
-    case 'notInteger': return T.notInteger ? T.notInteger(text) : message;
+    case 'notASeed': return T.notInteger ? T.notInteger(text) : message;
     case 'emptyRange': return T.emptyRange(text);
     case 'notOneSeed': return T.notOneSeed(label, text);
     case 'badCount': return T.badCount(label, low, high);

@@ -3,8 +3,10 @@
 export const $ = (id) => document.getElementById(id);
 export const W = 96, H = 64, PW = 576, PH = 384;
 export const SEEDS = 2 ** 32, FIRST_SEED = -(2 ** 31);
-export let engine;
-export const setEngine = (module) => { engine = module; };
+// The package's instance (vorlune/index.js), and its engine for what only
+// the page asks of it.
+export let vorlune, engine;
+export const setVorlune = (instance) => { vorlune = instance; engine = instance.engine; };
 export let censusText = null;  // the census file's text, for the workers that sort
 export const setCensusText = (text) => { censusText = text; };
 

@@ -13,21 +13,19 @@ export function makeExportChoices() {
   for (let i = 0; i < engine._vl_export_format_count(); ++i) {
     const name = engine.UTF8ToString(engine._vl_export_format_name(i));
     const choice = document.createElement('option');
-    choice.value = String(i);
+    choice.value = name;
     choice.dataset.name = name;
     choice.textContent = T.exportFormats[name];
     $('detail-export-format').append(choice);
   }
 }
 
-// The tool's defaults: scale 1, the grid, no legend or title, relief 1,
-// the window's colours.
-const DEFAULTS = {scale: 1, stretch: 0, grid: 1, legend: 0, title: 0, relief: 1, colourBlind: 0};
-
-export function exportWorld(seed, format, options = DEFAULTS) {
+// The files of `vorlune-cli export --format FORMAT` with its defaults, the
+// map last.
+export function exportWorld(seed, format) {
   return new Promise((resolve, reject) => {
     helperAnswers.export = ({files, error}) => (error ? reject(new Error(error)) : resolve(files));
-    helperWorker().postMessage({type: 'export', seed, format, options});
+    helperWorker().postMessage({type: 'export', seed, format});
   });
 }
 
@@ -38,7 +36,7 @@ $('detail-export').onclick = async () => {
   if (wall.selected === null) return;
   const beside = $('detail-export-beside');
   try {
-    const files = await exportWorld(wall.selected, Number($('detail-export-format').value));
+    const files = await exportWorld(wall.selected, $('detail-export-format').value);
     const main = files.pop();
     download(new Blob([main.bytes]), main.name);
     beside.hidden = !files.length;

@@ -1,8 +1,8 @@
 // The favourites, kept in the browser as the text of a seed list
 // ("12345  # a note" a line, as the Atlas keeps them and the tool reads
 // them), exported and imported as that text.
+import {withEngineString} from '../vorlune/request.js';
 import {$, engine, showError} from './core.js';
-import {withEngineString} from './request.js';
 import {T} from './texts.js';
 import {showList, wall} from './wall.js';
 

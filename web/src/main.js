@@ -1,14 +1,15 @@
 // The page: the window's seed box and map, a link per world, the wall of
 // worlds with a detail view, and the search with a sketch pad, run in
 // workers. Every map, picture, seed text and filter comes from the engine
-// (engine.js, the programs' own C++ in WebAssembly). This starts it.
-import VorluneEngine from '../engine.js';
+// (the programs' own C++ in WebAssembly) through the npm package of it,
+// vorlune/ (web/npm). This starts it.
+import {load} from '../vorlune/index.js';
+import {withEngineString} from '../vorlune/request.js';
 import {bmpOf, parseSeed} from './calls.js';
-import {engine, newWorker, setCensusText, setEngine} from './core.js';
+import {engine, newWorker, setCensusText, setVorlune} from './core.js';
 import {PALETTE_KEY, fillDetailTable, selectWorld, setColourBlind} from './detail.js';
 import {makeExportChoices} from './exporting.js';
 import {loadFavourites} from './favourites.js';
-import {withEngineString} from './request.js';
 import {search} from './search.js';
 import {contactSheet} from './sheet.js';
 import {drawPad, makeInks, makeRankChoices, pad} from './sketch.js';
@@ -20,8 +21,8 @@ import './wallkeys.js';  // the wall's keys, pointer and buttons
 
 // ---- start -----------------------------------------------------------------
 
-VorluneEngine().then(async (module) => {
-  setEngine(module);
+load().then(async (instance) => {
+  setVorlune(instance);
   // The choices and the detail's rows, from the engine's measures; then the
   // page laid out whole is shown (it is hidden until now, so that nothing
   // moves when its texts come).

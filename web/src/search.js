@@ -1,13 +1,15 @@
-// The search, shared out to workers, each with its own engine.
+// The search, run by the package (vorlune.search) on workers of its own,
+// each with its own engine; its rows shown on the wall as they come.
 import {searchMessage} from './calls.js';
-import {$, engine, newWorker, showError} from './core.js';
+import {$, showError, vorlune} from './core.js';
 import {selectWorld} from './detail.js';
 import {DONT_CARE, pad} from './sketch.js';
-import {startRequest} from './request.js';
 import {T} from './texts.js';
 import {showList, wall} from './wall.js';
 
-export const search = {workers: [], running: false};
+// The search as it stands: its job, its rows ([seed, value]), the seeds
+// searched and the K-th's value with top; `stop` aborts it.
+export const search = {running: false, state: null, stop: null};
 
 // The search's conditions from the form, checked by the engine here so
 // that a mistake is said once, before any worker starts.
@@ -30,107 +32,51 @@ export function readJob() {
   };
   if (likeness === 'sketch') {
     if (pad.cells.every((c) => c === DONT_CARE)) throw new Error(T.sketchEmpty);
-    request.sketch = pad.cells.slice();
+    request.sketch = Uint8Array.from(pad.cells);
   }
-  const wrong = startRequest(engine, request);
-  if (wrong) throw new Error(searchMessage(wrong));
-  const first = engine._vl_search_first();
-  return {
-    request, first, count: engine._vl_search_last() - first + 1,
-    nearest: engine._vl_search_nearest(), limit: engine._vl_search_limit(),
-    top: engine._vl_search_top(), fewest: engine._vl_search_fewest() === 1,
-    maxKept: engine._vl_max_kept(),
-    byName: $('rank').selectedOptions[0].dataset.name,
-  };
+  let plan;
+  try { plan = vorlune.checkSearch(request); } catch (e) { throw new Error(searchMessage(e)); }
+  return {request, ...plan, byName: $('rank').selectedOptions[0].dataset.name};
 }
 
-export function runSearch() {
+export async function runSearch() {
+  stopSearch(false);
   let job;
   try { job = readJob(); } catch (e) { showError(e.message); return; }
-  stopSearch(false);
   const threads = Math.max(1, navigator.hardwareConcurrency || 2);
-  // Chunks small enough to share out and to stop soon, large enough to be
-  // worth a message.
-  const chunk = Math.max(64, Math.min(8192, Math.ceil(job.count / (threads * 8))));
-  // The engine here merges what the workers find, as the tool's driver does.
-  const chunks = engine._vl_answer_start(chunk);
-  const state = {job, chunk, next: 0, done: 0, rows: [], kth: null, full: false,
-                 started: performance.now(), idle: 0};
-  search.running = true;
-  search.state = state;
+  const state = {job, done: 0, rows: [], kth: null, full: false, started: performance.now()};
+  const abort = new AbortController();
+  Object.assign(search, {running: true, state, stop: () => abort.abort()});
   $('search-run').disabled = true;
   $('search-stop').disabled = false;
   $('search-progress').value = 0;
   $('search-status').textContent = T.workers(threads) + largeText(job);
   $('search-status').dataset.state = 'running';
-
-  const send = (worker) => {
-    if (!search.running) return;
-    if (state.next >= chunks) { ++state.idle; return; }
-    const index = state.next++;
-    const first = job.first + index * chunk;
-    worker.postMessage({type: 'chunk', index, first,
-                        count: Math.min(chunk, job.count - index * chunk)});
+  const take = ({searched, rows, kth, full}) => {
+    Object.assign(state, {done: searched, rows, kth, full});
+    const ranked = job.nearest || job.top;
+    showList(rows.map(([seed]) => seed), ranked ? rows.map(([, value]) => value) : null);
   };
-  for (let i = 0; i < threads; ++i) {
-    const worker = newWorker();
-    worker.onmessage = ({data}) => {
-      if (!search.running || !search.workers.includes(worker)) return;
-      if (data.type === 'filter') {
-        if (data.error) { stopSearch(true); showError(searchMessage(data.error)); return; }
-        send(worker);
-        send(worker);  // one ahead, so that no worker waits on the page
-      } else {
-        takeChunk(state, data);
-        if (search.running) send(worker);
-      }
-      // Done when every worker has asked for more twice in vain: a worker
-      // whose engine started after the others took every chunk, too.
-      if (state.idle === threads * 2 && search.running) finishSearch(state);
-    };
-    // A worker stopped meanwhile (Stop, or a new search) says nothing more.
-    worker.onerror = (e) => {
-      e.preventDefault();
-      if (!search.workers.includes(worker)) return;
-      stopSearch(true);
-      showError(e.message);
-    };
-    worker.postMessage({type: 'filter', job});
-    search.workers.push(worker);
-  }
-}
-
-export function takeChunk(state, {index, found}) {
-  const {job} = state;
-  const pairs = engine._malloc(4 * Math.max(1, found.length));
-  const count = engine._malloc(4);
-  let known;
   try {
-    engine.HEAP32.set(found, pairs >> 2);
-    known = engine._vl_answer_add(index, pairs, found.length / 2) === 1;
-    const at = engine._vl_answer_rows(count) >> 2;
-    const rows = engine.HEAP32.subarray(at, at + 2 * engine.HEAPU32[count >> 2]);
-    state.rows = [];
-    for (let i = 0; i < rows.length; i += 2) state.rows.push([rows[i], rows[i + 1]]);
-  } finally {
-    engine._free(pairs);
-    engine._free(count);
-  }
-  state.done = engine._vl_answer_searched();
-  state.kth = engine._vl_answer_has_kth() ? engine._vl_answer_kth() : null;
-  state.full = engine._vl_answer_full() === 1;
-  const ranked = job.nearest || job.top;
-  showList(state.rows.map(([seed]) => seed), ranked ? state.rows.map(([, value]) => value) : null);
-  if (known) {
-    finishSearch(state);
+    take(await vorlune.search(job.request, {
+      signal: abort.signal, threads,
+      onProgress: (now) => {
+        take(now);
+        const seconds = (performance.now() - state.started) / 1000;
+        const rate = Math.round(state.done / Math.max(seconds, 1e-3));
+        const left = Math.round((job.count - state.done) / Math.max(rate, 1));
+        $('search-progress').value = state.done / job.count;
+        $('search-status').textContent = T.progress(state.done, job.count, rate, T.duration(left)) +
+          kthText(state) + largeText(job);
+      },
+    }));
+  } catch (e) {
+    if (abort.signal.aborted) return;  // stopped: stopSearch has said so
+    stopSearch(true);
+    showError(e.fault ? searchMessage(e) : e.message);
     return;
   }
-  const seconds = (performance.now() - state.started) / 1000;
-  const rate = Math.round(state.done / Math.max(seconds, 1e-3));
-  const left = Math.round((job.count - state.done) / Math.max(rate, 1));
-  $('search-progress').value = state.done / job.count;
-  $('search-status').textContent = T.progress(state.done, job.count, rate, T.duration(left)) +
-    kthText(state) + largeText(job);
+  finishSearch(state);
 }
 
 // A large range is said to be slower here than in the tool, which runs the
@@ -166,15 +112,14 @@ export function finishSearch(state) {
 }
 
 export function stopSearch(byUser) {
-  for (const worker of search.workers) worker.terminate();
-  search.workers = [];
   const wasRunning = search.running;
   search.running = false;
+  if (search.stop) search.stop();
+  search.stop = null;
   $('search-run').disabled = false;
   $('search-stop').disabled = true;
   if (byUser && wasRunning && search.state) {
-    const s = search.state;
-    $('search-status').textContent = T.stopped(s.rows.length);
+    $('search-status').textContent = T.stopped(search.state.rows.length);
     $('search-status').dataset.state = 'stopped';
   } else {
     $('search-status').dataset.state = '';

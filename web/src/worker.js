@@ -1,12 +1,12 @@
-// A worker of the page: thumbnails for the wall, a share of a search, the
-// order of a list, results as CSV, or timed maps (web/tests/bench.js).
-// Each worker has its own engine.
-import VorluneEngine from '../engine.js';
-import {startRequest, withEngineString} from './request.js';
+// A worker of the page: thumbnails for the wall, the order of a list,
+// results as CSV, a world's files for other programs, or timed maps
+// (web/tests/bench.js). Each worker has its own engine, the package's (the
+// search runs on the package's own workers).
+import {load} from '../vorlune/index.js';
+import {startRequest, withEngineString} from '../vorlune/request.js';
 
-const ready = VorluneEngine();
-const pairsSize = 4;
-let engine, pairs;
+const ready = load();
+let vorlune, engine;
 const wanted = [];  // thumbnails still wanted, the newest request last
 let drawing = false;
 let colourBlind = false;  // the palette of the thumbnails
@@ -68,8 +68,8 @@ function positionsOf({id, keys}) {
 
 onmessage = async (event) => {
   const message = event.data;
-  engine = engine || await ready;
-  pairs = pairs || engine._malloc(pairsSize);
+  vorlune = vorlune || await ready;
+  engine = vorlune.engine;
   switch (message.type) {
     case 'thumbnails':
       wanted.length = 0;
@@ -106,40 +106,21 @@ onmessage = async (event) => {
       break;
     }
     case 'export': {  // the files of `vorlune-cli export` for one world
-      const {seed, format, options: o} = message;
-      const size = engine._malloc(4);
+      let file;
       try {
-        const at = engine._vl_export(seed, format, o.scale, o.stretch, o.grid, o.legend, o.title,
-                                     o.relief, o.colourBlind, size);
-        if (!at) {
-          postMessage({type: 'export', error: engine.UTF8ToString(engine._vl_error())});
-          break;
-        }
-        const name = `${seed}${engine.UTF8ToString(engine._vl_export_suffix(format))}`;
-        const files = [{name, bytes: engine.HEAPU8.slice(at, at + engine.HEAPU32[size >> 2])}];
-        for (let i = 0; i < engine._vl_export_beside_count(); ++i) {
-          const beside = engine._vl_export_beside(i, size);
-          files.unshift({name: engine.UTF8ToString(engine._vl_export_beside_name(i)),
-                         bytes: engine.HEAPU8.slice(beside, beside + engine.HEAPU32[size >> 2])});
-        }
-        postMessage({type: 'export', files}, files.map((f) => f.bytes.buffer));
-      } finally { engine._free(size); }
+        file = vorlune.exportWorld(message.seed, message.format);
+      } catch (e) {
+        postMessage({type: 'export', error: e.message});
+        break;
+      }
+      const files = [...file.beside, {name: file.name, bytes: file.bytes}];
+      postMessage({type: 'export', files}, files.map((f) => f.bytes.buffer));
       break;
     }
-    case 'filter':
-      postMessage({type: 'filter', error: startRequest(engine, message.job.request)});
-      break;
     case 'bench': {  // maps of `count` seeds from `first`, timed
       const started = performance.now();
       for (let i = 0; i < message.count; ++i) engine._vl_map((message.first + i) | 0);
       postMessage({type: 'bench', ms: performance.now() - started});
-      break;
-    }
-    case 'chunk': {
-      const at = engine._vl_search(message.first, message.count, pairs) >> 2;
-      const found = engine.HEAP32.slice(at, at + 2 * engine.HEAPU32[pairs >> 2]);
-      postMessage({type: 'chunk', index: message.index, count: message.count, found},
-                  [found.buffer]);
       break;
     }
   }

@@ -64,7 +64,7 @@ const {serve, launch, open} = require('./browser.js');
     console.log(`browser, a million results sorted, ${name}: ${((Date.now() - sortStarted) / 1000).toFixed(1)} s`);
     await page.select('#wall-order', '');
   }
-  const bytes = require('node:fs').statSync(require('node:path').join(require('./browser.js').WEB, 'engine.js')).size;
+  const bytes = require('node:fs').statSync(require('node:path').join(require('./browser.js').WEB, 'vorlune', 'engine.js')).size;
   console.log(`engine.js (the module embedded): ${(bytes / 1024).toFixed(0)} KB`);
   await browser.close();
   server.close();

@@ -600,6 +600,14 @@ describe('search in workers', () => {
     });
   }
 
+  test('the page runs on the npm package: its engine, and its workers for the search', async () => {
+    await runSearch({range: '0..2000', min: 'lakes=12', max: '', limit: ''});
+    const loaded = await page.evaluate(() => performance.getEntriesByType('resource')
+      .map((r) => new URL(r.name).pathname));
+    for (const module of ['/vorlune/index.js', '/vorlune/engine.js', '/vorlune/worker.js'])
+      assert.ok(loaded.includes(module), module);
+  });
+
   test('a search that ends chooses its best result, and says when its limit stopped it', async () => {
     await page.evaluate(() => window.vorlune.selectWorld(777));
     const found = await runSearch({range: '0..50000', min: 'lakes=12', max: '', limit: '3'});
