@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/Clones.h"
+#include "core/FastPath.h"
 #include "core/GenMap.h"
 #include "core/MapStats.h"
 #include "core/PhaseDraws.h"
@@ -70,11 +71,8 @@ BENCHMARK(BM_Reference);
 uint32_t BothPhasesDraws(uint32_t seed) {
   using namespace phase_draws;
   alignas(64) uint32_t draws[kPhaseDraws];
-#ifdef VORLUNE_HAS_CLONES
-  const auto draw = ActiveClone() == TClone::Baseline ? DrawAll : DrawAllWide;
-#else
-  const auto draw = DrawAll;
-#endif
+  const TFieldPath* fast = FieldPathOf(ActiveClone());
+  const auto draw = fast ? fast->DrawAll : DrawAll;
   uint32_t state = draw(seed, kHeightSpans, draws);
   benchmark::DoNotOptimize(draws);
   state = draw(state, kAriditySpans, draws);

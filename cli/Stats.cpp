@@ -1,7 +1,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -15,6 +18,8 @@
 #include "core/Measures.h"
 #include "core/Shape.h"
 #include "search/Census.h"
+#include "search/OrderedSearch.h"
+#include "search/SearchRequest.h"
 #include "search/SeedList.h"
 
 namespace {
@@ -167,7 +172,13 @@ int RunStats(const std::vector<std::string>& args) {
                   "with --rarity its three rarest measures in words). json "
                   "and text keep the notes of a --seeds-from list.")
       ->type_name("csv|json|text");
+  std::string threadsText;
+  AddThreadsOption(command.App, threadsText);
   if (!command.Parse(args)) return ExitOk;
+  const unsigned threads = threadsText.empty()
+                               ? UsableProcessors()
+                               : static_cast<unsigned>(CountOf(
+                                     "threads", threadsText, 1, kMaxThreads));
   const std::optional<TCensus> census =
       rarity ? std::optional<TCensus>(LoadCensus(censusPath)) : std::nullopt;
   shape = shape || rarity;
@@ -195,56 +206,94 @@ int RunStats(const std::vector<std::string>& args) {
       "measured",
       streamed ? -1 : seeds.Total + static_cast<int64_t>(listed.size()));
   int64_t done = 0;
-  // Maps a batch at a time, rows in the order of the seeds, each with its
-  // note (none for a seed given as an argument).
-  constexpr size_t kBatch = TBatchClassifier::kLanes;
-  std::vector<TGenMap> maps(kBatch);
-  std::vector<int32_t> batch;
-  std::vector<std::string_view> batchNotes;
-  const auto flush = [&] {
-    GenerateMany(batch, maps);
-    for (size_t i = 0; i < batch.size(); ++i) {
-      TMapStats stats = MapStatsOf(maps[i], batch[i]);
-      if (shape) stats.Shape = ShapeOfTerrain(maps[i]);
-      const std::optional<std::vector<TRarity>> rarity =
-          census ? std::optional(RarityOf(*census, stats)) : std::nullopt;
-      if (text) {
-        out += TextRow(stats, batchNotes[i], rarity ? &*rarity : nullptr);
-        continue;
-      }
-      std::string row = StatsRow(stats, format);
-      if (rarity) row = WithRarity(std::move(row), *rarity, format);
-      out += format == TOutputFormat::Json
-                 ? JsonRowWithNote(std::move(row), batchNotes[i])
-                 : row;
+  // The row of one world, in the format asked for.
+  const auto rowOf = [&](const TGenMap& map, int32_t seed,
+                         std::string_view note, std::string& rows) {
+    TMapStats stats = MapStatsOf(map, seed);
+    if (shape) stats.Shape = ShapeOfTerrain(map);
+    const std::optional<std::vector<TRarity>> shares =
+        census ? std::optional(RarityOf(*census, stats)) : std::nullopt;
+    if (text) {
+      rows += TextRow(stats, note, shares ? &*shares : nullptr);
+      return;
     }
-    if (out.size() > 1 << 16) {
-      WriteOut(out);
-      out.clear();
-    }
-    done += static_cast<int64_t>(batch.size());
-    progress.Update(done);
-    batch.clear();
-    batchNotes.clear();
+    std::string row = StatsRow(stats, format);
+    if (shares) row = WithRarity(std::move(row), *shares, format);
+    rows += format == TOutputFormat::Json
+                ? JsonRowWithNote(std::move(row), note)
+                : row;
   };
-  const auto add = [&](int32_t seed, std::string_view note) {
-    batch.push_back(seed);
-    batchNotes.push_back(note);
-    if (batch.size() == kBatch) flush();
-  };
-  for (const TSeedRange& range : seeds.Ranges)
-    for (int64_t seed = range.First; seed <= range.Last; ++seed)
-      add(static_cast<int32_t>(seed), {});
-  for (size_t i = 0; i < listed.size(); ++i)
-    add(listed[i], notes.Find(static_cast<int64_t>(i)));
-  flush();
+  // Measures `count` worlds, the i-th seed seedAt(i) with its note
+  // noteAt(i), in blocks on the threads, their rows written in order.
+  const auto measure =
+      [&](int64_t count, const std::function<int32_t(int64_t)>& seedAt,
+          const std::function<std::string_view(int64_t)>& noteAt) {
+        constexpr int64_t kBlock = 8 * TBatchClassifier::kLanes;
+        const int64_t blocks = (count + kBlock - 1) / kBlock;
+        const auto newMaker = [&]() -> TMakerOf<std::string> {
+          auto maps = std::make_shared<std::vector<TGenMap>>(
+              static_cast<size_t>(TBatchClassifier::kLanes));
+          return [&, maps](int64_t block, const std::atomic<bool>&) {
+            std::string rows;
+            std::vector<int32_t> batch;
+            const int64_t first = block * kBlock;
+            const int64_t last = std::min(count, first + kBlock);
+            for (int64_t i = first; i < last; i += TBatchClassifier::kLanes) {
+              batch.clear();
+              for (int64_t j = i;
+                   j < std::min(last, i + TBatchClassifier::kLanes); ++j)
+                batch.push_back(seedAt(j));
+              GenerateMany(batch, *maps);
+              for (size_t k = 0; k < batch.size(); ++k)
+                rowOf((*maps)[k], batch[k], noteAt(i + static_cast<int64_t>(k)),
+                      rows);
+            }
+            return std::optional<std::string>(std::move(rows));
+          };
+        };
+        int64_t taken = 0;
+        RunInOrderOf<std::string>(
+            blocks, threads, newMaker,
+            [&](std::string&& rows) {
+              out += rows;
+              if (out.size() > 1 << 16) {
+                WriteOut(out);
+                out.clear();
+              }
+              const int64_t measured = std::min(count, ++taken * kBlock);
+              progress.Update(done + measured);
+              return true;
+            },
+            [] { return true; });
+        done += count;
+      };
+  // The seeds given, range after range, then the list's.
+  std::vector<int64_t> startOf;  // the place of each range's first seed
+  int64_t given = 0;
+  for (const TSeedRange& range : seeds.Ranges) {
+    startOf.push_back(given);
+    given += range.Last - range.First + 1;
+  }
+  measure(
+      given + static_cast<int64_t>(listed.size()),
+      [&](int64_t i) {
+        if (i >= given) return listed[static_cast<size_t>(i - given)];
+        const size_t r = static_cast<size_t>(
+            std::upper_bound(startOf.begin(), startOf.end(), i) -
+            startOf.begin() - 1);
+        return static_cast<int32_t>(seeds.Ranges[r].First + (i - startOf[r]));
+      },
+      [&](int64_t i) {
+        return i >= given ? notes.Find(i - given) : std::string_view();
+      });
   if (streamed) {
     TSeedListFeed feed(listPath);
     std::vector<int32_t> came;
     while (feed.Next(came, 1 << 14, {}, keepNotes ? &notes : nullptr)) {
-      for (size_t i = 0; i < came.size(); ++i)
-        add(came[i], notes.Find(static_cast<int64_t>(i)));
-      flush();
+      measure(
+          static_cast<int64_t>(came.size()),
+          [&](int64_t i) { return came[static_cast<size_t>(i)]; },
+          [&](int64_t i) { return notes.Find(i); });
       WriteOut(out);
       out.clear();
     }

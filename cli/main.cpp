@@ -7,6 +7,7 @@
 #include "cli/Commands.h"
 #include "cli/Errors.h"
 #include "cli/Output.h"
+#include "core/Clones.h"
 #include "search/SearchError.h"
 #include "vorlune/Version.h"
 
@@ -83,7 +84,15 @@ int Run(const std::vector<std::string>& args) {
     return ExitOk;
   }
   if (command == "-v" || command == "--version") {
-    WriteOut("vorlune-cli " VORLUNE_VERSION "\n");
+    // And the generator's vector code this processor runs (Clones.h).
+    std::string here;
+    for (const TClone clone : ClonesHere()) {
+      if (!here.empty()) here += ", ";
+      here += NameOf(clone);
+    }
+    WriteOut("vorlune-cli " VORLUNE_VERSION "\nvector code: " +
+             std::string(NameOf(ActiveClone())) + " (this processor runs " +
+             here + ")\n");
     return ExitOk;
   }
   for (const TCommandEntry& c : kCommands)

@@ -22,7 +22,7 @@ _vorlune_cli() {
     render) options="--help --output --format --scale --no-grid" ;;
     export) options="--help --output --format --scale --stretch --no-grid
                      --legend --title --relief --colour-blind" ;;
-    stats) options="--help --seeds-from --shape --rarity --census --format" ;;
+    stats) options="--help --seeds-from --shape --rarity --census --format --threads" ;;
     find) options="--help --seeds-from --min --max --shape-of --like --within
                    --nearest --top --by --limit --threads --shard --output
                    --checkpoint

@@ -526,7 +526,7 @@ void TBatchClassifier::Add(TGenMap& map, const TFirstPass* pass) {
   lanes_->Maps[added] = &map;
 #ifdef VORLUNE_HAS_CLONES
   if (count_ == 1) {
-    inLanes_ = ActiveClone() != TClone::Baseline;
+    inLanes_ = ActiveCloneHasBmi2();
     passed_ = 0;
   }
   if (inLanes_ && pass && pass->Ready) {
@@ -547,7 +547,7 @@ void TBatchClassifier::Run() {
   TGenMap* const* maps = lanes_->Maps;
   if (inLanes_ && count_ >= kFewestInLanes) {
 #ifdef VORLUNE_HAS_CLONES
-    if (ActiveClone() == TClone::X86_64_V4)
+    if (ActiveClone() == TClone::Avx3 || ActiveClone() == TClone::Avx3Dl)
       clones::OnX86_64_V4<RunLanes<true>>(*lanes_, count_, passed_);
     else
       RunCloned<RunLanes<false>>(*lanes_, count_, passed_);

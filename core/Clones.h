@@ -7,10 +7,20 @@
 // below and the best one the processor runs is chosen when they are first
 // called. Every clone computes the same bits; a test pins each in turn to
 // hold it to the plain rules on the machine it runs on.
-enum class TClone { Baseline, Avx2, X86_64_V4 };
+//
+// Baseline is the portable C++ of every machine. On x86-64 the fast path
+// (core/FastFields.cpp, written once over Highway) is compiled for SSE4,
+// AVX2, AVX-512 (Avx3) and AVX-512 with the Ice Lake and Zen 4 additions
+// (Avx3Dl); on aarch64 (NEON) and WebAssembly with SIMD128 for the one
+// instruction set the build targets (Vector).
+enum class TClone { Baseline, Sse4, Avx2, Avx3, Avx3Dl, Vector };
 
 // The clones this processor can run, the baseline first and the best last.
 std::span<const TClone> ClonesHere();
+
+// Every clone this build has, whether this processor runs it or not: the
+// tests name those it cannot run.
+std::span<const TClone> ClonesBuilt();
 
 // The clone the generation runs: the best one here unless one is pinned.
 TClone ActiveClone();
@@ -37,16 +47,22 @@ __attribute__((target("arch=x86-64-v4"), flatten)) auto OnX86_64_V4(A&&... a) {
 }  // namespace clones
 #endif
 
-// Runs Body (a function of this file) as the active clone.
+// Whether the active clone has BMI2's pext and pdep (every x86 clone from
+// AVX2 on), which the classification's lanes need.
+bool ActiveCloneHasBmi2();
+
+// Runs Body (a function of this file) compiled for the active clone's
+// instruction set, where the compiler's own code gains from it.
 template <auto Body, class... A>
 auto RunCloned(A&&... a) {
 #ifdef VORLUNE_HAS_CLONES
   switch (ActiveClone()) {
-    case TClone::X86_64_V4:
+    case TClone::Avx3:
+    case TClone::Avx3Dl:
       return clones::OnX86_64_V4<Body>(std::forward<A>(a)...);
     case TClone::Avx2:
       return clones::OnAvx2<Body>(std::forward<A>(a)...);
-    case TClone::Baseline:
+    default:
       break;
   }
 #endif

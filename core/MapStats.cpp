@@ -56,7 +56,8 @@ CountAllOnV4(const TGenMap& map) {
 
 std::array<int, TerrainClassCount> TerrainCounts(const TGenMap& map) {
 #ifdef VORLUNE_HAS_CLONES
-  if (ActiveClone() == TClone::X86_64_V4) return CountAllOnV4(map);
+  if (ActiveClone() == TClone::Avx3 || ActiveClone() == TClone::Avx3Dl)
+    return CountAllOnV4(map);
 #endif
   std::array<int, TerrainClassCount> counts{};
   for (int c = 0; c < TerrainClassCount; ++c)

@@ -6,13 +6,8 @@
 
 #include <cstdint>
 
-#include "core/Clones.h"
 #include "core/GenerationRules.h"
 #include "core/MyRandom.h"
-
-#ifdef VORLUNE_HAS_CLONES
-#include <immintrin.h>
-#endif
 
 namespace phase_draws {
 
@@ -40,7 +35,8 @@ struct TSpans {
 };
 
 // draws[k] = trunc(draw k * spans[k]) (NextBelow) for the draws that
-// follow `state`; returns the state after the last of them.
+// follow `state`; returns the state after the last of them. (The fast
+// path's DrawAll, FastPath.h, takes many draws a step.)
 inline uint32_t DrawAll(uint32_t state, const TSpans& spans,
                         uint32_t (&draws)[kPhaseDraws]) {
   for (int k = 0; k < kPhaseDraws; ++k) {
@@ -74,32 +70,5 @@ inline constexpr TSpans kAriditySpans = [] {
   return s;
 }();
 static_assert(2 * kBelts * kBeltStamps == kPhaseDraws);
-
-#ifdef VORLUNE_HAS_CLONES
-// DrawAll with AVX2 (the clones), 8 draws a step: a draw is the high half of
-// its state times its span, 32 x 32 -> 64 bits, which AVX2 multiplies for the
-// even and the odd lanes apart (the compiler, left to itself, widens both
-// to 64 bits and multiplies those, three times slower).
-__attribute__((target("avx2"))) inline uint32_t DrawAllWide(
-    uint32_t state, const TSpans& spans, uint32_t (&draws)[kPhaseDraws]) {
-  static_assert(kPhaseDraws % 8 == 0);
-  const __m256i first = _mm256_set1_epi32(static_cast<int>(state));
-  for (int k = 0; k < kPhaseDraws; k += 8) {
-    const auto* mul = reinterpret_cast<const __m256i*>(kJumps.Mul + k);
-    const auto* add = reinterpret_cast<const __m256i*>(kJumps.Add + k);
-    const __m256i next =
-        _mm256_add_epi32(_mm256_mullo_epi32(_mm256_loadu_si256(mul), first),
-                         _mm256_loadu_si256(add));
-    const __m256i span =
-        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(spans.v + k));
-    const __m256i even = _mm256_srli_epi64(_mm256_mul_epu32(next, span), 32);
-    const __m256i odd = _mm256_mul_epu32(_mm256_srli_epi64(next, 32),
-                                         _mm256_srli_epi64(span, 32));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(draws + k),
-                        _mm256_blend_epi32(even, odd, 0xAA));
-  }
-  return kJumps.Mul[kPhaseDraws - 1] * state + kJumps.Add[kPhaseDraws - 1];
-}
-#endif
 
 }  // namespace phase_draws

@@ -210,7 +210,7 @@ __attribute__((target("arch=x86-64-v4"))) void SeaMaskOfTerrainOnV4(
 
 void SeaMaskOfTerrain(const TGenMap& map, TSeaMask& isSea) {
 #ifdef VORLUNE_HAS_CLONES
-  if (ActiveClone() == TClone::X86_64_V4)
+  if (ActiveClone() == TClone::Avx3 || ActiveClone() == TClone::Avx3Dl)
     return SeaMaskOfTerrainOnV4(map, isSea);
 #endif
   for (int x = 0; x < MapWidth; ++x) {

@@ -3,7 +3,7 @@
 // writes each (TPyramidSum).
 
 #include "core/Clones.h"
-#include "core/FieldSweep.h"
+#include "core/FastPath.h"
 #include "core/GenMap.h"
 #include "core/GenerationRules.h"
 #include "core/PhaseDraws.h"
@@ -107,26 +107,22 @@ void TGenMap::StampHeights(int32_t seed) {
 void TGenMap::StampAridities() {
   RunCloned<StampAriditiesOf>(*this, TPyramidSum::AddToIt);
 }
+
+// The rest take the fast path of the active clone, or the portable form.
 int TGenMap::SetHeights(int32_t seed) {
-#ifdef VORLUNE_HAS_CLONES
-  if (ActiveClone() == TClone::X86_64_V4) return SetHeightsOnV4(*this, seed);
-  if (ActiveClone() == TClone::Avx2) return SetHeightsOnAvx2(*this, seed);
-#endif
-  return RunCloned<StampHeightsOf>(*this, seed, TPyramidSum::Overwrite);
+  if (const TFieldPath* fast = FieldPathOf(ActiveClone()))
+    return fast->SetHeights(*this, seed);
+  return StampHeightsOf(*this, seed, TPyramidSum::Overwrite);
 }
 int TGenMap::CountSea(int32_t seed) {
-#ifdef VORLUNE_HAS_CLONES
-  if (ActiveClone() == TClone::X86_64_V4) return CountSeaOnV4(*this, seed);
-  if (ActiveClone() == TClone::Avx2) return CountSeaOnAvx2(*this, seed);
-#endif
+  if (const TFieldPath* fast = FieldPathOf(ActiveClone()))
+    return fast->CountSea(*this, seed);
   return SetHeights(seed);
 }
 
 TGenMap::TFieldCounts TGenMap::CountFields(int32_t seed) {
-#ifdef VORLUNE_HAS_CLONES
-  if (ActiveClone() == TClone::X86_64_V4) return CountFieldsOnV4(*this, seed);
-  if (ActiveClone() == TClone::Avx2) return CountFieldsOnAvx2(*this, seed);
-#endif
+  if (const TFieldPath* fast = FieldPathOf(ActiveClone()))
+    return fast->CountFields(*this, seed);
   TFieldCounts n;
   n.Sea = SetHeights(seed);
   SetAridities(&n.Dry);
@@ -134,15 +130,9 @@ TGenMap::TFieldCounts TGenMap::CountFields(int32_t seed) {
 }
 
 void TGenMap::SetAridities(TDryCells* dry, TFirstPass* pass) {
-#ifdef VORLUNE_HAS_CLONES
-  if (ActiveClone() == TClone::X86_64_V4)
-    return SetAriditiesOnV4(*this, dry, pass);
-#endif
-#ifdef VORLUNE_HAS_CLONES
-  if (ActiveClone() == TClone::Avx2)
-    return SetAriditiesOnAvx2(*this, dry, pass);
-#endif
+  if (const TFieldPath* fast = FieldPathOf(ActiveClone()))
+    return fast->SetAridities(*this, dry, pass);
   if (pass) pass->Ready = false;
-  RunCloned<StampAriditiesOf>(*this, TPyramidSum::Overwrite);
-  if (dry) *dry = RunCloned<DryCellsOf>(*this);
+  StampAriditiesOf(*this, TPyramidSum::Overwrite);
+  if (dry) *dry = DryCellsOf(*this);
 }

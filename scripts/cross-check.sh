@@ -2,10 +2,11 @@
 # Proves that a seed names the same world on every target. Builds
 # vorlune-cli with Clang, statically for x86-64, and for aarch64, i686 (x87
 # arithmetic) and s390x (big-endian) with Debian's cross compilers; runs
-# each (the foreign ones, and x86-64 as a processor without AVX2 and as
-# one with AVX2 but not AVX-512, under qemu-user, so that every vector path
-# the generator picks at run time is run) and compares its output with the
-# native build's:
+# each (the foreign ones, aarch64 with its NEON fast path, and x86-64 as a
+# processor without SSE4, with SSE4 but not AVX2 and with AVX2 but not
+# AVX-512, under qemu-user, so that every vector path the generator picks
+# at run time is run; the native build runs this processor's best, AVX-512
+# where it has it) and compares its output with the native build's:
 #   - the stats rows of 100,000 seeds spread over the whole range, with
 #     -2^31, -1, 0 and 2^31-1 among them;
 #   - the golden catalogue tests/golden/catalogue.csv, row for row;
@@ -28,6 +29,7 @@ tool() {
     native) "$root/build/release/cli/vorlune-cli" "$@" ;;
     x86-64-clang) "$root/build/clang/cli/vorlune-cli" "$@" ;;
     x86-64-qemu64) qemu-x86_64 -cpu qemu64 "$root/build/static/cli/vorlune-cli" "$@" ;;
+    x86-64-sse4) qemu-x86_64 -cpu Westmere "$root/build/static/cli/vorlune-cli" "$@" ;;
     x86-64-avx2) qemu-x86_64 -cpu Haswell "$root/build/static/cli/vorlune-cli" "$@" 2> >(grep -v "TCG doesn't support" >&2) ;;
     aarch64) qemu-aarch64 "$root/build/cross-aarch64/cli/vorlune-cli" "$@" ;;
     i686) qemu-i386 "$root/build/cross-i686/cli/vorlune-cli" "$@" ;;
@@ -35,7 +37,7 @@ tool() {
   esac
 }
 # The slowest first, so that the two slots end close together.
-targets=(s390x x86-64-qemu64 i686 aarch64 x86-64-avx2 x86-64-clang)
+targets=(s390x x86-64-qemu64 i686 aarch64 x86-64-sse4 x86-64-avx2 x86-64-clang)
 if [ $# -gt 0 ]; then
   for name in "$@"; do
     [[ " ${targets[*]} " == *" $name "* ]] || { echo "no target '$name' (${targets[*]})" >&2; exit 2; }
@@ -196,7 +198,7 @@ check_target() {
   # 345,600,000 bytes from each side, compared as they stream. The clock
   # has no vector path: one x86-64 processor is enough for it.
   local verdict at clocks="86,400,000 clock seeds"
-  if [ "$name" = x86-64-avx2 ]; then
+  if [ "$name" = x86-64-avx2 ] || [ "$name" = x86-64-sse4 ]; then
     clocks="no clock seeds"
   elif ! verdict=$(cmp <(tool native clock --whole-day) <(tool "$name" clock --whole-day) 2>&1); then
     at=$(sed -n 's/.*differ: byte \([0-9]*\).*/\1/p' <<<"$verdict")
@@ -206,7 +208,7 @@ check_target() {
     fail "$name" "clock seed at $time: expected $(tool native clock "$time" | cut -f2), got $(tool "$name" clock "$time" | cut -f2)"
   fi
 
-  echo "$name: equal: ${#sample[@]}x2000 stats rows, ${#catalogue_seeds[@]} catalogue rows," \
+  echo "$name ($(tool "$name" --version | sed -n 's/^vector code: \([^ ]*\).*/\1/p')): equal: ${#sample[@]}x2000 stats rows, ${#catalogue_seeds[@]} catalogue rows," \
     "$bmp_files BMP and 16 PNG files, $export_files exported files, ${#searches[@]} searches ($find_rows rows)," \
     "$clocks ($((SECONDS - start)) s)"
 }
@@ -223,7 +225,7 @@ for i in "${!searches[@]}"; do
   [ "$(wc -l <"$work/native/find-$i")" -gt 1 ] ||
     { echo "find ${searches[$i]} finds nothing: compare something" >&2; exit 1; }
 done
-echo "native: golden catalogue equal ($((SECONDS - start)) s)"
+echo "native ($(tool native --version | sed -n 's/^vector code: \([^ ]*\).*/\1/p')): golden catalogue equal ($((SECONDS - start)) s)"
 
 # Two targets at a time, one per core; the first difference ends it all.
 running=0

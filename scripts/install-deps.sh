@@ -16,7 +16,7 @@
 #   scripts/install-deps.sh [GROUP | PACKAGE]...
 set -euo pipefail
 declare -A groups=(
-  [tool]="cmake ninja-build g++ pkg-config zlib1g-dev libpng-dev libdeflate-dev
+  [tool]="cmake ninja-build g++ pkg-config zlib1g-dev libpng-dev libdeflate-dev libhwy-dev
           libcli11-dev libgtest-dev libbenchmark-dev scdoc bash-completion man-db"
   [python]="python3-dev pybind11-dev python3-numpy python3-pytest python3-build
             python3-setuptools python3-wheel python3-venv"

@@ -70,6 +70,35 @@ TEST_F(CliTest, StatsAsJsonLinesWithSeedTextsAndRanges) {
   EXPECT_EQ(lines[5], lines[1]);
 }
 
+// stats on several threads: the rows of one thread, in the same order,
+// over ranges that split blocks unevenly, a list with notes and the text
+// form, each row as find prints it.
+TEST_F(CliTest, StatsOnThreadsKeepsItsRows) {
+  {
+    std::ofstream list(Path("list.txt"));
+    list << "5  # five\n-7\n5\n2147483647  # last\n";
+  }
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"0..999", "-3", "100..355", "7"},
+        std::vector<std::string>{"--shape", "--format", "json", "--seeds-from",
+                                 Path("list.txt"), "1..300"},
+        std::vector<std::string>{"--format", "text", "--seeds-from",
+                                 Path("list.txt")}}) {
+    std::vector<std::string> one = {"stats", "--threads", "1"};
+    one.insert(one.end(), args.begin(), args.end());
+    const CliRun expected = Cli(one);
+    ASSERT_EQ(expected.exitCode, 0) << expected.err;
+    for (const char* threads : {"2", "5"}) {
+      std::vector<std::string> many = {"stats", "--threads", threads};
+      many.insert(many.end(), args.begin(), args.end());
+      EXPECT_EQ(Cli(many).out, expected.out) << threads << " " << args[0];
+    }
+  }
+  EXPECT_EQ(Cli({"stats", "--shape", "0..499"}).out,
+            Cli({"find", "--quiet", "--shape", "0..499"}).out);
+  EXPECT_EQ(Cli({"stats", "--threads", "0", "1"}).exitCode, 2);
+}
+
 TEST_F(CliTest, RenderOneSeedIsTheEnginesBmp) {
   const CliRun run = Cli({"render", "0x10", "-o", Path("map.bmp")});
   EXPECT_EQ(run.exitCode, 0) << run.err;
@@ -316,7 +345,12 @@ TEST_F(CliTest, HelpExplainsEveryCommand) {
   for (const char* word : {"render", "stats", "find", "merge", "census",
                            "clock", "BMP", "PNG", "PPM", "--", "Exit status"})
     EXPECT_NE(run.out.find(word), std::string::npos) << word;
-  EXPECT_EQ(Cli({"--version"}).out, "vorlune-cli 1.00\n");
+  // The version, and the generator's vector code on this processor.
+  const std::string version = Cli({"--version"}).out;
+  EXPECT_EQ(version.substr(0, version.find('\n') + 1), "vorlune-cli 1.00\n");
+  EXPECT_NE(version.find("vector code: "), std::string::npos) << version;
+  EXPECT_NE(version.find("(this processor runs baseline"), std::string::npos)
+      << version;
 }
 
 // The tool can be copied where no Qt is installed.

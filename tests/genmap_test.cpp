@@ -6,11 +6,14 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "core/Clones.h"
+#include "core/FastPath.h"
 #include "core/GenerationRules.h"
 #include "core/MapStats.h"
 #include "reference/PlainRules.h"
@@ -60,15 +63,36 @@ void UnderEachClone(const Body& body) {
 
 }  // namespace
 
+// Every clone this build has is pinned and run where the processor can run
+// it; the others are named (a clone not run here is never a silent pass),
+// and pinning one of them is refused.
 TEST(GenMap, EveryCloneHereCanBePinned) {
   ASSERT_EQ(ClonesHere().front(), TClone::Baseline);
+  std::string notHere;
+  for (const TClone clone : ClonesBuilt()) {
+    const bool here = std::find(ClonesHere().begin(), ClonesHere().end(),
+                                clone) != ClonesHere().end();
+    if (here) {
+      PinClone(clone);
+      EXPECT_EQ(ActiveClone(), clone);
+      if (clone != TClone::Baseline) {
+        EXPECT_NE(FieldPathOf(clone), nullptr) << NameOf(clone);
+      }
+    } else {
+      EXPECT_THROW(PinClone(clone), std::invalid_argument) << NameOf(clone);
+      if (!notHere.empty()) notHere += ", ";
+      notHere += NameOf(clone);
+    }
+  }
+  std::string run;
   for (const TClone clone : ClonesHere()) {
-    PinClone(clone);
-    EXPECT_EQ(ActiveClone(), clone);
+    if (!run.empty()) run += ", ";
+    run += NameOf(clone);
   }
-  if (ClonesHere().size() < 3) {
-    EXPECT_THROW(PinClone(TClone::X86_64_V4), std::invalid_argument);
-  }
+  std::cout << "[ clones   ] run here: " << run << "\n";
+  if (!notHere.empty())
+    std::cout << "[ NOT RUN  ] this processor cannot run the " << notHere
+              << " clone(s): their fast path is untested on this machine\n";
   PinClone(ClonesHere().back());
 }
 
