@@ -71,7 +71,7 @@ BENCHMARK(BM_Reference);
 uint32_t BothPhasesDraws(uint32_t seed) {
   using namespace phase_draws;
   alignas(64) uint32_t draws[kPhaseDraws];
-  const TFieldPath* fast = FieldPathOf(ActiveClone());
+  const TFastPath* fast = FastPathOf(ActiveClone());
   const auto draw = fast ? fast->DrawAll : DrawAll;
   uint32_t state = draw(seed, kHeightSpans, draws);
   benchmark::DoNotOptimize(draws);

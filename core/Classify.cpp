@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "core/Clones.h"
+#include "core/FastPath.h"
 #include "core/GenMap.h"
 #include "core/GenerationRules.h"
 
@@ -223,8 +224,6 @@ struct TBatchClassifier::TLanes {
 };
 
 #ifdef VORLUNE_HAS_CLONES
-#include <immintrin.h>
-
 namespace {
 
 // The classification of many maps at once, one map to a lane of a vector:
@@ -241,9 +240,11 @@ namespace {
 //   more streams (DrawLanes); the outcomes spread back onto the rows of the
 //   draw cells, turned into columns, and each draw cell given its class
 //   (SpreadOutcomes, WriteBack).
-// These run only in the clones, whose processors all have BMI2's pext and
-// pdep (as inline assembly: the same source is also compiled, never run,
-// for the baseline).
+// These run only in the x86 clones from AVX2 on, whose processors all have
+// BMI2's pext and pdep (as inline assembly: the same source is also
+// compiled, never run, for the baseline and SSE4; Highway has no scalar bit
+// deposit or extract, and their portable forms are loops over the bits).
+// The write-back is the fast path's (FastMaps.cpp).
 using TLanes = TBatchClassifier::TLanes;
 
 // The bits of `bits` where `mask` is set, packed to the low end.
@@ -452,42 +453,8 @@ void WriteBack(TLanes& lanes, int lane) {
   }
 }
 
-// WriteBack with AVX-512's byte masks: a column's 64 cells are one
-// register and its outcomes are two masks as they stand, so no bit is
-// turned into a byte. Passed, a draw cell's class is its code less 5 (low,
-// middle and high: plain, forest, mountain); failed, it is forest, forest
-// and plain, and plain for middle or high land whose second draw passes.
-__attribute__((target("arch=x86-64-v4"))) void WriteBackMasked(TLanes& lanes,
-                                                               int lane) {
-  static_assert(kDrawLow == 6 && kDrawMiddle == 7 && kDrawHigh == 8 &&
-                tcPlain == 1 && tcForest == 2 && tcMountain == 3);
-  static_assert(kClassOfDraws[0][0][0] == tcForest &&
-                kClassOfDraws[1][0][0] == tcMountain &&
-                kClassOfDraws[2][0][0] == tcForest);
-  const __m512i low = _mm512_set1_epi8(kDrawLow);
-  const __m512i middle = _mm512_set1_epi8(kDrawMiddle);
-  const __m512i five = _mm512_set1_epi8(kDrawLow - int{tcPlain});
-  TGenMap& map = *lanes.Maps[lane];
-  for (int x = 0; x < MapWidth; ++x) {
-    const __mmask64 passed = lanes.Masks[kFirst][x / 64][x % 64][lane];
-    const __mmask64 second = lanes.Masks[kSecond][x / 64][x % 64][lane];
-    const __m512i code = _mm512_loadu_si512(map.Terrain[x]);
-    const __mmask64 draws = _mm512_cmpge_epu8_mask(code, low);
-    const __mmask64 failed = draws & ~passed;
-    const __mmask64 upper = _mm512_cmpge_epu8_mask(code, middle);
-    const __mmask64 isMiddle = _mm512_cmpeq_epi8_mask(code, middle);
-    __m512i cls = _mm512_mask_sub_epi8(code, draws & passed, code, five);
-    cls = _mm512_mask_mov_epi8(cls, failed, _mm512_set1_epi8(tcForest));
-    cls = _mm512_mask_mov_epi8(cls, failed & isMiddle,
-                               _mm512_set1_epi8(tcMountain));
-    cls = _mm512_mask_mov_epi8(cls, failed & upper & second,
-                               _mm512_set1_epi8(tcPlain));
-    _mm512_storeu_si512(map.Terrain[x], cls);
-  }
-}
-
-// With the byte masks of AVX-512 (the x86-64-v4 clone) or without.
-template <bool Masked>
+// Every lane's map classified; the write-back on the fast path where the
+// clone has one.
 void RunLanes(TLanes& lanes, int count, uint64_t passed) {
   TakeFirstPasses(lanes, passed, count);
   // The columns right of the map, every lane at once.
@@ -501,9 +468,11 @@ void RunLanes(TLanes& lanes, int count, uint64_t passed) {
   for (int i = 0; i < count; ++i) SpreadOutcomes(lanes, i);
   TurnMasks(lanes, kFirst);
   TurnMasks(lanes, kSecond);
+  const TFastPath* fast = FastPath();
   for (int i = 0; i < count; ++i) {
-    if constexpr (Masked)
-      WriteBackMasked(lanes, i);
+    if (fast)
+      fast->WriteBack(*lanes.Maps[i], &lanes.Masks[kFirst][0][0][i],
+                      &lanes.Masks[kSecond][0][0][i], kLanes);
     else
       WriteBack(lanes, i);
   }
@@ -547,10 +516,7 @@ void TBatchClassifier::Run() {
   TGenMap* const* maps = lanes_->Maps;
   if (inLanes_ && count_ >= kFewestInLanes) {
 #ifdef VORLUNE_HAS_CLONES
-    if (ActiveClone() == TClone::Avx3 || ActiveClone() == TClone::Avx3Dl)
-      clones::OnX86_64_V4<RunLanes<true>>(*lanes_, count_, passed_);
-    else
-      RunCloned<RunLanes<false>>(*lanes_, count_, passed_);
+    RunCloned<RunLanes>(*lanes_, count_, passed_);
 #endif
   } else {
     int i = 0;

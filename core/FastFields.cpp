@@ -51,9 +51,10 @@
 
 #if !defined(VORLUNE_FAST_PATH_X86) && !defined(VORLUNE_FAST_PATH_STATIC)
 // No fast path on this processor (i686, s390x): the portable form.
-const TFieldPath* FieldPathOf(TClone) { return nullptr; }
+const TFastPath* FastPathOf(TClone) { return nullptr; }
 #else
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -63,6 +64,8 @@ const TFieldPath* FieldPathOf(TClone) { return nullptr; }
 #define HWY_TARGET_INCLUDE "core/FastFields.cpp"
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
 #include <hwy/highway.h>
+
+#include "core/FastRows-inl.h"
 
 // ---- What every target shares (compiled once) ---------------------------
 #ifndef VORLUNE_FAST_FIELDS_SHARED
@@ -190,6 +193,29 @@ inline uint64_t RowsOfLanes(uint32_t lanes) {
   return rows;
 }
 
+// The rows between the windows, in order.
+struct TGap {
+  int First = 0, End = 0;
+};
+struct TGaps {
+  TGap Of[kBelts - 1] = {};
+  constexpr TGaps() {
+    int rows[kBelts] = {};
+    for (int b = 0; b < kBelts; ++b) rows[b] = kWindowRow[b];
+    for (int i = 0; i < kBelts; ++i)  // in order
+      for (int j = i + 1; j < kBelts; ++j)
+        if (rows[j] < rows[i]) {
+          const int t = rows[i];
+          rows[i] = rows[j];
+          rows[j] = t;
+        }
+    for (int i = 0; i + 1 < kBelts; ++i) Of[i] = {rows[i] + 8, rows[i + 1]};
+  }
+};
+constexpr TGaps kGaps;
+static_assert(kWindowRow[0] == 0 && kWindowRow[1] + 8 == MapHeight,
+              "the windows reach both ends of a column");
+
 constexpr uint64_t kPolar = ~uint64_t{0} >> (64 - kPolarRowsBelow) |
                             ~uint64_t{0} << (kPolarRowsAbove + 1);
 
@@ -199,23 +225,16 @@ struct TBelow {
 };
 
 }  // namespace fast_fields
-#endif  // VORLUNE_FAST_FIELDS_SHARED
+#endif                             // VORLUNE_FAST_FIELDS_SHARED
 
 // ---- Each target -----------------------------------------------------------
 HWY_BEFORE_NAMESPACE();
-// Every processor of these targets counts bits in one instruction, popcnt,
-// which Highway's target strings leave out (then each count is a call).
-#if HWY_ARCH_X86 && HWY_TARGET != HWY_SCALAR
-#if HWY_COMPILER_CLANG
-#pragma clang attribute push(__attribute__((target("popcnt"))), \
-                             apply_to = function)
-#else
-#pragma GCC target("popcnt")
-#endif
-#endif
+#include "core/FastTargetBegin.h"  // NOLINT: once per target
 namespace fast_fields {
 namespace HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
+using fast_rows::HWY_NAMESPACE::MaskOfRows;
+using fast_rows::HWY_NAMESPACE::RowsOf;
 
 #if HWY_TARGET != HWY_SCALAR  // one lane a vector: the baseline's portable form
 
@@ -299,23 +318,6 @@ HWY_INLINE TColumn Take(int16_t* cells) {
   return c;
 }
 
-// The rows whose lanes hold in `yes` (one mask a vector of a column), as
-// the bits of a word.
-template <class DM, class M>
-HWY_INLINE uint64_t RowsOf(DM d,
-                           const M (&yes)[MapHeight / hn::MaxLanes(DM())]) {
-  constexpr size_t kLanes = hn::MaxLanes(DM());
-  uint64_t rows = 0;
-  for (size_t k = 0; k < MapHeight / kLanes; ++k) {
-    uint8_t bytes[8] = {};
-    hn::StoreMaskBits(d, yes[k], bytes);
-    uint64_t bits = 0;
-    std::memcpy(&bits, bytes, (kLanes + 7) / 8);
-    rows |= bits << (kLanes * k);
-  }
-  return rows;
-}
-
 // draws[k] = the high half of state_k * span_k, 32 x 32 -> 64 bits (where
 // state_k = A_k * state + C_k): the products of the even lanes and of the
 // odd lanes apart, then put together.
@@ -323,7 +325,7 @@ uint32_t DrawPhase(uint32_t state, const phase_draws::TSpans& spans,
                    uint32_t (&draws)[phase_draws::kPhaseDraws]) {
   using phase_draws::kJumps;
   using phase_draws::kPhaseDraws;
-  const hn::ScalableTag<uint32_t> d32;
+  const hn::CappedTag<uint32_t, 8> d32;
   const hn::Repartition<uint64_t, decltype(d32)> d64;
   const auto first = hn::Set(d32, state);
   const int n = static_cast<int>(hn::Lanes(d32));
@@ -492,42 +494,41 @@ HWY_INLINE uint32_t StampBelts(TAridityRecords& rec, uint32_t state) {
   return after;
 }
 
-// A compact column read and cleared: its arid lanes, and (kWrite) the
-// column of the field, each window's 8 rows written and the rows between
-// them zero.
-template <bool kWrite>
-HWY_INLINE uint32_t TakeBelts(int16_t (&cells)[32],
-                              int32_t (&column)[MapHeight]) {
+// The column of the field from a compact column: each window's 8 rows
+// written, as wide as the target allows (one 256-bit store from AVX2 on),
+// and the rows between them zero (the zeros first: a vector of them may
+// reach into a window, never past the column).
+HWY_INLINE void WriteBelts(const int16_t (&cells)[32],
+                           int32_t (&column)[MapHeight]) {
+  const hn::ScalableTag<int32_t> d32;
+  const int n32 = static_cast<int>(hn::Lanes(d32));
+  for (const TGap& gap : kGaps.Of)
+    for (int y = gap.First; y < gap.End; y += n32)
+      hn::StoreU(hn::Zero(d32), d32, column + std::min(y, MapHeight - n32));
+  const hn::CappedTag<int32_t, 8> dw;
+  const hn::Rebind<int16_t, decltype(dw)> dn;
+  const int nw = static_cast<int>(hn::Lanes(dw));
+  for (int b = 0; b < kBelts; ++b)
+    for (int j = 0; j < 8; j += nw)
+      hn::StoreU(hn::PromoteTo(dw, hn::LoadU(dn, cells + kWindowLane[b] + j)),
+                 dw, column + kWindowRow[b] + j);
+}
+
+// A compact column cleared; with kArid, its arid lanes.
+template <bool kArid>
+HWY_INLINE uint32_t TakeBelts(int16_t (&cells)[32]) {
   const D d;
   const V arid = hn::Set(d, static_cast<int16_t>(kAridAbove));
-  if constexpr (kWrite) {
-    const hn::ScalableTag<int32_t> d32;
-    const int n32 = static_cast<int>(hn::Lanes(d32));
-    for (int y = 0; y < MapHeight; y += n32)
-      hn::StoreU(hn::Zero(d32), d32, column + y);
-    // A window's 8 rows, as wide as the target allows (one 256-bit store
-    // from AVX2 on).
-    const hn::CappedTag<int32_t, 8> dw;
-    const hn::Rebind<int16_t, decltype(dw)> dn;
-    const int nw = static_cast<int>(hn::Lanes(dw));
-    for (int b = 0; b < kBelts; ++b)
-      for (int j = 0; j < 8; j += nw)
-        hn::StoreU(hn::PromoteTo(dw, hn::LoadU(dn, cells + kWindowLane[b] + j)),
-                   dw, column + kWindowRow[b] + j);
-  }
-  hn::Mask<D> isArid[32 / kN];
-  for (int k = 0; k < 32 / kN; ++k) {
-    const V lanes = hn::Load(d, cells + kN * k);
-    isArid[k] = hn::Gt(lanes, arid);
-    hn::Store(hn::Zero(d), d, cells + kN * k);
-  }
   uint32_t lanes = 0;
   for (int k = 0; k < 32 / kN; ++k) {
-    uint8_t bytes[4] = {};
-    hn::StoreMaskBits(d, isArid[k], bytes);
-    uint32_t bits = 0;
-    std::memcpy(&bits, bytes, (kN + 7) / 8);
-    lanes |= bits << (kN * k);
+    if constexpr (kArid) {
+      uint8_t bytes[4] = {};
+      hn::StoreMaskBits(d, hn::Gt(hn::Load(d, cells + kN * k), arid), bytes);
+      uint32_t bits = 0;
+      std::memcpy(&bits, bytes, (kN + 7) / 8);
+      lanes |= bits << (kN * k);
+    }
+    hn::Store(hn::Zero(d), d, cells + kN * k);
   }
   return lanes;
 }
@@ -561,12 +562,7 @@ HWY_INLINE void MarkColumn(const TBelow& below, uint64_t dryRows,
   static_assert(MapHeight % n == 0 && n % 8 == 0);
   const auto one = hn::Set(d8, 1);
   for (int k = 0; k < MapHeight / n; ++k) {
-    const auto rows = [&](uint64_t bits) {
-      const uint64_t part = bits >> (n * k);
-      uint8_t bytes[8];
-      std::memcpy(bytes, &part, 8);
-      return hn::LoadMaskBits(d8, bytes);
-    };
+    const auto rows = [&](uint64_t bits) { return MaskOfRows(d8, bits, k); };
     auto code = hn::Set(d8, kDrawLow);
     code = hn::IfThenElse(rows(~below.Middle), hn::Add(code, one), code);
     code = hn::IfThenElse(rows(~below.High), hn::Add(code, one), code);
@@ -590,12 +586,17 @@ HWY_INLINE void MarkColumn(const TBelow& below, uint64_t dryRows,
 HWY_INLINE void SweepBelts(TAridityRecords& rec, TGenMap& map,
                            TGenMap::TDryCells* dry, TFirstPass* pass) {
   int ice = 0, desert = 0;
-  thread_local int32_t beyond[MapHeight];  // what is off the grid goes here
   for (int c = 0; c < kAridColumns; ++c) {
-    const bool inGrid = c >= 2 && c < MapWidth + 2;
-    const uint32_t aridLanes =
-        TakeBelts<true>(rec.Cells[c], inGrid ? map.Aridity[c - 2] : beyond);
-    if (!inGrid || (!dry && !pass)) continue;
+    if (c < 2 || c >= MapWidth + 2) {  // beyond the grid: only cleared
+      TakeBelts<false>(rec.Cells[c]);
+      continue;
+    }
+    WriteBelts(rec.Cells[c], map.Aridity[c - 2]);
+    if (!dry && !pass) {
+      TakeBelts<false>(rec.Cells[c]);
+      continue;
+    }
+    const uint32_t aridLanes = TakeBelts<true>(rec.Cells[c]);
     const TBelow below = RowsBelow(map.Height[c - 2]);
     const uint64_t dryRows = RowsOfLanes(aridLanes) & ~below.Low & below.High;
     ice += std::popcount(dryRows & kPolar);
@@ -611,9 +612,8 @@ HWY_INLINE void SweepBelts(TAridityRecords& rec, TGenMap& map,
 HWY_INLINE TGenMap::TDryCells CountBelts(TAridityRecords& rec,
                                          const uint64_t* dryable) {
   int ice = 0, desert = 0;
-  int32_t unused[MapHeight];
   for (int c = 0; c < kAridColumns; ++c) {
-    const uint32_t aridLanes = TakeBelts<false>(rec.Cells[c], unused);
+    const uint32_t aridLanes = TakeBelts<true>(rec.Cells[c]);
     if (c < 2 || c >= MapWidth + 2) continue;
     const uint64_t dryRows = RowsOfLanes(aridLanes) & dryable[c - 2];
     ice += std::popcount(dryRows & kPolar);
@@ -649,34 +649,55 @@ void SetAridities(TGenMap& map, TGenMap::TDryCells* dry, TFirstPass* pass) {
   SweepBelts(aridity, map, dry, pass);
 }
 
-extern const TFieldPath kFieldPath = {
-    &SetHeights,   &CountSea,  &CountFields,
-    &SetAridities, &DrawPhase, hwy::TargetName(HWY_TARGET)};
-
-#endif  // HWY_TARGET != HWY_SCALAR
 }  // namespace HWY_NAMESPACE
 }  // namespace fast_fields
-#if HWY_ARCH_X86 && HWY_TARGET != HWY_SCALAR && HWY_COMPILER_CLANG
-#pragma clang attribute pop
-#endif
+
+// The rest of the table, in FastMaps.cpp.
+namespace fast_maps {
+namespace HWY_NAMESPACE {
+void WriteBack(TGenMap& map, const uint64_t* passed, const uint64_t* second,
+               size_t stride);
+std::array<int, TerrainClassCount> TerrainCounts(const TGenMap& map);
+void SeaMaskOfTerrain(const TGenMap& map, uint64_t (&isSea)[MapWidth]);
+void SeaMaskOfHeights(const TGenMap& map, uint64_t (&isSea)[MapWidth]);
+}  // namespace HWY_NAMESPACE
+}  // namespace fast_maps
+
+namespace fast_fields {
+namespace HWY_NAMESPACE {
+extern const TFastPath kFastPath = {&SetHeights,
+                                    &CountSea,
+                                    &CountFields,
+                                    &SetAridities,
+                                    &DrawPhase,
+                                    &fast_maps::HWY_NAMESPACE::WriteBack,
+                                    &fast_maps::HWY_NAMESPACE::TerrainCounts,
+                                    &fast_maps::HWY_NAMESPACE::SeaMaskOfTerrain,
+                                    &fast_maps::HWY_NAMESPACE::SeaMaskOfHeights,
+                                    hwy::TargetName(HWY_TARGET)};
+
+#endif                           // HWY_TARGET != HWY_SCALAR
+}  // namespace HWY_NAMESPACE
+}  // namespace fast_fields
+#include "core/FastTargetEnd.h"  // NOLINT: once per target
 HWY_AFTER_NAMESPACE();
 
 // ---- The table of each clone (compiled once) ----------------------------
 #if HWY_ONCE
-const TFieldPath* FieldPathOf(TClone clone) {
+const TFastPath* FastPathOf(TClone clone) {
   switch (clone) {
 #if defined(VORLUNE_FAST_PATH_X86)
     case TClone::Sse4:
-      return &fast_fields::N_SSE4::kFieldPath;
+      return &fast_fields::N_SSE4::kFastPath;
     case TClone::Avx2:
-      return &fast_fields::N_AVX2::kFieldPath;
+      return &fast_fields::N_AVX2::kFastPath;
     case TClone::Avx3:
-      return &fast_fields::N_AVX3::kFieldPath;
+      return &fast_fields::N_AVX3::kFastPath;
     case TClone::Avx3Dl:
-      return &fast_fields::N_AVX3_DL::kFieldPath;
+      return &fast_fields::N_AVX3_DL::kFastPath;
 #elif defined(VORLUNE_FAST_PATH_STATIC)
     case TClone::Vector:
-      return &fast_fields::HWY_NAMESPACE::kFieldPath;
+      return &fast_fields::HWY_NAMESPACE::kFastPath;
 #endif
     default:
       return nullptr;

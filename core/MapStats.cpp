@@ -1,7 +1,7 @@
 #include "core/MapStats.h"
 
-#include "core/Clones.h"
 #include "core/Crc32.h"
+#include "core/FastPath.h"
 
 uint32_t TerrainChecksum(const TGenMap& map) {
   return Crc32(&map.Terrain[0][0], sizeof map.Terrain);
@@ -23,42 +23,8 @@ int TerrainCount(const TGenMap& map, TerrainClass c) {
   return n;
 }
 
-#ifdef VORLUNE_HAS_CLONES
-#include <immintrin.h>
-
-namespace {
-// With AVX-512: a column of 64 cells a register, read once for every
-// class, each class's count a register of byte counters (a match is -1, so
-// it is subtracted; 96 columns never overflow a byte), summed at the end.
-__attribute__((target("arch=x86-64-v4"))) std::array<int, TerrainClassCount>
-CountAllOnV4(const TGenMap& map) {
-  static_assert(MapHeight == 64 && MapWidth < 256);
-  __m512i counters[TerrainClassCount];
-  for (__m512i& c : counters) c = _mm512_setzero_si512();
-  for (int x = 0; x < MapWidth; ++x) {
-    const __m512i column = _mm512_loadu_si512(map.Terrain[x]);
-    for (int c = 0; c < TerrainClassCount; ++c)
-      counters[c] = _mm512_sub_epi8(
-          counters[c], _mm512_movm_epi8(_mm512_cmpeq_epi8_mask(
-                           column, _mm512_set1_epi8(static_cast<char>(c)))));
-  }
-  std::array<int, TerrainClassCount> counts{};
-  for (int c = 0; c < TerrainClassCount; ++c) {
-    alignas(64) uint64_t sums[8];  // of each 8 byte counters
-    _mm512_store_si512(sums,
-                       _mm512_sad_epu8(counters[c], _mm512_setzero_si512()));
-    for (const uint64_t sum : sums) counts[c] += static_cast<int>(sum);
-  }
-  return counts;
-}
-}  // namespace
-#endif
-
 std::array<int, TerrainClassCount> TerrainCounts(const TGenMap& map) {
-#ifdef VORLUNE_HAS_CLONES
-  if (ActiveClone() == TClone::Avx3 || ActiveClone() == TClone::Avx3Dl)
-    return CountAllOnV4(map);
-#endif
+  if (const TFastPath* fast = FastPath()) return fast->TerrainCounts(map);
   std::array<int, TerrainClassCount> counts{};
   for (int c = 0; c < TerrainClassCount; ++c)
     counts[c] = TerrainCount(map, static_cast<TerrainClass>(c));

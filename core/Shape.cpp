@@ -4,12 +4,8 @@
 #include <bit>
 #include <cstring>
 
-#include "core/Clones.h"
+#include "core/FastPath.h"
 #include "core/GenerationRules.h"
-
-#ifdef VORLUNE_HAS_CLONES
-#include <immintrin.h>
-#endif
 
 namespace {
 
@@ -195,24 +191,9 @@ uint64_t BitsOf(const uint8_t (&cells)[MapHeight]) {
 
 }  // namespace
 
-#ifdef VORLUNE_HAS_CLONES
-namespace {
-// With AVX-512 a column is one compare into a mask.
-__attribute__((target("arch=x86-64-v4"))) void SeaMaskOfTerrainOnV4(
-    const TGenMap& map, TSeaMask& isSea) {
-  static_assert(MapHeight == 64 && tcSea == 0);
-  for (int x = 0; x < MapWidth; ++x)
-    isSea[x] = _mm512_testn_epi8_mask(_mm512_loadu_si512(map.Terrain[x]),
-                                      _mm512_set1_epi8(-1));
-}
-}  // namespace
-#endif
-
 void SeaMaskOfTerrain(const TGenMap& map, TSeaMask& isSea) {
-#ifdef VORLUNE_HAS_CLONES
-  if (ActiveClone() == TClone::Avx3 || ActiveClone() == TClone::Avx3Dl)
-    return SeaMaskOfTerrainOnV4(map, isSea);
-#endif
+  if (const TFastPath* fast = FastPath())
+    return fast->SeaMaskOfTerrain(map, isSea);
   for (int x = 0; x < MapWidth; ++x) {
     uint8_t cells[MapHeight];
     for (int y = 0; y < MapHeight; ++y) cells[y] = map.Terrain[x][y] == tcSea;
@@ -231,7 +212,9 @@ void SeaMaskOfHeightsBody(const TGenMap& map, TSeaMask& isSea) {
 }  // namespace
 
 void SeaMaskOfHeights(const TGenMap& map, TSeaMask& isSea) {
-  RunCloned<SeaMaskOfHeightsBody>(map, isSea);
+  if (const TFastPath* fast = FastPath())
+    return fast->SeaMaskOfHeights(map, isSea);
+  SeaMaskOfHeightsBody(map, isSea);
 }
 
 TShape ShapeOfTerrain(const TGenMap& map) {

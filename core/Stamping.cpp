@@ -110,18 +110,18 @@ void TGenMap::StampAridities() {
 
 // The rest take the fast path of the active clone, or the portable form.
 int TGenMap::SetHeights(int32_t seed) {
-  if (const TFieldPath* fast = FieldPathOf(ActiveClone()))
+  if (const TFastPath* fast = FastPathOf(ActiveClone()))
     return fast->SetHeights(*this, seed);
   return StampHeightsOf(*this, seed, TPyramidSum::Overwrite);
 }
 int TGenMap::CountSea(int32_t seed) {
-  if (const TFieldPath* fast = FieldPathOf(ActiveClone()))
+  if (const TFastPath* fast = FastPathOf(ActiveClone()))
     return fast->CountSea(*this, seed);
   return SetHeights(seed);
 }
 
 TGenMap::TFieldCounts TGenMap::CountFields(int32_t seed) {
-  if (const TFieldPath* fast = FieldPathOf(ActiveClone()))
+  if (const TFastPath* fast = FastPathOf(ActiveClone()))
     return fast->CountFields(*this, seed);
   TFieldCounts n;
   n.Sea = SetHeights(seed);
@@ -130,7 +130,7 @@ TGenMap::TFieldCounts TGenMap::CountFields(int32_t seed) {
 }
 
 void TGenMap::SetAridities(TDryCells* dry, TFirstPass* pass) {
-  if (const TFieldPath* fast = FieldPathOf(ActiveClone()))
+  if (const TFastPath* fast = FastPathOf(ActiveClone()))
     return fast->SetAridities(*this, dry, pass);
   if (pass) pass->Ready = false;
   StampAriditiesOf(*this, TPyramidSum::Overwrite);

@@ -76,7 +76,7 @@ TEST(GenMap, EveryCloneHereCanBePinned) {
       PinClone(clone);
       EXPECT_EQ(ActiveClone(), clone);
       if (clone != TClone::Baseline) {
-        EXPECT_NE(FieldPathOf(clone), nullptr) << NameOf(clone);
+        EXPECT_NE(FastPathOf(clone), nullptr) << NameOf(clone);
       }
     } else {
       EXPECT_THROW(PinClone(clone), std::invalid_argument) << NameOf(clone);
