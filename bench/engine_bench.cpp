@@ -7,8 +7,10 @@
 
 #include <array>
 #include <climits>
+#include <cstdio>
 #include <memory>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "core/Clones.h"
@@ -121,17 +123,19 @@ void BM_GenerateMany(benchmark::State& state) {
 BENCHMARK(BM_GenerateMany);
 
 // GenerateAnew and GenerateMany under each clone this processor runs
-// (0 baseline, 1 AVX2, 2 x86-64-v4): what a processor without the best
-// one gets.
+// (ClonesHere's order: 0 the baseline, then each vector clone up to the
+// best): what a processor without the best one gets.
 void BM_CloneAnew(benchmark::State& state) {
+  const TClone before = ActiveClone();
   PinClone(ClonesHere()[static_cast<size_t>(state.range(0))]);
   BM_GenerateAnew(state);
-  PinClone(ClonesHere().back());
+  PinClone(before);
 }
 void BM_CloneMany(benchmark::State& state) {
+  const TClone before = ActiveClone();
   PinClone(ClonesHere()[static_cast<size_t>(state.range(0))]);
   BM_GenerateMany(state);
-  PinClone(ClonesHere().back());
+  PinClone(before);
 }
 BENCHMARK(BM_CloneAnew)
     ->DenseRange(0, static_cast<int>(ClonesHere().size()) - 1);
@@ -297,4 +301,34 @@ BENCHMARK(BM_EncodePng);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// --clone=NAME (a clone of ClonesHere, by NameOf) runs every benchmark
+// under it: scripts/bench.sh measures the AVX2 clone too where a processor
+// has more.
+int main(int argc, char** argv) {
+  std::vector<char*> args;
+  for (int i = 0; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (!arg.starts_with("--clone=")) {
+      args.push_back(argv[i]);
+      continue;
+    }
+    bool found = false;
+    for (const TClone clone : ClonesHere())
+      if (arg.substr(8) == NameOf(clone)) {
+        PinClone(clone);
+        found = true;
+      }
+    if (!found) {
+      std::fprintf(stderr, "engine_bench: this processor runs no clone '%s'\n",
+                   argv[i] + 8);
+      return 2;
+    }
+  }
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
+  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
+  std::fprintf(stderr, "engine_bench: the %s clone\n", NameOf(ActiveClone()));
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

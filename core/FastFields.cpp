@@ -35,15 +35,16 @@
 // spreads each window onto its rows and, with the heights set, compares
 // both fields into the ice and desert cells and the first pass.
 //
-// | fast                      | must equal                        | held by
-// |---------------------------|-----------------------------------|------------------------------
-// | SetHeights, CountSea      | the plain heights and sea count   |
-// GenMap.FieldsEqualTheRules... | CountFields               | SetHeights +
-// SetAridities' counts | GenMap.CountsEqualTheFields... | SetAridities | the
-// plain aridity, dry cells      | GenMap.FieldsEqualTheRules... | the first
-// pass            | MarkCodes (Classify.cpp)          |
-// GenMap.ClassifyEqualsTheRules... | DrawAll                   |
-// phase_draws::DrawAll              | GenMap.PhaseDrawsAreTheRules
+// | fast                   | must equal                        | held by
+// (GenMap.)
+// |------------------------|-----------------------------------|--------------------------------
+// | SetHeights, CountSea   | the plain heights and sea count   |
+// GenerateAnewEqualsThePlainRulesOnAnyMap | CountFields            | SetHeights
+// + SetAridities' counts | GenerateAnewEqualsThePlainRulesOnAnyMap |
+// SetAridities           | the plain aridity, its dry cells  |
+// GenerateAnewEqualsThePlainRulesOnAnyMap | the first pass         | MarkCodes
+// (Classify.cpp)          | GenerateManyEqualsThePlainRules | DrawPhase |
+// phase_draws::DrawAll              | PhaseDrawsAreThePlainOnes
 //
 // Each is run under every clone the processor has (UnderEachClone in
 // tests/genmap_test.cpp), and the clones it lacks are named there.

@@ -6,13 +6,14 @@
 // four on SSE4, NEON and WebAssembly; a column's rows as the bits of a word
 // become a mask of its bytes and back (FastRows-inl.h).
 //
-// | fast              | must equal                           | held by
-// |-------------------|--------------------------------------|-----------------------
-// | WriteBack         | DrawCell's classes (Classify.cpp)    |
-// GenMap.BatchClassifier... | TerrainCounts     | TerrainCount of each class |
-// GenMap.TerrainCountsCount... | SeaMaskOfTerrain  | its portable form
-// (Shape.cpp)        | Shape tests, each clone | SeaMaskOfHeights  | IsSea of
-// each height                 | Shape tests, each clone
+// | fast              | must equal                         | held by
+// |-------------------|------------------------------------|------------------------------------------
+// | WriteBack         | DrawCell's classes (Classify.cpp)  |
+// GenMap.BatchClassifierEqualsTheRulesCellByCell | TerrainCounts     |
+// TerrainCount of each class         | GenMap.TerrainCountsCountEveryCell |
+// SeaMaskOfTerrain  | each cell's class                  |
+// Shape.SeaMasksAreTheCellsUnderEachClone | SeaMaskOfHeights  | IsSea of each
+// height               | Shape.SeaMasksAreTheCellsUnderEachClone
 #include "core/FastPath.h"
 
 #if defined(VORLUNE_FAST_PATH_X86) || defined(VORLUNE_FAST_PATH_STATIC)
@@ -55,7 +56,7 @@ void WriteBack(TGenMap& map, const uint64_t* passed, const uint64_t* second,
   static_assert(kDrawLow == 6 && tcPlain == 1 && tcForest == 2 &&
                 tcMountain == 3);
   const D8 d;
-  const auto five = hn::Set(d, kDrawLow - tcPlain);
+  const auto five = hn::Set(d, static_cast<int8_t>(kDrawLow - int{tcPlain}));
   const auto lastFixed = hn::Set(d, kDrawLow - 1);  // codes above it draw
   const auto middle = hn::Set(d, kDrawMiddle);
   const auto lowCode = hn::Set(d, kDrawLow);  // above it: middle, high

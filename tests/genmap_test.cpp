@@ -16,6 +16,7 @@
 #include "core/FastPath.h"
 #include "core/GenerationRules.h"
 #include "core/MapStats.h"
+#include "core/PhaseDraws.h"
 #include "reference/PlainRules.h"
 
 namespace {
@@ -94,6 +95,24 @@ TEST(GenMap, EveryCloneHereCanBePinned) {
     std::cout << "[ NOT RUN  ] this processor cannot run the " << notHere
               << " clone(s): their fast path is untested on this machine\n";
   PinClone(ClonesHere().back());
+}
+
+// The fast path's draws of a stamping phase, many at a time, are the
+// plain ones: every draw and the state after them, for both phases' spans.
+TEST(GenMap, PhaseDrawsAreThePlainOnes) {
+  using namespace phase_draws;
+  UnderEachClone([] {
+    const TFastPath* fast = FastPathOf(ActiveClone());
+    if (!fast) return;  // the baseline draws the plain way
+    for (const uint32_t state :
+         {0u, 1u, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu, 0x9E3779B9u, 12345u})
+      for (const TSpans* spans : {&kHeightSpans, &kAriditySpans}) {
+        alignas(64) uint32_t plain[kPhaseDraws], wide[kPhaseDraws];
+        const uint32_t after = DrawAll(state, *spans, plain);
+        ASSERT_EQ(fast->DrawAll(state, *spans, wide), after) << state;
+        ASSERT_EQ(std::memcmp(plain, wide, sizeof plain), 0) << state;
+      }
+  });
 }
 
 TEST(GenMap, ClassifyEqualsTheRulesCellByCell) {

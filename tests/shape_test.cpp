@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "core/Clones.h"
+#include "core/GenerationRules.h"
 
 namespace {
 
@@ -109,6 +110,42 @@ TEST(Shape, EqualsAPlainFloodFillOnMapsAndRegions) {
       ASSERT_EQ(ShapeOf(fromTerrain, r), plain) << seed;
       ASSERT_EQ(ShapeOf(fromHeights, r), plain) << seed;  // no draw decides it
     }
+  }
+}
+
+// The rows of sea, of the classes and of the heights, as each clone makes
+// them, are each cell's: on maps, and on cells of every class and of
+// heights around the sea's bound.
+TEST(Shape, SeaMasksAreTheCellsUnderEachClone) {
+  auto map = std::make_unique<TGenMap>();
+  std::mt19937 rng(44);
+  for (int round = 0; round < 6; ++round) {
+    if (round < 3) {
+      map->GenerateAnew(round * 7919 - 5);
+    } else {
+      for (int x = 0; x < MapWidth; ++x)
+        for (int y = 0; y < MapHeight; ++y) {
+          map->Terrain[x][y] = static_cast<uint8_t>(rng() % TerrainClassCount);
+          map->Height[x][y] = static_cast<int32_t>(rng() % 9) - 2;  // -2 ... 6
+        }
+    }
+    TSeaMask terrain = {}, heights = {};
+    for (int x = 0; x < MapWidth; ++x)
+      for (int y = 0; y < MapHeight; ++y) {
+        terrain[x] |= uint64_t{map->Terrain[x][y] == tcSea} << y;
+        heights[x] |= uint64_t{IsSea(map->Height[x][y])} << y;
+      }
+    for (const TClone clone : ClonesHere()) {
+      PinClone(clone);
+      TSeaMask fromTerrain, fromHeights;
+      SeaMaskOfTerrain(*map, fromTerrain);
+      SeaMaskOfHeights(*map, fromHeights);
+      for (int x = 0; x < MapWidth; ++x) {
+        ASSERT_EQ(fromTerrain[x], terrain[x]) << NameOf(clone) << " " << x;
+        ASSERT_EQ(fromHeights[x], heights[x]) << NameOf(clone) << " " << x;
+      }
+    }
+    PinClone(ClonesHere().back());
   }
 }
 

@@ -1,7 +1,8 @@
 // Maps a second in the browser: on one worker, and on as many as the
 // machine has cores (each its own engine), then a search on all of them
-// through the page, and a million results sorted. scripts/web.sh bench
-// prints the native figure beside.
+// through the page, a million results sorted, and the top 10 of 10 million
+// seeds against the tool's time. scripts/web.sh bench prints the native
+// figure of a map beside.
 'use strict';
 const os = require('node:os');
 const {serve, launch, open} = require('./browser.js');
@@ -21,7 +22,7 @@ const {serve, launch, open} = require('./browser.js');
         worker.onmessage = ({data}) => resolve(data.ms);
         worker.postMessage({type: 'bench', first, count: k});
       });
-      ready.push(run(i * 1000000, 200).then(() => ({worker, run})));
+      ready.push(run(i * 1000000, 3000).then(() => ({worker, run})));  // past the compiler's tiers
     }
     const all = await Promise.all(ready);
     const started = performance.now();
@@ -64,6 +65,28 @@ const {serve, launch, open} = require('./browser.js');
     console.log(`browser, a million results sorted, ${name}: ${((Date.now() - sortStarted) / 1000).toFixed(1)} s`);
     await page.select('#wall-order', '');
   }
+  // The top 10 of 10 million seeds by desert, on every worker, against the
+  // tool's same search on as many threads.
+  const seeds = 10000000;
+  await page.evaluate((n) => {
+    document.getElementById('range').value = `0..${n - 1}`;
+    document.getElementById('min').value = '';
+    document.getElementById('max').value = '';
+    document.querySelector('input[name=likeness][value=none]').checked = true;
+    document.getElementById('rank').value = 'desert';
+    document.getElementById('top').value = '10';
+  }, seeds);
+  const topStarted = Date.now();
+  await page.click('#search-run');
+  await page.waitForFunction(() => document.getElementById('search-status').dataset.state === 'done',
+                             {timeout: 1800000});
+  const pageSeconds = (Date.now() - topStarted) / 1000;
+  const toolStarted = Date.now();
+  require('node:child_process').execFileSync(require('./browser.js').CLI,
+    ['find', '--quiet', '--threads', String(cores), '--top', '10', '--by', 'desert', `0..${seeds - 1}`]);
+  const toolSeconds = (Date.now() - toolStarted) / 1000;
+  console.log(`the top 10 of ${seeds.toLocaleString('en')} seeds by desert on ${cores} cores: the page ` +
+              `${pageSeconds.toFixed(1)} s, the tool ${toolSeconds.toFixed(1)} s (${(pageSeconds / toolSeconds).toFixed(2)}x)`);
   const bytes = require('node:fs').statSync(require('node:path').join(require('./browser.js').WEB, 'vorlune', 'engine.js')).size;
   console.log(`engine.js (the module embedded): ${(bytes / 1024).toFixed(0)} KB`);
   await browser.close();
