@@ -6,7 +6,8 @@
 # processor without SSE4, with SSE4 but not AVX2 and with AVX2 but not
 # AVX-512, under qemu-user, so that every vector path the generator picks
 # at run time is run; the native build runs this processor's best, AVX-512
-# where it has it) and compares its output with the native build's:
+# where it has it), and the page's engine in Node.js (WebAssembly SIMD128),
+# and compares their output with the native build's:
 #   - the stats rows of 100,000 seeds spread over the whole range, with
 #     -2^31, -1, 0 and 2^31-1 among them;
 #   - the golden catalogue tests/golden/catalogue.csv, row for row;
@@ -16,7 +17,8 @@
 # Prints one line per target and exits 1 on the first difference, naming
 # the seed (or the time of day).
 #   scripts/cross-check.sh              every target
-#   scripts/cross-check.sh s390x i686   only these (after the native checks)
+#   scripts/cross-check.sh s390x i686   only these (after the native checks;
+#                                       wasm: the page's engine in Node.js)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -38,11 +40,15 @@ tool() {
 }
 # The slowest first, so that the two slots end close together.
 targets=(s390x x86-64-qemu64 i686 aarch64 x86-64-sse4 x86-64-avx2 x86-64-clang)
+wasm=yes  # the page's engine too
 if [ $# -gt 0 ]; then
+  chosen=() wasm=no
   for name in "$@"; do
-    [[ " ${targets[*]} " == *" $name "* ]] || { echo "no target '$name' (${targets[*]})" >&2; exit 2; }
+    if [ "$name" = wasm ]; then wasm=yes; continue; fi
+    [[ " ${targets[*]} " == *" $name "* ]] || { echo "no target '$name' (${targets[*]} wasm)" >&2; exit 2; }
+    chosen+=("$name")
   done
-  targets=("$@")
+  targets=("${chosen[@]}")
 fi
 
 # --- What it needs ----------------------------------------------------------
@@ -241,4 +247,18 @@ while [ "$running" -gt 0 ]; do
   wait -n || exit 1
   running=$((running - 1))
 done
+
+# The page's engine (WebAssembly with its SIMD128 fast path, in Node.js
+# through the npm package): the sample's and the catalogue's stats rows.
+if [ "$wasm" = yes ]; then
+  start=$SECONDS
+  quiet scripts/web.sh build
+  node web/tests/stats.js -- "${sample[@]}" >"$work/wasm-sample"
+  cmp -s "$work/native/sample" "$work/wasm-sample" ||
+    fail wasm "sample, $(first_difference "$work/native/sample" "$work/wasm-sample")"
+  node web/tests/stats.js -- "${catalogue_seeds[@]}" >"$work/wasm-catalogue"
+  cmp -s tests/golden/catalogue.csv "$work/wasm-catalogue" ||
+    fail wasm "golden catalogue, $(first_difference tests/golden/catalogue.csv "$work/wasm-catalogue")"
+  echo "wasm (SIMD128, node): equal: ${#sample[@]}x2000 stats rows, ${#catalogue_seeds[@]} catalogue rows ($((SECONDS - start)) s)"
+fi
 echo "every target gives every seed the same world ($SECONDS s in all)"
