@@ -159,10 +159,19 @@ inline void EachDrawCell(const uint64_t (&pending)[2][64], TCell cell) {
 }
 
 // Equals ClassifyPlain (the rules cell by cell) bit for bit, draws
-// included; GenMap.ClassifyEqualsTheRulesCellByCell holds it to that.
-void ClassifyOf(TGenMap& map) {
+// included; GenMap.ClassifyEqualsTheRulesCellByCell holds it to that. With
+// a first pass made already (`pass` Ready), its codes are in Terrain and
+// only its masks are turned.
+void ClassifyOf(TGenMap& map, const TFirstPass* pass) {
   uint64_t pending[2][64];
-  MarkDraws(map, pending);
+  if (pass && pass->Ready) {
+    std::memset(pending, 0, sizeof pending);
+    for (int x = 0; x < MapWidth; ++x) pending[x / 64][x % 64] = pass->Draws[x];
+    TransposeBits(pending[0]);
+    TransposeBits(pending[1]);
+  } else {
+    MarkDraws(map, pending);
+  }
   uint32_t state = map.Random.Seed;
   EachDrawCell(pending, [&](int x, int y) {
     state = DrawCell(state, map.Terrain[x][y]);
@@ -527,4 +536,7 @@ void TBatchClassifier::Run() {
   count_ = 0;
 }
 
-void TGenMap::Classify() { RunCloned<ClassifyOf>(*this); }
+void TGenMap::Classify() { RunCloned<ClassifyOf>(*this, nullptr); }
+void TGenMap::Classify(const TFirstPass& pass) {
+  RunCloned<ClassifyOf>(*this, &pass);
+}

@@ -51,8 +51,9 @@ void TGenMap::Generate(int32_t seed) {
 
 void TGenMap::GenerateAnew(int32_t seed) {
   SetHeights(seed);
-  SetAridities();
-  Classify();
+  TFirstPass pass;
+  SetAridities(nullptr, &pass);
+  Classify(pass);
 }
 
 void GenerateMany(std::span<const int32_t> seeds, std::span<TGenMap> maps) {

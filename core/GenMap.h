@@ -74,6 +74,9 @@ class TGenMap {
   void StampHeights(int32_t seed);  // seeds Random, 800 draws
   void StampAridities();            // 800 draws
   void Classify();                  // 0 to 2 draws a cell
+  // The same from the first pass SetAridities made just before (or, not
+  // Ready, as Classify()).
+  void Classify(const TFirstPass& pass);
 
   // The first two phases writing the field instead of adding to it: what
   // clearing it and stamping leave. SetHeights returns the number of sea
