@@ -9,7 +9,7 @@
 // hold it to the plain rules on the machine it runs on.
 //
 // Baseline is the portable C++ of every machine. On x86-64 the fast path
-// (core/FastFields.cpp, written once over Highway) is compiled for SSE4,
+// (core/FastPath.h, written once over Highway) is compiled for SSE4,
 // AVX2, AVX-512 (Avx3) and AVX-512 with the Ice Lake and Zen 4 additions
 // (Avx3Dl); on aarch64 (NEON) and WebAssembly with SIMD128 for the one
 // instruction set the build targets (Vector).

@@ -1,19 +1,19 @@
 // The fast path's work on a map's cells around its classification, written
-// once over Highway for every vector clone (FastPath.h; the overview is in
-// FastFields.cpp): the classes the draws of the lanes give (the last step
-// of TBatchClassifier), the count of each class and the rows of sea. A
-// column of 64 cells is one register of bytes on AVX-512, two on AVX2,
-// four on SSE4, NEON and WebAssembly; a column's rows as the bits of a word
-// become a mask of its bytes and back (FastRows-inl.h).
+// once over Highway for every vector clone (FastPath.h, where its overview is):
+// the classes the draws of the lanes give (the last step of TBatchClassifier),
+// the count of each class and the rows of sea. A column of 64 cells is one
+// register of bytes on AVX-512, two on AVX2, four on SSE4, NEON and
+// WebAssembly; a column's rows as the bits of a word become a mask of its bytes
+// and back (FastRows-inl.h).
 //
-// | fast              | must equal                         | held by
-// |-------------------|------------------------------------|------------------------------------------
-// | WriteBack         | DrawCell's classes (Classify.cpp)  |
-// GenMap.BatchClassifierEqualsTheRulesCellByCell | TerrainCounts     |
-// TerrainCount of each class         | GenMap.TerrainCountsCountEveryCell |
-// SeaMaskOfTerrain  | each cell's class                  |
-// Shape.SeaMasksAreTheCellsUnderEachClone | SeaMaskOfHeights  | IsSea of each
-// height               | Shape.SeaMasksAreTheCellsUnderEachClone
+// Each fast function, the plain rule it must equal and the test that holds
+// it to it:
+// - WriteBack: the classes DrawCell gives (Classify.cpp);
+//   GenMap.BatchClassifierEqualsTheRulesCellByCell.
+// - TerrainCounts: TerrainCount of each class;
+//   GenMap.TerrainCountsCountEveryCell.
+// - SeaMaskOfTerrain, SeaMaskOfHeights: each cell's class or IsSea of its
+//   height; Shape.SeaMasksAreTheCellsUnderEachClone.
 #include "core/FastPath.h"
 
 #if defined(VORLUNE_FAST_PATH_X86) || defined(VORLUNE_FAST_PATH_STATIC)
@@ -31,7 +31,7 @@
 
 HWY_BEFORE_NAMESPACE();
 #include "core/FastTargetBegin.h"  // NOLINT: once per target
-namespace fast_maps {
+namespace fast_path {
 namespace HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
 using fast_rows::HWY_NAMESPACE::MaskOfRows;
@@ -144,7 +144,7 @@ void SeaMaskOfHeights(const TGenMap& map, uint64_t (&isSea)[MapWidth]) {
 
 #endif  // HWY_TARGET != HWY_SCALAR
 }  // namespace HWY_NAMESPACE
-}  // namespace fast_maps
+}  // namespace fast_path
 #include "core/FastTargetEnd.h"  // NOLINT: once per target
 HWY_AFTER_NAMESPACE();
 
