@@ -132,7 +132,6 @@ using fast_rows::HWY_NAMESPACE::RowsOf;
 using D = hn::ScalableTag<int16_t>;  // fixed-width targets only
 using V = hn::Vec<D>;
 constexpr int kN = static_cast<int>(hn::MaxLanes(D()));
-constexpr int kVecs = MapHeight / kN;  // a column: 8, 4 or 2 vectors
 static_assert(kN >= 8 && kN <= 32 && MapHeight % kN == 0);
 
 // FastHeights.cpp's draws.
