@@ -15,6 +15,7 @@
 #include "search/Bounds.h"
 #include "search/SearchError.h"
 #include "search/SeedList.h"
+#include "search/Where.h"
 
 namespace {
 
@@ -55,6 +56,13 @@ void AddFindOptions(CLI::App& app, TFindOptions& o) {
   app.add_option("--max", o.Max, "At most N of NAME. Repeatable.")
       ->type_name("NAME=N")
       ->allow_extra_args(false);
+  app.add_option("--where", o.Where,
+                 "Maps for which EXPR holds: comparisons of a measure (as "
+                 "--min takes it, NAME or NAME@X0..X1,Y0..Y1) with a count "
+                 "(<, <=, =, !=, >=, >), joined by and, or, not and "
+                 "parentheses: 'desert >= 150 and (ice <= 10 or islands >= "
+                 "30) and not lakes = 0'. With --min and --max, all of them.")
+      ->type_name("EXPR");
   app.add_option("--shape-of", o.ShapeOf,
                  "Maps like the sketch in FILE (PNG, BMP or PPM; see below) "
                  "...")
@@ -154,7 +162,8 @@ TFindJob FindJobOf(const TFindOptions& o) {
                            o.Threads,
                            o.Top,
                            o.By,
-                           o.Shape};
+                           o.Shape,
+                           o.Where};
   try {
     // The sketch file is read last, once every text is known to be right:
     // an empty sketch stands in for it until then.
@@ -263,6 +272,12 @@ TSignature TFindJob::Signature() const {
     s.Add(std::string(MeasureNames[b.Measure]) + "@" + range(r.X0, r.X1) + "," +
               range(r.Y0, r.Y1),
           range(b.Min, b.Max));
+  }
+  if (Search.Filter.Where) {  // one word: the text's blanks as '+'
+    std::string where = WhereText(*Search.Filter.Where);
+    for (char& c : where)
+      if (c == ' ') c = '+';
+    s.Add("where", where);
   }
   if (Search.Shape) s.AddFlag("shape");
   if (Search.Filter.Sketch)

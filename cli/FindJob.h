@@ -50,7 +50,7 @@ struct TFindJob {
 struct TFindOptions {
   std::vector<std::string> Range, Min, Max;
   std::string Like, Within, Nearest, Limit, Top, By, Threads, Shard, Output,
-      Checkpoint, Format;
+      Checkpoint, Format, Where;
   std::string SeedsFrom, ShapeOf;
   std::string CheckpointMilliseconds, BlockSeeds, SignalAfter;
   bool Quiet = false, Shape = false;

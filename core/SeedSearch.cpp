@@ -16,10 +16,65 @@ bool Bounded(const TSearchFilter& f, int cls) {
 
 // The stage at which a bound is known: sea and shape from the heights, ice
 // and desert from both fields, the rest from the classes.
-int StageOf(int measure) {
-  if (measure == tcSea || measure >= msIslands) return 0;
-  return measure == tcIce || measure == tcDesert ? 1 : 2;
+int StageOf(int measure) { return StageOfMeasure(measure); }
+
+// Calls term(c) for every comparison of a condition.
+template <class TTerm>
+void EachTerm(const TCondition& c, const TTerm& term) {
+  if (c.Kind == TCondition::Compare) return term(c.Term);
+  for (const TCondition& part : c.Parts) EachTerm(part, term);
 }
+
+// A measure of a map over a region, known at `stage`: the sea and the
+// shape from the heights, ice and desert from both fields, the rest from
+// the classes. The shape of the last region asked is kept for the next.
+class TMeasured {
+ public:
+  TMeasured(const TGenMap& map, int stage, unsigned shapeParts,
+            std::optional<int> sea)
+      : map_(map), stage_(stage), parts_(shapeParts), sea_(sea) {}
+
+  int Of(int measure, const TRegion& r) {
+    if (measure >= msIslands) {
+      if (!masked_) SeaMaskOfHeights(map_, isSea_);
+      masked_ = true;
+      if (!shaped_ || shaped_->first != r)
+        shaped_.emplace(r, ShapeOf(isSea_, r, parts_));
+      return MeasureOf(shaped_->second, measure);
+    }
+    if (r.Whole()) {
+      if (measure == tcSea && sea_) return *sea_;
+      if (StageOf(measure) == 2 && stage_ == 2)
+        return TerrainCount(map_, static_cast<TerrainClass>(measure));
+    }
+    int value = 0;
+    for (int x = r.X0; x <= r.X1; ++x)
+      for (int y = r.Y0; y <= r.Y1; ++y) {
+        const int32_t h = map_.Height[x][y];
+        switch (StageOf(measure)) {
+          case 0:
+            value += IsSea(h);
+            break;
+          case 1:  // ice and desert: arid low and middle land
+            value += IsDryLand(h, map_.Aridity[x][y]) &&
+                     IsPolarRow(y) == (measure == tcIce);
+            break;
+          default:
+            value += map_.Terrain[x][y] == measure;
+        }
+      }
+    return value;
+  }
+
+ private:
+  const TGenMap& map_;
+  int stage_;
+  unsigned parts_;
+  std::optional<int> sea_;
+  TSeaMask isSea_;
+  bool masked_ = false;
+  std::optional<std::pair<TRegion, TShape>> shaped_;
+};
 
 }  // namespace
 
@@ -29,6 +84,15 @@ TSeedMatcher::TSeedMatcher(const TSearchFilter& filter, bool shape)
     boundsAt_[StageOf(b.Measure)] = true;
     if (b.Measure >= msIslands) shapeParts_ |= ShapePartOf(b.Measure);
   }
+  if (filter_.Where)
+    EachTerm(*filter_.Where, [&](const TComparison& t) {
+      whereAt_[StageOf(t.Measure)] = true;
+      if (t.Measure >= msIslands) shapeParts_ |= ShapePartOf(t.Measure);
+      if (t.Region.Whole() && StageOf(t.Measure) < 2 && t.Measure < msIslands) {
+        whereCounts_ = true;
+        whereDry_ = whereDry_ || t.Measure != tcSea;
+      }
+    });
   if (filter_.LikeSeed) {
     auto like = std::make_unique<TGenMap>();
     like->GenerateAnew(*filter_.LikeSeed);
@@ -38,7 +102,7 @@ TSeedMatcher::TSeedMatcher(const TSearchFilter& filter, bool shape)
   }
   checkSea_ = Bounded(filter_, tcSea) || sketch_;
   checkFields_ = Bounded(filter_, tcIce) || Bounded(filter_, tcDesert);
-  countFirst_ = Bounded(filter_, tcSea) || checkFields_;
+  countFirst_ = Bounded(filter_, tcSea) || checkFields_ || whereCounts_;
 }
 
 void TSeedMatcher::Narrow(int measure, int min, int max) {
@@ -47,7 +111,7 @@ void TSeedMatcher::Narrow(int measure, int min, int max) {
     filter_.Max[measure] = std::min(filter_.Max[measure], max);
     checkSea_ = Bounded(filter_, tcSea) || sketch_;
     checkFields_ = Bounded(filter_, tcIce) || Bounded(filter_, tcDesert);
-    countFirst_ = Bounded(filter_, tcSea) || checkFields_;
+    countFirst_ = Bounded(filter_, tcSea) || checkFields_ || whereCounts_;
     return;
   }
   if (!narrowed_) {
@@ -74,40 +138,36 @@ bool TSeedMatcher::FieldsDecide(const TGenMap::TDryCells& dry) const {
          !InBounds(filter_, tcDesert, dry.Desert);
 }
 
-bool TSeedMatcher::BoundsReject(const TGenMap& map, int stage) const {
-  TSeaMask isSea;
-  bool masked = false;
-  std::optional<std::pair<TRegion, TShape>> shaped;  // --min and --max alike
+bool TSeedMatcher::Rejects(const TGenMap& map, int stage,
+                           std::optional<int> sea) const {
+  if (!boundsAt_[stage] && !(filter_.Where && whereAt_[stage])) return false;
+  TMeasured measured(map, stage, shapeParts_, sea);
   for (const TBound& b : filter_.Bounds) {
     if (StageOf(b.Measure) != stage) continue;
-    const TRegion& r = b.Region;
-    int value = 0;
-    if (b.Measure >= msIslands) {
-      if (!masked) SeaMaskOfHeights(map, isSea);
-      masked = true;
-      if (!shaped || shaped->first != r)
-        shaped.emplace(r, ShapeOf(isSea, r, shapeParts_));
-      value = MeasureOf(shaped->second, b.Measure);
-    } else {
-      for (int x = r.X0; x <= r.X1; ++x)
-        for (int y = r.Y0; y <= r.Y1; ++y) {
-          const int32_t h = map.Height[x][y];
-          switch (stage) {
-            case 0:
-              value += IsSea(h);
-              break;
-            case 1:  // ice and desert: arid low and middle land
-              value += IsDryLand(h, map.Aridity[x][y]) &&
-                       IsPolarRow(y) == (b.Measure == tcIce);
-              break;
-            default:
-              value += map.Terrain[x][y] == b.Measure;
-          }
-        }
-    }
+    const int value = measured.Of(b.Measure, b.Region);
     if (value < b.Min || value > b.Max) return true;
   }
-  return false;
+  if (!filter_.Where || !whereAt_[stage]) return false;
+  // The condition as far as this stage knows it: false rejects.
+  const std::optional<bool> holds =
+      Decide(*filter_.Where, [&](const TComparison& t) -> std::optional<int> {
+        if (StageOf(t.Measure) > stage) return std::nullopt;
+        return measured.Of(t.Measure, t.Region);
+      });
+  return holds == false || (stage == 2 && !holds);
+}
+
+bool TSeedMatcher::CountsReject(const TGenMap::TFieldCounts& n,
+                                bool dry) const {
+  if (!whereCounts_) return false;
+  return Decide(*filter_.Where,
+                [&](const TComparison& t) -> std::optional<int> {
+                  if (!t.Region.Whole()) return std::nullopt;
+                  if (t.Measure == tcSea) return n.Sea;
+                  if (dry && t.Measure == tcIce) return n.Dry.Ice;
+                  if (dry && t.Measure == tcDesert) return n.Dry.Desert;
+                  return std::nullopt;
+                }) == false;
 }
 
 bool TSeedMatcher::FieldsPass(TGenMap& map, int32_t seed, TFirstPass* pass) {
@@ -116,11 +176,13 @@ bool TSeedMatcher::FieldsPass(TGenMap& map, int32_t seed, TFirstPass* pass) {
   // pays while few pass (it stops when a quarter of the last 1,024 did).
   if (countFirst_) {
     bool passes;
-    if (checkFields_) {
+    if (checkFields_ || whereDry_) {
       const TGenMap::TFieldCounts n = map.CountFields(seed);
-      passes = InBounds(filter_, tcSea, n.Sea) && !FieldsDecide(n.Dry);
+      passes = InBounds(filter_, tcSea, n.Sea) && !FieldsDecide(n.Dry) &&
+               !CountsReject(n, true);
     } else {
-      passes = InBounds(filter_, tcSea, map.CountSea(seed));
+      const TGenMap::TFieldCounts n{map.CountSea(seed), {}};
+      passes = InBounds(filter_, tcSea, n.Sea) && !CountsReject(n, false);
     }
     passed_ += passes;
     if (++counted_ == 1024) {
@@ -131,16 +193,16 @@ bool TSeedMatcher::FieldsPass(TGenMap& map, int32_t seed, TFirstPass* pass) {
   }
   const int sea = map.SetHeights(seed);
   if (checkSea_ && SeaDecides(map, sea)) return false;
-  if (boundsAt_[0] && BoundsReject(map, 0)) return false;
+  if (Rejects(map, 0, sea)) return false;
   TGenMap::TDryCells dry;
   map.SetAridities(checkFields_ ? &dry : nullptr, pass);
   if (checkFields_ && FieldsDecide(dry)) return false;
-  return !(boundsAt_[1] && BoundsReject(map, 1));
+  return !Rejects(map, 1, sea);
 }
 
 std::optional<TMapStats> TSeedMatcher::ClassesPass(const TGenMap& map,
                                                    int32_t seed) const {
-  if (boundsAt_[2] && BoundsReject(map, 2)) return std::nullopt;
+  if (Rejects(map, 2, std::nullopt)) return std::nullopt;
   const int distance = sketch_ ? SketchDistance(*sketch_, map) : 0;
   if (distance > filter_.Within) return std::nullopt;
   for (int c = 0; c < TerrainClassCount; ++c)

@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "core/Condition.h"
 #include "core/GenMap.h"
 #include "core/MapStats.h"
 #include "core/Measures.h"
@@ -29,6 +30,8 @@ struct TSearchFilter {
   std::array<int, TerrainClassCount> Max{6144, 6144, 6144, 6144, 6144, 6144};
   // Counts within regions and shape measures, beyond the whole-map counts.
   std::vector<TBound> Bounds;
+  // And a condition of comparisons joined by and, or and not (--where).
+  std::shared_ptr<const TCondition> Where;
   std::optional<int32_t> LikeSeed;  // its map is the sketch
   std::shared_ptr<const TSketch> Sketch;
   int Within = 0;
@@ -70,14 +73,21 @@ class TSeedMatcher {
   std::optional<TMapStats> ClassesPass(const TGenMap& map, int32_t seed) const;
   bool SeaDecides(const TGenMap& map, int sea) const;
   bool FieldsDecide(const TGenMap::TDryCells& dry) const;
-  // Whether a bound of this stage rejects the map: 0 on the heights, 1 on
-  // both fields, 2 on the classes.
-  bool BoundsReject(const TGenMap& map, int stage) const;
+  // Whether a bound of this stage, or the condition (Where) as far as the
+  // stage knows it, rejects the map: 0 on the heights, 1 on both fields, 2
+  // on the classes. `sea`: the map's sea cells when known.
+  bool Rejects(const TGenMap& map, int stage, std::optional<int> sea) const;
+  // The condition decided on the counts alone (sea, ice, desert), before
+  // any field is written.
+  bool CountsReject(const TGenMap::TFieldCounts& n, bool dry) const;
 
   TSearchFilter filter_;
   bool shape_;
   bool boundsAt_[3] = {};
-  unsigned shapeParts_ = 0;         // what the bounds on shape measures need
+  bool whereAt_[3] = {};      // the condition has a term of the stage
+  bool whereCounts_ = false;  // a term on the whole map's sea, ice or desert
+  bool whereDry_ = false;     // on its ice or desert
+  unsigned shapeParts_ = 0;   // what the bounds on shape measures need
   std::optional<size_t> narrowed_;  // the bound Narrow added, in Bounds
   std::vector<TGenMap> maps_;       // one for each lane of the classifier
   TBatchClassifier lanes_;

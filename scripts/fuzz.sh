@@ -14,7 +14,10 @@
 #  - the census reader (tests/fuzz/census_fuzz.cpp), from
 #    tests/fuzz/census-corpus: censuses of a sample's shard, a range, a
 #    shard, a list, one cut short and one of version 1: shares stay in
-#    0 ... 1 and what it accepts formats back to the same counts.
+#    0 ... 1 and what it accepts formats back to the same counts;
+#  - the conditions of find --where (tests/fuzz/where_fuzz.cpp), from
+#    tests/fuzz/where-corpus: each is refused at a column of its own or
+#    reads back from its one text as itself.
 # New inputs go to a temporary folder; a disagreement or crash is printed
 # and saved as build/fuzz/crash-*, and the script fails.
 #   scripts/fuzz.sh [SECONDS]
@@ -46,3 +49,4 @@ fuzz sketch 65536
 fuzz seedlist 4096
 fuzz checkpoint 4096
 fuzz census 131072
+fuzz where 4096

@@ -25,6 +25,7 @@ class TSearchError : public std::runtime_error {
     Needs,       // Field needs Other
     SeedList,    // a seed list that cannot be read or is no list
     BadMeasure,  // Text is no measure to rank by (NAME or -NAME)
+    BadWhere,    // Text is no condition: Low is the column (from 1) at fault
   };
 
   TSearchError(TFault fault, std::string field, std::string text,

@@ -8,6 +8,7 @@
 #include "core/SeedText.h"
 #include "io/Quoted.h"
 #include "search/Bounds.h"
+#include "search/Where.h"
 #include "search/SearchError.h"
 
 #if defined(__linux__)
@@ -125,6 +126,8 @@ TSearchRequest SearchRequestOf(
     AddBound(TBoundSide::Min, text, r.Filter);
   for (const std::string& text : t.Max)
     AddBound(TBoundSide::Max, text, r.Filter);
+  if (!t.Where.empty())
+    r.Filter.Where = std::make_shared<const TCondition>(ParseWhere(t.Where));
   if (!t.Like.empty()) {
     const TSeedRange like = ParseSeedRange(t.Like, "like");
     if (like.Count() != 1)

@@ -84,6 +84,7 @@ struct TSearchTexts {
   std::string Like, Within, Nearest, Limit, Threads;
   std::string Top, By;  // By: NAME (the most) or -NAME (the least)
   bool Shape = false;
+  std::string Where;  // a condition (search/Where.h); empty: none
 };
 
 // The request of the texts, checked: throws a TSearchError naming the first

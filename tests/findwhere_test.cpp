@@ -1,0 +1,116 @@
+// find --where: the rows of every stats row for which the condition holds,
+// whatever the threads, shards or interruptions.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "CliRun.h"
+#include "TestFiles.h"
+#include "core/Measures.h"
+#include "search/Where.h"
+
+namespace {
+
+// The rows of `stats --shape RANGE` for which `where` holds, the header
+// first: the condition decided on each row's printed values.
+std::string FilteredRows(const std::string& range, const std::string& where) {
+  const TCondition condition = ParseWhere(where);
+  std::istringstream rows(Cli({"stats", "--shape", "--", range}).out);
+  std::string line, kept;
+  while (std::getline(rows, line)) {
+    std::vector<std::string> cells;
+    std::istringstream split(line);
+    for (std::string cell; std::getline(split, cell, ',');)
+      cells.push_back(cell);
+    if (cells[0] == "seed") {
+      kept += line + '\n';
+      continue;
+    }
+    // seed, the six classes, checksum, then the four shape measures.
+    const auto value = [&](const TComparison& t) -> std::optional<int> {
+      const size_t at = t.Measure < TerrainClassCount
+                            ? static_cast<size_t>(t.Measure) + 1
+                            : static_cast<size_t>(t.Measure) + 2;
+      return std::stoi(cells[at]);
+    };
+    if (Decide(condition, value).value()) kept += line + '\n';
+  }
+  return kept;
+}
+
+}  // namespace
+
+TEST(FindWhere, EqualsDecidingEveryStatsRow) {
+  TTempDir dir;
+  const char* const conditions[] = {
+      "desert >= 150 or ice >= 110",
+      "sea <= 3750 or islands >= 32",
+      "desert >= 100 and (ice <= 60 or islands >= 30) and not lakes = 0",
+      "not (plain < 1000 or forest > 700)",
+      "largest_land > 1500 and coast < 700",
+  };
+  const std::string range = "-2000..2000";
+  for (const char* where : conditions) {
+    SCOPED_TRACE(where);
+    const std::string expected = FilteredRows(range, where);
+    ASSERT_GT(std::count(expected.begin(), expected.end(), '\n'), 10);
+    const auto find = [&](std::vector<std::string> more) {
+      std::vector<std::string> args{"find", "--quiet", "--shape", "--where",
+                                    where};
+      args.insert(args.end(), more.begin(), more.end());
+      args.insert(args.end(), {"--", range});
+      return Cli(args);
+    };
+    EXPECT_EQ(find({"--threads", "1"}).out, expected);
+    EXPECT_EQ(find({"--threads", "5", "--block-seeds", "64"}).out, expected);
+    std::string shards;
+    for (int i = 0; i < 3; ++i)
+      shards += find({"--shard", std::to_string(i) + "/3"}).out;
+    EXPECT_EQ(shards, expected);
+    // Killed on the way, then resumed from its checkpoint.
+    const std::string out = dir.path() + "/out.csv", ckpt = dir.path() + "/c";
+    std::remove(out.c_str());
+    std::remove(ckpt.c_str());
+    const std::vector<std::string> resumable{"-o",
+                                             out,
+                                             "--checkpoint",
+                                             ckpt,
+                                             "--block-seeds",
+                                             "100",
+                                             "--checkpoint-ms",
+                                             "0"};
+    std::vector<std::string> stopped = resumable;
+    stopped.insert(stopped.end(), {"--signal-after", "7:9"});
+    EXPECT_EQ(find(stopped).exitCode, 128 + 9);
+    // A checkpoint of another condition is not resumed.
+    std::vector<std::string> other{"find", "--quiet", "--shape", "--where",
+                                   "sea < 1"};
+    other.insert(other.end(), resumable.begin(), resumable.end());
+    other.insert(other.end(), {"--", range});
+    EXPECT_EQ(Cli(other).exitCode, 2);
+    ASSERT_EQ(find(resumable).exitCode, 0);
+    EXPECT_EQ(ReadAll(out), expected);
+  }
+}
+
+// With --min and --max, all of them hold; a condition that is no
+// condition fails before any work, naming the column.
+TEST(FindWhere, JoinsTheBoundsAndRefusesWhatIsNoCondition) {
+  EXPECT_EQ(
+      Cli({"find", "--quiet", "--shape", "--min", "desert=120", "--where",
+           "ice <= 70 or islands > 30", "--", "0..3000"})
+          .out,
+      FilteredRows("0..3000", "desert >= 120 and (ice <= 70 or islands > 30)"));
+  const CliRun bad =
+      Cli({"find", "--where", "desert >= 150 andd ice < 3", "0..10"});
+  EXPECT_EQ(bad.exitCode, 2);
+  EXPECT_EQ(bad.out, "");
+  EXPECT_NE(bad.err.find("--where takes a condition"), std::string::npos)
+      << bad.err;
+  EXPECT_NE(bad.err.find("at column 15"), std::string::npos) << bad.err;
+}
