@@ -25,6 +25,7 @@
 #include "picture/Formats.h"
 #include "picture/RgbRaster.h"
 #include "reference/PlainRules.h"
+#include "search/Where.h"
 
 namespace {
 
@@ -243,6 +244,16 @@ TSearchFilter FilterOf(int kind) {
   return f;
 }
 
+// The same searches as conditions of --where: the sea count of kind 0 as
+// an expression, and an or of a heights-only term (which a map seldom
+// meets) with the whole-map term of kind 3.
+TSearchFilter WhereOf(int kind) {
+  TSearchFilter f;
+  f.Where = std::make_shared<const TCondition>(
+      ParseWhere(kind == 0 ? "sea <= 3720" : "sea <= 3500 or plain >= 1080"));
+  return f;
+}
+
 // As the search's workers match: 256 seeds a call.
 void BM_Find(benchmark::State& state) {
   constexpr int kChunk = 256;
@@ -266,6 +277,22 @@ BENCHMARK(BM_Find)
     ->Threads(1)
     ->Threads(2)
     ->UseRealTime();
+
+// --where 'sea <= 3720' against --max sea=3720 (BM_Find/0), and --where
+// 'sea <= 3500 or plain >= 1080' against --min plain=1080 (BM_Find/3).
+void BM_FindWhere(benchmark::State& state) {
+  constexpr int kChunk = 256;
+  TSeedMatcher matcher(WhereOf(static_cast<int>(state.range(0))));
+  int32_t next = FirstSeed(state);
+  std::vector<int32_t> seeds(kChunk);
+  std::vector<TMapStats> found;
+  for (auto _ : state) {
+    for (int32_t& seed : seeds) seed = next++;
+    matcher.MatchMany(seeds, found);
+  }
+  state.SetItemsProcessed(state.iterations() * kChunk);
+}
+BENCHMARK(BM_FindWhere)->ArgName("sea0_or1")->Arg(0)->Arg(1)->UseRealTime();
 
 void BM_DrawMap(benchmark::State& state) {
   auto map = std::make_unique<TGenMap>();

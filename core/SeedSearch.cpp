@@ -44,8 +44,10 @@ class TMeasured {
     }
     if (r.Whole()) {
       if (measure == tcSea && sea_) return *sea_;
-      if (StageOf(measure) == 2 && stage_ == 2)
-        return TerrainCount(map_, static_cast<TerrainClass>(measure));
+      if (stage_ == 2) {  // every class's count in one read of the map
+        if (!counts_) counts_ = TerrainCounts(map_);
+        return (*counts_)[static_cast<size_t>(measure)];
+      }
     }
     int value = 0;
     for (int x = r.X0; x <= r.X1; ++x)
@@ -74,6 +76,7 @@ class TMeasured {
   TSeaMask isSea_;
   bool masked_ = false;
   std::optional<std::pair<TRegion, TShape>> shaped_;
+  std::optional<std::array<int, TerrainClassCount>> counts_;
 };
 
 }  // namespace
