@@ -9,6 +9,7 @@ int RunRender(const std::vector<std::string>& args);
 int RunExport(const std::vector<std::string>& args);
 int RunStats(const std::vector<std::string>& args);
 int RunFind(const std::vector<std::string>& args);
+int RunExplain(const std::vector<std::string>& args);
 int RunClock(const std::vector<std::string>& args);
 int RunMerge(const std::vector<std::string>& args);
 int RunCensus(const std::vector<std::string>& args);

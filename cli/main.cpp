@@ -34,6 +34,10 @@ constexpr TCommandEntry kCommands[] = {
      "search seeds (all 2^32 if need be) for maps that pass\n"
      "           filters on the terrain counts or likeness to a map",
      RunFind},
+    {"explain",
+     "say why find with the same conditions finds each seed's\n"
+     "           world or not: each condition, its value, its verdict",
+     RunExplain},
     {"merge", "join the outputs of a search's shards, once all are done",
      RunMerge},
     {"census", "count how many worlds have each value of each measure",

@@ -13,7 +13,7 @@ _vorlune_cli() {
   done
   COMPREPLY=()
   if [[ -z $command ]]; then
-    mapfile -t COMPREPLY < <(compgen -W "render export stats find merge census clock --help --version" -- "$cur")
+    mapfile -t COMPREPLY < <(compgen -W "render export stats find explain merge census clock --help --version" -- "$cur")
     return
   fi
 
@@ -27,6 +27,7 @@ _vorlune_cli() {
                    --nearest --top --by --limit --threads --shard --output
                    --checkpoint
                    --quiet --shape --format" ;;
+    explain) options="--help --min --max --where --like --within" ;;
     merge) options="--help --output" ;;
     census) options="--help --sample --seeds-from --shard --output --merge
                      --threads --quiet" ;;

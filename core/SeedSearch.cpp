@@ -81,6 +81,10 @@ class TMeasured {
 
 }  // namespace
 
+int MeasureIn(const TGenMap& map, int measure, const TRegion& region) {
+  return TMeasured(map, 2, spAll, std::nullopt).Of(measure, region);
+}
+
 TSeedMatcher::TSeedMatcher(const TSearchFilter& filter, bool shape)
     : filter_(filter), shape_(shape), maps_(TBatchClassifier::kLanes) {
   for (const TBound& b : filter_.Bounds) {

@@ -37,6 +37,10 @@ struct TSearchFilter {
   int Within = 0;
 };
 
+// A measure of a classified map over a region: a class's cells, or a
+// measure of the land's shape there.
+int MeasureIn(const TGenMap& map, int measure, const TRegion& region);
+
 // Decides seeds against a filter, generating no more of each map than the
 // decision needs: the sea count and the shape of the land follow from the
 // height field alone, the ice and desert counts from the two fields, so

@@ -49,10 +49,10 @@ def complete(*words):
 
 
 def test_the_tool_has_the_commands_this_test_knows():
-    assert commands() == ["render", "export", "stats", "find", "merge", "census", "clock"]
+    assert commands() == ["render", "export", "stats", "find", "explain", "merge", "census", "clock"]
 
 
-@pytest.mark.parametrize("command", ["render", "export", "stats", "find", "merge", "census", "clock"])
+@pytest.mark.parametrize("command", ["render", "export", "stats", "find", "explain", "merge", "census", "clock"])
 def test_every_option_is_in_the_page_and_completed(command):
     text = section(command)
     accepted = options(command)
@@ -72,7 +72,7 @@ def test_the_general_options_are_in_the_page():
 
 @pytest.mark.parametrize("words, offered", [
     (["st"], ["stats"]),
-    ([""], ["render", "export", "stats", "find", "merge", "census", "clock", "--help", "--version"]),
+    ([""], ["render", "export", "stats", "find", "explain", "merge", "census", "clock", "--help", "--version"]),
     (["export", "1", "--format", "t"], ["tmx", "tmj"]),
     (["stats", "--format", "t"], ["text"]),
     (["find", "--min", "la"], ["lakes=", "largest_land="]),

@@ -114,3 +114,45 @@ TEST(FindWhere, JoinsTheBoundsAndRefusesWhatIsNoCondition) {
       << bad.err;
   EXPECT_NE(bad.err.find("at column 15"), std::string::npos) << bad.err;
 }
+
+// explain says "found" of exactly the worlds find finds with the same
+// conditions, and says each condition's value and verdict.
+TEST(FindWhere, ExplainAgreesWithFind) {
+  const std::vector<std::vector<std::string>> searches = {
+      {"--min", "desert=140"},
+      {"--max", "sea=3900", "--min", "plain@0..47,0..63=480"},
+      {"--where", "desert >= 120 and (ice <= 60 or islands >= 25)"},
+      {"--where", "not (lakes = 0 or coast < 720)", "--max", "ice=80"},
+      {"--like", "12", "--within", "2700"},
+  };
+  for (const auto& search : searches) {
+    SCOPED_TRACE(search[1]);
+    std::vector<std::string> find{"find", "--quiet"};
+    find.insert(find.end(), search.begin(), search.end());
+    find.insert(find.end(), {"--", "0..400"});
+    std::istringstream rows(Cli(find).out);
+    std::string expected, line;
+    while (std::getline(rows, line))
+      if (line.rfind("seed,", 0) != 0)
+        expected += line.substr(0, line.find(',')) + "\n";
+    std::vector<std::string> explain{"explain"};
+    explain.insert(explain.end(), search.begin(), search.end());
+    explain.insert(explain.end(), {"--", "0..400"});
+    const CliRun run = Cli(explain);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::istringstream said(run.out);
+    std::string found;
+    while (std::getline(said, line))
+      if (line.size() > 7 && line.compare(line.size() - 7, 7, ": found") == 0)
+        found += line.substr(0, line.size() - 7) + "\n";
+    EXPECT_EQ(found, expected);
+    EXPECT_GT(std::count(found.begin(), found.end(), '\n'), 1);
+  }
+  // One world, its values: seed 12 has 51 desert.
+  EXPECT_NE(
+      Cli({"explain", "--where", "desert >= 150 or ice > 100", "12"})
+          .out.find(
+              "    desert >= 150                           51        fails\n"),
+      std::string::npos);
+  EXPECT_EQ(Cli({"explain", "12"}).exitCode, 2);  // no conditions
+}

@@ -1,0 +1,192 @@
+// vorlune-cli explain: why a world is found by a search, or not: each
+// condition of the search with the world's value and whether it holds.
+#include <algorithm>
+#include <climits>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/Command.h"
+#include "cli/Commands.h"
+#include "cli/Errors.h"
+#include "cli/Output.h"
+#include "core/GenMap.h"
+#include "core/SeedSearch.h"
+#include "core/SeedText.h"
+#include "search/SearchError.h"
+#include "search/SearchRequest.h"
+#include "search/Where.h"
+
+namespace {
+
+std::string Verdict(bool holds) { return holds ? "holds" : "fails"; }
+
+// A line of the table: what is asked, the world's value, the verdict.
+std::string Line(size_t indent, const std::string& asked,
+                 const std::string& value, bool holds) {
+  std::string line(indent, ' ');
+  line += asked;
+  line.resize(std::max(line.size() + 1, size_t{44}), ' ');
+  line += value;
+  line.resize(std::max(line.size() + 1, size_t{54}), ' ');
+  line += Verdict(holds);
+  line += "\n";
+  return line;
+}
+
+// The lines of a condition's parts under it, in the order of its text: a
+// comparison (or "not" of one) with its value, a group with its verdict
+// and its parts under it.
+template <class TValueOf>
+void ExplainParts(const TCondition& c, size_t indent, const TValueOf& valueOf,
+                  std::string& lines) {
+  for (const TCondition& part : c.Parts) {
+    const TCondition* term = &part;
+    if (part.Kind == TCondition::Not &&
+        part.Parts.front().Kind == TCondition::Compare)
+      term = &part.Parts.front();
+    if (term->Kind == TCondition::Compare) {
+      const int value = *valueOf(term->Term);
+      lines += Line(indent, WhereText(part), std::to_string(value),
+                    term->Term.Holds(value) == (term == &part));
+      continue;
+    }
+    lines += Line(indent, WhereText(part), "", *Decide(part, valueOf));
+    ExplainParts(part, indent + 2, valueOf, lines);
+  }
+}
+
+TCondition Compared(int measure, const TRegion& region, TComparison::TOp op,
+                    int value) {
+  return {TCondition::Compare, {measure, region, op, value}, {}};
+}
+
+// The --min and --max bounds of the filter, each a comparison.
+std::vector<TCondition> BoundsOf(const TSearchFilter& f) {
+  std::vector<TCondition> bounds;
+  for (int c = 0; c < TerrainClassCount; ++c) {
+    if (f.Min[c] > 0)
+      bounds.push_back(Compared(c, {}, TComparison::AtLeast, f.Min[c]));
+    if (f.Max[c] < MapWidth * MapHeight)
+      bounds.push_back(Compared(c, {}, TComparison::AtMost, f.Max[c]));
+  }
+  for (const TBound& b : f.Bounds) {
+    if (b.Min > 0)
+      bounds.push_back(
+          Compared(b.Measure, b.Region, TComparison::AtLeast, b.Min));
+    if (b.Max < INT_MAX)
+      bounds.push_back(
+          Compared(b.Measure, b.Region, TComparison::AtMost, b.Max));
+  }
+  return bounds;
+}
+
+}  // namespace
+
+int RunExplain(const std::vector<std::string>& args) {
+  TCommand command(
+      "explain",
+      "Says, for each seed, why `find` with the same conditions finds its "
+      "world or not: each condition with the world's value and whether it "
+      "holds.",
+      "\nExamples:\n"
+      "  vorlune-cli explain --min desert=150 12\n"
+      "  vorlune-cli explain --where 'desert >= 150 or ice >= 110' 12 4778012\n"
+      "  vorlune-cli explain --like 7 --within 2600 12\n");
+  std::vector<std::string> texts;
+  AddSeedArguments(command.App, texts);
+  TSearchTexts search;
+  command.App
+      .add_option("--min", search.Min, "At least N of NAME, as find takes it.")
+      ->type_name("NAME=N")
+      ->allow_extra_args(false);
+  command.App
+      .add_option("--max", search.Max, "At most N of NAME, as find takes it.")
+      ->type_name("NAME=N")
+      ->allow_extra_args(false);
+  command.App
+      .add_option("--where", search.Where,
+                  "A condition, as find takes it: each of its comparisons "
+                  "is said, and the condition as a whole.")
+      ->type_name("EXPR");
+  command.App
+      .add_option("--like", search.Like, "A seed to be like, as find's.")
+      ->type_name("SEED");
+  command.App
+      .add_option("--within", search.Within,
+                  "The most cells a world may differ from --like's.")
+      ->type_name("N");
+  if (!command.Parse(args)) return ExitOk;
+  const TGivenSeeds seeds = RequiredSeeds(texts, "explain");
+  TSearchRequest request;
+  try {
+    request = SearchRequestOf(search);
+  } catch (const TSearchError& e) {
+    std::string message;
+    if (!e.Field.empty()) {
+      message = "--";
+      message += e.Field;
+      message += " ";
+    }
+    message += e.Message();
+    throw TCliError(ExitUsage, message);
+  }
+  const std::vector<TCondition> bounds = BoundsOf(request.Filter);
+  if (bounds.empty() && !request.Filter.Where && !request.Filter.LikeSeed)
+    throw TCliError(ExitUsage,
+                    "explain needs the conditions of a search: --min, --max, "
+                    "--where or --like with --within");
+  std::unique_ptr<TGenMap> like;
+  if (request.Filter.LikeSeed) {
+    like = std::make_unique<TGenMap>();
+    like->GenerateAnew(*request.Filter.LikeSeed);
+  }
+  auto map = std::make_unique<TGenMap>();
+  std::string out;
+  for (const TSeedRange& range : seeds.Ranges)
+    for (int64_t s = range.First; s <= range.Last; ++s) {
+      const auto seed = static_cast<int32_t>(s);
+      map->GenerateAnew(seed);
+      const auto valueOf = [&](const TComparison& t) -> std::optional<int> {
+        return MeasureIn(*map, t.Measure, t.Region);
+      };
+      std::string lines;
+      bool found = true;
+      for (const TCondition& bound : bounds) {
+        const int value = *valueOf(bound.Term);
+        const bool holds = bound.Term.Holds(value);
+        found = found && holds;
+        lines += Line(2, WhereText(bound), std::to_string(value), holds);
+      }
+      if (request.Filter.Where) {
+        const TCondition& where = *request.Filter.Where;
+        const bool holds = *Decide(where, valueOf);
+        found = found && holds;
+        if (where.Kind == TCondition::Compare) {
+          lines += Line(2, WhereText(where),
+                        std::to_string(*valueOf(where.Term)), holds);
+        } else {
+          lines += Line(2, "--where " + WhereText(where), "", holds);
+          ExplainParts(where, 4, valueOf, lines);
+        }
+      }
+      if (like) {
+        int differs = 0;
+        for (int x = 0; x < MapWidth; ++x)
+          for (int y = 0; y < MapHeight; ++y)
+            differs += map->Terrain[x][y] != like->Terrain[x][y];
+        const bool holds = differs <= request.Filter.Within;
+        found = found && holds;
+        lines += Line(2,
+                      "like " + std::to_string(*request.Filter.LikeSeed) +
+                          ", within " + std::to_string(request.Filter.Within),
+                      std::to_string(differs), holds);
+      }
+      out += std::to_string(seed);
+      out += found ? ": found\n" : ": not found\n";
+      out += lines;
+    }
+  WriteOut(out);
+  return ExitOk;
+}
