@@ -75,53 +75,70 @@ PYBIND11_MODULE(vorlune, m) {
         "array of the two laid over each other: a cell that differs split "
         "on its diagonal, upper left the first world's class, lower right "
         "the second's; the others dimmed.");
-  m.def("find", &Find, py::arg("range") = "-2147483648..2147483647",
-        py::kw_only(), py::arg("min") = py::tuple(),
-        py::arg("max") = py::tuple(), py::arg("like") = py::none(),
-        py::arg("shape_of") = py::none(), py::arg("within") = py::none(),
-        py::arg("nearest") = py::none(), py::arg("limit") = py::none(),
-        py::arg("top") = py::none(), py::arg("by") = py::none(),
-        py::arg("shape") = false, py::arg("threads") = py::int_(0),
-        py::arg("structured") = false,
-        "The rows of `vorlune-cli find` over a range ('A..B', (A, B) or "
-        "range(A, B + 1)): min and max take its filter texts ('desert=150', "
-        "'plain@0..47,0..63=500', 'islands=30'); like (a seed) or shape_of "
-        "(a sketch file, a str or a path) with within and/or nearest (the "
-        "K nearest, nearest first); limit; top with by ('desert': the K "
-        "with the most, most first; '-islands': the fewest first; ties in "
-        "range order); shape adds the shape columns. "
-        "Rows are tuples in the tool's column order (columns(shape, "
-        "distance)), or with structured=True a NumPy structured array. Runs "
-        "on `threads` threads (0: all) without the GIL; Ctrl-C stops it. It "
-        "keeps at most 1,000,000 rows (RuntimeError beyond: find_iter takes "
-        "any number, one at a time).");
-  py::class_<TRowStream>(m, "RowStream",
-                         "The rows of a search as they come (find_iter).")
-      .def("__iter__", [](py::object self) { return self; })
-      .def("__next__", &TRowStream::Next)
-      .def("close", &TRowStream::Close, "Stops the search.");
-  m.def(
-      "find_iter",
-      [](const py::handle& range, const py::handle& min, const py::handle& max,
+  // find and find_iter take the same arguments (TFindArguments), named
+  // here once.
+  const auto search = [&](const char* name, auto&& body, const char* doc,
+                          auto... extra) {
+    m.def(name, body, py::arg("range") = "-2147483648..2147483647",
+          py::kw_only(), py::arg("min") = py::tuple(),
+          py::arg("max") = py::tuple(), py::arg("like") = py::none(),
+          py::arg("shape_of") = py::none(), py::arg("within") = py::none(),
+          py::arg("nearest") = py::none(), py::arg("limit") = py::none(),
+          py::arg("top") = py::none(), py::arg("by") = py::none(),
+          py::arg("where") = py::none(), py::arg("shape") = false,
+          py::arg("threads") = py::int_(0), extra..., doc);
+  };
+  search(
+      "find",
+      [](const py::object& range, const py::object& min, const py::object& max,
          const std::optional<py::object>& like,
          const std::optional<py::object>& shapeOf,
          const std::optional<py::int_>& within,
          const std::optional<py::int_>& nearest,
          const std::optional<py::int_>& limit,
          const std::optional<py::int_>& top,
-         const std::optional<std::string>& by, bool shape,
+         const std::optional<std::string>& by,
+         const std::optional<std::string>& where, bool shape,
+         const py::int_& threads, bool structured) {
+        return Find({range, min, max, like, shapeOf, within, nearest, limit,
+                     top, by, where, shape, threads},
+                    structured);
+      },
+      "The rows of `vorlune-cli find` over a range ('A..B', (A, B) or "
+      "range(A, B + 1)): min and max take its filter texts ('desert=150', "
+      "'plain@0..47,0..63=500', 'islands=30'); where a condition as "
+      "find --where takes it ('desert >= 150 and (ice <= 10 or islands >= "
+      "30)'); like (a seed) or shape_of (a sketch file, a str or a path) "
+      "with within and/or nearest (the K nearest, nearest first); limit; "
+      "top with by ('desert': the K with the most, most first; '-islands': "
+      "the fewest first; ties in range order); shape adds the shape "
+      "columns. Rows are tuples in the tool's column order (columns(shape, "
+      "distance)), or with structured=True a NumPy structured array. Runs "
+      "on `threads` threads (0: all) without the GIL; Ctrl-C stops it. It "
+      "keeps at most 1,000,000 rows (RuntimeError beyond: find_iter takes "
+      "any number, one at a time).",
+      py::arg("structured") = false);
+  py::class_<TRowStream>(m, "RowStream",
+                         "The rows of a search as they come (find_iter).")
+      .def("__iter__", [](py::object self) { return self; })
+      .def("__next__", &TRowStream::Next)
+      .def("close", &TRowStream::Close, "Stops the search.");
+  search(
+      "find_iter",
+      [](const py::object& range, const py::object& min, const py::object& max,
+         const std::optional<py::object>& like,
+         const std::optional<py::object>& shapeOf,
+         const std::optional<py::int_>& within,
+         const std::optional<py::int_>& nearest,
+         const std::optional<py::int_>& limit,
+         const std::optional<py::int_>& top,
+         const std::optional<std::string>& by,
+         const std::optional<std::string>& where, bool shape,
          const py::int_& threads) {
         return std::make_unique<TRowStream>(
-            RequestOf(range, min, max, like, shapeOf, within, nearest, limit,
-                      top, by, shape, threads));
+            RequestOf({range, min, max, like, shapeOf, within, nearest, limit,
+                       top, by, where, shape, threads}));
       },
-      py::arg("range") = "-2147483648..2147483647", py::kw_only(),
-      py::arg("min") = py::tuple(), py::arg("max") = py::tuple(),
-      py::arg("like") = py::none(), py::arg("shape_of") = py::none(),
-      py::arg("within") = py::none(), py::arg("nearest") = py::none(),
-      py::arg("limit") = py::none(), py::arg("top") = py::none(),
-      py::arg("by") = py::none(), py::arg("shape") = false,
-      py::arg("threads") = py::int_(0),
       "find's rows one at a time as they are found, in bounded memory: for "
       "searches too large to hold (a search of all 2^32 seeds). The same "
       "arguments as find; close() or Ctrl-C stops it.");

@@ -11,6 +11,7 @@
 #include "search/SearchDriver.h"
 #include "search/SearchError.h"
 #include "search/SearchRequest.h"
+#include "search/Where.h"
 
 // A range from seed text ("A..B", "12"), a pair (A, B) or a Python range
 // with step 1 (range(A, B + 1)).
@@ -77,34 +78,27 @@ static std::vector<std::string> BoundTexts(const py::handle& texts) {
   return all;
 }
 
-// The request of find's arguments, checked as the tool checks its own.
-TSearchRequest RequestOf(const py::handle& range, const py::handle& min,
-                         const py::handle& max,
-                         const std::optional<py::object>& like,
-                         const std::optional<py::object>& shapeOf,
-                         const std::optional<py::int_>& within,
-                         const std::optional<py::int_>& nearest,
-                         const std::optional<py::int_>& limit,
-                         const std::optional<py::int_>& top,
-                         const std::optional<std::string>& by, bool shape,
-                         const py::int_& threads) {
+TSearchRequest RequestOf(const TFindArguments& a) {
   TSearchRequest request;
-  request.Range = RangeOf(range);
-  request.Shape = shape;
-  for (const std::string& text : BoundTexts(min))
+  request.Range = RangeOf(a.Range);
+  request.Shape = a.Shape;
+  for (const std::string& text : BoundTexts(a.Min))
     AddBound(TBoundSide::Min, text, request.Filter);
-  for (const std::string& text : BoundTexts(max))
+  for (const std::string& text : BoundTexts(a.Max))
     AddBound(TBoundSide::Max, text, request.Filter);
-  if (like) request.Filter.LikeSeed = SeedOf(*like);
-  if (shapeOf)
+  if (a.Where)
+    request.Filter.Where =
+        std::make_shared<const TCondition>(ParseWhere(*a.Where));
+  if (a.Like) request.Filter.LikeSeed = SeedOf(*a.Like);
+  if (a.ShapeOf)
     request.Filter.Sketch = std::make_shared<const TSketch>(
-        ReadSketch(py::str(*shapeOf).cast<std::string>()));
-  request.Within = CountArg(within);
-  request.Nearest = CountArg(nearest);
-  request.Limit = CountArg(limit);
-  request.Top = CountArg(top);
-  if (by) std::tie(request.By, request.Fewest) = RankingOf(*by);
-  request.Threads = CountArg(threads).value_or(0);
+        ReadSketch(py::str(*a.ShapeOf).cast<std::string>()));
+  request.Within = CountArg(a.Within);
+  request.Nearest = CountArg(a.Nearest);
+  request.Limit = CountArg(a.Limit);
+  request.Top = CountArg(a.Top);
+  if (a.By) std::tie(request.By, request.Fewest) = RankingOf(*a.By);
+  request.Threads = CountArg(a.Threads).value_or(0);
   request.Check();
   return request;
 }
@@ -113,18 +107,8 @@ TSearchRequest RequestOf(const py::handle& range, const py::handle& min,
 // hold); a search that finds more is for find_iter.
 constexpr auto kMaxFindRows = static_cast<size_t>(kMaxKept);
 
-py::object Find(const py::handle& range, const py::handle& min,
-                const py::handle& max, const std::optional<py::object>& like,
-                const std::optional<py::object>& shapeOf,
-                const std::optional<py::int_>& within,
-                const std::optional<py::int_>& nearest,
-                const std::optional<py::int_>& limit,
-                const std::optional<py::int_>& top,
-                const std::optional<std::string>& by, bool shape,
-                const py::int_& threads, bool structured) {
-  const TSearchRequest request =
-      RequestOf(range, min, max, like, shapeOf, within, nearest, limit, top, by,
-                shape, threads);
+py::object Find(const TFindArguments& a, bool structured) {
+  const TSearchRequest request = RequestOf(a);
   const auto columns = StatsColumns(request.Shape, request.Distance());
   std::vector<TMapStats> found;
   bool interrupted = false;

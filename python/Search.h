@@ -15,22 +15,19 @@
 namespace py = pybind11;
 
 std::vector<std::string> Columns(bool shape, bool distance);
-TSearchRequest RequestOf(const py::handle& range, const py::handle& min,
-                         const py::handle& max,
-                         const std::optional<py::object>& like,
-                         const std::optional<py::object>& shapeOf,
-                         const std::optional<py::int_>& within,
-                         const std::optional<py::int_>& nearest,
-                         const std::optional<py::int_>& limit,
-                         const std::optional<py::int_>& top,
-                         const std::optional<std::string>& by, bool shape,
-                         const py::int_& threads);
-py::object Find(const py::handle& range, const py::handle& min,
-                const py::handle& max, const std::optional<py::object>& like,
-                const std::optional<py::object>& shapeOf,
-                const std::optional<py::int_>& within,
-                const std::optional<py::int_>& nearest,
-                const std::optional<py::int_>& limit,
-                const std::optional<py::int_>& top,
-                const std::optional<std::string>& by, bool shape,
-                const py::int_& threads, bool structured);
+
+// The arguments of find and find_iter, as Python gives them (Module.cpp
+// names them once for both).
+struct TFindArguments {
+  py::object Range, Min, Max;
+  std::optional<py::object> Like, ShapeOf;
+  std::optional<py::int_> Within, Nearest, Limit, Top;
+  std::optional<std::string> By, Where;
+  bool Shape = false;
+  py::int_ Threads;
+};
+
+// The request of find's arguments, checked as the tool checks its own.
+TSearchRequest RequestOf(const TFindArguments& a);
+// find's rows: tuples, or a NumPy structured array.
+py::object Find(const TFindArguments& a, bool structured);

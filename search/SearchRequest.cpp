@@ -8,8 +8,8 @@
 #include "core/SeedText.h"
 #include "io/Quoted.h"
 #include "search/Bounds.h"
-#include "search/Where.h"
 #include "search/SearchError.h"
+#include "search/Where.h"
 
 #if defined(__linux__)
 #include <sched.h>

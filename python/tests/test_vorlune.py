@@ -102,6 +102,9 @@ def test_difference_is_the_likeness_distance_and_splits_the_cells_that_differ():
     # Ranking by a shape measure gives the shape columns.
     (["-3000..3000", "--top", "9", "--by=-islands", "--min", "plain=600"],
      dict(top=9, by="-islands", min=["plain=600"], shape=True)),
+    # A condition, as find --where takes it.
+    (["-3000..3000", "--shape", "--where", "desert >= 140 and (ice <= 60 or islands >= 28)"],
+     dict(where="desert >= 140 and (ice <= 60 or islands >= 28)", shape=True)),
 ])
 def test_find_gives_the_tools_rows(args, kwargs):
     expected = rows(tool("find", "--quiet", *args))
@@ -145,6 +148,8 @@ def test_clock_seed_equals_the_tools():
     (lambda: vorlune.generate(1.5), TypeError, "not 1.5"),
     (lambda: vorlune.generate(True), TypeError, "not True"),
     (lambda: vorlune.generate_many([1, "x"]), ValueError, "'x' is not a seed"),
+    (lambda: vorlune.find("0..9", where="desert >= 150 andd ice < 3"), ValueError,
+     "at column 15 .* it expected 'and', 'or' or the end"),
     (lambda: vorlune.find("9..0"), ValueError, "^the range '9..0' is empty: its end lies before its start"),
     (lambda: vorlune.find((9, 0)), ValueError, "^the range is empty: its end lies before its start"),
     (lambda: vorlune.find("0..9", min=["desert>3"]), ValueError, "a bound is written NAME=N"),
