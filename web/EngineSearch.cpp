@@ -42,8 +42,8 @@ using namespace web;
 extern "C" {
 
 // The search request, in the words of `find`'s options: reset, then each
-// field's text ("range", "min", "max", "like", "within", "nearest",
-// "limit", "top", "by"; min and max once per bound), the sketch if it is the
+// field's text ("range", "min", "max", "where", "like", "within",
+// "nearest", "limit", "top", "by"; min and max once per bound), the sketch if it is the
 // likeness, then vl_search_start, which checks it all.
 EMSCRIPTEN_KEEPALIVE void vl_request_reset() {
   texts = {};
@@ -62,6 +62,7 @@ EMSCRIPTEN_KEEPALIVE void vl_request_text(const char* field, const char* text,
   if (name == "limit") texts.Limit = value;
   if (name == "top") texts.Top = value;
   if (name == "by") texts.By = value;
+  if (name == "where") texts.Where = value;
 }
 
 EMSCRIPTEN_KEEPALIVE void vl_request_use_sketch() { useSketch = true; }

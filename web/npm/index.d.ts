@@ -26,6 +26,7 @@ export type ExportFormat = 'heights' | 'aridity' | 'svg' | 'json' | 'csv' | 'npz
 export interface SearchRequest {
   range?: string;  // "A..B" or one seed; none: all 2^32
   min?: string | string[]; max?: string | string[];  // "desert=150", "plain@0..47,0..63=500"
+  where?: string;  // a condition: "desert >= 150 and (ice <= 10 or islands >= 30)"
   like?: string; sketch?: Uint8Array; within?: string; nearest?: string;
   limit?: string; top?: string; by?: string;
 }

@@ -14,8 +14,8 @@ export function withEngineString(engine, text, use) {
 
 const CELLS = 96 * 64;
 
-// The request ({range, min, max, like, within, nearest, limit, top, by,
-// sketch}: texts, lists of texts, a sketch's cells or nothing) started in
+// The request ({range, min, max, where, like, within, nearest, limit, top,
+// by, sketch}: texts, lists of texts, a sketch's cells or nothing) started in
 // the engine: null, or what is wrong (a SearchError).
 export function startRequest(engine, request) {
   engine._vl_request_reset();
@@ -26,7 +26,7 @@ export function startRequest(engine, request) {
     const bounds = request[field] ?? [];
     for (const text of typeof bounds === 'string' ? [bounds] : bounds) put(field, text);
   }
-  for (const field of ['like', 'within', 'nearest', 'limit', 'top', 'by'])
+  for (const field of ['where', 'like', 'within', 'nearest', 'limit', 'top', 'by'])
     if (request[field] !== null && request[field] !== undefined) put(field, request[field]);
   if (request.sketch) {
     if (request.sketch.length !== CELLS)

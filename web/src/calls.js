@@ -19,13 +19,14 @@ export function parseSeed(text) {
 // What the engine found wrong with a search request (the package's
 // SearchError), in the page's words.
 export function searchMessage({fault, field, text, low, high, message, other}) {
-  const labels = {range: T.range, min: T.min, max: T.max, like: T.likeSeed, within: T.within,
+  const labels = {range: T.range, min: T.min, max: T.max, where: T.where, like: T.likeSeed, within: T.within,
                   nearest: T.nearest, limit: T.limit, top: T.top, by: T.rank,
                   shape_of: T.likeSketch};
   const label = labels[field] || field;
   switch (fault) {
     case 'badBound': return T.badBound(label, text, measureNames().join(', '));
     case 'badRegion': return T.badRegion(label, text);
+    case 'badWhere': return T.badWhere(label, text, low);
     case 'notASeed': return T.notInteger ? T.notInteger(text) : message;
     case 'emptyRange': return T.emptyRange(text);
     case 'notOneSeed': return T.notOneSeed(label, text);

@@ -20,6 +20,7 @@ export function readJob() {
   const limit = $('limit').value.trim();
   const request = {
     range: $('range').value.trim(), min: words($('min')), max: words($('max')),
+    where: $('where').value.trim() || null,
     like: likeness === 'like' ? $('like').value : null, sketch: null,
     within: likeness !== 'none' && keep === 'within' ? $('within').value.trim() : null,
     nearest: likeness !== 'none' && keep === 'nearest' ? $('nearest').value.trim() : null,

@@ -22,6 +22,7 @@ export const TEXT = {
     allSource: 'すべての世界 (2³²)', resultSource: (n) => `検索結果 (${n} 件)`,
     search: '検索', range: '範囲', min: '最小', max: '最大',
     boundsHint: '例: desert=150 islands=20 plain@0..47,0..63=500 (空白で区切る)',
+    where: '条件式', whereHint: 'and・or・not・かっこで比較をつなぐ (最小・最大とともに、すべてが成り立つこと)',
     noLikeness: '似ている条件なし', likeSeed: 'このページに似た世界', likeSketch: 'スケッチに似た世界',
     within: '違いがこのセル数以内', nearest: '近い順にこの数', limit: '最大件数 (空欄: すべて)',
     rank: '順位', top: '上位の件数', noRank: 'なし (ページの順)', saveFound: '結果を CSV で保存',
@@ -69,6 +70,7 @@ export const TEXT = {
     notInteger: (text) => `''${text}'' は整数ではありません`,
     badBound: (field, text, names) => `${field}: '${text}' は 名前=数 か 名前@X0..X1,Y0..Y1=数 の形ではありません (名前は ${names})`,
     badRegion: (field, text) => `${field}: '${text}' の領域は X0..X1,Y0..Y1 (0 ≤ X0 ≤ X1 ≤ 95, 0 ≤ Y0 ≤ Y1 ≤ 63、両端のセルを含む) ではありません`,
+    badWhere: (field, text, column) => `${field}: '${text}' の ${column} 文字目から先が条件式として読めません (desert >= 150 のような比較を and・or・not・かっこでつなぐ)`,
     emptyRange: (text) => `範囲 '${text}' は終わりが始まりより前です`,
     notOneSeed: (field, text) => `${field}: '${text}' はひとつのページではありません`,
     badCount: (field, low, high) => high >= 1e15
@@ -107,6 +109,7 @@ export const TEXT = {
     allSource: 'All worlds (2³²)', resultSource: (n) => `Search results (${n})`,
     search: 'Search', range: 'Range', min: 'At least', max: 'At most',
     boundsHint: 'For example: desert=150 islands=20 plain@0..47,0..63=500 (separated by spaces)',
+    where: 'Condition', whereHint: 'Comparisons joined by and, or, not and parentheses (with the bounds above, all of them must hold)',
     noLikeness: 'No likeness', likeSeed: 'Like the world of seed', likeSketch: 'Like the sketch',
     within: 'Differing in at most', nearest: 'The nearest', limit: 'At most this many (empty: all)',
     rank: 'Rank by', top: 'Keep the top', noRank: 'None (seed order)', saveFound: 'Save the results as CSV',
@@ -154,6 +157,7 @@ export const TEXT = {
     notInteger: null,  // the engine's own English, as the tool says it
     badBound: (field, text, names) => `${field}: '${text}' is not NAME=N or NAME@X0..X1,Y0..Y1=N (NAME one of ${names})`,
     badRegion: (field, text) => `${field}: the region of '${text}' is not X0..X1,Y0..Y1 (0 ≤ X0 ≤ X1 ≤ 95, 0 ≤ Y0 ≤ Y1 ≤ 63, both ends included)`,
+    badWhere: (field, text, column) => `${field}: '${text}' cannot be read as a condition from column ${column} on (comparisons such as desert >= 150 joined by and, or, not and parentheses)`,
     emptyRange: (text) => `the range '${text}' ends before it starts`,
     notOneSeed: (field, text) => `${field}: '${text}' is not one seed`,
     badCount: (field, low, high) => high >= 1e15

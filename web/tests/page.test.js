@@ -600,6 +600,22 @@ describe('search in workers', () => {
     });
   }
 
+  test('a condition of and, or and not finds what find --where finds, and a bad one names its column', async () => {
+    const where = 'desert >= 140 and (ice <= 60 or islands >= 28) and not lakes = 0';
+    try {
+      const found = await runSearch({range: '-3000..3000', min: '', max: '', limit: '', where});
+      assert.deepEqual(found, toolRows('-3000..3000', '--where', where).map((r) => Number(r[0])));
+      await page.$eval('#where', (e) => { e.value = 'desert >= 150 andd ice < 3'; });
+      await page.click('#search-run');
+      await page.waitForFunction(() => document.getElementById('error-box').open);
+      const error = await page.$eval('#error-text', (e) => e.textContent);
+      await page.click('#error-ok');
+      assert.match(error, /^条件式: 'desert >= 150 andd ice < 3' の 15 文字目から先が条件式として読めません/);
+    } finally {
+      await page.$eval('#where', (e) => { e.value = ''; });
+    }
+  });
+
   test('the page runs on the npm package: its engine, and its workers for the search', async () => {
     await runSearch({range: '0..2000', min: 'lakes=12', max: '', limit: ''});
     const loaded = await page.evaluate(() => performance.getEntriesByType('resource')
