@@ -12,12 +12,15 @@
 #include <QTableWidget>
 #include <QThread>
 #include <QVBoxLayout>
+#include <memory>
 #include <stdexcept>
 #include <tuple>
 
 #include "atlas/DetailView.h"
 #include "core/SeedText.h"
 #include "search/Bounds.h"
+#include "search/SearchError.h"
+#include "search/Where.h"
 
 namespace {
 
@@ -51,6 +54,15 @@ TSearchPanel::TSearchPanel(QWidget* parent) : QWidget(parent) {
     bounds_->removeRow(bounds_->currentRow() >= 0 ? bounds_->currentRow()
                                                   : bounds_->rowCount() - 1);
   });
+  where_ = new QLineEdit;
+  where_->setObjectName("where");
+  where_->setMaxLength(static_cast<int>(kMaxWhereBytes));
+  where_->setToolTip(
+      tr("比較を and・or・not・かっこでつないだ条件 (vorlune-cli find --where "
+         "と同じ)。上の条件とともに、すべてが成り立つ世界を探します (空: "
+         "使わない)"));
+  where_->setPlaceholderText(
+      tr("例: desert >= 150 or (ice >= 110 and not lakes = 0)"));
   like_ = new QLineEdit;
   like_->setToolTip(tr("このページの世界に似た世界を探します (空: 使わない)"));
   like_->setPlaceholderText(tr("なし"));
@@ -87,6 +99,7 @@ TSearchPanel::TSearchPanel(QWidget* parent) : QWidget(parent) {
   buttons->addWidget(add);
   buttons->addWidget(remove);
   auto* form = new QFormLayout;
+  form->addRow(tr("条件式"), where_);
   form->addRow(tr("似ている世界のページ"), like_);
   form->addRow(tr("違うセルの数の上限"), within_);
   form->addRow(tr("順位"), rank_);
@@ -144,6 +157,19 @@ void TSearchPanel::FillIn(TSearchRequest& request) const {
     AddBound(TBoundSide::Min, index, *cells, low->value(), request.Filter);
     AddBound(TBoundSide::Max, index, *cells, high->value(), request.Filter);
   }
+  if (const QString where = where_->text().trimmed(); !where.isEmpty()) {
+    try {
+      request.Filter.Where =
+          std::make_shared<const TCondition>(ParseWhere(where.toStdString()));
+    } catch (const TSearchError& e) {
+      throw std::runtime_error(
+          tr("条件式: \"%1\" の %2 文字目から先が条件式として読めません "
+             "(desert >= 150 のような比較を and・or・not・かっこでつなぐ)")
+              .arg(where)
+              .arg(e.Low)
+              .toStdString());
+    }
+  }
   if (!like_->text().trimmed().isEmpty()) {
     request.Filter.LikeSeed = StrToSeed(like_->text().trimmed().toStdString());
     request.Within = within_->value();
@@ -157,6 +183,7 @@ void TSearchPanel::FillIn(TSearchRequest& request) const {
 
 void TSearchPanel::LikeOnly(int32_t seed) {
   bounds_->setRowCount(0);
+  where_->clear();
   rank_->setCurrentIndex(0);
   like_->setText(QString::number(seed));
 }
@@ -178,6 +205,7 @@ std::pair<int, QString> TSearchPanel::UseRegion(const TRegion& region) {
 
 void TSearchPanel::Save(QSettings& settings) const {
   settings.setValue("search/like", like_->text());
+  settings.setValue("search/where", where_->text());
   settings.setValue("search/within", within_->value());
   settings.setValue("search/threads", threads_->value());
   settings.setValue("search/rank", rank_->currentData());
@@ -196,6 +224,9 @@ void TSearchPanel::Save(QSettings& settings) const {
 QString TSearchPanel::Restore(QSettings& settings) {
   if (settings.contains("search/like"))
     like_->setText(settings.value("search/like").toString());
+  // At most the box's length (setText cuts it); checked when searched.
+  if (settings.contains("search/where"))
+    where_->setText(settings.value("search/where").toString());
   for (const auto& [key, box] :
        {std::pair{"search/within", within_},
         std::pair{"search/threads", threads_}, std::pair{"search/top", top_}})

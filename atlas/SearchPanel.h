@@ -47,6 +47,7 @@ class TSearchPanel : public QWidget {
 
  private:
   QTableWidget* bounds_;
+  QLineEdit* where_;  // a condition of and, or and not (find --where)
   QLineEdit* like_;
   QSpinBox* within_;
   QComboBox* rank_;  // data: "" (seed order), "NAME" or "-NAME"

@@ -57,6 +57,7 @@
 #include "search/ListOrder.h"
 #include "search/SearchDriver.h"
 #include "search/SeedList.h"
+#include "search/Where.h"
 #include "tests/QtTestFiles.h"
 #include "window/Application.h"
 #include "window/Files.h"
@@ -807,6 +808,46 @@ class AtlasTest : public QObject {
     window.GoTo("$10");
     QCOMPARE(window.Wall()->SelectedPosition(),
              std::optional<int64_t>(int64_t{16} - INT32_MIN));
+  }
+
+  // A condition of and, or and not in the panel finds what find --where
+  // finds with the same bounds; a mistake says its column; the condition is
+  // kept in the settings.
+  void panelTakesACondition() {
+    TFavourites favourites(Path("f.txt"));
+    TAtlasWindow window(&favourites);
+    window.findChild<QLineEdit*>("first")->setText("-3000");
+    window.findChild<QLineEdit*>("last")->setText("3000");
+    const QString where =
+        "desert >= 140 and (ice <= 60 or islands >= 28) and not lakes = 0";
+    window.findChild<QLineEdit*>("where")->setText(where);
+    window.StartSearch(false);
+    QVERIFY(Finishes(*window.Runner()));
+    TSearchFilter filter;
+    filter.Where =
+        std::make_shared<const TCondition>(ParseWhere(where.toStdString()));
+    TSeedMatcher matcher(filter);
+    std::vector<int32_t> expected;
+    for (int32_t seed = -3000; seed <= 3000; ++seed)
+      if (matcher.Match(seed)) expected.push_back(seed);
+    QVERIFY(expected.size() > 10);
+    QCOMPARE(SeedsOf(window.Runner()->Found()), expected);
+
+    window.findChild<QLineEdit*>("where")->setText(
+        "desert >= 150 andd ice < 3");
+    try {
+      window.SearchOfPanel(false);
+      QFAIL("a condition that is none searched");
+    } catch (const std::exception& e) {
+      QVERIFY2(QString(e.what()).contains("の 15 文字目から先が条件式として"),
+               e.what());
+    }
+    window.findChild<QLineEdit*>("where")->setText(where);
+    QSettings settings(Path("settings.ini"), QSettings::IniFormat);
+    window.findChild<TSearchPanel*>()->Save(settings);
+    TAtlasWindow again(&favourites);
+    again.findChild<TSearchPanel*>()->Restore(settings);
+    QCOMPARE(again.findChild<QLineEdit*>("where")->text(), where);
   }
 
   // The worlds with the fewest of a measure, from the panel: the driver's

@@ -696,6 +696,22 @@
         <source>領域</source>
         <translation>Region</translation>
     </message>
+    <message>
+        <source>比較を and・or・not・かっこでつないだ条件 (vorlune-cli find --where と同じ)。上の条件とともに、すべてが成り立つ世界を探します (空: 使わない)</source>
+        <translation>Comparisons joined by and, or, not and parentheses (as vorlune-cli find --where takes them); with the conditions above, worlds for which all hold are searched for (empty: none)</translation>
+    </message>
+    <message>
+        <source>例: desert &gt;= 150 or (ice &gt;= 110 and not lakes = 0)</source>
+        <translation>For example: desert &gt;= 150 or (ice &gt;= 110 and not lakes = 0)</translation>
+    </message>
+    <message>
+        <source>条件式</source>
+        <translation>Condition</translation>
+    </message>
+    <message>
+        <source>条件式: &quot;%1&quot; の %2 文字目から先が条件式として読めません (desert &gt;= 150 のような比較を and・or・not・かっこでつなぐ)</source>
+        <translation>Condition: &quot;%1&quot; cannot be read as a condition from column %2 on (comparisons such as desert &gt;= 150 joined by and, or, not and parentheses)</translation>
+    </message>
 </context>
 <context>
     <name>TSearchStatus</name>
