@@ -14,6 +14,7 @@
 #include "cli/Progress.h"
 #include "io/SaveFile.h"
 #include "search/SearchDriver.h"
+#include "search/SearchText.h"
 
 namespace {
 
@@ -219,6 +220,16 @@ int RunFind(const std::vector<std::string>& args) {
   AddFindOptions(command.App, options);
   if (!command.Parse(args)) return ExitOk;
   const TFindJob job = FindJobOf(options);
+  if (options.PrintSearch) {
+    TSearchRequest whole = job.Search;
+    whole.Range = job.Whole;
+    try {
+      WriteOut(SearchText(whole) + "\n");
+    } catch (const TSearchError& e) {
+      throw TCliError(ExitUsage, "--print-search: " + e.Message());
+    }
+    return ExitOk;
+  }
   TRowSink sink(job, job.Header() ? StatsHeader(job.Format, job.Search.Shape,
                                                 job.Search.Distance())
                                   : "");

@@ -11,9 +11,11 @@
 #include "cli/Command.h"
 #include "cli/Errors.h"
 #include "core/SeedText.h"
+#include "io/ReadFile.h"
 #include "picture/SketchFile.h"
 #include "search/Bounds.h"
 #include "search/SearchError.h"
+#include "search/SearchText.h"
 #include "search/SeedList.h"
 #include "search/Where.h"
 
@@ -63,6 +65,15 @@ void AddFindOptions(CLI::App& app, TFindOptions& o) {
                  "parentheses: 'desert >= 150 and (ice <= 10 or islands >= "
                  "30) and not lakes = 0'. With --min and --max, all of them.")
       ->type_name("EXPR");
+  app.add_option("--search", o.Search,
+                 "The search in FILE, as --print-search writes it (range=A..B; "
+                 "where=CONDITION; like=SEED; within=N; nearest=K; top=K; "
+                 "by=NAME; limit=K): in place of RANGE and the options that "
+                 "say which worlds and which are kept.")
+      ->type_name("FILE");
+  app.add_flag("--print-search", o.PrintSearch,
+               "Print the search's one text, the same on every surface (a "
+               "file for --search, the page's link), and search nothing.");
   app.add_option("--shape-of", o.ShapeOf,
                  "Maps like the sketch in FILE (PNG, BMP or PPM; see below) "
                  "...")
@@ -143,6 +154,53 @@ TCliError UsageError(const TSearchError& e) {
   }
 }
 
+namespace {
+
+// The job of --search FILE: the file's search, with the options that say
+// how it runs and where its rows go.
+TFindJob FindJobOfSearchFile(const TFindOptions& o) {
+  for (const auto& [given, name] :
+       {std::pair{!o.Range.empty(), "RANGE"},
+        std::pair{!o.SeedsFrom.empty(), "--seeds-from"},
+        std::pair{!o.Min.empty() || !o.Max.empty(), "--min or --max"},
+        std::pair{!o.Where.empty(), "--where"},
+        std::pair{!o.Like.empty() || !o.ShapeOf.empty(), "a likeness"},
+        std::pair{!o.Within.empty() || !o.Nearest.empty(),
+                  "--within or --nearest"},
+        std::pair{!o.Top.empty() || !o.By.empty(), "--top or --by"},
+        std::pair{!o.Limit.empty(), "--limit"}})
+    if (given) {
+      std::string message = "--search gives the whole search: it takes no ";
+      message += name;
+      throw TCliError(ExitUsage, message);
+    }
+  std::string why;
+  const std::optional<std::string> text =
+      ReadSmallFile(o.Search, kMaxSearchTextBytes, why);
+  if (!text)
+    throw TCliError(ExitUsage, "cannot read the search " + Quoted(o.Search) +
+                                   ": " + (why.empty() ? "no such file" : why));
+  TFindOptions texts = o;
+  texts.Search.clear();
+  try {
+    const TSearchTexts search = SearchTextsOf(*text);
+    texts.Range = {search.Range.empty() ? "-2147483648..2147483647"
+                                        : search.Range};
+    texts.Where = search.Where;
+    texts.Like = search.Like;
+    texts.Within = search.Within;
+    texts.Nearest = search.Nearest;
+    texts.Top = search.Top;
+    texts.By = search.By;
+    texts.Limit = search.Limit;
+  } catch (const TSearchError& e) {
+    throw TCliError(ExitUsage, Quoted(o.Search) + " " + e.Message());
+  }
+  return FindJobOf(texts);
+}
+
+}  // namespace
+
 TFindJob FindJobOf(const TFindOptions& o) {
   TFindJob job;
   if (o.Range.size() > 1) {
@@ -152,6 +210,7 @@ TFindJob FindJobOf(const TFindOptions& o) {
   }
   if (!o.Range.empty() && !o.SeedsFrom.empty())
     throw TCliError(ExitUsage, "find takes a RANGE or --seeds-from, not both");
+  if (!o.Search.empty()) return FindJobOfSearchFile(o);
   const TSearchTexts texts{o.Range.empty() ? "" : o.Range.front(),
                            o.Min,
                            o.Max,

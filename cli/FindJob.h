@@ -52,6 +52,8 @@ struct TFindOptions {
   std::string Like, Within, Nearest, Limit, Top, By, Threads, Shard, Output,
       Checkpoint, Format, Where;
   std::string SeedsFrom, ShapeOf;
+  std::string Search;        // a file of a search's text (SearchText.h)
+  bool PrintSearch = false;  // print the search's text, search nothing
   std::string CheckpointMilliseconds, BlockSeeds, SignalAfter;
   bool Quiet = false, Shape = false;
 };

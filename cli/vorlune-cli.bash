@@ -23,7 +23,7 @@ _vorlune_cli() {
     export) options="--help --output --format --scale --stretch --no-grid
                      --legend --title --relief --colour-blind" ;;
     stats) options="--help --seeds-from --shape --rarity --census --format --threads" ;;
-    find) options="--help --seeds-from --min --max --where --shape-of --like --within
+    find) options="--help --seeds-from --min --max --where --search --print-search --shape-of --like --within
                    --nearest --top --by --limit --threads --shard --output
                    --checkpoint
                    --quiet --shape --format" ;;

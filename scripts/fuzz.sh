@@ -17,7 +17,10 @@
 #    0 ... 1 and what it accepts formats back to the same counts;
 #  - the conditions of find --where (tests/fuzz/where_fuzz.cpp), from
 #    tests/fuzz/where-corpus: each is refused at a column of its own or
-#    reads back from its one text as itself.
+#    reads back from its one text as itself;
+#  - the text of a search (tests/fuzz/searchtext_fuzz.cpp), from
+#    tests/fuzz/searchtext-corpus: refused, or a search whose one text
+#    reads back as itself.
 # New inputs go to a temporary folder; a disagreement or crash is printed
 # and saved as build/fuzz/crash-*, and the script fails.
 #   scripts/fuzz.sh [SECONDS]
@@ -50,3 +53,4 @@ fuzz seedlist 4096
 fuzz checkpoint 4096
 fuzz census 131072
 fuzz where 4096
+fuzz searchtext 8192

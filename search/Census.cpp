@@ -16,6 +16,7 @@
 #include "core/Crc32.h"
 #include "core/SeedText.h"
 #include "io/Quoted.h"
+#include "io/ReadFile.h"
 #include "search/SearchError.h"
 #include "search/SeedRange.h"
 
@@ -306,48 +307,19 @@ std::vector<std::string> DataFolders(const std::string& programFolder) {
 }
 
 std::optional<TCensus> ReadCensusIfAny(const std::string& path) {
-  const auto refuse = [&](const std::string& why) {
-    return TSearchError(TSearchError::SeedList, "census", path,
-                        "cannot read the census " + Quoted(path) + ": " + why);
-  };
-  // Not blocking: a FIFO with no writer is refused, not waited for.
-  const int fd =
-      ::open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) {
-    if (errno == ENOENT) return std::nullopt;
-    throw refuse(std::strerror(errno));
+  std::string why;
+  const std::optional<std::string> text =
+      ReadSmallFile(path, static_cast<size_t>(kMaxCensusBytes), why);
+  if (!text && why.empty()) return std::nullopt;  // no such file
+  if (!text) {
+    if (why.starts_with("it is not a regular file")) why += ", so no census";
+    if (why.starts_with("it is ") && why.find("bytes") != std::string::npos)
+      why += ": larger than any census";
+    throw TSearchError(TSearchError::SeedList, "census", path,
+                       "cannot read the census " + Quoted(path) + ": " + why);
   }
-  std::string text;
   try {
-    struct stat st;
-    if (fstat(fd, &st) != 0) throw refuse(std::strerror(errno));
-    if (!S_ISREG(st.st_mode))
-      throw refuse("it is not a regular file, so no census");
-    if (st.st_size > kMaxCensusBytes)
-      throw refuse("it is " + std::to_string(st.st_size) +
-                   " bytes, larger than any census (" +
-                   std::to_string(kMaxCensusBytes) + " at most)");
-    // Room for the size it has; it may still grow while it is read, but
-    // never past the bound.
-    text.reserve(static_cast<size_t>(st.st_size) + 1);
-    char buffer[1 << 16];
-    for (;;) {
-      const ssize_t n = ::read(fd, buffer, sizeof buffer);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) throw refuse(std::strerror(errno));
-      if (n == 0) break;
-      text.append(buffer, static_cast<size_t>(n));
-      if (text.size() > static_cast<size_t>(kMaxCensusBytes))
-        throw refuse("it is larger than any census (" +
-                     std::to_string(kMaxCensusBytes) + " bytes at most)");
-    }
-  } catch (...) {
-    ::close(fd);
-    throw;
-  }
-  ::close(fd);
-  try {
-    return ParseCensus(text);
+    return ParseCensus(*text);
   } catch (const TSearchError& e) {
     throw TSearchError(TSearchError::SeedList, "census", path,
                        Quoted(path) + " is " + e.Message());

@@ -26,6 +26,7 @@ class TSearchError : public std::runtime_error {
     SeedList,    // a seed list that cannot be read or is no list
     BadMeasure,  // Text is no measure to rank by (NAME or -NAME)
     BadWhere,    // Text is no condition: Low is the column (from 1) at fault
+    BadSearch,   // Text is no search's text (SearchTextsOf)
   };
 
   TSearchError(TFault fault, std::string field, std::string text,

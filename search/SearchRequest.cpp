@@ -117,6 +117,27 @@ void TSearchRequest::Check() {
   if (Threads == 0) Threads = UsableProcessors();
 }
 
+bool SetSearchText(TSearchTexts& texts, std::string_view field,
+                   std::string value) {
+  if (field == "min" || field == "max") {
+    (field == "min" ? texts.Min : texts.Max).push_back(std::move(value));
+    return true;
+  }
+  for (auto [name, member] : {std::pair{"range", &TSearchTexts::Range},
+                              std::pair{"where", &TSearchTexts::Where},
+                              std::pair{"like", &TSearchTexts::Like},
+                              std::pair{"within", &TSearchTexts::Within},
+                              std::pair{"nearest", &TSearchTexts::Nearest},
+                              std::pair{"limit", &TSearchTexts::Limit},
+                              std::pair{"top", &TSearchTexts::Top},
+                              std::pair{"by", &TSearchTexts::By}})
+    if (field == name) {
+      texts.*member = std::move(value);
+      return true;
+    }
+  return false;
+}
+
 TSearchRequest SearchRequestOf(
     const TSearchTexts& t, std::shared_ptr<const TSketch> sketch,
     std::shared_ptr<const std::vector<int32_t>> list) {

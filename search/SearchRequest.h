@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -86,6 +87,12 @@ struct TSearchTexts {
   bool Shape = false;
   std::string Where;  // a condition (search/Where.h); empty: none
 };
+
+// Sets the text of the option named `field` ("range", "min", "max",
+// "where", "like", "within", "nearest", "limit", "top", "by"; min and max
+// add a bound each time): false for any other name.
+bool SetSearchText(TSearchTexts& texts, std::string_view field,
+                   std::string value);
 
 // The request of the texts, checked: throws a TSearchError naming the first
 // text that is wrong.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -155,4 +156,57 @@ TEST(FindWhere, ExplainAgreesWithFind) {
               "    desert >= 150                           51        fails\n"),
       std::string::npos);
   EXPECT_EQ(Cli({"explain", "12"}).exitCode, 2);  // no conditions
+}
+
+// --print-search writes the search's one text, and --search FILE runs it:
+// the same rows as the options it came from. What is no search, or no
+// file, is refused before any work.
+TEST(FindWhere, ASearchAsAFile) {
+  TTempDir dir;
+  const std::string file = dir.path() + "/search.txt";
+  const std::vector<std::vector<std::string>> searches = {
+      {"--min", "desert=140", "--where", "ice <= 60 or islands >= 28", "--",
+       "0..3000"},
+      {"--max", "sea=3900", "--top", "5", "--by=-islands", "--", "-2000..2000"},
+      {"--like", "12", "--nearest", "4", "--", "0..2000"},
+      {"--limit", "7", "--min", "lakes=10", "--", "0..50000"},
+  };
+  for (const auto& search : searches) {
+    SCOPED_TRACE(search[1]);
+    std::vector<std::string> print{"find", "--print-search"};
+    print.insert(print.end(), search.begin(), search.end());
+    const CliRun printed = Cli(print);
+    ASSERT_EQ(printed.exitCode, 0) << printed.err;
+    std::ofstream(file) << printed.out;
+    std::vector<std::string> find{"find", "--quiet"};
+    find.insert(find.end(), search.begin(), search.end());
+    const CliRun expected = Cli(find);
+    EXPECT_GT(std::count(expected.out.begin(), expected.out.end(), '\n'), 2);
+    EXPECT_EQ(Cli({"find", "--quiet", "--search", file, "--threads", "3"}).out,
+              expected.out);
+    // Its text again is the same text.
+    EXPECT_EQ(Cli({"find", "--print-search", "--search", file}).out,
+              printed.out);
+  }
+  const struct {
+    std::vector<std::string> Args;
+    const char* Says;
+  } refused[] = {
+      {{"find", "--search", file, "0..9"}, "it takes no RANGE"},
+      {{"find", "--search", file, "--min", "sea=1"}, "it takes no --min"},
+      {{"find", "--search", "/dev/zero"}, "it is not a regular file"},
+      {{"find", "--search", dir.path() + "/none"}, "no such file"},
+      {{"find", "--print-search", "--shape-of",
+        VORLUNE_SKETCHES "/map-2259388.png", "--within", "3", "0..9"},
+       "a sketch picture has no text"},
+  };
+  for (const auto& r : refused) {
+    const CliRun run = Cli(r.Args);
+    EXPECT_EQ(run.exitCode, 2) << r.Says;
+    EXPECT_EQ(run.out, "") << r.Says;
+    EXPECT_NE(run.err.find(r.Says), std::string::npos) << run.err;
+  }
+  std::ofstream(file) << "range=0..9; wher=sea < 3";
+  EXPECT_NE(Cli({"find", "--search", file}).err.find("did you mean 'where'?"),
+            std::string::npos);
 }

@@ -9,6 +9,8 @@
 #include "core/MapStats.h"
 #include "core/SeedSearch.h"
 #include "search/SearchError.h"
+#include "search/SearchRequest.h"
+#include "search/SearchText.h"
 
 namespace {
 
@@ -144,4 +146,65 @@ TEST(Where, MatchesAreThoseOfEveryMapInFull) {
     for (const TMapStats& s : found) got.push_back(s.Seed);
     EXPECT_EQ(got, expected);
   }
+}
+
+// A search's one text reads back as the same search, whatever its parts;
+// what is no search's text is refused, saying why.
+TEST(SearchText, ReadsBackAsTheSameSearch) {
+  const std::vector<TSearchTexts> searches = {
+      {.Range = "0..999999", .Min = {"desert=150"}},
+      {.Range = "-5..5",
+       .Min = {"plain@0..47,0..63=500"},
+       .Max = {"ice=10", "sea=4000"},
+       .Top = "5",
+       .By = "-islands",
+       .Where = "islands >= 20 or not lakes = 0"},
+      {.Range = "12", .Like = "7", .Within = "2600", .Nearest = "3"},
+      {.Range = "0..99", .Limit = "0"},
+      {.Where = "(desert > 1 or ice > 2) and sea < 4000"},
+  };
+  for (const TSearchTexts& texts : searches) {
+    const TSearchRequest request = SearchRequestOf(texts);
+    const std::string text = SearchText(request);
+    SCOPED_TRACE(text);
+    const TSearchRequest again = SearchRequestOf(SearchTextsOf(text));
+    EXPECT_EQ(SearchText(again), text);
+    EXPECT_EQ(again.Range.First, request.Range.First);
+    EXPECT_EQ(again.Range.Last, request.Range.Last);
+    EXPECT_EQ(again.Top, request.Top);
+    EXPECT_EQ(again.Limit, request.Limit);
+  }
+  EXPECT_EQ(SearchText(SearchRequestOf(SearchTextsOf(
+                " range = 0..9 ;where=sea<3;  by = desert ; top=2 \n"))),
+            "range=0..9; where=sea < 3; top=2; by=desert");
+}
+
+TEST(SearchText, RefusesWhatIsNoSearchsText) {
+  const struct {
+    const char* Text;
+    const char* Why;
+  } table[] = {
+      {"", "it is empty"},
+      {"range=0..9; range=1..2", "it gives range twice"},
+      {"range=0..9; wher=sea < 3", "did you mean 'where'?"},
+      {"range=0..9;; limit=3", "an empty part"},
+      {"range", "is no NAME=VALUE"},
+      {"limit=", "limit has no value"},
+  };
+  for (const auto& c : table) {
+    SCOPED_TRACE(c.Text);
+    try {
+      SearchTextsOf(c.Text);
+      ADD_FAILURE() << "read as a search";
+    } catch (const TSearchError& e) {
+      EXPECT_EQ(e.Fault, TSearchError::BadSearch);
+      EXPECT_NE(std::string(e.what()).find(c.Why), std::string::npos)
+          << e.what();
+    }
+  }
+  EXPECT_THROW(SearchTextsOf(std::string(kMaxSearchTextBytes + 1, ' ')),
+               TSearchError);
+  // A value that is wrong is the request's to say.
+  EXPECT_THROW(SearchRequestOf(SearchTextsOf("range=0..9; where=sea <")),
+               TSearchError);
 }

@@ -43,8 +43,8 @@ extern "C" {
 
 // The search request, in the words of `find`'s options: reset, then each
 // field's text ("range", "min", "max", "where", "like", "within",
-// "nearest", "limit", "top", "by"; min and max once per bound), the sketch if it is the
-// likeness, then vl_search_start, which checks it all.
+// "nearest", "limit", "top", "by"; min and max once per bound), the sketch if
+// it is the likeness, then vl_search_start, which checks it all.
 EMSCRIPTEN_KEEPALIVE void vl_request_reset() {
   texts = {};
   useSketch = false;
@@ -52,17 +52,7 @@ EMSCRIPTEN_KEEPALIVE void vl_request_reset() {
 
 EMSCRIPTEN_KEEPALIVE void vl_request_text(const char* field, const char* text,
                                           uint32_t length) {
-  const std::string name = field, value(text, length);
-  if (name == "range") texts.Range = value;
-  if (name == "min") texts.Min.push_back(value);
-  if (name == "max") texts.Max.push_back(value);
-  if (name == "like") texts.Like = value;
-  if (name == "within") texts.Within = value;
-  if (name == "nearest") texts.Nearest = value;
-  if (name == "limit") texts.Limit = value;
-  if (name == "top") texts.Top = value;
-  if (name == "by") texts.By = value;
-  if (name == "where") texts.Where = value;
+  SetSearchText(texts, field, std::string(text, length));
 }
 
 EMSCRIPTEN_KEEPALIVE void vl_request_use_sketch() { useSketch = true; }

@@ -39,7 +39,7 @@ export function startRequest(engine, request) {
 
 // The engine's faults, by its codes.
 export const FAULTS = ['badBound', 'badRegion', 'notASeed', 'emptyRange', 'notOneSeed', 'badCount',
-                       'notBoth', 'needs', 'seedList', 'badMeasure', 'badWhere'];
+                       'notBoth', 'needs', 'seedList', 'badMeasure', 'badWhere', 'badSearch'];
 
 // A request the engine refused: the tool's message, and its parts for a
 // caller that says it in other words (fault, field, text, other, low, high).
