@@ -1,7 +1,6 @@
 // vorlune-cli explain: why a world is found by a search, or not: each
 // condition of the search with the world's value and whether it holds.
 #include <algorithm>
-#include <climits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +15,7 @@
 #include "core/SeedText.h"
 #include "search/SearchError.h"
 #include "search/SearchRequest.h"
+#include "search/SearchText.h"
 #include "search/Where.h"
 
 namespace {
@@ -55,31 +55,6 @@ void ExplainParts(const TCondition& c, size_t indent, const TValueOf& valueOf,
     lines += Line(indent, WhereText(part), "", *Decide(part, valueOf));
     ExplainParts(part, indent + 2, valueOf, lines);
   }
-}
-
-TCondition Compared(int measure, const TRegion& region, TComparison::TOp op,
-                    int value) {
-  return {TCondition::Compare, {measure, region, op, value}, {}};
-}
-
-// The --min and --max bounds of the filter, each a comparison.
-std::vector<TCondition> BoundsOf(const TSearchFilter& f) {
-  std::vector<TCondition> bounds;
-  for (int c = 0; c < TerrainClassCount; ++c) {
-    if (f.Min[c] > 0)
-      bounds.push_back(Compared(c, {}, TComparison::AtLeast, f.Min[c]));
-    if (f.Max[c] < MapWidth * MapHeight)
-      bounds.push_back(Compared(c, {}, TComparison::AtMost, f.Max[c]));
-  }
-  for (const TBound& b : f.Bounds) {
-    if (b.Min > 0)
-      bounds.push_back(
-          Compared(b.Measure, b.Region, TComparison::AtLeast, b.Min));
-    if (b.Max < INT_MAX)
-      bounds.push_back(
-          Compared(b.Measure, b.Region, TComparison::AtMost, b.Max));
-  }
-  return bounds;
 }
 
 }  // namespace
@@ -132,8 +107,9 @@ int RunExplain(const std::vector<std::string>& args) {
     message += e.Message();
     throw TCliError(ExitUsage, message);
   }
-  const std::vector<TCondition> bounds = BoundsOf(request.Filter);
-  if (bounds.empty() && !request.Filter.Where && !request.Filter.LikeSeed)
+  // The bounds and --where as one condition, said part by part.
+  const std::optional<TCondition> condition = ConditionOf(request.Filter);
+  if (!condition && !request.Filter.LikeSeed)
     throw TCliError(ExitUsage,
                     "explain needs the conditions of a search: --min, --max, "
                     "--where or --like with --within");
@@ -153,22 +129,15 @@ int RunExplain(const std::vector<std::string>& args) {
       };
       std::string lines;
       bool found = true;
-      for (const TCondition& bound : bounds) {
-        const int value = *valueOf(bound.Term);
-        const bool holds = bound.Term.Holds(value);
+      if (condition) {
+        const bool holds = *Decide(*condition, valueOf);
         found = found && holds;
-        lines += Line(2, WhereText(bound), std::to_string(value), holds);
-      }
-      if (request.Filter.Where) {
-        const TCondition& where = *request.Filter.Where;
-        const bool holds = *Decide(where, valueOf);
-        found = found && holds;
-        if (where.Kind == TCondition::Compare) {
-          lines += Line(2, WhereText(where),
-                        std::to_string(*valueOf(where.Term)), holds);
+        if (condition->Kind == TCondition::Compare) {
+          lines += Line(2, WhereText(*condition),
+                        std::to_string(*valueOf(condition->Term)), holds);
         } else {
-          lines += Line(2, "--where " + WhereText(where), "", holds);
-          ExplainParts(where, 4, valueOf, lines);
+          lines += Line(2, WhereText(*condition), "", holds);
+          ExplainParts(*condition, 4, valueOf, lines);
         }
       }
       if (like) {

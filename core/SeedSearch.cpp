@@ -14,10 +14,6 @@ bool Bounded(const TSearchFilter& f, int cls) {
   return f.Min[cls] > 0 || f.Max[cls] < MapWidth * MapHeight;
 }
 
-// The stage at which a bound is known: sea and shape from the heights, ice
-// and desert from both fields, the rest from the classes.
-int StageOf(int measure) { return StageOfMeasure(measure); }
-
 // Calls term(c) for every comparison of a condition.
 template <class TTerm>
 void EachTerm(const TCondition& c, const TTerm& term) {
@@ -53,7 +49,7 @@ class TMeasured {
     for (int x = r.X0; x <= r.X1; ++x)
       for (int y = r.Y0; y <= r.Y1; ++y) {
         const int32_t h = map_.Height[x][y];
-        switch (StageOf(measure)) {
+        switch (StageOfMeasure(measure)) {
           case 0:
             value += IsSea(h);
             break;
@@ -88,14 +84,15 @@ int MeasureIn(const TGenMap& map, int measure, const TRegion& region) {
 TSeedMatcher::TSeedMatcher(const TSearchFilter& filter, bool shape)
     : filter_(filter), shape_(shape), maps_(TBatchClassifier::kLanes) {
   for (const TBound& b : filter_.Bounds) {
-    boundsAt_[StageOf(b.Measure)] = true;
+    boundsAt_[StageOfMeasure(b.Measure)] = true;
     if (b.Measure >= msIslands) shapeParts_ |= ShapePartOf(b.Measure);
   }
   if (filter_.Where)
     EachTerm(*filter_.Where, [&](const TComparison& t) {
-      whereAt_[StageOf(t.Measure)] = true;
+      whereAt_[StageOfMeasure(t.Measure)] = true;
       if (t.Measure >= msIslands) shapeParts_ |= ShapePartOf(t.Measure);
-      if (t.Region.Whole() && StageOf(t.Measure) < 2 && t.Measure < msIslands) {
+      if (t.Region.Whole() && StageOfMeasure(t.Measure) < 2 &&
+          t.Measure < msIslands) {
         whereCounts_ = true;
         whereDry_ = whereDry_ || t.Measure != tcSea;
       }
@@ -124,7 +121,7 @@ void TSeedMatcher::Narrow(int measure, int min, int max) {
   if (!narrowed_) {
     narrowed_ = filter_.Bounds.size();
     filter_.Bounds.push_back({measure, TRegion{}, 0, INT_MAX});
-    boundsAt_[StageOf(measure)] = true;
+    boundsAt_[StageOfMeasure(measure)] = true;
     shapeParts_ |= ShapePartOf(measure);
   }
   TBound& b = filter_.Bounds[*narrowed_];
@@ -150,7 +147,7 @@ bool TSeedMatcher::Rejects(const TGenMap& map, int stage,
   if (!boundsAt_[stage] && !(filter_.Where && whereAt_[stage])) return false;
   TMeasured measured(map, stage, shapeParts_, sea);
   for (const TBound& b : filter_.Bounds) {
-    if (StageOf(b.Measure) != stage) continue;
+    if (StageOfMeasure(b.Measure) != stage) continue;
     const int value = measured.Of(b.Measure, b.Region);
     if (value < b.Min || value > b.Max) return true;
   }
@@ -158,7 +155,7 @@ bool TSeedMatcher::Rejects(const TGenMap& map, int stage,
   // The condition as far as this stage knows it: false rejects.
   const std::optional<bool> holds =
       Decide(*filter_.Where, [&](const TComparison& t) -> std::optional<int> {
-        if (StageOf(t.Measure) > stage) return std::nullopt;
+        if (StageOfMeasure(t.Measure) > stage) return std::nullopt;
         return measured.Of(t.Measure, t.Region);
       });
   return holds == false || (stage == 2 && !holds);

@@ -17,7 +17,8 @@ TCondition Compared(int measure, const TRegion& region, TComparison::TOp op,
   return {TCondition::Compare, {measure, region, op, value}, {}};
 }
 
-// The bounds and the condition as one condition: their "and".
+}  // namespace
+
 std::optional<TCondition> ConditionOf(const TSearchFilter& f) {
   TCondition all{TCondition::All, {}, {}};
   for (int c = 0; c < TerrainClassCount; ++c) {
@@ -45,6 +46,8 @@ std::optional<TCondition> ConditionOf(const TSearchFilter& f) {
   if (all.Parts.size() == 1) return all.Parts.front();
   return all;
 }
+
+namespace {
 
 std::string_view Trimmed(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "core/Condition.h"
 #include "search/SearchRequest.h"
 
 // The one text of a search, the same on every surface (a file, a link, the
@@ -17,6 +19,11 @@
 // a seed list or a sketch picture has no text: the list or the picture is
 // not in it.
 constexpr size_t kMaxSearchTextBytes = 8192;
+
+// The bounds of a filter and its condition as one condition, their "and"
+// (nothing when it has neither).
+std::optional<TCondition> ConditionOf(const TSearchFilter& filter);
+
 std::string SearchText(const TSearchRequest& request);
 
 // The texts of `find`'s options in a search's text, blanks around each part
