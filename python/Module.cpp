@@ -85,8 +85,9 @@ PYBIND11_MODULE(vorlune, m) {
           py::arg("shape_of") = py::none(), py::arg("within") = py::none(),
           py::arg("nearest") = py::none(), py::arg("limit") = py::none(),
           py::arg("top") = py::none(), py::arg("by") = py::none(),
-          py::arg("where") = py::none(), py::arg("shape") = false,
-          py::arg("threads") = py::int_(0), extra..., doc);
+          py::arg("where") = py::none(), py::arg("search") = py::none(),
+          py::arg("shape") = false, py::arg("threads") = py::int_(0), extra...,
+          doc);
   };
   search(
       "find",
@@ -98,17 +99,20 @@ PYBIND11_MODULE(vorlune, m) {
          const std::optional<py::int_>& limit,
          const std::optional<py::int_>& top,
          const std::optional<std::string>& by,
-         const std::optional<std::string>& where, bool shape,
+         const std::optional<std::string>& where,
+         const std::optional<std::string>& text, bool shape,
          const py::int_& threads, bool structured) {
         return Find({range, min, max, like, shapeOf, within, nearest, limit,
-                     top, by, where, shape, threads},
+                     top, by, where, text, shape, threads},
                     structured);
       },
       "The rows of `vorlune-cli find` over a range ('A..B', (A, B) or "
       "range(A, B + 1)): min and max take its filter texts ('desert=150', "
       "'plain@0..47,0..63=500', 'islands=30'); where a condition as "
       "find --where takes it ('desert >= 150 and (ice <= 10 or islands >= "
-      "30)'); like (a seed) or shape_of (a sketch file, a str or a path) "
+      "30)'); search a search's whole text as `vorlune-cli find "
+      "--print-search` writes it, in place of the others; like (a seed) or "
+      "shape_of (a sketch file, a str or a path) "
       "with within and/or nearest (the K nearest, nearest first); limit; "
       "top with by ('desert': the K with the most, most first; '-islands': "
       "the fewest first; ties in range order); shape adds the shape "
@@ -133,11 +137,12 @@ PYBIND11_MODULE(vorlune, m) {
          const std::optional<py::int_>& limit,
          const std::optional<py::int_>& top,
          const std::optional<std::string>& by,
-         const std::optional<std::string>& where, bool shape,
+         const std::optional<std::string>& where,
+         const std::optional<std::string>& text, bool shape,
          const py::int_& threads) {
         return std::make_unique<TRowStream>(
             RequestOf({range, min, max, like, shapeOf, within, nearest, limit,
-                       top, by, where, shape, threads}));
+                       top, by, where, text, shape, threads}));
       },
       "find's rows one at a time as they are found, in bounded memory: for "
       "searches too large to hold (a search of all 2^32 seeds). The same "

@@ -11,6 +11,7 @@
 #include "search/SearchDriver.h"
 #include "search/SearchError.h"
 #include "search/SearchRequest.h"
+#include "search/SearchText.h"
 #include "search/Where.h"
 
 // A range from seed text ("A..B", "12"), a pair (A, B) or a Python range
@@ -78,7 +79,28 @@ static std::vector<std::string> BoundTexts(const py::handle& texts) {
   return all;
 }
 
+// The request of a search's text, with the arguments that say how it runs;
+// the others would contradict it.
+static TSearchRequest RequestOfText(const TFindArguments& a) {
+  const bool others =
+      py::len(a.Min) || py::len(a.Max) || a.Where || a.Like || a.ShapeOf ||
+      a.Within || a.Nearest || a.Limit || a.Top || a.By ||
+      !(py::isinstance<py::str>(a.Range) &&
+        a.Range.cast<std::string>() == "-2147483648..2147483647");
+  if (others)
+    throw py::value_error(
+        "search gives the whole search: give it with shape, threads and "
+        "structured only");
+  TSearchTexts texts = SearchTextsOf(*a.Search);
+  texts.Shape = a.Shape;
+  TSearchRequest request = SearchRequestOf(texts);
+  request.Threads = CountArg(a.Threads).value_or(0);
+  request.Check();
+  return request;
+}
+
 TSearchRequest RequestOf(const TFindArguments& a) {
+  if (a.Search) return RequestOfText(a);
   TSearchRequest request;
   request.Range = RangeOf(a.Range);
   request.Shape = a.Shape;

@@ -23,6 +23,7 @@ struct TFindArguments {
   std::optional<py::object> Like, ShapeOf;
   std::optional<py::int_> Within, Nearest, Limit, Top;
   std::optional<std::string> By, Where;
+  std::optional<std::string> Search;  // a search's text (search/SearchText.h)
   bool Shape = false;
   py::int_ Threads;
 };

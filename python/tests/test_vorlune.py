@@ -121,6 +121,19 @@ def test_find_gives_the_tools_rows(args, kwargs):
     assert vorlune.find(range(first, last + 1), **kwargs) == want
 
 
+def test_find_takes_a_search_as_its_text():
+    # The text the tool prints for a search is the search, here too.
+    args = ["--min", "desert=130", "--where", "ice <= 60 or islands >= 28", "--top", "6",
+            "--by=-sea", "--", "-3000..3000"]
+    text = tool("find", "--print-search", *args).strip()
+    want = [tuple(int(r[n], 16 if n == "checksum" else 10) for n in r) for r in rows(tool("find", "--quiet", *args))]
+    assert vorlune.find(search=text, threads=2) == want
+    with pytest.raises(ValueError, match="search gives the whole search"):
+        vorlune.find("0..9", search=text)
+    with pytest.raises(ValueError, match="did you mean 'where'"):
+        vorlune.find(search="range=0..9; wher=sea < 3")
+
+
 def test_find_with_a_sketch_file(tmp_path):
     path = tmp_path / "map.bmp"
     tool("render", "-o", str(path), "--", "2259388")
