@@ -117,25 +117,41 @@ void TSearchRequest::Check() {
   if (Threads == 0) Threads = UsableProcessors();
 }
 
+namespace {
+// The options a text sets, by name (min and max aside: a bound each time).
+constexpr std::pair<const char*, std::string TSearchTexts::*> kTextParts[] = {
+    {"range", &TSearchTexts::Range},     {"where", &TSearchTexts::Where},
+    {"like", &TSearchTexts::Like},       {"within", &TSearchTexts::Within},
+    {"nearest", &TSearchTexts::Nearest}, {"limit", &TSearchTexts::Limit},
+    {"top", &TSearchTexts::Top},         {"by", &TSearchTexts::By}};
+}  // namespace
+
 bool SetSearchText(TSearchTexts& texts, std::string_view field,
                    std::string value) {
   if (field == "min" || field == "max") {
     (field == "min" ? texts.Min : texts.Max).push_back(std::move(value));
     return true;
   }
-  for (auto [name, member] : {std::pair{"range", &TSearchTexts::Range},
-                              std::pair{"where", &TSearchTexts::Where},
-                              std::pair{"like", &TSearchTexts::Like},
-                              std::pair{"within", &TSearchTexts::Within},
-                              std::pair{"nearest", &TSearchTexts::Nearest},
-                              std::pair{"limit", &TSearchTexts::Limit},
-                              std::pair{"top", &TSearchTexts::Top},
-                              std::pair{"by", &TSearchTexts::By}})
+  for (const auto& [name, member] : kTextParts)
     if (field == name) {
       texts.*member = std::move(value);
       return true;
     }
   return false;
+}
+
+std::string SearchTextPart(const TSearchTexts& texts, std::string_view field) {
+  if (field == "min" || field == "max") {
+    std::string all;
+    for (const std::string& bound : field == "min" ? texts.Min : texts.Max) {
+      if (!all.empty()) all += ' ';
+      all += bound;
+    }
+    return all;
+  }
+  for (const auto& [name, member] : kTextParts)
+    if (field == name) return texts.*member;
+  return {};
 }
 
 TSearchRequest SearchRequestOf(

@@ -93,6 +93,9 @@ struct TSearchTexts {
 // add a bound each time): false for any other name.
 bool SetSearchText(TSearchTexts& texts, std::string_view field,
                    std::string value);
+// The text of the option named `field` (min and max: their bounds, a blank
+// between them; empty when not given or no such option).
+std::string SearchTextPart(const TSearchTexts& texts, std::string_view field);
 
 // The request of the texts, checked: throws a TSearchError naming the first
 // text that is wrong.

@@ -33,6 +33,7 @@
 #include "search/SearchDriver.h"
 #include "search/SearchError.h"
 #include "search/SearchRequest.h"
+#include "search/SearchText.h"
 #include "search/SeedList.h"
 #include "search/SeedRange.h"
 #include "web/EngineState.h"
@@ -56,6 +57,38 @@ EMSCRIPTEN_KEEPALIVE void vl_request_text(const char* field, const char* text,
 }
 
 EMSCRIPTEN_KEEPALIVE void vl_request_use_sketch() { useSketch = true; }
+
+// The one text of the search started (SearchText.h), the page's link to it;
+// empty, with vl_error, for a search that has none (like a sketch).
+std::string searchText;
+EMSCRIPTEN_KEEPALIVE const char* vl_search_text() {
+  searchText.clear();
+  if (request) try {
+      searchText = SearchText(*request);
+    } catch (const TSearchError& e) {
+      Failed(e);
+    }
+  return searchText.c_str();
+}
+
+// A search's text read into the options it gives: 1, or 0 and what is
+// wrong (vl_error and friends); then each option's text by name.
+TSearchTexts readTexts;
+std::string readPart;
+EMSCRIPTEN_KEEPALIVE int vl_search_text_read(const char* text,
+                                             uint32_t length) {
+  try {
+    readTexts = SearchTextsOf({text, length});
+    return 1;
+  } catch (const TSearchError& e) {
+    Failed(e);
+    return 0;
+  }
+}
+EMSCRIPTEN_KEEPALIVE const char* vl_search_text_part(const char* field) {
+  readPart = SearchTextPart(readTexts, field);
+  return readPart.c_str();
+}
 
 // Starts the search the request describes: 1, or 0 and what is wrong
 // (vl_error and friends).

@@ -74,6 +74,8 @@ export interface Vorlune {
   rarity(seed: number): Record<Measure, {atLeast: number; atMost: number}>;
   readonly searching: boolean;
   checkSearch(request: SearchRequest): SearchPlan;
+  searchText(request: SearchRequest): string;  // `find --print-search`'s text
+  requestOfText(text: string): SearchRequest;
   search(request: SearchRequest, options?: SearchOptions): Promise<SearchAnswer>;
 }
 

@@ -3,7 +3,7 @@
 // the windows, Python and the C library. load() makes an instance; each
 // instance is one engine, used from one thread, and runs one search at a
 // time (on workers of its own).
-import {SearchError, withEngineString} from './request.js';
+import {SearchError, engineError, withEngineString} from './request.js';
 import {planOf, runSearch} from './search.js';
 import {startEngine} from './start.js';
 
@@ -123,6 +123,33 @@ class Vorlune {
   checkSearch(request) {
     this.#idle();
     return planOf(this.engine, request);
+  }
+
+  // The one text of a request (as `vorlune-cli find --print-search` writes
+  // it: a link's or a file's), or a SearchError; a request like a sketch
+  // has none. Not while searching.
+  searchText(request) {
+    this.#idle();
+    planOf(this.engine, request);
+    const e = this.engine;
+    const text = e.UTF8ToString(e._vl_search_text());
+    if (!text) throw engineError(e);
+    return text;
+  }
+
+  // The request of a search's text ({range, where, like, within, nearest,
+  // top, by, limit}: those it gives), or a SearchError saying what is
+  // wrong with it; checkSearch says whether the values are right.
+  requestOfText(text) {
+    const e = this.engine;
+    if (!withEngineString(e, String(text), (at, length) => e._vl_search_text_read(at, length)))
+      throw engineError(e);
+    const request = {};
+    for (const field of ['range', 'where', 'like', 'within', 'nearest', 'top', 'by', 'limit']) {
+      const value = withEngineString(e, field, (at) => e.UTF8ToString(e._vl_search_text_part(at)));
+      if (value) request[field] = value;
+    }
+    return request;
   }
 
   // The search `vorlune-cli find` makes of the same request ({range, min,

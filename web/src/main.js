@@ -10,7 +10,7 @@ import {engine, newWorker, setCensusText, setVorlune} from './core.js';
 import {PALETTE_KEY, fillDetailTable, selectWorld, setColourBlind} from './detail.js';
 import {makeExportChoices} from './exporting.js';
 import {loadFavourites} from './favourites.js';
-import {search} from './search.js';
+import {openSearchLink, search, searchTextOfAddress} from './search.js';
 import {contactSheet} from './sheet.js';
 import {drawPad, makeInks, makeRankChoices, pad} from './sketch.js';
 import {makeOrderChoices} from './sorting.js';
@@ -52,9 +52,12 @@ load().then(async (instance) => {
   makeInks();
   drawPad();
   loadFavourites();
-  // The first world: the address's, else the clock's, as the window starts.
-  if (!showAddress('replace')) randomize('replace');
+  // The first world: the address's, else the clock's, as the window starts;
+  // a search's link (#find=) runs the search.
+  const searchLink = searchTextOfAddress();
+  if (!showAddress('replace')) randomize(searchLink === null ? 'replace' : 'none');
   showAllWorlds(shownSeed);
   selectWorld(shownSeed);
+  if (searchLink !== null) openSearchLink(searchLink);
   document.body.dataset.ready = 'true';
 });

@@ -44,6 +44,10 @@ export async function runSearch() {
   stopSearch(false);
   let job;
   try { job = readJob(); } catch (e) { showError(e.message); return; }
+  // The search becomes the page's address: a link that runs it again.
+  try {
+    history.replaceState(null, '', `#find=${encodeURIComponent(vorlune.searchText(job.request))}`);
+  } catch { /* a sketch's search has no text: the address stays */ }
   const threads = Math.max(1, navigator.hardwareConcurrency || 2);
   const state = {job, done: 0, rows: [], kth: null, full: false, started: performance.now()};
   const abort = new AbortController();
@@ -126,6 +130,49 @@ export function stopSearch(byUser) {
     $('search-status').dataset.state = '';
   }
 }
+
+// ---- a search as a link: #find=TEXT (find --print-search's text) ----------
+
+// The search text of an address's "#find=TEXT", or null.
+export function searchTextOfAddress() {
+  const match = /^#find=(.*)$/s.exec(location.hash);
+  if (!match) return null;
+  try { return decodeURIComponent(match[1]); } catch { return match[1]; }
+}
+
+// The form filled in from a search's text and the search run; a text that
+// is no search is said, and nothing runs.
+export function openSearchLink(text) {
+  let request;
+  try {
+    request = vorlune.requestOfText(text);
+    vorlune.checkSearch(request);
+  } catch (e) {
+    showError(T.badSearchLink(e.fault === 'badSearch' ? e.message : searchMessage(e)));
+    return false;
+  }
+  const set = (id, value) => { $(id).value = value ?? ''; };
+  set('range', request.range);
+  set('min', '');
+  set('max', '');
+  set('where', request.where);
+  set('limit', request.limit);
+  const likeness = request.like ? 'like' : 'none';
+  document.querySelector(`input[name=likeness][value=${likeness}]`).checked = true;
+  set('like', request.like);
+  const keep = request.nearest ? 'nearest' : 'within';
+  document.querySelector(`input[name=keep][value=${keep}]`).checked = true;
+  if (request.nearest) set('nearest', request.nearest);
+  if (request.within) set('within', request.within);
+  set('rank', request.by);
+  if (request.top) set('top', request.top);
+  runSearch();
+  return true;
+}
+window.addEventListener('hashchange', () => {
+  const text = searchTextOfAddress();
+  if (text !== null) openSearchLink(text);
+});
 
 $('search-run').onclick = runSearch;
 $('search-stop').onclick = () => stopSearch(true);

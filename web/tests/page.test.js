@@ -172,6 +172,36 @@ describe('a link per world', () => {
     await linked.close();
   });
 
+  test('#find= opens a search and runs it, a search run is its address, a hostile link runs nothing', async () => {
+    const args = ['--where', 'desert >= 140 and (ice <= 60 or islands >= 28)', '--top', '6', '--by=-sea',
+                  '--', '-3000..3000'];
+    const text = String(tool('find', '--print-search', ...args)).trim();
+    const linked = await open(browser, `${url}#find=${encodeURIComponent(text)}`);
+    await linked.waitForFunction(() => document.getElementById('search-status').dataset.state === 'done',
+                                 {timeout: 120000});
+    const rows = await linked.evaluate(() => window.vorlune.search.state.rows.map(([seed]) => seed));
+    assert.deepEqual(rows, toolRows(...args).map((r) => Number(r[0])));
+    assert.equal(await linked.$eval('#where', (e) => e.value), 'desert >= 140 and (ice <= 60 or islands >= 28)');
+    assert.equal(decodeURIComponent(await linked.evaluate(() => location.hash)), `#find=${text}`);
+    // A search run from the form becomes the address, which reads back as it.
+    await linked.evaluate(() => {
+      document.getElementById('range').value = '0..500';
+      document.getElementById('rank').value = '';
+      document.getElementById('where').value = 'lakes >= 9';
+    });
+    await linked.click('#search-run');
+    await linked.waitForFunction(() => document.getElementById('search-status').dataset.state === 'done');
+    assert.equal(decodeURIComponent(await linked.evaluate(() => location.hash)),
+                 `#find=${String(tool('find', '--print-search', '--where', 'lakes >= 9', '0..500')).trim()}`);
+    await linked.close();
+    for (const hostile of ['range=0..9; bogus=1', 'range=0..9; where=sea <', '%E0%A4%A']) {
+      const bad = await open(browser, `${url}#find=${hostile.startsWith('%') ? hostile : encodeURIComponent(hostile)}`);
+      assert.match(await bad.$eval('#error-text', (e) => e.textContent), /^リンクの検索が読めないので、検索しません: /);
+      assert.notEqual(await bad.$eval('#search-status', (e) => e.dataset.state), 'running');
+      await bad.close();
+    }
+  });
+
   test('a link with a bad seed says so and shows the clock\'s world', async () => {
     // The whole text is judged: a NUL byte after 12 is no end of it.
     for (const [hash, text] of [['banana', 'banana'], ['12%00', '12\0']]) {
