@@ -15,6 +15,7 @@
 
 #include "atlas/ViewPalette.h"
 #include "core/SeedText.h"
+#include "search/SearchText.h"
 #include "window/Application.h"
 #include "window/Files.h"
 
@@ -279,6 +280,7 @@ void TAtlasWindow::StartSearch(bool sketch) {
     return;
   }
   search.MaxFound = maxFound_;
+  detail_->SetCondition(ConditionOf(search.Filter));  // the detail's "why not"
   runner_->Start(search);
   UpdateStop();
   source_->Show(TWallSource::Results);

@@ -65,6 +65,10 @@ TDetailView::TDetailView(TFavourites* favourites, QWidget* parent)
   title_->setFont(big);
   rarity_ = new QLabel;
   rarity_->setWordWrap(true);
+  why_ = new QLabel;
+  why_->setObjectName("why");
+  why_->setWordWrap(true);
+  why_->hide();
   map_ = new QLabel;
   map_->setObjectName("map");
   map_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -155,6 +159,7 @@ TDetailView::TDetailView(TFavourites* favourites, QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(title_);
   layout->addWidget(rarity_);
+  layout->addWidget(why_);
   layout->addWidget(mapArea);
   layout->addWidget(cell_);
   layout->addLayout(buttons);
@@ -200,6 +205,7 @@ void TDetailView::ShowSeed(int32_t seed) {
              relief_ = world.Relief;
              world_ = world.Map;
              Show(seed, world.Stats, world.Picture);
+             ShowWhy();
            });
 }
 
@@ -372,3 +378,16 @@ void TDetailView::AskToSave() {
 }
 
 QString TDetailView::RarityText() const { return rarity_->text(); }
+
+void TDetailView::SetCondition(std::optional<TCondition> condition) {
+  condition_ = std::move(condition);
+  ShowWhy();
+}
+
+void TDetailView::ShowWhy() {
+  why_->setVisible(condition_ && world_);
+  why_->setText(condition_ && world_ ? WhyLine(*condition_, *world_)
+                                     : QString());
+}
+
+QString TDetailView::WhyText() const { return why_->text(); }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "atlas/WorldFacts.h"
+#include "core/Condition.h"
 #include "core/MapStats.h"
 #include "core/SeedSearch.h"
 #include "core/Sketch.h"
@@ -42,6 +43,10 @@ class TDetailView : public QWidget {
   std::optional<TSketch> SketchOfMap() const;
   // The line of its rarity, once the census is read.
   QString RarityText() const;
+  // The search whose condition the shown world is held to ("why not"):
+  // nothing, none. What the detail says of it (empty without one).
+  void SetCondition(std::optional<TCondition> condition);
+  QString WhyText() const;
   // Puts the seed on the clipboard (Copied then tells it).
   void CopySeed();
   // Asks where, then saves the picture.
@@ -77,6 +82,9 @@ class TDetailView : public QWidget {
   TFavourites* favourites_;
   std::shared_ptr<const TCensus> census_;
   QLabel* rarity_;
+  QLabel* why_;  // the shown world against the search's condition
+  std::optional<TCondition> condition_;
+  void ShowWhy();
   std::optional<int32_t> seed_;
   std::optional<TMapStats> stats_;
   QImage picture_;

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "core/Condition.h"
+#include "core/GenMap.h"
 #include "core/MapStats.h"
 #include "core/Measures.h"
 #include "search/Census.h"
@@ -22,6 +24,11 @@ QString RarityLine(const TCensus& census, const TRarity& rarity);
 
 // The name of a measure (MeasureNames' order) in the interface's language.
 QString MeasureTitle(int measure);
+
+// Why a world is found by the search's condition or not, in a line: the
+// parts of the condition (its "and") that fail, each with the world's value
+// ("砂漠 142 < 150"), or that it meets them all.
+QString WhyLine(const TCondition& condition, const TGenMap& map);
 
 // The name offered for a world's picture: "vorlune_42", "vorlune_-7".
 QString WorldFileName(int32_t seed, const QString& extension = "png");

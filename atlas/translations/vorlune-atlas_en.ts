@@ -542,6 +542,22 @@
         <source>x %1, y %2: %3 · 高さ %4 · 乾燥度 %5</source>
         <translation>x %1, y %2: %3 · height %4 · aridity %5</translation>
     </message>
+    <message>
+        <source>%1 が成り立たない</source>
+        <translation>%1 does not hold</translation>
+    </message>
+    <message>
+        <source>検索の条件をすべて満たします</source>
+        <translation>Meets all of the search&apos;s conditions</translation>
+    </message>
+    <message>
+        <source>検索の条件を満たしません: %1</source>
+        <translation>Does not meet the search&apos;s conditions: %1</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
 </context>
 <context>
     <name>TFavourites</name>
