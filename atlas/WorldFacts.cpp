@@ -12,8 +12,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/SeedSearch.h"
-#include "search/Where.h"
+#include "search/Why.h"
 
 namespace {
 
@@ -150,56 +149,26 @@ QWidget* MakeHistogram(const TCensus& census, int measure, int value,
   return new THistogram(census, measure, value, parent);
 }
 
-namespace {
-// A comparison with the world's value: its measure, the value, the sign
-// the value stands in to the bound, the bound.
-QString Compared(const TComparison& t, int value) {
-  static const char* const kSigns[] = {"<", "≤", "=", "≠", "≥", ">"};  // by TOp
-  int sign = 0;
-  for (int op = 0; op < 6; ++op)
-    if (TComparison{t.Measure, t.Region, static_cast<TComparison::TOp>(op),
-                    t.Value}
-            .Holds(value)) {
-      sign = op;
-      // Of the signs that hold, the one that says most: < or > before ≠.
-      if (op == TComparison::Less || op == TComparison::Equal ||
-          op == TComparison::Greater)
-        break;
-    }
-  QString measure = MeasureTitle(t.Measure);
-  if (!t.Region.Whole())
-    measure += QString(" (%1..%2,%3..%4)")
-                   .arg(t.Region.X0)
-                   .arg(t.Region.X1)
-                   .arg(t.Region.Y0)
-                   .arg(t.Region.Y1);
-  return QString("%1 %2 %3 %4")
-      .arg(measure)
-      .arg(value)
-      .arg(QString::fromUtf8(kSigns[sign]))
-      .arg(t.Value);
-}
-}  // namespace
-
 QString WhyLine(const TCondition& condition, const TGenMap& map) {
-  const auto valueOf = [&](const TComparison& t) -> std::optional<int> {
-    return MeasureIn(map, t.Measure, t.Region);
-  };
-  const std::vector<TCondition> parts =
-      condition.Kind == TCondition::All ? condition.Parts
-                                        : std::vector<TCondition>{condition};
   QStringList failing;
-  for (const TCondition& part : parts) {
-    if (*Decide(part, valueOf)) continue;
-    if (part.Kind == TCondition::Compare)
-      failing << Compared(part.Term, *valueOf(part.Term));
-    else if (part.Kind == TCondition::Not &&
-             part.Parts.front().Kind == TCondition::Compare)
-      failing << Compared(part.Parts.front().Term,
-                          *valueOf(part.Parts.front().Term));
-    else
+  for (const TFailingPart& f : FailingParts(condition, map)) {
+    if (!f.Compared) {
       failing << QCoreApplication::translate("TDetailView", "%1 が成り立たない")
-                     .arg(QString::fromStdString(WhereText(part)));
+                     .arg(QString::fromStdString(f.Text));
+      continue;
+    }
+    QString measure = MeasureTitle(f.Term.Measure);
+    if (!f.Term.Region.Whole())
+      measure += QString(" (%1..%2,%3..%4)")
+                     .arg(f.Term.Region.X0)
+                     .arg(f.Term.Region.X1)
+                     .arg(f.Term.Region.Y0)
+                     .arg(f.Term.Region.Y1);
+    failing << QString("%1 %2 %3 %4")
+                   .arg(measure)
+                   .arg(f.Value)
+                   .arg(QString::fromUtf8(SignText(f.Sign)))
+                   .arg(f.Term.Value);
   }
   if (failing.isEmpty())
     return QCoreApplication::translate("TDetailView",

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "core/Shape.h"
 #include "core/Sketch.h"
 #include "core/StatsFormat.h"
+#include "io/Quoted.h"
 #include "picture/Bmp.h"
 #include "picture/MapPicture.h"
 #include "picture/RgbRaster.h"
@@ -36,6 +38,7 @@
 #include "search/SearchText.h"
 #include "search/SeedList.h"
 #include "search/SeedRange.h"
+#include "search/Why.h"
 #include "web/EngineState.h"
 
 using namespace web;
@@ -85,6 +88,45 @@ EMSCRIPTEN_KEEPALIVE int vl_search_text_read(const char* text,
     return 0;
   }
 }
+// Why the seed's world is found by the search started, or not, as JSON:
+// {"holds":true} or {"holds":false,"failing":[...]}, each failing part
+// {"measure":M,"region":[X0,X1,Y0,Y1] or null,"value":V,"sign":"<",
+// "bound":B} or {"text":"..."} (FailingParts); empty without a condition.
+std::string why;
+EMSCRIPTEN_KEEPALIVE const char* vl_why(int32_t seed) {
+  why.clear();
+  const std::optional<TCondition> condition =
+      request ? ConditionOf(request->Filter) : std::nullopt;
+  if (!condition) return why.c_str();
+  Generate(seed);
+  const std::vector<TFailingPart> failing = FailingParts(*condition, *map);
+  why = failing.empty() ? "{\"holds\":true" : "{\"holds\":false,\"failing\":[";
+  for (size_t i = 0; i < failing.size(); ++i) {
+    const TFailingPart& f = failing[i];
+    if (i) why += ',';
+    if (!f.Compared) {
+      why += "{\"text\":";
+      why += JsonQuoted(f.Text);
+      why += "}";
+      continue;
+    }
+    char part[160];
+    const TRegion& r = f.Term.Region;
+    char region[48] = "null";
+    if (!r.Whole())
+      std::snprintf(region, sizeof region, "[%d,%d,%d,%d]", r.X0, r.X1, r.Y0,
+                    r.Y1);
+    std::snprintf(part, sizeof part,
+                  "{\"measure\":%d,\"region\":%s,\"value\":%d,\"sign\":\"%s\","
+                  "\"bound\":%d}",
+                  f.Term.Measure, region, f.Value, SignText(f.Sign),
+                  f.Term.Value);
+    why += part;
+  }
+  why += failing.empty() ? "}" : "]}";
+  return why.c_str();
+}
+
 EMSCRIPTEN_KEEPALIVE const char* vl_search_text_part(const char* field) {
   readPart = SearchTextPart(readTexts, field);
   return readPart.c_str();

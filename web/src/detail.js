@@ -23,6 +23,21 @@ export function fillDetailTable(measures = {}, colourOf = () => 'transparent', s
   }).join('');
 }
 
+// Why the world is found by the search last started, or not, part by part
+// ("砂漠 51 < 150"); empty without a search's condition.
+export function whyLine(seed) {
+  const text = engine.UTF8ToString(engine._vl_why(seed));
+  if (!text) return '';
+  const why = JSON.parse(text);
+  if (why.holds) return T.whyHolds;
+  const names = measureNames();
+  return T.whyNot(why.failing.map((f) => {
+    if (f.text !== undefined) return T.whyFails(f.text);
+    const region = f.region ? ` (${f.region[0]}..${f.region[1]},${f.region[2]}..${f.region[3]})` : '';
+    return `${T.measures[names[f.measure]]}${region} ${f.value} ${f.sign} ${f.bound}`;
+  }));
+}
+
 export function selectWorld(seed) {
   wall.selected = seed;
   scheduleWallDraw();
@@ -38,6 +53,9 @@ export function selectWorld(seed) {
   $('detail-seed').textContent = `${T.page} ${seed}`;
   fillDetailTable(m, (c) => `#${engine._vl_class_colour(c).toString(16).padStart(6, '0')}`, seed);
   $('detail-rarity').textContent = rarityLine(seed);
+  const why = whyLine(seed);
+  $('detail-why').hidden = !why;
+  $('detail-why').textContent = why;
   // Said to a screen reader: the wall itself is a picture.
   $('wall-said').textContent = T.chosen([$('detail-seed').textContent, $('detail-rarity').textContent]
     .filter(Boolean).join('. '));

@@ -635,6 +635,13 @@ describe('search in workers', () => {
     try {
       const found = await runSearch({range: '-3000..3000', min: '', max: '', limit: '', where});
       assert.deepEqual(found, toolRows('-3000..3000', '--where', where).map((r) => Number(r[0])));
+      // The detail says why a world is not found, part by part (seed 12:
+      // 51 desert, 60 ice, 18 islands, 12 lakes), as the tool's explain.
+      await runSearch({range: '0..100', min: '', max: '', limit: '',
+                       where: 'desert >= 150 and (ice <= 10 or islands >= 30) and not lakes = 12'});
+      await page.evaluate(() => window.vorlune.selectWorld(12));
+      assert.equal(await page.$eval('#detail-why', (e) => e.textContent),
+                   '検索の条件を満たしません: 砂漠 51 < 150、ice <= 10 or islands >= 30 が成り立たない、湖の数 12 = 12');
       await page.$eval('#where', (e) => { e.value = 'desert >= 150 andd ice < 3'; });
       await page.click('#search-run');
       await page.waitForFunction(() => document.getElementById('error-box').open);
