@@ -254,10 +254,10 @@ TSearchFilter WhereOf(int kind) {
   return f;
 }
 
-// As the search's workers match: 256 seeds a call.
-void BM_Find(benchmark::State& state) {
+// As the search's workers match: 256 seeds a call, with `filter`.
+void MatchChunks(benchmark::State& state, const TSearchFilter& filter) {
   constexpr int kChunk = 256;
-  TSeedMatcher matcher(FilterOf(static_cast<int>(state.range(0))));
+  TSeedMatcher matcher(filter);
   int32_t next = FirstSeed(state);
   std::vector<int32_t> seeds(kChunk);
   std::vector<TMapStats> found;
@@ -271,6 +271,10 @@ void BM_Find(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(found.size()) / seen,
                          benchmark::Counter::kAvgThreads);
 }
+
+void BM_Find(benchmark::State& state) {
+  MatchChunks(state, FilterOf(static_cast<int>(state.range(0))));
+}
 BENCHMARK(BM_Find)
     ->ArgName("sea0_desert1_ice2_whole3_like4_islands5")
     ->DenseRange(0, 5)
@@ -281,16 +285,7 @@ BENCHMARK(BM_Find)
 // --where 'sea <= 3720' against --max sea=3720 (BM_Find/0), and --where
 // 'sea <= 3500 or plain >= 1080' against --min plain=1080 (BM_Find/3).
 void BM_FindWhere(benchmark::State& state) {
-  constexpr int kChunk = 256;
-  TSeedMatcher matcher(WhereOf(static_cast<int>(state.range(0))));
-  int32_t next = FirstSeed(state);
-  std::vector<int32_t> seeds(kChunk);
-  std::vector<TMapStats> found;
-  for (auto _ : state) {
-    for (int32_t& seed : seeds) seed = next++;
-    matcher.MatchMany(seeds, found);
-  }
-  state.SetItemsProcessed(state.iterations() * kChunk);
+  MatchChunks(state, WhereOf(static_cast<int>(state.range(0))));
 }
 BENCHMARK(BM_FindWhere)->ArgName("sea0_or1")->Arg(0)->Arg(1)->UseRealTime();
 

@@ -124,15 +124,8 @@ HWY_BEFORE_NAMESPACE();
 namespace fast_path {
 namespace HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
-using fast_rows::HWY_NAMESPACE::MaskOfRows;
-using fast_rows::HWY_NAMESPACE::RowsOf;
 
 #if HWY_TARGET != HWY_SCALAR
-
-using D = hn::ScalableTag<int16_t>;  // fixed-width targets only
-using V = hn::Vec<D>;
-constexpr int kN = static_cast<int>(hn::MaxLanes(D()));
-static_assert(kN >= 8 && kN <= 32 && MapHeight % kN == 0);
 
 // FastHeights.cpp's draws.
 uint32_t DrawPhase(uint32_t state, const phase_draws::TSpans& spans,

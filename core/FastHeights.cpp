@@ -94,15 +94,8 @@ HWY_BEFORE_NAMESPACE();
 namespace fast_path {
 namespace HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
-using fast_rows::HWY_NAMESPACE::RowsOf;
 
 #if HWY_TARGET != HWY_SCALAR  // one lane a vector: the baseline's portable form
-
-using D = hn::ScalableTag<int16_t>;  // fixed-width targets only
-using V = hn::Vec<D>;
-constexpr int kN = static_cast<int>(hn::MaxLanes(D()));
-constexpr int kVecs = MapHeight / kN;  // a column: 8, 4 or 2 vectors
-static_assert(kN >= 8 && kN <= 32 && MapHeight % kN == 0);
 
 struct TColumn {
   // A constructor of its own: GCC 12 does not compile the implicit one for

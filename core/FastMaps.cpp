@@ -34,14 +34,13 @@ HWY_BEFORE_NAMESPACE();
 namespace fast_path {
 namespace HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
-using fast_rows::HWY_NAMESPACE::MaskOfRows;
-using fast_rows::HWY_NAMESPACE::RowsOf;
 
 #if HWY_TARGET != HWY_SCALAR
 
 using D8 = hn::ScalableTag<int8_t>;  // a cell a lane
-constexpr int kN = static_cast<int>(hn::MaxLanes(D8()));
-static_assert(MapHeight % kN == 0);
+constexpr int kBytes =
+    static_cast<int>(hn::MaxLanes(D8()));  // a vector's cells
+static_assert(MapHeight % kBytes == 0);
 
 // The draw codes of the first pass (Classify.cpp): low, middle and high
 // land that takes draws.
@@ -64,8 +63,8 @@ void WriteBack(TGenMap& map, const uint64_t* passed, const uint64_t* second,
     const uint64_t first = passed[static_cast<size_t>(x) * stride];
     const uint64_t then = second[static_cast<size_t>(x) * stride];
     int8_t* column = reinterpret_cast<int8_t*>(map.Terrain[x]);
-    for (int k = 0; k < MapHeight / kN; ++k) {
-      const auto code = hn::LoadU(d, column + kN * k);
+    for (int k = 0; k < MapHeight / kBytes; ++k) {
+      const auto code = hn::LoadU(d, column + kBytes * k);
       const auto draws = hn::Gt(code, lastFixed);
       const auto pass = MaskOfRows(d, first, k);
       const auto failed = hn::AndNot(pass, draws);
@@ -77,7 +76,7 @@ void WriteBack(TGenMap& map, const uint64_t* passed, const uint64_t* second,
       cls = hn::IfThenElse(hn::And(hn::And(failed, hn::Gt(code, lowCode)),
                                    MaskOfRows(d, then, k)),
                            hn::Set(d, tcPlain), cls);
-      hn::StoreU(cls, d, column + kN * k);
+      hn::StoreU(cls, d, column + kBytes * k);
     }
   }
 }
@@ -88,15 +87,15 @@ void WriteBack(TGenMap& map, const uint64_t* passed, const uint64_t* second,
 std::array<int, TerrainClassCount> TerrainCounts(const TGenMap& map) {
   const hn::ScalableTag<uint8_t> d;
   const hn::Repartition<uint64_t, decltype(d)> d64;
-  constexpr int kColumnsABatch = 255 / (MapHeight / kN);  // within a byte
+  constexpr int kColumnsABatch = 255 / (MapHeight / kBytes);  // within a byte
   hn::Vec<decltype(d64)> sums[TerrainClassCount];
   for (auto& sum : sums) sum = hn::Zero(d64);
   for (int first = 0; first < MapWidth; first += kColumnsABatch) {
     hn::Vec<decltype(d)> counters[TerrainClassCount];
     for (auto& counter : counters) counter = hn::Zero(d);
     for (int x = first; x < MapWidth && x < first + kColumnsABatch; ++x)
-      for (int k = 0; k < MapHeight / kN; ++k) {
-        const auto cells = hn::LoadU(d, map.Terrain[x] + kN * k);
+      for (int k = 0; k < MapHeight / kBytes; ++k) {
+        const auto cells = hn::LoadU(d, map.Terrain[x] + kBytes * k);
         for (int c = 1; c < TerrainClassCount; ++c)
           counters[c] = hn::Sub(
               counters[c],
@@ -121,10 +120,10 @@ void SeaMaskOfTerrain(const TGenMap& map, uint64_t (&isSea)[MapWidth]) {
   static_assert(tcSea == 0);
   const D8 d;
   for (int x = 0; x < MapWidth; ++x) {
-    hn::Mask<D8> sea[MapHeight / kN];
-    for (int k = 0; k < MapHeight / kN; ++k)
+    hn::Mask<D8> sea[MapHeight / kBytes];
+    for (int k = 0; k < MapHeight / kBytes; ++k)
       sea[k] = hn::Eq(hn::LoadU(d, reinterpret_cast<const int8_t*>(
-                                       map.Terrain[x] + kN * k)),
+                                       map.Terrain[x] + kBytes * k)),
                       hn::Zero(d));
     isSea[x] = RowsOf(d, sea);
   }

@@ -1,6 +1,7 @@
-// The rows of a column as the bits of a word, from masks of vectors and back:
-// what the fast path's sources share, once per target (Highway's -inl.h
-// form: included after hwy/highway.h, in each target's pass).
+// What the fast path's sources share, once per target (Highway's -inl.h
+// form: included after hwy/highway.h, in each target's pass): a column of
+// 16-bit lanes, and the rows of a column as the bits of a word, from masks
+// of vectors and back.
 #if defined(VORLUNE_FAST_ROWS_INL_H_) == defined(HWY_TARGET_TOGGLE)
 #ifdef VORLUNE_FAST_ROWS_INL_H_
 #undef VORLUNE_FAST_ROWS_INL_H_
@@ -15,12 +16,22 @@
 #include "core/GenMap.h"
 
 HWY_BEFORE_NAMESPACE();
-namespace fast_rows {
+namespace fast_path {
 namespace HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
 
 static_assert(std::endian::native == std::endian::little,
               "rows of masks are read as little-endian words");
+
+#if HWY_TARGET != HWY_SCALAR  // one lane a vector: the baseline's portable form
+// A column of 64 rows in 16-bit lanes: 2, 4 or 8 vectors (fixed-width
+// targets only).
+using D = hn::ScalableTag<int16_t>;
+using V = hn::Vec<D>;
+constexpr int kN = static_cast<int>(hn::MaxLanes(D()));
+constexpr int kVecs = MapHeight / kN;
+static_assert(kN >= 8 && kN <= 32 && MapHeight % kN == 0);
+#endif
 
 // The rows of a column whose lanes hold in `yes`, one mask a vector of the
 // column, as the bits of a word.
@@ -52,7 +63,7 @@ HWY_INLINE hn::Mask<D8> MaskOfRows(D8 d, uint64_t rows, int k) {
 }
 
 }  // namespace HWY_NAMESPACE
-}  // namespace fast_rows
+}  // namespace fast_path
 HWY_AFTER_NAMESPACE();
 
 #endif  // VORLUNE_FAST_ROWS_INL_H_
