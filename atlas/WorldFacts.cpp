@@ -77,7 +77,14 @@ QString MeasureTitle(int measure) {
       QT_TRANSLATE_NOOP("TDetailView", "島"),
       QT_TRANSLATE_NOOP("TDetailView", "最大の陸"),
       QT_TRANSLATE_NOOP("TDetailView", "湖"),
-      QT_TRANSLATE_NOOP("TDetailView", "海岸")};
+      QT_TRANSLATE_NOOP("TDetailView", "海岸"),
+      QT_TRANSLATE_NOOP("TDetailView", "最大の陸の中心 x"),
+      QT_TRANSLATE_NOOP("TDetailView", "最大の陸の中心 y"),
+      QT_TRANSLATE_NOOP("TDetailView", "最大の陸の西端"),
+      QT_TRANSLATE_NOOP("TDetailView", "最大の陸の東端"),
+      QT_TRANSLATE_NOOP("TDetailView", "最大の陸の北端"),
+      QT_TRANSLATE_NOOP("TDetailView", "最大の陸の南端"),
+      QT_TRANSLATE_NOOP("TDetailView", "大陸")};
   return QCoreApplication::translate("TDetailView", kTitles[measure]);
 }
 
@@ -91,12 +98,9 @@ QIcon Swatch(const QColor& color) {
 std::array<int, MeasureCount> MeasuresOf(const TMapStats& stats) {
   std::array<int, MeasureCount> m{};
   std::copy(stats.Counts.begin(), stats.Counts.end(), m.begin());
-  if (stats.Shape) {
-    m[msIslands] = stats.Shape->Islands;
-    m[msLargestLand] = stats.Shape->LargestLand;
-    m[msLakes] = stats.Shape->Lakes;
-    m[msCoast] = stats.Shape->Coast;
-  }
+  if (stats.Shape)
+    for (int k = msIslands; k < MeasureCount; ++k)
+      m[k] = MeasureOf(*stats.Shape, k);
   return m;
 }
 

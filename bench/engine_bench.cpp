@@ -177,7 +177,7 @@ void BM_StatsRow(benchmark::State& state) {
 }
 BENCHMARK(BM_StatsRow);
 
-// A row of the census: a map's class counts and its four shape measures,
+// A row of the census: a map's class counts and its shape measures,
 // the maps a batch at a time.
 void BM_CensusRow(benchmark::State& state) {
   EachBatch(state, [](std::span<TGenMap> maps, std::span<const int32_t> seeds) {
@@ -209,11 +209,13 @@ void BM_Shape(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_Shape)
-    ->ArgName("land1_sea2_coast4_all7")
+    ->ArgName("land1_sea2_coast4_place8_all15")
     ->Arg(1)
     ->Arg(2)
     ->Arg(4)
-    ->Arg(7);
+    ->Arg(8)
+    ->Arg(7)
+    ->Arg(15);
 
 // A search, one filter kind each, with thresholds that about 1 to 3 in a
 // hundred maps pass (so the work of passing maps counts too), on one and

@@ -281,12 +281,6 @@ int RunCensus(const std::vector<std::string>& args) {
                                        ", not " +
                                        *CensusDifference(census, *before) +
                                        "; delete it or write elsewhere");
-      if (!before->Checked)
-        throw TCliError(ExitUsage,
-                        Quoted(o.Output) +
-                            " was written by an older version, with no "
-                            "checksum to resume it by; delete it to count "
-                            "afresh");
       census = std::move(*before);
       if (census.Done()) {
         std::fputs(("vorlune-cli: this census is complete in " +

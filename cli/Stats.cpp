@@ -144,12 +144,16 @@ int RunStats(const std::vector<std::string>& args) {
                      "Also measure the seeds listed in FILE");
   bool shape = false;
   command.App.add_flag("--shape", shape,
-                       "Four more columns, the shape of the land (land being "
+                       "More columns, the shape of the land (land being "
                        "every class but sea): islands (4-connected pieces of "
                        "land), largest_land (cells of the largest), lakes "
                        "(4-connected pieces of sea touching no edge of the "
                        "map), coast (land cells with sea among their 4 "
-                       "neighbours).");
+                       "neighbours); where the largest piece lies: "
+                       "largest_land_x and largest_land_y (the mean of its "
+                       "cells' x and y, rounded, a half up), largest_land_x0, "
+                       "_x1, _y0, _y1 (its first and last column and row); "
+                       "continents (pieces of at least 256 cells).");
   bool rarity = false;
   std::string censusPath;
   command.App.add_flag(

@@ -4,6 +4,9 @@
 _vorlune_cli() {
   local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD - 1]}
   local command="" i
+  local measures="sea plain forest mountain ice desert islands largest_land
+    lakes coast largest_land_x largest_land_y largest_land_x0 largest_land_x1
+    largest_land_y0 largest_land_y1 continents"
   for ((i = 1; i < COMP_CWORD; i++)); do
     case ${COMP_WORDS[i]} in
       --) break ;;
@@ -44,12 +47,10 @@ _vorlune_cli() {
       mapfile -t COMPREPLY < <(compgen -W "$formats" -- "$cur")
       return ;;
     --by)
-      mapfile -t COMPREPLY < <(compgen -W "sea plain forest mountain ice desert
-        islands largest_land lakes coast" -- "$cur")
+      mapfile -t COMPREPLY < <(compgen -W "$measures" -- "$cur")
       return ;;
     --min | --max)
-      mapfile -t COMPREPLY < <(compgen -S = -W "sea plain forest mountain ice
-        desert islands largest_land lakes coast" -- "$cur")
+      mapfile -t COMPREPLY < <(compgen -S = -W "$measures" -- "$cur")
       compopt -o nospace
       return ;;
     -o | --output | --checkpoint | --seeds-from | --shape-of | --census | --merge)

@@ -20,7 +20,7 @@ struct TMapStats {
 
 // The columns of a stats row, named and ordered once: the tool's header and
 // rows, the Python module's columns and the page's detail all read them.
-// seed, the six class counts, checksum; then, when asked, the four shape
+// seed, the six class counts, checksum; then, when asked, the shape
 // measures and the distance to a sketch.
 struct TStatsColumn {
   enum TKind { Seed, Count, Checksum, Shape, Distance };

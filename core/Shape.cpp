@@ -33,7 +33,13 @@ struct TRuns {
     while (Parent[i] != i) i = Parent[i] = Parent[Parent[i]];
     return i;
   }
-  // The root keeps the piece's cells.
+  // Where each piece lies, kept at its root with WithPlace: the sums of
+  // its cells' x and y, its first and last column and row.
+  int32_t SumX[kMost], SumY[kMost];
+  int8_t X0[kMost], X1[kMost], Y0[kMost], Y1[kMost];
+
+  // The root, the lower number, keeps the piece's cells.
+  template <bool WithPlace = false>
   void Join(int a, int b) {
     a = Root(a);
     b = Root(b);
@@ -43,26 +49,43 @@ struct TRuns {
     Size[a] = static_cast<int16_t>(Size[a] + Size[b]);
     Largest = std::max<int>(Largest, Size[a]);
     --Pieces;
+    if constexpr (WithPlace) {
+      SumX[a] += SumX[b];
+      SumY[a] += SumY[b];
+      X0[a] = std::min(X0[a], X0[b]);
+      X1[a] = std::max(X1[a], X1[b]);
+      Y0[a] = std::min(Y0[a], Y0[b]);
+      Y1[a] = std::max(Y1[a], Y1[b]);
+    }
   }
   // The number, among the runs of a column from `first` on, of the run
   // holding the highest cell of `upTo` (cells 0 ... y).
   static int RunAt(int first, uint64_t starts, uint64_t upTo) {
     return first + std::popcount(starts & upTo) - 1;
   }
-  // Adds the runs of `cells` (a column's land within the region's rows)
+  // Adds the runs of `cells` (column x's land within the region's rows)
   // and joins them with the runs of `before` (the column before's,
   // numbered from `from`) that they touch; with WithCorners, keeps the
-  // pairs that touch only by a corner.
-  template <bool WithCorners>
-  void AddColumn(uint64_t before, uint64_t cells, int from) {
+  // pairs that touch only by a corner; with WithPlace, where they lie.
+  template <bool WithCorners, bool WithPlace>
+  void AddColumn(uint64_t before, uint64_t cells, int from, int x) {
     const int first = Count;
     for (uint64_t rest = cells; rest != 0;) {
       // The lowest run: adding its lowest bit carries through it.
       const uint64_t run = rest & ~(rest + (rest & (~rest + 1)));
       rest ^= run;
+      const int size = std::popcount(run);
       Parent[Count] = static_cast<int16_t>(Count);
-      Size[Count] = static_cast<int16_t>(std::popcount(run));
-      Largest = std::max<int>(Largest, Size[Count]);
+      Size[Count] = static_cast<int16_t>(size);
+      Largest = std::max(Largest, size);
+      if constexpr (WithPlace) {
+        const int y0 = std::countr_zero(run), y1 = y0 + size - 1;
+        SumX[Count] = x * size;
+        SumY[Count] = (y0 + y1) * size / 2;
+        X0[Count] = X1[Count] = static_cast<int8_t>(x);
+        Y0[Count] = static_cast<int8_t>(y0);
+        Y1[Count] = static_cast<int8_t>(y1);
+      }
       ++Count;
       ++Pieces;
     }
@@ -74,7 +97,8 @@ struct TRuns {
       const uint64_t low = both & (~both + 1);
       both ^= both & ~(both + low);
       const uint64_t upTo = low | (low - 1);
-      Join(RunAt(from, startsBefore, upTo), RunAt(first, starts, upTo));
+      Join<WithPlace>(RunAt(from, startsBefore, upTo),
+                      RunAt(first, starts, upTo));
     }
     if (!WithCorners) return;
     // A run starting at y beside one ending at y - 1, and a run ending at
@@ -93,6 +117,29 @@ struct TRuns {
       KeepCorner(RunAt(from, startsBefore, mine << 1 | 1),
                  RunAt(first, starts, mine));
     }
+  }
+  // The centre and extent of the largest piece, the lowest root among
+  // those of the most cells, and the count of continents.
+  void Place(TShape& shape) const {
+    int best = -1;
+    for (int r = 0; r < Count; ++r) {
+      if (Parent[r] != r) continue;
+      shape.Continents += Size[r] >= kContinentCells;
+      if (best < 0 || Size[r] > Size[best]) best = r;
+    }
+    if (best < 0) {
+      shape.LargestX = shape.LargestY = -1;
+      shape.LargestX0 = shape.LargestX1 = shape.LargestY0 = shape.LargestY1 =
+          -1;
+      return;
+    }
+    const int n = Size[best];
+    shape.LargestX = (2 * SumX[best] + n) / (2 * n);
+    shape.LargestY = (2 * SumY[best] + n) / (2 * n);
+    shape.LargestX0 = X0[best];
+    shape.LargestX1 = X1[best];
+    shape.LargestY0 = Y0[best];
+    shape.LargestY1 = Y1[best];
   }
   void KeepCorner(int a, int b) {
     Corner[Corners][0] = static_cast<int16_t>(a);
@@ -138,10 +185,15 @@ TShape ShapeOfMask(const TSeaMask& isSea, const TRegion& r, unsigned parts) {
     }
     const int landTo = land.Count;
     if (parts & spSea) {
-      land.AddColumn<true>(before, ground, landFrom);
+      if (parts & spPlace)
+        land.AddColumn<true, true>(before, ground, landFrom, x);
+      else
+        land.AddColumn<true, false>(before, ground, landFrom, x);
       AddQuads(before, ground, q1, q3, qd);
+    } else if (parts & spPlace) {
+      land.AddColumn<false, true>(before, ground, landFrom, x);
     } else if (parts & spLand) {
-      land.AddColumn<false>(before, ground, landFrom);
+      land.AddColumn<false, false>(before, ground, landFrom, x);
     }
     landFrom = landTo;
     before = ground;
@@ -150,6 +202,7 @@ TShape ShapeOfMask(const TSeaMask& isSea, const TRegion& r, unsigned parts) {
     shape.Islands = land.Pieces;
     shape.LargestLand = land.Largest;
   }
+  if (parts & spPlace) land.Place(shape);
   if (parts & spSea) {
     // The lakes are the holes of the land taken with its diagonals, the
     // world's border being sea: the pieces of that land less its Euler

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <stdexcept>
 
 std::string StatsHeader(TOutputFormat format, bool shape, bool distance) {
   if (format == TOutputFormat::Json) return {};
@@ -19,9 +20,13 @@ std::string StatsRow(const TMapStats& stats, TOutputFormat format) {
   // them.
   static const std::vector<TStatsColumn> kAll = StatsColumns(true, true);
   const bool json = format == TOutputFormat::Json;
-  char row[256];
+  // Every column's name and an 11-character value, with their quotes,
+  // colon and comma, fit.
+  char row[1024];
   char* at = row;
   const auto put = [&](std::string_view text) {
+    if (text.size() > static_cast<size_t>(row + sizeof row - at))
+      throw std::length_error("a stats row longer than its buffer");
     at = std::copy(text.begin(), text.end(), at);
   };
   put(json ? "{" : "");
@@ -41,7 +46,10 @@ std::string StatsRow(const TMapStats& stats, TOutputFormat format) {
       put(hex);
       put(json ? "\"" : "");
     } else {
-      at = std::to_chars(at, row + sizeof row, *value).ptr;
+      char number[24];
+      const char* end =
+          std::to_chars(number, number + sizeof number, *value).ptr;
+      put(std::string_view(number, static_cast<size_t>(end - number)));
     }
   }
   put(json ? "}\n" : "\n");

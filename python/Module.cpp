@@ -65,7 +65,9 @@ PYBIND11_MODULE(vorlune, m) {
         "and checksum (the CRC-32 the tool prints in hex).");
   m.def("shape", &Shape, py::arg("seed"),
         "The shape measures of `vorlune-cli stats --shape`: islands, "
-        "largest_land, lakes, coast.");
+        "largest_land, lakes, coast; where the largest piece of land lies, "
+        "largest_land_x and _y (its centre), largest_land_x0, _x1, _y0 and "
+        "_y1 (its first and last column and row); continents.");
   m.def("picture", &Picture, py::arg("seed"),
         "The map's picture as the window draws it: a (384, 576, 3) uint8 RGB "
         "array, the pixels of the BMP that the window saves.");

@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-200}
-scripts/install-deps.sh
+scripts/install-deps.sh >/dev/null
 cmake --preset release >/dev/null
 cmake --build build/release --target vorlune-cli >/dev/null
 sample=()
@@ -17,8 +17,7 @@ done
 build/release/cli/vorlune-cli stats --shape -- "${sample[@]}" | python3 -c '
 import csv, sys
 rows = list(csv.DictReader(sys.stdin))
-columns = ["sea", "plain", "forest", "mountain", "ice", "desert",
-           "islands", "largest_land", "lakes", "coast"]
+columns = [c for c in rows[0] if c not in ("seed", "checksum")]
 points = [0, 1, 5, 25, 50, 75, 95, 99, 100]
 print(f"{len(rows)} maps; the value below which the given share of maps lies:\n")
 print("| measure | " + " | ".join("min" if p == 0 else "max" if p == 100 else f"{p}%" for p in points) + " |")

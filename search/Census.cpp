@@ -118,7 +118,7 @@ std::string TCensus::Rows() const {
 }
 
 std::string TCensus::Format() const {
-  const std::string header = "# vorlune-census 2\n# rule: " + Rule.Text() +
+  const std::string header = "# vorlune-census 3\n# rule: " + Rule.Text() +
                              "\n# shard: " + std::to_string(ShardIndex) + "/" +
                              std::to_string(ShardCount) +
                              "\n# next: " + std::to_string(Next) +
@@ -155,10 +155,14 @@ TCensus ParseCensus(std::string_view text) {
     return line->substr(prefix.size());
   };
   const auto first = next();
-  const int version = first == "# vorlune-census 2"   ? 2
-                      : first == "# vorlune-census 1" ? 1
-                                                      : 0;
-  if (version == 0) Damaged("its first line is not '# vorlune-census 2'");
+  if (first &&
+      (*first == "# vorlune-census 1" || *first == "# vorlune-census 2"))
+    Damaged(
+        "it was made by an older version, without the measures of where the "
+        "land lies (largest_land_x ... continents); count it again with the "
+        "command on its line '# made by:'");
+  if (first != "# vorlune-census 3")
+    Damaged("its first line is not '# vorlune-census 3'");
   const std::string_view rule = header("rule");
   if (rule.starts_with("sample ")) {
     census.Rule.Kind = TCensusRule::Sample;
@@ -197,16 +201,14 @@ TCensus ParseCensus(std::string_view text) {
   header("made by");
   // The checksum covers every line but its own.
   uint32_t crc = Crc32(text.data(), std::min(at, text.size()));
-  std::optional<uint32_t> checksum;
-  if (version == 2) {
+  uint32_t checksum = 0;
+  {
     const std::string_view hex = header("checksum");
-    uint32_t value = 0;
     const auto [end, error] =
-        std::from_chars(hex.data(), hex.data() + hex.size(), value, 16);
+        std::from_chars(hex.data(), hex.data() + hex.size(), checksum, 16);
     if (hex.size() != 8 || error != std::errc() ||
         end != hex.data() + hex.size())
       Damaged("a bad checksum " + Quoted(hex));
-    checksum = value;
   }
   const size_t rowsStart = std::min(at, text.size());
   if (next() != "measure,value,worlds")
@@ -245,14 +247,11 @@ TCensus ParseCensus(std::string_view text) {
       Damaged("the rows of " + std::string(MeasureNames[m]) + " count " +
               std::to_string(sums[m]) + " worlds, not " +
               std::to_string(census.Next));
-  if (checksum) {
-    crc = Crc32(text.data() + rowsStart, text.size() - rowsStart, crc);
-    if (crc != *checksum)
-      Damaged(
-          "its checksum does not match its lines: it was changed after "
-          "vorlune-cli wrote it");
-  }
-  census.Checked = checksum.has_value();
+  crc = Crc32(text.data() + rowsStart, text.size() - rowsStart, crc);
+  if (crc != checksum)
+    Damaged(
+        "its checksum does not match its lines: it was changed after "
+        "vorlune-cli wrote it");
   census.Worlds = census.Next;
   return census;
 }

@@ -12,13 +12,13 @@
 #include "search/SeedRange.h"
 
 // A census of worlds: for every measure (the six class counts, then the
-// four shape measures), how many of the counted worlds have each value.
+// shape measures), how many of the counted worlds have each value.
 // The seeds counted follow a rule: a range, a seed list, or a sample of
 // Count seeds i * kSampleStep (i = 0 ... Count - 1, modulo 2^32) that holds
 // no two seeds 2^30 or 2^31 apart, whose worlds are alike.
 //
 // Its file, which `vorlune-cli census` writes and every program reads:
-//   # vorlune-census 2
+//   # vorlune-census 3
 //   # rule: sample 67108864            (or: range A..B, list N:CRC)
 //   # shard: 0/1
 //   # next: 67108864                   (positions counted, from the shard's
@@ -33,10 +33,10 @@
 //   ...
 // Lines starting with "#" hold the header, in this order; then the CSV
 // rows, one per value that occurs, measures in order, values ascending.
-// A file of version 1 is the same without the checksum line: it is read
-// for rarity and merged, but not resumed, since nothing vouches for it.
+// Files of versions 1 and 2, made before the measures of where the land
+// lies, are refused with a word on how to make them again.
 //
-// A census is at most 10 measures of 6,145 values, under 2 MB as text: a
+// A census is at most 17 measures of 6,145 values, under 3 MB as text: a
 // file larger than kMaxCensusBytes is no census and is refused unread.
 constexpr int64_t kMaxCensusBytes = 4 << 20;
 constexpr uint32_t kSampleStep = 0x9E3779B1;  // odd: i * step never repeats
@@ -57,9 +57,8 @@ struct TCensus {
 
   TCensusRule Rule;
   uint64_t ShardIndex = 0, ShardCount = 1;
-  int64_t Next = 0;     // positions of the shard counted
-  int64_t Worlds = 0;   // worlds counted
-  bool Checked = true;  // read with a checksum that matched (version 2)
+  int64_t Next = 0;    // positions of the shard counted
+  int64_t Worlds = 0;  // worlds counted
   std::array<std::vector<int64_t>, MeasureCount> Histogram;
 
   TCensus();

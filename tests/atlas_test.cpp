@@ -819,7 +819,8 @@ class AtlasTest : public QObject {
     window.findChild<QLineEdit*>("first")->setText("-3000");
     window.findChild<QLineEdit*>("last")->setText("3000");
     const QString where =
-        "desert >= 140 and (ice <= 60 or islands >= 28) and not lakes = 0";
+        "desert >= 140 and (ice <= 60 or islands >= 28) and not lakes = 0 or "
+        "largest_land_x <= 20 and continents >= 3";
     window.findChild<QLineEdit*>("where")->setText(where);
     window.StartSearch(false);
     QVERIFY(Finishes(*window.Runner()));

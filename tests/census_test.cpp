@@ -105,11 +105,12 @@ TEST_F(CensusTest, ACensusResumesWhereItStopped) {
   EXPECT_EQ(Read(stopped), Read(whole));
 }
 
-// A census of 3 worlds whose rows are `rows` (after the header line).
-std::string CensusText(const std::string& rows, int version = 1) {
-  return "# vorlune-census " + std::to_string(version) +
-         "\n# rule: range 0..2\n# shard: 0/1\n# next: 3\n# worlds: 3\n"
-         "# made by: vorlune-cli census 0..2\nmeasure,value,worlds\n" +
+// A census of 3 worlds whose rows are `rows` (after the header line), its
+// checksum not yet checked when the rows are wrong.
+std::string CensusText(const std::string& rows) {
+  return "# vorlune-census 3\n# rule: range 0..2\n# shard: 0/1\n# next: 3\n"
+         "# worlds: 3\n# made by: vorlune-cli census 0..2\n"
+         "# checksum: 00000000\nmeasure,value,worlds\n" +
          rows;
 }
 
@@ -177,14 +178,16 @@ TEST_F(CensusTest, WhatIsResumedOrMergedIsChecked) {
                   .exitCode,
               0);
   const std::string kept = Read(part);
-  // A version 1 file of the same census: read, but not resumed.
+  // A file of an older version, without the measures of where the land
+  // lies: refused, with the way to make it again.
   std::string old = kept;
-  old.replace(old.find("# vorlune-census 2"), 18, "# vorlune-census 1");
-  old.erase(old.find("# checksum:"), 21);
+  old.replace(old.find("# vorlune-census 3"), 18, "# vorlune-census 2");
   Put(Path("old.csv"), old);
-  EXPECT_EQ(
-      Cli({"stats", "--rarity", "--census", Path("old.csv"), "12"}).exitCode,
-      0);
+  const CliRun oldRarity =
+      Cli({"stats", "--rarity", "--census", Path("old.csv"), "12"});
+  EXPECT_NE(oldRarity.exitCode, 0);
+  EXPECT_NE(oldRarity.err.find("made by an older version"), std::string::npos)
+      << oldRarity.err;
   const struct {
     std::vector<std::string> Args;
     std::string Message;
@@ -196,7 +199,7 @@ TEST_F(CensusTest, WhatIsResumedOrMergedIsChecked) {
        "holds the census of range 0..99 in 4 shards, not the census of range "
        "0..99 in 2 shards"},
       {{"census", "--shard", "0/4", "-o", Path("old.csv"), "--", "0..99"},
-       "written by an older version"},
+       "made by an older version"},
       {{"census", "--merge", part, Path("part-1"), Path("part-2"),
         Path("part-3"), "-o", part},
        "is " + Quoted(part) + ", an input of the merge"},
@@ -270,7 +273,9 @@ TEST_F(CensusTest, RarityForReading) {
     std::istringstream split(row);
     for (std::string cell; std::getline(split, cell, ',');)
       cells.push_back(cell);
-    ASSERT_EQ(cells.size(), 12u + 2 * MeasureCount);
+    // The seed, the checksum and each measure, then two shares of each.
+    const size_t shares = 2 + MeasureCount;
+    ASSERT_EQ(cells.size(), shares + 2 * MeasureCount);
     // The measures, as the CSV has them.
     std::string measures = " ";
     for (int m = 0; m < MeasureCount; ++m)
@@ -281,8 +286,10 @@ TEST_F(CensusTest, RarityForReading) {
     // The three least shared sides, in that order, in three figures.
     std::vector<std::pair<double, std::string>> sides;
     for (int m = 0; m < MeasureCount; ++m) {
-      const double least = std::stod(cells[12 + 2 * static_cast<size_t>(m)]);
-      const double most = std::stod(cells[13 + 2 * static_cast<size_t>(m)]);
+      const double least =
+          std::stod(cells[shares + 2 * static_cast<size_t>(m)]);
+      const double most =
+          std::stod(cells[shares + 1 + 2 * static_cast<size_t>(m)]);
       const TRaritySaid said = SayRarity({m, least, most});
       sides.emplace_back(std::min(least, most),
                          std::string(MeasureNames[m]) +

@@ -1169,7 +1169,7 @@ TEST_F(FindTest, TopEqualsRankingEveryStatsRow) {
       values.push_back(field.size() == 8 ? 0 : std::stoi(field));  // checksum
     rows[values[0]] = {values, line + "\n"};
   }
-  // Columns: seed, six classes, checksum, four shape measures.
+  // Columns: seed, six classes, checksum, the shape measures.
   const auto ranked = [&](const std::vector<int32_t>& seeds, int column,
                           bool fewest, size_t k, int minPlain = 0) {
     std::vector<int32_t> order;

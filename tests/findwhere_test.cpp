@@ -32,7 +32,7 @@ std::string FilteredRows(const std::string& range, const std::string& where) {
       kept += line + '\n';
       continue;
     }
-    // seed, the six classes, checksum, then the four shape measures.
+    // seed, the six classes, checksum, then the shape measures.
     const auto value = [&](const TComparison& t) -> std::optional<int> {
       const size_t at = t.Measure < TerrainClassCount
                             ? static_cast<size_t>(t.Measure) + 1
@@ -54,6 +54,11 @@ TEST(FindWhere, EqualsDecidingEveryStatsRow) {
       "desert >= 100 and (ice <= 60 or islands >= 30) and not lakes = 0",
       "not (plain < 1000 or forest > 700)",
       "largest_land > 1500 and coast < 700",
+      // where the land lies
+      "largest_land >= 1200 and largest_land_x <= 40",
+      "continents >= 3 or (largest_land_y >= 36 and largest_land_x0 > 3 and "
+      "not largest_land_x1 = 95)",
+      "largest_land_y0 <= 2 and largest_land_y1 >= 61 or continents = 4",
   };
   const std::string range = "-2000..2000";
   for (const char* where : conditions) {

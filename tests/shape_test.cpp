@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <queue>
 #include <random>
@@ -14,13 +15,17 @@
 namespace {
 
 // The measures counted the plainest way: a breadth-first fill from every
-// unlabelled cell with a queue, labels in a map keyed by cell.
+// unlabelled cell with a queue, labels in a map keyed by cell, the cells
+// started from column by column (so that the first of the largest pieces
+// found is the one whose first cell comes first).
 TShape PlainShape(const TSeaMask& mask, const TRegion& r) {
   const auto isSea = [&](int x) {
     return [&mask, x](int y) { return (mask[x] >> y & 1) != 0; };
   };
   std::set<std::pair<int, int>> seen;
   TShape shape;
+  shape.LargestX = shape.LargestY = -1;
+  shape.LargestX0 = shape.LargestX1 = shape.LargestY0 = shape.LargestY1 = -1;
   for (int x = r.X0; x <= r.X1; ++x)
     for (int y = r.Y0; y <= r.Y1; ++y) {
       const bool sea = isSea(x)(y);
@@ -38,12 +43,19 @@ TShape PlainShape(const TSeaMask& mask, const TRegion& r) {
       std::queue<std::pair<int, int>> queue;
       queue.push({x, y});
       seen.insert({x, y});
-      int size = 0;
+      int size = 0, sumX = 0, sumY = 0;
+      int x0 = x, x1 = x, y0 = y, y1 = y;
       bool touchesEdge = false;
       while (!queue.empty()) {
         const auto [cx, cy] = queue.front();
         queue.pop();
         ++size;
+        sumX += cx;
+        sumY += cy;
+        x0 = std::min(x0, cx);
+        x1 = std::max(x1, cx);
+        y0 = std::min(y0, cy);
+        y1 = std::max(y1, cy);
         if (cx == r.X0 || cx == r.X1 || cy == r.Y0 || cy == r.Y1)
           touchesEdge = true;
         for (auto [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
@@ -57,7 +69,19 @@ TShape PlainShape(const TSeaMask& mask, const TRegion& r) {
       if (sea && !touchesEdge) ++shape.Lakes;
       if (!sea) {
         ++shape.Islands;
-        shape.LargestLand = std::max(shape.LargestLand, size);
+        shape.Continents += size >= kContinentCells;
+        if (size > shape.LargestLand) {
+          shape.LargestLand = size;
+          // the mean rounded, a half up
+          shape.LargestX =
+              static_cast<int>(std::floor(double(sumX) / size + 0.5));
+          shape.LargestY =
+              static_cast<int>(std::floor(double(sumY) / size + 0.5));
+          shape.LargestX0 = x0;
+          shape.LargestX1 = x1;
+          shape.LargestY0 = y0;
+          shape.LargestY1 = y1;
+        }
       }
     }
   return shape;
@@ -83,11 +107,21 @@ TEST(Shape, ADrawnFixture) {
   const TRegion box{0, 9, 0, 5};
   // One lake: the ring's inside. The sea cell at (6, 5) lies on the box's
   // edge (and opens to the sea below it on the whole map): no lake.
-  EXPECT_EQ(ShapeOf(isSea, box), (TShape{3, 10, 1, 14}));
-  EXPECT_EQ(ShapeOf(isSea), (TShape{3, 10, 1, 14}));
+  // The ring is the largest: its cells' mean x is 2.5, rounded up to 3.
+  const TShape whole{3, 10, 1, 14, 3, 2, 1, 4, 1, 3, 0};
+  EXPECT_EQ(ShapeOf(isSea, box), whole);
+  EXPECT_EQ(ShapeOf(isSea), whole);
   // Seen through a window that cuts the ring, the lake opens to the edge
-  // and the ring is 7 cells.
-  EXPECT_EQ(ShapeOf(isSea, {2, 9, 0, 5}), (TShape{3, 7, 0, 11}));
+  // and the ring is 7 cells (mean x 22 / 7).
+  EXPECT_EQ(ShapeOf(isSea, {2, 9, 0, 5}),
+            (TShape{3, 7, 0, 11, 3, 2, 2, 4, 1, 3, 0}));
+  // Two pieces of one cell, touching by a corner: the first column's is
+  // the largest.
+  EXPECT_EQ(ShapeOf(isSea, {5, 6, 4, 5}, spPlace),
+            (TShape{0, 0, 0, 0, 5, 5, 5, 5, 5, 5, 0}));
+  // No land: nowhere.
+  EXPECT_EQ(ShapeOf(isSea, {0, 9, 0, 0}),
+            (TShape{0, 0, 0, 0, -1, -1, -1, -1, -1, -1, 0}));
   // A search asks only for the parts its bounds need; the rest stay 0.
   EXPECT_EQ(ShapeOf(isSea, box, spLand), (TShape{3, 10, 0, 0}));
   EXPECT_EQ(ShapeOf(isSea, box, spSea), (TShape{0, 0, 1, 0}));

@@ -149,7 +149,7 @@ EMSCRIPTEN_KEEPALIVE void vl_set_palette(int colourBlind) {
 
 // The colour of a terrain class (0 ... 5) in the views' palette as
 // 0xRRGGBB, and the names of the measures (MeasureNames: the six classes,
-// then the four shape measures).
+// then the shape measures).
 EMSCRIPTEN_KEEPALIVE int32_t vl_class_colour(int c) {
   const TColor colour = PaletteColors(palette)[c];
   return colour.R << 16 | colour.G << 8 | colour.B;

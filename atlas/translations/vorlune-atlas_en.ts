@@ -558,6 +558,34 @@
         <source>、</source>
         <translation>, </translation>
     </message>
+    <message>
+        <source>最大の陸の中心 x</source>
+        <translation>Largest land, centre x</translation>
+    </message>
+    <message>
+        <source>最大の陸の中心 y</source>
+        <translation>Largest land, centre y</translation>
+    </message>
+    <message>
+        <source>最大の陸の西端</source>
+        <translation>Largest land, west end</translation>
+    </message>
+    <message>
+        <source>最大の陸の東端</source>
+        <translation>Largest land, east end</translation>
+    </message>
+    <message>
+        <source>最大の陸の北端</source>
+        <translation>Largest land, north end</translation>
+    </message>
+    <message>
+        <source>最大の陸の南端</source>
+        <translation>Largest land, south end</translation>
+    </message>
+    <message>
+        <source>大陸</source>
+        <translation>Continents</translation>
+    </message>
 </context>
 <context>
     <name>TFavourites</name>

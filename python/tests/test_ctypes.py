@@ -46,9 +46,10 @@ def test_worlds_and_stats_through_ctypes(lib):
         assert lib.vorlune_stats_of(ctypes.c_int32(seed), ctypes.byref(stats)) == 0
         row = subprocess.run([CLI, "stats", "--shape", "--", str(seed)], check=True,
                              capture_output=True, text=True).stdout.split("\n")[1]
-        assert row == ",".join(map(str, [stats.seed, *stats.counts, f"{stats.checksum:08x}",
-                                         stats.islands, stats.largest_land, stats.lakes,
-                                         stats.coast]))
+        # The struct holds the first four shape measures of the row.
+        assert row.split(",")[:12] == list(map(str, [
+            stats.seed, *stats.counts, f"{stats.checksum:08x}",
+            stats.islands, stats.largest_land, stats.lakes, stats.coast]))
 
 
 def test_errors_are_codes_with_words(lib):

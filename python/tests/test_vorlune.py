@@ -41,7 +41,9 @@ def test_stats_shape_and_maps_equal_the_tools():
         # transposed.
         assert zlib.crc32(one.T.tobytes()) == stats["checksum"]
         shape = vorlune.shape(seed)
-        assert shape == {n: int(row[n]) for n in ("islands", "largest_land", "lakes", "coast")}
+        measures = list(row)[list(row).index("checksum") + 1:]
+        assert "continents" in measures
+        assert shape == {n: int(row[n]) for n in measures}
 
 
 def test_generate_many_takes_any_iterable_and_none():
@@ -103,8 +105,10 @@ def test_difference_is_the_likeness_distance_and_splits_the_cells_that_differ():
     (["-3000..3000", "--top", "9", "--by=-islands", "--min", "plain=600"],
      dict(top=9, by="-islands", min=["plain=600"], shape=True)),
     # A condition, as find --where takes it.
-    (["-3000..3000", "--shape", "--where", "desert >= 140 and (ice <= 60 or islands >= 28)"],
-     dict(where="desert >= 140 and (ice <= 60 or islands >= 28)", shape=True)),
+    (["-3000..3000", "--shape", "--where",
+      "desert >= 140 and (ice <= 60 or islands >= 28) or largest_land_y1 <= 55"],
+     dict(where="desert >= 140 and (ice <= 60 or islands >= 28) or largest_land_y1 <= 55",
+          shape=True)),
 ])
 def test_find_gives_the_tools_rows(args, kwargs):
     expected = rows(tool("find", "--quiet", *args))

@@ -27,8 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!(least >= 0 && least <= 1 && most >= 0 && most <= 1)) std::abort();
       }
     const TCensus again = ParseCensus(census.Format());
-    if (again.Histogram != census.Histogram || again.Next != census.Next ||
-        !again.Checked)
+    if (again.Histogram != census.Histogram || again.Next != census.Next)
       std::abort();
   } catch (const TSearchError& e) {
     if (e.what()[0] == '\0') std::abort();  // a refusal says why

@@ -6,6 +6,9 @@ export interface Stats {
   sea: number; plain: number; forest: number; mountain: number; ice: number; desert: number;
   checksum: string;  // CRC-32 of the classes by columns, 8 hex digits
   islands: number; largest_land: number; lakes: number; coast: number;
+  largest_land_x: number; largest_land_y: number;
+  largest_land_x0: number; largest_land_x1: number; largest_land_y0: number; largest_land_y1: number;
+  continents: number;
 }
 
 export interface ExportOptions {
@@ -59,7 +62,8 @@ export class SearchError extends Error {
 }
 
 export type Measure = 'sea' | 'plain' | 'forest' | 'mountain' | 'ice' | 'desert' | 'islands' |
-  'largest_land' | 'lakes' | 'coast';
+  'largest_land' | 'lakes' | 'coast' | 'largest_land_x' | 'largest_land_y' | 'largest_land_x0' |
+  'largest_land_x1' | 'largest_land_y0' | 'largest_land_y1' | 'continents';
 
 export interface Vorlune {
   readonly width: 96;

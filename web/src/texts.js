@@ -53,9 +53,14 @@ export const TEXT = {
     savePng: 'PNG', cancel: 'キャンセル',
     footer: '世界は WebAssembly で、このブラウザーの中で作られます。',
     inks: ['海', '平地', '森', '山', '氷', '砂漠', '陸ならどれでも', '問わない'],
-    // Each measure's title, by the engine's name for it.
+    // Each measure's title, by the engine's name for it (where the largest
+    // land lies in short, to fit a line of the detail's table).
     measures: {sea: '海', plain: '平地', forest: '森', mountain: '山', ice: '氷', desert: '砂漠',
-               islands: '島の数', largest_land: '最大の陸地', lakes: '湖の数', coast: '海岸'},
+               islands: '島の数', largest_land: '最大の陸地', lakes: '湖の数', coast: '海岸',
+               largest_land_x: '陸の中心 x', largest_land_y: '陸の中心 y',
+               largest_land_x0: '陸の西端', largest_land_x1: '陸の東端',
+               largest_land_y0: '陸の北端', largest_land_y1: '陸の南端',
+               continents: '大陸の数'},
     share: (top, percent) => `${top ? '上位' : '下位'} ${percent} %`,
     rarity: (name, top, percent, oneIn, worlds, whole, partial) =>
       `${name}: ${top ? '上位' : '下位'} ${percent} % (` +
@@ -146,7 +151,10 @@ export const TEXT = {
     inks: ['Sea', 'Plain', 'Forest', 'Mountain', 'Ice', 'Desert', 'Any land', "Don't care"],
     measures: {sea: 'Sea', plain: 'Plain', forest: 'Forest', mountain: 'Mountain', ice: 'Ice',
                desert: 'Desert', islands: 'Islands', largest_land: 'Largest land', lakes: 'Lakes',
-               coast: 'Coast'},
+               coast: 'Coast', largest_land_x: 'Land centre x',
+               largest_land_y: 'Land centre y', largest_land_x0: 'Land west end',
+               largest_land_x1: 'Land east end', largest_land_y0: 'Land north end',
+               largest_land_y1: 'Land south end', continents: 'Continents'},
     share: (top, percent) => `${top ? 'top' : 'bottom'} ${percent} %`,
     rarity: (name, top, percent, oneIn, worlds, whole, partial) =>
       `${name}: ${top ? 'top' : 'bottom'} ${percent} % (` +

@@ -552,7 +552,11 @@ describe('on a phone, and from the keyboard', () => {
 describe('rarity', () => {
   test('the detail says how rare a world is, with the tool\'s shares', async () => {
     const names = {sea: '海', plain: '平地', forest: '森', mountain: '山', ice: '氷', desert: '砂漠',
-                   islands: '島の数', largest_land: '最大の陸地', lakes: '湖の数', coast: '海岸'};
+                   islands: '島の数', largest_land: '最大の陸地', lakes: '湖の数', coast: '海岸',
+                   largest_land_x: '陸の中心 x', largest_land_y: '陸の中心 y',
+                   largest_land_x0: '陸の西端', largest_land_x1: '陸の東端',
+                   largest_land_y0: '陸の北端', largest_land_y1: '陸の南端',
+                   continents: '大陸の数'};
     for (const seed of ['2259388', '0', '-12345']) {
       const [header, row] = String(tool('stats', '--rarity', '--', seed)).trim().split('\n')
         .map((line) => line.split(','));
@@ -572,7 +576,7 @@ describe('rarity', () => {
                        said);
       const line = await page.$eval('#detail-rarity', (e) => e.textContent);
       assert.ok(line.startsWith(`${names[best.name]}: ${best.top ? '上位' : '下位'} ` +
-                                `${Number((100 * best.share).toPrecision(3))} % (約 `), line);
+                                `${(100 * best.share).toPrecision(3)} % (約 `), line);
       // One world in N, N in three figures, as the Atlas says it.
       const n = 1 / best.share;
       const unit = n < 1000 ? 1 : 10 ** (Math.floor(Math.log10(n)) - 2);
@@ -631,7 +635,8 @@ describe('search in workers', () => {
   }
 
   test('a condition of and, or and not finds what find --where finds, and a bad one names its column', async () => {
-    const where = 'desert >= 140 and (ice <= 60 or islands >= 28) and not lakes = 0';
+    const where = 'desert >= 140 and (ice <= 60 or islands >= 28) and not lakes = 0 or ' +
+      'largest_land_x <= 20 and continents >= 3';
     try {
       const found = await runSearch({range: '-3000..3000', min: '', max: '', limit: '', where});
       assert.deepEqual(found, toolRows('-3000..3000', '--where', where).map((r) => Number(r[0])));
