@@ -176,7 +176,7 @@ void TSearchPanel::FillIn(TSearchRequest& request) const {
   }
   if (const QString by = rank_->currentData().toString(); !by.isEmpty()) {
     request.Top = top_->value();
-    std::tie(request.By, request.Fewest) = RankingOf(by.toStdString());
+    SetRanking(request, RankingOf(by.toStdString()));
   }
   request.Threads = threads_->value();
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/StatsFormat.h"
+#include "search/Census.h"
 #include "search/SeedRange.h"
 
 // The parser of one command, with the tool's conventions: "-12" is a seed
@@ -27,6 +28,11 @@ class TCommand {
  private:
   std::string name_;
 };
+
+// The census for rarity: the one given, else one of all 2^32 seeds where
+// one is, else the shipped one; which, is said on standard error. Throws an
+// ExitUsage TCliError, naming `option`, when there is none or it is bad.
+TCensus LoadCensus(const std::string& given, const std::string& option);
 
 // Seed texts as ranges ("12", "A..B"); throws TCliError with the reason.
 std::vector<TSeedRange> SeedRangesOf(const std::vector<std::string>& texts);

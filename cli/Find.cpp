@@ -49,7 +49,7 @@ class TRowSink {
     const TSearchRequest& search = job_.Search;
     if (const auto bad = ForEachRankedRow(
             std::string_view(kept).substr(header_.size()), job_.Format,
-            search.Top ? ColumnOfMeasure(search.By) : -1,
+            search.Top && search.ByMeasure() ? ColumnOfMeasure(search.By) : -1,
             [&](const TRowRank& rank, std::string_view) {
               seeds.push_back(rank.Seed);
             }))
@@ -134,11 +134,14 @@ bool Search(const TFindJob& job, TRowSink& sink) {
     std::string what = std::to_string(p.Matches) + " matches";
     if (search.Nearest) what = std::to_string(p.Matches) + " nearest";
     if (search.Top) what = std::to_string(p.Matches) + " kept";
-    if (p.Kth && search.Top)
-      what += ", " + std::string(MeasureNames[search.By]) + " " +
-              std::to_string(*p.Kth) +
-              (search.Fewest ? " or less" : " or more");
-    else if (p.Kth)
+    if (p.Kth && search.Top) {
+      what += ", ";
+      what += search.Rarest          ? "rarity_worlds"
+              : search.Score.empty() ? MeasureNames[search.By]
+                                     : "score";
+      what += " " + std::to_string(*p.Kth);
+      what += search.Fewest || search.Rarest ? " or less" : " or more";
+    } else if (p.Kth)
       what += ", within " + std::to_string(*p.Kth);
     progress.Update(p.Searched, what);
     return Interrupted() == 0;
@@ -240,7 +243,8 @@ int RunFind(const std::vector<std::string>& args) {
     return ExitOk;
   }
   TRowSink sink(job, job.Header() ? StatsHeader(job.Format, job.Search.Shape,
-                                                job.Search.Distance())
+                                                job.Search.Distance(),
+                                                job.Search.RankColumn())
                                   : "");
   if (sink.State().Done) {
     const std::string note =

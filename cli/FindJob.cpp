@@ -14,6 +14,7 @@
 #include "io/ReadFile.h"
 #include "picture/SketchFile.h"
 #include "search/Bounds.h"
+#include "search/Score.h"
 #include "search/SearchError.h"
 #include "search/SearchText.h"
 #include "search/SeedList.h"
@@ -93,9 +94,19 @@ void AddFindOptions(CLI::App& app, TFindOptions& o) {
                  "first in the range or list first).")
       ->type_name("K");
   app.add_option("--by", o.By,
-                 "The measure --top ranks by: NAME, a class or a shape "
-                 "measure, for the most first; -NAME for the least first.")
+                 "What --top ranks by: NAME, a class or a shape measure, for "
+                 "the most first; -NAME for the least first; rarity, for the "
+                 "rarest first (the fewest worlds of the census at least as "
+                 "extreme in the world's rarest measure, printed as the "
+                 "column rarity_worlds); or a score, a sum of measures with "
+                 "whole-number weights such as 'desert + 2 * ice - lakes', "
+                 "for the highest first (printed as the column score).")
       ->type_name("MEASURE");
+  app.add_option("--census", o.Census,
+                 "The census --by rarity ranks by (made by vorlune-cli "
+                 "census; default: the one of all 2^32 seeds where there is "
+                 "one, else the one installed).")
+      ->type_name("FILE");
   app.add_option("--limit", o.Limit,
                  "Stop after the K smallest matching seeds.")
       ->type_name("K");
@@ -223,11 +234,16 @@ TFindJob FindJobOf(const TFindOptions& o) {
                            o.By,
                            o.Shape,
                            o.Where};
+  std::shared_ptr<const TRarityCounts> rarity;
+  if (o.By == "rarity")
+    rarity = std::make_shared<const TRarityCounts>(
+        LoadCensus(o.Census, "--by rarity"));
   try {
     // The sketch file is read last, once every text is known to be right:
     // an empty sketch stands in for it until then.
     job.Search = SearchRequestOf(
-        texts, o.ShapeOf.empty() ? nullptr : std::make_shared<const TSketch>());
+        texts, o.ShapeOf.empty() ? nullptr : std::make_shared<const TSketch>(),
+        nullptr, rarity);
   } catch (const TSearchError& e) {
     throw UsageError(e);
   }
@@ -321,10 +337,16 @@ TSignature TFindJob::Signature() const {
   s.Add("within", std::to_string(Search.Filter.Within));
   s.Add("limit", Search.Limit ? std::to_string(*Search.Limit) : "-");
   if (Search.Nearest) s.Add("nearest", std::to_string(*Search.Nearest));
-  if (Search.Top) {
+  if (Search.Top) {  // one word: a score without its blanks
     s.Add("top", std::to_string(*Search.Top));
-    s.Add("by",
-          (Search.Fewest ? "-" : "") + std::string(MeasureNames[Search.By]));
+    s.Add("by", Search.Score.empty() ? RankingText(Search)
+                                     : ScoreText(Search.Score, true));
+    if (Search.Rarest) {  // the census it ranks by, as one word
+      std::string census = Search.Rarity->Id();
+      for (char& c : census)
+        if (c == ' ') c = '+';
+      s.Add("census", census);
+    }
   }
   for (const TBound& b : Search.Filter.Bounds) {
     const TRegion& r = b.Region;

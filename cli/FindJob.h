@@ -52,6 +52,7 @@ struct TFindOptions {
   std::string Like, Within, Nearest, Limit, Top, By, Threads, Shard, Output,
       Checkpoint, Format, Where;
   std::string SeedsFrom, ShapeOf;
+  std::string Census;        // for --by rarity
   std::string Search;        // a file of a search's text (SearchText.h)
   bool PrintSearch = false;  // print the search's text, search nothing
   std::string CheckpointMilliseconds, BlockSeeds, SignalAfter;

@@ -246,7 +246,7 @@ class TMergedOutput {
 std::string MergedKept(const TShards& shards, const TSignature& search) {
   const TOutputFormat format = search.Format();
   const auto by = search.By();
-  const int column = by ? ColumnOfMeasure(by->first) : -1;
+  const int column = by && by->first >= 0 ? ColumnOfMeasure(by->first) : -1;
   TNearest<std::string> all(
       static_cast<size_t>(by ? *search.Top() : *search.Nearest()));
   std::string result;

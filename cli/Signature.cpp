@@ -3,6 +3,8 @@
 #include <charconv>
 
 #include "search/Bounds.h"
+#include "search/Score.h"
+#include "search/SearchError.h"
 
 namespace {
 
@@ -100,10 +102,16 @@ std::optional<int64_t> TSignature::Count(std::string_view key) const {
 std::optional<std::pair<int, bool>> TSignature::By() const {
   const auto by = Value("by");
   if (!by) return std::nullopt;
+  if (*by == "rarity") return std::pair{-1, true};
   const bool fewest = by->starts_with('-');
-  const auto measure = MeasureNamed(by->substr(fewest ? 1 : 0));
-  if (!measure) return std::nullopt;
-  return std::pair{*measure, fewest};
+  if (const auto measure = MeasureNamed(by->substr(fewest ? 1 : 0)))
+    return std::pair{*measure, fewest};
+  try {
+    ParseScore(*by);
+    return std::pair{-1, false};
+  } catch (const TSearchError&) {
+    return std::nullopt;
+  }
 }
 
 TSeedRange TSignature::Whole() const {

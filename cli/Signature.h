@@ -16,7 +16,8 @@
 // read back by a resume and by merge; the one place that knows the line:
 //   range=A..B | seeds-from=N:CRC, shard=I/N, format=csv|json, one field a
 //   filter (sea=0..4000, like=12, limit=-, islands@0..9,0..9=3..5, ...),
-//   top=K by=NAME|-NAME when ranked by a measure, and bare flags (shape).
+//   top=K by=NAME|-NAME|rarity|SCORE when ranked (a score without blanks;
+//   rarity with census=RULE,SHARD,CRC), and bare flags (shape).
 class TSignature {
  public:
   void Add(std::string key, std::string value);
@@ -37,7 +38,8 @@ class TSignature {
   std::optional<int64_t> Limit() const { return Count("limit"); }
   std::optional<int64_t> Nearest() const { return Count("nearest"); }
   std::optional<int64_t> Top() const { return Count("top"); }
-  // With top: the measure ranked by (TMeasure) and whether the least first.
+  // With top: the measure ranked by (TMeasure; -1 for the last column, a
+  // score's or rarity's) and whether the least first.
   std::optional<std::pair<int, bool>> By() const;
   // Whether two shards are of one search: every field but the shard.
   bool SameSearch(const TSignature& other) const;

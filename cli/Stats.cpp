@@ -24,40 +24,6 @@
 
 namespace {
 
-// The census for rarity: the one given, else one of all 2^32 seeds where
-// one is, else the shipped one; which, is said on standard error.
-TCensus LoadCensus(const std::string& given) {
-  char self[4096];
-  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-  const std::string program =
-      n > 0 ? std::string(self, static_cast<size_t>(n)) : "";
-  const auto path =
-      CensusFile(given, DataFolders(program.substr(0, program.rfind('/'))));
-  if (!path)
-    throw TCliError(ExitUsage,
-                    "--rarity needs a census: none is installed; make one with "
-                    "'vorlune-cli census --sample 67108864 -o census.csv' and "
-                    "give it with --census");
-  try {
-    TCensus census = ReadCensus(*path);
-    std::string standing;
-    if (!census.Done())
-      standing = "; it is unfinished: " + std::to_string(census.Next) + " of " +
-                 std::to_string(census.Positions().Count()) + " worlds counted";
-    else if (census.ShardCount > 1)
-      standing = "; it is only shard " + std::to_string(census.ShardIndex) +
-                 "/" + std::to_string(census.ShardCount) + " of it";
-    std::fputs(("vorlune-cli: rarity from the census of " + census.Rule.Text() +
-                " (" + std::to_string(census.Worlds) + " worlds), " +
-                Quoted(*path) + standing + "\n")
-                   .c_str(),
-               stderr);
-    return census;
-  } catch (const TSearchError& e) {
-    throw TCliError(ExitUsage, e.Message());
-  }
-}
-
 // The row with the shares of each measure added at its end.
 std::string WithRarity(std::string row, const std::vector<TRarity>& rarity,
                        TOutputFormat format) {
@@ -184,7 +150,8 @@ int RunStats(const std::vector<std::string>& args) {
                                : static_cast<unsigned>(CountOf(
                                      "threads", threadsText, 1, kMaxThreads));
   const std::optional<TCensus> census =
-      rarity ? std::optional<TCensus>(LoadCensus(censusPath)) : std::nullopt;
+      rarity ? std::optional<TCensus>(LoadCensus(censusPath, "--rarity"))
+             : std::nullopt;
   shape = shape || rarity;
 
   const bool text = formatText == "text";

@@ -27,7 +27,7 @@ _vorlune_cli() {
                      --legend --title --relief --colour-blind" ;;
     stats) options="--help --seeds-from --shape --rarity --census --format --threads" ;;
     find) options="--help --seeds-from --min --max --where --search --print-search --shape-of --like --within
-                   --nearest --top --by --limit --threads --shard --output
+                   --nearest --top --by --census --limit --threads --shard --output
                    --checkpoint
                    --quiet --shape --format" ;;
     explain) options="--help --min --max --where --like --within" ;;
@@ -47,7 +47,7 @@ _vorlune_cli() {
       mapfile -t COMPREPLY < <(compgen -W "$formats" -- "$cur")
       return ;;
     --by)
-      mapfile -t COMPREPLY < <(compgen -W "$measures" -- "$cur")
+      mapfile -t COMPREPLY < <(compgen -W "$measures rarity" -- "$cur")
       return ;;
     --min | --max)
       mapfile -t COMPREPLY < <(compgen -S = -W "$measures" -- "$cur")

@@ -54,6 +54,35 @@ constexpr int StageOfMeasure(int measure) {
   return measure == tcIce || measure == tcDesert ? 1 : 2;
 }
 
+// A score: a sum of measures of the whole map, each with a whole-number
+// weight (find --by 'desert + 2 * ice - lakes'). At most kMaxScoreTerms
+// terms with weights of at most kMaxScoreWeight either way: every score
+// fits an int (32 * 6144 * 10000 < 2^31).
+struct TScoreTerm {
+  int Measure = 0;  // TMeasure
+  int Weight = 1;
+  friend bool operator==(const TScoreTerm&, const TScoreTerm&) = default;
+};
+using TScore = std::vector<TScoreTerm>;
+constexpr size_t kMaxScoreTerms = 32;
+constexpr int kMaxScoreWeight = 10000;
+
+// The score, given each measure's value (`valueOf(measure)`).
+template <class TValueOf>
+int ScoreOf(const TScore& score, const TValueOf& valueOf) {
+  int sum = 0;
+  for (const TScoreTerm& t : score) sum += t.Weight * valueOf(t.Measure);
+  return sum;
+}
+
+// The stage at which every measure of a score is known.
+inline int StageOfScore(const TScore& score) {
+  int stage = 0;
+  for (const TScoreTerm& t : score)
+    stage = std::max(stage, StageOfMeasure(t.Measure));
+  return stage;
+}
+
 // The latest stage any comparison of `c` needs.
 inline int LastStageOf(const TCondition& c) {
   if (c.Kind == TCondition::Compare) return StageOfMeasure(c.Term.Measure);

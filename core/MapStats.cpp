@@ -32,11 +32,15 @@ std::array<int, TerrainClassCount> TerrainCounts(const TGenMap& map) {
 }
 
 TMapStats MapStatsOf(const TGenMap& map, int32_t seed) {
-  return {seed, TerrainCounts(map), TerrainChecksum(map), std::nullopt,
-          std::nullopt};
+  TMapStats stats;
+  stats.Seed = seed;
+  stats.Counts = TerrainCounts(map);
+  stats.Checksum = TerrainChecksum(map);
+  return stats;
 }
 
-std::vector<TStatsColumn> StatsColumns(bool shape, bool distance) {
+std::vector<TStatsColumn> StatsColumns(bool shape, bool distance,
+                                       TRankColumn rank) {
   std::vector<TStatsColumn> columns = {{"seed", TStatsColumn::Seed}};
   for (int c = 0; c < TerrainClassCount; ++c)
     columns.push_back({MeasureNames[c], TStatsColumn::Count, c});
@@ -45,6 +49,10 @@ std::vector<TStatsColumn> StatsColumns(bool shape, bool distance) {
     for (int m = msIslands; m < MeasureCount; ++m)
       columns.push_back({MeasureNames[m], TStatsColumn::Shape, m});
   if (distance) columns.push_back({"distance", TStatsColumn::Distance});
+  if (rank == TRankColumn::Score)
+    columns.push_back({"score", TStatsColumn::Score});
+  if (rank == TRankColumn::Rarity)
+    columns.push_back({"rarity_worlds", TStatsColumn::RarityWorlds});
   return columns;
 }
 
@@ -62,6 +70,10 @@ std::optional<int64_t> ColumnValue(const TMapStats& stats,
       return MeasureOf(*stats.Shape, column.Measure);
     case TStatsColumn::Distance:
       return stats.Distance;
+    case TStatsColumn::Score:
+      return stats.Score;
+    case TStatsColumn::RarityWorlds:
+      return stats.RarityWorlds;
   }
   return std::nullopt;
 }

@@ -16,20 +16,27 @@ struct TMapStats {
   uint32_t Checksum = 0;        // CRC-32 of Terrain in storage order
   std::optional<TShape> Shape;  // of the whole map, when asked for
   std::optional<int> Distance;  // to the sketch of a search, when it has one
+  // In a search ranked by a score, the map's score; by rarity, the worlds of
+  // the census at least as extreme as this one in its rarest measure.
+  std::optional<int> Score;
+  std::optional<int64_t> RarityWorlds;
 };
 
 // The columns of a stats row, named and ordered once: the tool's header and
 // rows, the Python module's columns and the page's detail all read them.
 // seed, the six class counts, checksum; then, when asked, the shape
-// measures and the distance to a sketch.
+// measures, the distance to a sketch, and what a search ranks by when it
+// is no measure: its score ("score") or its rarity ("rarity_worlds").
 struct TStatsColumn {
-  enum TKind { Seed, Count, Checksum, Shape, Distance };
+  enum TKind { Seed, Count, Checksum, Shape, Distance, Score, RarityWorlds };
   const char* Name;
   TKind Kind;
   int Measure = -1;  // a Count's class or a Shape's measure (TMeasure)
 };
+enum class TRankColumn { None, Score, Rarity };
 std::vector<TStatsColumn> StatsColumns(bool shape = false,
-                                       bool distance = false);
+                                       bool distance = false,
+                                       TRankColumn rank = TRankColumn::None);
 
 // The column's value in the row of `stats` (the checksum as its 32 bits);
 // nothing when the stats lack it (no shape, no distance).

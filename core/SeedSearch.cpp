@@ -129,6 +129,18 @@ void TSeedMatcher::Narrow(int measure, int min, int max) {
   b.Max = std::min(b.Max, max);
 }
 
+void TSeedMatcher::NarrowScore(const TScore& score, int min) {
+  if (score_.empty()) {
+    score_ = score;
+    scoreMin_ = min;
+    scoreStage_ = StageOfScore(score);
+    boundsAt_[scoreStage_] = true;
+    for (const TScoreTerm& t : score)
+      if (t.Measure >= msIslands) shapeParts_ |= ShapePartOf(t.Measure);
+  }
+  scoreMin_ = std::max(scoreMin_, min);
+}
+
 // Sea is h < kLowLandFrom with no draw. A cell whose sea-ness the sketch
 // refuses is refused whatever the draws do.
 bool TSeedMatcher::SeaDecides(const TGenMap& map, int sea) const {
@@ -151,6 +163,10 @@ bool TSeedMatcher::Rejects(const TGenMap& map, int stage,
     const int value = measured.Of(b.Measure, b.Region);
     if (value < b.Min || value > b.Max) return true;
   }
+  if (!score_.empty() && stage == scoreStage_ &&
+      ScoreOf(score_, [&](int m) { return measured.Of(m, TRegion{}); }) <
+          scoreMin_)
+    return true;
   if (!filter_.Where || !whereAt_[stage]) return false;
   // The condition as far as this stage knows it: false rejects.
   const std::optional<bool> holds =

@@ -67,6 +67,10 @@ class TSeedMatcher {
   // Narrows the bounds on a measure of the whole map to min ... max (a
   // search for the most of a measure does, as better maps are found).
   void Narrow(int measure, int min, int max);
+  // Rejects the maps whose score is less than `min`, at the stage that
+  // knows all its measures (a search for the highest score does, as better
+  // maps are found).
+  void NarrowScore(const TScore& score, int min);
 
  private:
   // Generates the fields of the seed's map and whether no bound that they
@@ -93,7 +97,9 @@ class TSeedMatcher {
   bool whereDry_ = false;     // on its ice or desert
   unsigned shapeParts_ = 0;   // what the bounds on shape measures need
   std::optional<size_t> narrowed_;  // the bound Narrow added, in Bounds
-  std::vector<TGenMap> maps_;       // one for each lane of the classifier
+  TScore score_;                    // and NarrowScore's score
+  int scoreMin_ = 0, scoreStage_ = 0;
+  std::vector<TGenMap> maps_;  // one for each lane of the classifier
   TBatchClassifier lanes_;
   TFirstPass pass_;                        // of the map last added to lanes_
   std::shared_ptr<const TSketch> sketch_;  // Sketch, or the map of LikeSeed

@@ -5,10 +5,11 @@
 #include <cstdio>
 #include <stdexcept>
 
-std::string StatsHeader(TOutputFormat format, bool shape, bool distance) {
+std::string StatsHeader(TOutputFormat format, bool shape, bool distance,
+                        TRankColumn rank) {
   if (format == TOutputFormat::Json) return {};
   std::string header;
-  for (const TStatsColumn& column : StatsColumns(shape, distance)) {
+  for (const TStatsColumn& column : StatsColumns(shape, distance, rank)) {
     if (!header.empty()) header += ',';
     header += column.Name;
   }
@@ -16,9 +17,14 @@ std::string StatsHeader(TOutputFormat format, bool shape, bool distance) {
 }
 
 std::string StatsRow(const TMapStats& stats, TOutputFormat format) {
-  // The columns this row has: the shape and the distance when it carries
-  // them.
-  static const std::vector<TStatsColumn> kAll = StatsColumns(true, true);
+  // The columns this row has: the shape, the distance, the score and the
+  // rarity when it carries them.
+  static const std::vector<TStatsColumn> kAll = [] {
+    std::vector<TStatsColumn> all =
+        StatsColumns(true, true, TRankColumn::Score);
+    all.push_back(StatsColumns(false, false, TRankColumn::Rarity).back());
+    return all;
+  }();
   const bool json = format == TOutputFormat::Json;
   // Every column's name and an 11-character value, with their quotes,
   // colon and comma, fit.
@@ -84,8 +90,7 @@ std::optional<TRowRank> RankOfRow(std::string_view row, TOutputFormat format,
         std::from_chars(text.data(), text.data() + text.size(), n);
     return error == std::errc() && end == text.data() + text.size();
   };
-  if (index <= 1 || !number(seed, rank.Seed) || !number(value, rank.Value) ||
-      rank.Value < 0)
+  if (index <= 1 || !number(seed, rank.Seed) || !number(value, rank.Value))
     return std::nullopt;
   return rank;
 }

@@ -17,15 +17,16 @@ enum class TOutputFormat { Csv, Json };
 // islands, largest_land, lakes, coast; then, with `distance`, the distance
 // to a sketch.
 std::string StatsHeader(TOutputFormat format, bool shape = false,
-                        bool distance = false);
+                        bool distance = false,
+                        TRankColumn rank = TRankColumn::None);
 std::string StatsRow(const TMapStats& stats, TOutputFormat format);
 
 // The seed and the value a row is ranked by, as StatsRow writes it: the
-// column of that index (from 0), or with -1 the last one (the distance);
-// nothing for any other text.
+// column of that index (from 0), or with -1 the last one (the distance,
+// the score or the rarity); nothing for any other text.
 struct TRowRank {
   int32_t Seed = 0;
-  int Value = 0;
+  int64_t Value = 0;
 };
 std::optional<TRowRank> RankOfRow(std::string_view row, TOutputFormat format,
                                   int column = -1);

@@ -88,8 +88,8 @@ PYBIND11_MODULE(vorlune, m) {
           py::arg("nearest") = py::none(), py::arg("limit") = py::none(),
           py::arg("top") = py::none(), py::arg("by") = py::none(),
           py::arg("where") = py::none(), py::arg("search") = py::none(),
-          py::arg("shape") = false, py::arg("threads") = py::int_(0), extra...,
-          doc);
+          py::arg("census") = py::none(), py::arg("shape") = false,
+          py::arg("threads") = py::int_(0), extra..., doc);
   };
   search(
       "find",
@@ -102,10 +102,11 @@ PYBIND11_MODULE(vorlune, m) {
          const std::optional<py::int_>& top,
          const std::optional<std::string>& by,
          const std::optional<std::string>& where,
-         const std::optional<std::string>& text, bool shape,
+         const std::optional<std::string>& text,
+         const std::optional<std::string>& census, bool shape,
          const py::int_& threads, bool structured) {
         return Find({range, min, max, like, shapeOf, within, nearest, limit,
-                     top, by, where, text, shape, threads},
+                     top, by, where, text, census, shape, threads},
                     structured);
       },
       "The rows of `vorlune-cli find` over a range ('A..B', (A, B) or "
@@ -117,7 +118,10 @@ PYBIND11_MODULE(vorlune, m) {
       "shape_of (a sketch file, a str or a path) "
       "with within and/or nearest (the K nearest, nearest first); limit; "
       "top with by ('desert': the K with the most, most first; '-islands': "
-      "the fewest first; ties in range order); shape adds the shape "
+      "the fewest first; 'rarity': the rarest first, by census, a census "
+      "file or the one in use, in the column rarity_worlds; a score such as "
+      "'desert + 2 * ice - lakes': the highest first, in the column score; "
+      "ties in range order); shape adds the shape "
       "columns. Rows are tuples in the tool's column order (columns(shape, "
       "distance)), or with structured=True a NumPy structured array. Runs "
       "on `threads` threads (0: all) without the GIL; Ctrl-C stops it. It "
@@ -140,11 +144,12 @@ PYBIND11_MODULE(vorlune, m) {
          const std::optional<py::int_>& top,
          const std::optional<std::string>& by,
          const std::optional<std::string>& where,
-         const std::optional<std::string>& text, bool shape,
+         const std::optional<std::string>& text,
+         const std::optional<std::string>& census, bool shape,
          const py::int_& threads) {
         return std::make_unique<TRowStream>(
             RequestOf({range, min, max, like, shapeOf, within, nearest, limit,
-                       top, by, where, text, shape, threads}));
+                       top, by, where, text, census, shape, threads}));
       },
       "find's rows one at a time as they are found, in bounded memory: for "
       "searches too large to hold (a search of all 2^32 seeds). The same "

@@ -38,6 +38,16 @@ static void WarnIfPartial(const TCensus& census) {
                       why);
 }
 
+std::shared_ptr<const TRarityCounts> RarityCountsAt(
+    const std::optional<std::string>& path) {
+  static std::map<const TCensus*, std::shared_ptr<const TRarityCounts>> summed;
+  const TCensus& census = CensusAt(path);
+  WarnIfPartial(census);
+  auto& counts = summed[&census];
+  if (!counts) counts = std::make_shared<const TRarityCounts>(census);
+  return counts;
+}
+
 py::dict Rarity(const py::handle& seed,
                 const std::optional<std::string>& path) {
   const TCensus& census = CensusAt(path);

@@ -8,7 +8,8 @@
 
 TRowStream::TRowStream(TSearchRequest request)
     : request_(std::move(request)),
-      columns_(StatsColumns(request_.Shape, request_.Distance())) {
+      columns_(StatsColumns(request_.Shape, request_.Distance(),
+                            request_.RankColumn())) {
   thread_ = std::thread([this] { Run(); });
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/MapStats.h"
 #include "picture/SketchFile.h"
+#include "python/Rarity.h"
 #include "python/RowStream.h"
 #include "python/Seeds.h"
 #include "search/Bounds.h"
@@ -93,7 +94,9 @@ static TSearchRequest RequestOfText(const TFindArguments& a) {
         "structured only");
   TSearchTexts texts = SearchTextsOf(*a.Search);
   texts.Shape = a.Shape;
-  TSearchRequest request = SearchRequestOf(texts);
+  TSearchRequest request = SearchRequestOf(
+      texts, nullptr, nullptr,
+      texts.By == "rarity" ? RarityCountsAt(a.Census) : nullptr);
   request.Threads = CountArg(a.Threads).value_or(0);
   request.Check();
   return request;
@@ -119,7 +122,8 @@ TSearchRequest RequestOf(const TFindArguments& a) {
   request.Nearest = CountArg(a.Nearest);
   request.Limit = CountArg(a.Limit);
   request.Top = CountArg(a.Top);
-  if (a.By) std::tie(request.By, request.Fewest) = RankingOf(*a.By);
+  if (a.By) SetRanking(request, RankingOf(*a.By));
+  if (request.Rarest) request.Rarity = RarityCountsAt(a.Census);
   request.Threads = CountArg(a.Threads).value_or(0);
   request.Check();
   return request;
@@ -131,7 +135,8 @@ constexpr auto kMaxFindRows = static_cast<size_t>(kMaxKept);
 
 py::object Find(const TFindArguments& a, bool structured) {
   const TSearchRequest request = RequestOf(a);
-  const auto columns = StatsColumns(request.Shape, request.Distance());
+  const auto columns =
+      StatsColumns(request.Shape, request.Distance(), request.RankColumn());
   std::vector<TMapStats> found;
   bool interrupted = false;
   {

@@ -24,6 +24,7 @@ struct TFindArguments {
   std::optional<py::int_> Within, Nearest, Limit, Top;
   std::optional<std::string> By, Where;
   std::optional<std::string> Search;  // a search's text (search/SearchText.h)
+  std::optional<std::string> Census;  // for by='rarity' (none: the one in use)
   bool Shape = false;
   py::int_ Threads;
 };

@@ -13,14 +13,17 @@
 #    searches for the nearest, which must format back to themselves;
 #  - the census reader (tests/fuzz/census_fuzz.cpp), from
 #    tests/fuzz/census-corpus: censuses of a sample's shard, a range, a
-#    shard, a list, one cut short and one of version 1: shares stay in
+#    shard, a list, one cut short and one of version 1 (refused): shares stay in
 #    0 ... 1 and what it accepts formats back to the same counts;
 #  - the conditions of find --where (tests/fuzz/where_fuzz.cpp), from
 #    tests/fuzz/where-corpus: each is refused at a column of its own or
 #    reads back from its one text as itself;
 #  - the text of a search (tests/fuzz/searchtext_fuzz.cpp), from
 #    tests/fuzz/searchtext-corpus: refused, or a search whose one text
-#    reads back as itself.
+#    reads back as itself;
+#  - what find --by ranks by, scores too (tests/fuzz/ranking_fuzz.cpp), from
+#    tests/fuzz/ranking-corpus: refused, or a ranking whose one text reads
+#    back as itself.
 # New inputs go to a temporary folder; a disagreement or crash is printed
 # and saved as build/fuzz/crash-*, and the script fails.
 #   scripts/fuzz.sh [SECONDS]
@@ -54,3 +57,4 @@ fuzz checkpoint 4096
 fuzz census 131072
 fuzz where 4096
 fuzz searchtext 8192
+fuzz ranking 2048

@@ -132,6 +132,40 @@ std::string TCensus::Format() const {
   return header + checksum + rows;
 }
 
+TRarityCounts::TRarityCounts(const TCensus& census) : worlds_(census.Worlds) {
+  for (int m = 0; m < MeasureCount; ++m) {
+    const std::vector<int64_t>& h = census.Histogram[m];
+    std::vector<int64_t>& atMost = atMost_[m];
+    std::vector<int64_t>& atLeast = atLeast_[m];
+    atMost.resize(h.size());
+    atLeast.resize(h.size());
+    int64_t below = 0;
+    for (size_t v = 0; v < h.size(); ++v) {
+      below += h[v];
+      atMost[v] = below;
+      atLeast[v] = worlds_ - below + h[v];
+    }
+  }
+  const std::string rows = census.Rows();
+  char crc[16];
+  std::snprintf(crc, sizeof crc, "%08x", Crc32(rows.data(), rows.size()));
+  id_ = census.Rule.Text();
+  id_ += ',';
+  id_ += std::to_string(census.ShardIndex) + "/" +
+         std::to_string(census.ShardCount) + "," + crc;
+}
+
+int64_t TRarityCounts::RarerWorlds(const TMapStats& stats) const {
+  int64_t fewest = worlds_;
+  for (int m = 0; m < MeasureCount; ++m) {
+    const int value = MeasureValue(stats, m);
+    if (value < 0 || value >= TCensus::kValues) return 0;  // none as extreme
+    const auto v = static_cast<size_t>(value);
+    fewest = std::min({fewest, atLeast_[m][v], atMost_[m][v]});
+  }
+  return fewest;
+}
+
 TCensus ParseCensus(std::string_view text) {
   TCensus census;
   // The lines one by one, never all at once: a file of blank lines costs

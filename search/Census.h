@@ -83,6 +83,25 @@ struct TCensus {
   std::string Format() const;  // the whole file
 };
 
+// A census summed for ranking by rarity: for each measure and value, the
+// worlds counted whose value is at least, and at most, that value.
+class TRarityCounts {
+ public:
+  explicit TRarityCounts(const TCensus& census);
+  // The fewest worlds on the rarer side of any measure of the map (`stats`
+  // with its shape): Worlds() times the share of its Headline.
+  int64_t RarerWorlds(const TMapStats& stats) const;
+  int64_t Worlds() const { return worlds_; }
+  // The census it sums, named for a checkpoint: its rule, shard and the
+  // CRC-32 of its rows ("sample 67108864,0/1,2b50c43a").
+  const std::string& Id() const { return id_; }
+
+ private:
+  std::array<std::vector<int64_t>, MeasureCount> atLeast_, atMost_;
+  int64_t worlds_ = 0;
+  std::string id_;
+};
+
 // Reads a census file's text; throws TSearchError (SeedList fault: "census")
 // saying what is wrong.
 TCensus ParseCensus(std::string_view text);

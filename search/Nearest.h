@@ -17,7 +17,7 @@ template <class TPayload>
 class TNearest {
  public:
   struct TEntry {
-    int Distance;
+    int64_t Distance;
     int64_t Order;
     int32_t Seed;
     TPayload Payload;
@@ -27,7 +27,7 @@ class TNearest {
 
   // Keeps the entry if it ranks among the K nearest so far; says whether it
   // did. Once K are kept, each new one displaces the farthest.
-  bool Offer(int distance, int64_t order, int32_t seed, TPayload payload) {
+  bool Offer(int64_t distance, int64_t order, int32_t seed, TPayload payload) {
     if (k_ == 0 || seeds_.count(seed)) return false;
     if (heap_.size() == k_) {
       const TEntry& worst = heap_.front();
@@ -42,14 +42,15 @@ class TNearest {
     return true;
   }
   // Ties ranked by seed.
-  bool Offer(int distance, int32_t seed, TPayload payload) {
+  bool Offer(int64_t distance, int32_t seed, TPayload payload) {
     return Offer(distance, seed, seed, std::move(payload));
   }
 
   // The largest distance an entry may have and still be kept: every map
   // farther than this can be rejected unseen.
-  int Bound() const {
-    return heap_.size() < k_ ? INT_MAX : heap_.front().Distance;
+  static constexpr int64_t kNoBound = INT64_MAX;
+  int64_t Bound() const {
+    return heap_.size() < k_ ? kNoBound : heap_.front().Distance;
   }
 
   size_t Size() const { return heap_.size(); }
@@ -62,7 +63,7 @@ class TNearest {
   }
 
  private:
-  static bool Before(int d1, int64_t o1, int d2, int64_t o2) {
+  static bool Before(int64_t d1, int64_t o1, int64_t d2, int64_t o2) {
     return d1 != d2 ? d1 < d2 : o1 < o2;
   }
   static bool Ranks(const TEntry& a, const TEntry& b) {

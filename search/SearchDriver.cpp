@@ -5,6 +5,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "search/Census.h"
 #include "search/OrderedSearch.h"
 
 namespace {
@@ -22,53 +23,74 @@ TSpanMatcher::TSpanMatcher(const TSearchRequest& request)
 
 bool TSpanMatcher::Match(int64_t from, int64_t to,
                          std::vector<TMapStats>& matches,
-                         const std::atomic<int>* bar,
+                         const std::atomic<int64_t>* bar,
                          const std::atomic<bool>* stop) {
   const TSearchRequest& r = request_;
   for (int64_t at = from; at <= to; at += kChunk) {
     if (stop && stop->load()) return false;
     if (bar && !r.Top) {
-      matcher_.SetWithin(bar->load());
-    } else if (const int key = bar ? bar->load() : INT_MAX; key != INT_MAX) {
+      matcher_.SetWithin(static_cast<int>(bar->load()));
+    } else if (const int64_t key = bar ? bar->load() : TRankedMaps::kNoBar;
+               key != TRankedMaps::kNoBar) {
       // A map tying the K-th comes later in the order: it must beat it.
-      if (r.Fewest)
-        matcher_.Narrow(r.By, INT_MIN, key - 1);
-      else
-        matcher_.Narrow(r.By, 1 - key, INT_MAX);
+      // (Rarity is known only once the map is classified: no bar.)
+      if (r.ByMeasure() && r.Fewest)
+        matcher_.Narrow(r.By, INT_MIN, static_cast<int>(key - 1));
+      else if (r.ByMeasure())
+        matcher_.Narrow(r.By, static_cast<int>(1 - key), INT_MAX);
+      else if (!r.Score.empty())
+        matcher_.NarrowScore(r.Score, static_cast<int>(1 - key));
     }
     seeds_.clear();
     for (int64_t i = at; i <= std::min(at + kChunk - 1, to); ++i)
       seeds_.push_back(r.SeedAt(i));
+    const size_t first = matches.size();
     matcher_.MatchMany(seeds_, matches);
+    if (r.RankColumn() != TRankColumn::None)
+      for (size_t i = first; i < matches.size(); ++i) RankKeyOf(r, matches[i]);
   }
   return true;
+}
+
+int64_t RankKeyOf(const TSearchRequest& r, TMapStats& stats) {
+  if (!r.Top) return stats.Distance.value_or(0);
+  if (r.Rarest) {
+    if (!stats.RarityWorlds) stats.RarityWorlds = r.Rarity->RarerWorlds(stats);
+    return *stats.RarityWorlds;
+  }
+  if (!r.Score.empty()) {
+    if (!stats.Score)
+      stats.Score = ScoreOf(
+          r.Score, [&](int measure) { return MeasureValue(stats, measure); });
+    return -int64_t{*stats.Score};
+  }
+  const int value = MeasureValue(stats, r.By);
+  return r.Fewest ? value : -value;
 }
 
 TRankedMaps::TRankedMaps(const TSearchRequest& request)
     : request_(request),
       k_(static_cast<size_t>(request.Kept().value_or(0))),
       kept_(k_),
-      bar_(request.Top ? INT_MAX : request.Filter.Within) {}
-
-int TRankedMaps::KeyOf(const TMapStats& stats) const {
-  const TSearchRequest& r = request_;
-  if (!r.Top) return stats.Distance.value_or(0);
-  const int value = MeasureValue(stats, r.By);
-  return r.Fewest ? value : -value;
-}
+      bar_(request.Top ? kNoBar : request.Filter.Within) {}
 
 bool TRankedMaps::Offer(const TMapStats& stats, int64_t position) {
   const TSearchRequest& r = request_;
-  if (!kept_.Offer(KeyOf(stats), r.Top ? position : stats.Seed, stats.Seed,
-                   stats))
+  TMapStats ranked = stats;
+  const int64_t key = RankKeyOf(r, ranked);
+  if (!kept_.Offer(key, r.Top ? position : stats.Seed, stats.Seed,
+                   std::move(ranked)))
     return false;
-  bar_.store(r.Top ? kept_.Bound() : std::min(r.Filter.Within, kept_.Bound()));
+  bar_.store(r.Top ? kept_.Bound()
+                   : std::min<int64_t>(r.Filter.Within, kept_.Bound()));
   return true;
 }
 
-std::optional<int> TRankedMaps::Kth() const {
+std::optional<int64_t> TRankedMaps::Kth() const {
   if (k_ == 0 || kept_.Size() < k_) return std::nullopt;
-  return request_.Top && !request_.Fewest ? -kept_.Bound() : kept_.Bound();
+  const TSearchRequest& r = request_;
+  const bool negated = r.Top && !r.Rarest && !(r.ByMeasure() && r.Fewest);
+  return negated ? -kept_.Bound() : kept_.Bound();
 }
 
 std::vector<TMapStats> TRankedMaps::Sorted() const {
@@ -92,6 +114,7 @@ void TSearchDriver::Restore(const std::vector<int32_t>& seeds) {
   TSeedMatcher matcher(r.Filter, r.Shape);
   std::vector<TMapStats> kept;
   matcher.MatchMany(seeds, kept);
+  for (TMapStats& stats : kept) RankKeyOf(r, stats);
   std::unordered_map<int32_t, int64_t> positions;
   for (const TMapStats& stats : kept) positions.emplace(stats.Seed, stats.Seed);
   if (r.List)

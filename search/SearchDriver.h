@@ -26,7 +26,7 @@ class TSpanMatcher {
   // a match must beat from `bar` (when given; TRankedMaps::Bar) and looks
   // at `stop` (when given): false when it stopped.
   bool Match(int64_t from, int64_t to, std::vector<TMapStats>& matches,
-             const std::atomic<int>* bar = nullptr,
+             const std::atomic<int64_t>* bar = nullptr,
              const std::atomic<bool>* stop = nullptr);
 
  private:
@@ -35,10 +35,16 @@ class TSpanMatcher {
   std::vector<int32_t> seeds_;
 };
 
+// What a request ranks a map by, as a key (the smaller the better): the
+// distance to the sketch; the measure (negated for the most); the score,
+// negated; the rarity. With a score or rarity, the stats take its column.
+int64_t RankKeyOf(const TSearchRequest& request, TMapStats& stats);
+
 // The K best maps among those offered, as the request ranks them: the
 // nearest the sketch (ties: the smaller seed), or the most (the least) of
-// a measure (ties: the first in the range or list). Offered in the order
-// of the search, so that a map tying the K-th is never better.
+// a measure, the highest score, the rarest (ties: the first in the range
+// or list). Offered in the order of the search, so that a map tying the
+// K-th is never better.
 class TRankedMaps {
  public:
   explicit TRankedMaps(const TSearchRequest& request);
@@ -46,21 +52,20 @@ class TRankedMaps {
   // Whether the map at this position entered the K best.
   bool Offer(const TMapStats& stats, int64_t position);
   // The bar a map must beat, as a ranking key: the distance within which
-  // it may be (nearest), or the key the K-th has (top; INT_MAX until K
-  // are kept).
-  const std::atomic<int>& Bar() const { return bar_; }
+  // it may be (nearest), or the key the K-th has (top; kNoBar until K are
+  // kept).
+  static constexpr int64_t kNoBar = TNearest<int>::kNoBound;
+  const std::atomic<int64_t>& Bar() const { return bar_; }
   size_t Size() const { return kept_.Size(); }
-  // The K-th distance or value, once K are kept.
-  std::optional<int> Kth() const;
+  // The K-th distance or value (measure, score, rarity), once K are kept.
+  std::optional<int64_t> Kth() const;
   std::vector<TMapStats> Sorted() const;
 
  private:
-  int KeyOf(const TMapStats& stats) const;
-
   const TSearchRequest& request_;
   size_t k_;
   TNearest<TMapStats> kept_;
-  std::atomic<int> bar_;
+  std::atomic<int64_t> bar_;
 };
 
 // How far a search is.
@@ -69,7 +74,7 @@ struct TSearchProgress {
   int64_t Total = 0;     // -1: not known (a list read as it comes)
   int64_t Matches = 0;   // rows given (nearest, top: the maps kept so far)
   // Nearest: the K-th distance; top: the K-th value; once K are kept.
-  std::optional<int> Kth;
+  std::optional<int64_t> Kth;
 };
 
 // Where a search resumes: the next position, the matches given before it,

@@ -1,13 +1,16 @@
 #include "search/SearchRequest.h"
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
+#include <cstdlib>
 #include <thread>
 #include <tuple>
 
 #include "core/SeedText.h"
 #include "io/Quoted.h"
 #include "search/Bounds.h"
+#include "search/Score.h"
 #include "search/SearchError.h"
 #include "search/Where.h"
 
@@ -45,25 +48,66 @@ void CheckCount(const std::string& field, const std::optional<int64_t>& value,
 
 }  // namespace
 
-std::pair<int, bool> RankingOf(const std::string& text) {
+TRanking RankingOf(const std::string& text) {
+  if (text.size() > kMaxScoreBytes) ParseScore(text);  // refused for its size
+  TRanking ranking;
+  if (text == "rarity") {
+    ranking.Rarest = true;
+    return ranking;
+  }
   const bool fewest = !text.empty() && text.front() == '-';
   const std::string name = text.substr(fewest ? 1 : 0);
-  if (const auto measure = MeasureNamed(name)) return {*measure, fewest};
-  std::string names;
-  std::vector<std::string> all;
-  for (int m = 0; m < MeasureCount; ++m) {
-    names += (m > 0 ? ", " : "") + std::string(MeasureNames[m]);
-    all.emplace_back(MeasureNames[m]);
+  if (const auto measure = MeasureNamed(name)) {
+    ranking.By = *measure;
+    ranking.Fewest = fewest;
+    return ranking;
   }
-  const auto meant = NearestWord(name, all);
-  throw TSearchError(
-      TSearchError::BadMeasure, "by", text,
-      "takes NAME (the most first) or -NAME (the least first), with NAME one "
-      "of " +
-          names + ", not " + Quoted(text) +
-          (meant ? "; did you mean '" + std::string(fewest ? "-" : "") +
-                       *meant + "'?"
-                 : ""));
+  // A word alone that is no measure: a misspelt one, said so.
+  if (!name.empty() && name.find_first_of(" \t+-*") == std::string::npos &&
+      !std::isdigit(static_cast<unsigned char>(name.front()))) {
+    std::string names;
+    std::vector<std::string> all;
+    for (int m = 0; m < MeasureCount; ++m) {
+      names += (m > 0 ? ", " : "") + std::string(MeasureNames[m]);
+      all.emplace_back(MeasureNames[m]);
+    }
+    all.emplace_back("rarity");
+    const auto meant = NearestWord(name, all);
+    throw TSearchError(
+        TSearchError::BadMeasure, "by", text,
+        "takes NAME (the most first), -NAME (the least first), rarity (the "
+        "rarest first) or a score such as 'desert + 2 * ice - lakes' (the "
+        "highest first), with NAME one of " +
+            names + ", not " + Quoted(text) +
+            (meant ? "; did you mean '" +
+                         std::string(fewest && *meant != "rarity" ? "-" : "") +
+                         *meant + "'?"
+                   : ""));
+  }
+  ranking.Score = ParseScore(text);
+  // One measure alone, its weight 1 either way, ranks as the measure.
+  if (ranking.Score.size() == 1 && std::abs(ranking.Score[0].Weight) == 1) {
+    ranking.By = ranking.Score[0].Measure;
+    ranking.Fewest = ranking.Score[0].Weight < 0;
+    ranking.Score.clear();
+  }
+  return ranking;
+}
+
+void SetRanking(TSearchRequest& request, const TRanking& ranking) {
+  request.By = ranking.By;
+  request.Fewest = ranking.Fewest;
+  request.Score = ranking.Score;
+  request.Rarest = ranking.Rarest;
+}
+
+std::string RankingText(const TSearchRequest& r) {
+  if (r.Rarest) return "rarity";
+  if (!r.Score.empty()) return ScoreText(r.Score);
+  if (r.By < 0) return {};
+  std::string text = r.Fewest ? "-" : "";
+  text += MeasureNames[r.By];
+  return text;
 }
 
 int64_t CountOf(const std::string& field, const std::string& text, int64_t low,
@@ -97,12 +141,19 @@ void TSearchRequest::Check() {
   if (Top && Nearest)
     NotBoth("top", "nearest",
             ": a search keeps the nearest maps or the top ones by a measure");
-  if (Top && (By < 0 || By >= MeasureCount))
+  const bool ranking = By >= 0 || !Score.empty() || Rarest;
+  if (By >= MeasureCount || (By >= 0) + !Score.empty() + Rarest > 1)
+    throw TSearchError(TSearchError::BadMeasure, "by", "",
+                       "takes one measure, score or rarity");
+  if (Top && !ranking)
     throw TSearchError(TSearchError::Needs, "top", "",
                        "needs by: the measure to rank by", 0, 0, "by");
-  if (!Top && By >= 0)
+  if (!Top && ranking)
     throw TSearchError(TSearchError::Needs, "by", "",
                        "needs top: how many to keep", 0, 0, "top");
+  if (Rarest && !Rarity)
+    throw TSearchError(TSearchError::Needs, "by", "rarity",
+                       "rarity needs a census to rank by", 0, 0, "census");
   if (!List && Range.Last < Range.First)
     throw TSearchError(TSearchError::EmptyRange, "", "",
                        "the range is empty: its end lies before its start");
@@ -113,7 +164,9 @@ void TSearchRequest::Check() {
   Filter.Within = Sketched() ? static_cast<int>(std::min<int64_t>(
                                    Within.value_or(kMapCells), kMapCells))
                              : 0;
-  if (Top && By >= msIslands) Shape = true;
+  // A score's or rarity's measures come with the row, so that the row says
+  // what it was ranked by.
+  if (Top && (By >= msIslands || !Score.empty() || Rarest)) Shape = true;
   if (Threads == 0) Threads = UsableProcessors();
 }
 
@@ -154,9 +207,10 @@ std::string SearchTextPart(const TSearchTexts& texts, std::string_view field) {
   return {};
 }
 
-TSearchRequest SearchRequestOf(
-    const TSearchTexts& t, std::shared_ptr<const TSketch> sketch,
-    std::shared_ptr<const std::vector<int32_t>> list) {
+TSearchRequest SearchRequestOf(const TSearchTexts& t,
+                               std::shared_ptr<const TSketch> sketch,
+                               std::shared_ptr<const std::vector<int32_t>> list,
+                               std::shared_ptr<const TRarityCounts> rarity) {
   TSearchRequest r;
   if (!t.Range.empty()) r.Range = ParseSeedRange(t.Range);
   for (const std::string& text : t.Min)
@@ -177,11 +231,12 @@ TSearchRequest SearchRequestOf(
     r.Nearest = CountOf("nearest", t.Nearest, 1, kMaxNearest);
   if (!t.Limit.empty()) r.Limit = CountOf("limit", t.Limit, 0, kUnbounded);
   if (!t.Top.empty()) r.Top = CountOf("top", t.Top, 1, kMaxNearest);
-  if (!t.By.empty()) std::tie(r.By, r.Fewest) = RankingOf(t.By);
+  if (!t.By.empty()) SetRanking(r, RankingOf(t.By));
   if (!t.Threads.empty())
     r.Threads = CountOf("threads", t.Threads, 1, kMaxThreads);
   r.Shape = t.Shape;
   r.Filter.Sketch = std::move(sketch);
+  if (r.Rarest) r.Rarity = std::move(rarity);
   if (list) {
     r.Range = {0, static_cast<int64_t>(list->size()) - 1};
     r.List = std::move(list);

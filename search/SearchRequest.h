@@ -8,9 +8,12 @@
 #include <utility>
 #include <vector>
 
+#include "core/Condition.h"
 #include "core/GenMap.h"
 #include "core/SeedSearch.h"
 #include "search/SeedRange.h"
+
+class TRarityCounts;  // search/Census.h
 
 // The most cells a map can differ from a sketch in: a distance allowed
 // beyond it allows every map.
@@ -46,10 +49,15 @@ struct TSearchRequest {
   // Stop after the first K matches in seed (or list) order.
   std::optional<int64_t> Limit;
   // Keep only the K matches with the most of measure By (with Fewest: the
-  // least), ties first in the order of the range or list.
+  // least), the highest Score, or the rarest (Rarest: the fewest worlds of
+  // Rarity at least as extreme in the world's rarest measure); ties first
+  // in the order of the range or list.
   std::optional<int64_t> Top;
   int By = -1;  // TMeasure
   bool Fewest = false;
+  TScore Score;
+  bool Rarest = false;
+  std::shared_ptr<const TRarityCounts> Rarity;  // with Rarest
   bool Shape = false;   // the shape measures of every match
   int64_t Threads = 0;  // 0: every processor this process may use
 
@@ -61,6 +69,14 @@ struct TSearchRequest {
   // Whether a row carries the distance to the sketch (as the tool prints
   // it: with a sketch file, or when keeping the nearest).
   bool Distance() const { return Filter.Sketch != nullptr || Nearest; }
+  // The column a row carries for a ranking by a score or by rarity.
+  TRankColumn RankColumn() const {
+    return !Score.empty() ? TRankColumn::Score
+           : Rarest       ? TRankColumn::Rarity
+                          : TRankColumn::None;
+  }
+  // Whether the top is ranked by a measure (not a score nor rarity).
+  bool ByMeasure() const { return By >= 0; }
   // The seeds the range covers, with a list its positions.
   int32_t SeedAt(int64_t at) const {
     return List ? (*List)[static_cast<size_t>(at - ListFirst)]
@@ -68,11 +84,12 @@ struct TSearchRequest {
   }
 
   // Checks the request as a whole and settles Filter.Within, Shape (on
-  // when ranking by a shape measure) and Threads; throws a TSearchError
-  // naming the first thing wrong: a count out of its range, like and a
-  // sketch together, like or a sketch without within or nearest (or the
-  // other way round), top without by (or the other way round), two of
-  // nearest, top and limit, a range past the end of the list.
+  // when ranking by a shape measure, a score or rarity) and Threads; throws
+  // a TSearchError naming the first thing wrong: a count out of its range,
+  // like and a sketch together, like or a sketch without within or nearest
+  // (or the other way round), top without by (or the other way round), two
+  // of nearest, top and limit, rarity without a census, a range past the
+  // end of the list.
   void Check();
 };
 
@@ -98,15 +115,28 @@ bool SetSearchText(TSearchTexts& texts, std::string_view field,
 std::string SearchTextPart(const TSearchTexts& texts, std::string_view field);
 
 // The request of the texts, checked: throws a TSearchError naming the first
-// text that is wrong.
+// text that is wrong. `rarity`: the census to rank by rarity with.
 TSearchRequest SearchRequestOf(
     const TSearchTexts& texts, std::shared_ptr<const TSketch> sketch = nullptr,
-    std::shared_ptr<const std::vector<int32_t>> list = nullptr);
+    std::shared_ptr<const std::vector<int32_t>> list = nullptr,
+    std::shared_ptr<const TRarityCounts> rarity = nullptr);
 
-// The measure to rank by in "NAME" (the most) or "-NAME" (the least), as
-// `by` takes it: its TMeasure and whether the least, or a BadMeasure
-// TSearchError.
-std::pair<int, bool> RankingOf(const std::string& text);
+// What a search ranks by, as `by` takes it: "NAME" (the most of a
+// measure), "-NAME" (the least), "rarity" (the rarest worlds, by the census
+// in use) or a score, "desert + 2 * ice - lakes" (search/Score.h: the
+// highest first).
+struct TRanking {
+  int By = -1;  // TMeasure
+  bool Fewest = false;
+  TScore Score;
+  bool Rarest = false;
+};
+// The ranking of the text, or a BadMeasure (BadScore) TSearchError.
+TRanking RankingOf(const std::string& text);
+// Sets the request's ranking.
+void SetRanking(TSearchRequest& request, const TRanking& ranking);
+// The text of a request's ranking, as RankingOf reads it ("" without one).
+std::string RankingText(const TSearchRequest& request);
 
 // A count as a request takes it: the digits of `text`, from `low` to
 // `high`, or a BadCount TSearchError naming `field`.

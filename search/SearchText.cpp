@@ -95,9 +95,7 @@ std::string SearchText(const TSearchRequest& r) {
   if (r.Nearest) part("nearest", std::to_string(*r.Nearest));
   if (r.Top) {
     part("top", std::to_string(*r.Top));
-    std::string by = r.Fewest ? "-" : "";
-    by += MeasureNames[r.By];
-    part("by", by);
+    part("by", RankingText(r));
   }
   if (r.Limit) part("limit", std::to_string(*r.Limit));
   return text;
