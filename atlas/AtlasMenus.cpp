@@ -159,7 +159,8 @@ QFuture<QString> TAtlasWindow::SaveContactSheet(const QString& path) {
   std::optional<int> measure;
   if (order.Kind == TListOrder::ByMeasure)
     measure = order.Measure;
-  else if (source_->Source() == TWallSource::Results && runner_->Search().Top)
+  else if (source_->Source() == TWallSource::Results && runner_->Search().Top &&
+           runner_->Search().ByMeasure())
     measure = runner_->Search().By;
   const QImage sheet =
       ContactSheet(wall_->List(), *favourites_, title, measure);

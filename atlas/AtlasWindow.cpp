@@ -267,6 +267,15 @@ TAtlasSearch TAtlasWindow::SearchOfPanel(bool sketch) const {
   } else {
     search_->FillIn(search);
   }
+  if (search.Rarest) {
+    const std::shared_ptr<const TCensus> census = detail_->Census();
+    if (!census)
+      throw std::runtime_error(
+          tr("珍しい順に検索するには世界の統計 (census) が要ります (読み込み中"
+             "か、ファイルがありません)")
+              .toStdString());
+    search.Rarity = std::make_shared<const TRarityCounts>(*census);
+  }
   search.Check();
   return search;
 }

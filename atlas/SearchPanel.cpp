@@ -19,6 +19,7 @@
 #include "atlas/DetailView.h"
 #include "core/SeedText.h"
 #include "search/Bounds.h"
+#include "search/Score.h"
 #include "search/SearchError.h"
 #include "search/Where.h"
 
@@ -81,6 +82,15 @@ TSearchPanel::TSearchPanel(QWidget* parent) : QWidget(parent) {
     rank_->addItem(tr("%1の少ない順").arg(MeasureTitle(m)),
                    "-" + QString(MeasureNames[m]));
   }
+  rank_->addItem(tr("珍しい順 (世界の統計から)"), QString("rarity"));
+  rank_->addItem(tr("得点の高い順 (得点の式から)"), QString("score"));
+  score_ = new QLineEdit;
+  score_->setObjectName("score");
+  score_->setMaxLength(static_cast<int>(kMaxScoreBytes));
+  score_->setToolTip(
+      tr("尺度に整数の重みを掛けた和 (vorlune-cli find --by と同じ)。得点の"
+         "高い順に上位の世界だけを残します"));
+  score_->setPlaceholderText(tr("例: desert + 2 * ice - lakes"));
   top_ = new QSpinBox;
   top_->setObjectName("top");
   top_->setToolTip(tr("順位で残す世界の数"));
@@ -103,6 +113,7 @@ TSearchPanel::TSearchPanel(QWidget* parent) : QWidget(parent) {
   form->addRow(tr("似ている世界のページ"), like_);
   form->addRow(tr("違うセルの数の上限"), within_);
   form->addRow(tr("順位"), rank_);
+  form->addRow(tr("得点の式"), score_);
   form->addRow(tr("上位の件数"), top_);
   form->addRow(tr("スレッド数"), threads_);
   auto* layout = new QVBoxLayout(this);
@@ -174,9 +185,20 @@ void TSearchPanel::FillIn(TSearchRequest& request) const {
     request.Filter.LikeSeed = StrToSeed(like_->text().trimmed().toStdString());
     request.Within = within_->value();
   }
-  if (const QString by = rank_->currentData().toString(); !by.isEmpty()) {
+  if (QString by = rank_->currentData().toString(); !by.isEmpty()) {
     request.Top = top_->value();
-    SetRanking(request, RankingOf(by.toStdString()));
+    if (by == "score") by = score_->text().trimmed();
+    try {
+      SetRanking(request, RankingOf(by.toStdString()));
+    } catch (const TSearchError& e) {
+      throw std::runtime_error(
+          tr("得点の式: \"%1\" の %2 文字目から先が得点の式として読めません "
+             "(desert + 2 * ice - lakes のように、尺度に 1 から 10000 の"
+             "重みを掛けて + と - でつなぐ)")
+              .arg(by)
+              .arg(std::max<int64_t>(1, e.Low))
+              .toStdString());
+    }
   }
   request.Threads = threads_->value();
 }
@@ -209,6 +231,7 @@ void TSearchPanel::Save(QSettings& settings) const {
   settings.setValue("search/within", within_->value());
   settings.setValue("search/threads", threads_->value());
   settings.setValue("search/rank", rank_->currentData());
+  settings.setValue("search/score", score_->text());
   settings.setValue("search/top", top_->value());
   settings.beginWriteArray("search/conditions", bounds_->rowCount());
   for (int row = 0; row < bounds_->rowCount(); ++row) {
@@ -227,6 +250,8 @@ QString TSearchPanel::Restore(QSettings& settings) {
   // At most the box's length (setText cuts it); checked when searched.
   if (settings.contains("search/where"))
     where_->setText(settings.value("search/where").toString());
+  if (settings.contains("search/score"))
+    score_->setText(settings.value("search/score").toString());
   for (const auto& [key, box] :
        {std::pair{"search/within", within_},
         std::pair{"search/threads", threads_}, std::pair{"search/top", top_}})

@@ -50,7 +50,9 @@ class TSearchPanel : public QWidget {
   QLineEdit* where_;  // a condition of and, or and not (find --where)
   QLineEdit* like_;
   QSpinBox* within_;
-  QComboBox* rank_;  // data: "" (seed order), "NAME" or "-NAME"
+  QComboBox* rank_;   // data: "" (seed order), "NAME", "-NAME", "rarity" or
+                      // "score" (score_'s)
+  QLineEdit* score_;  // a score (find --by 'desert + 2 * ice')
   QSpinBox* top_;
   QSpinBox* threads_;
 };

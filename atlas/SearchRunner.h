@@ -61,7 +61,7 @@ class TSearchRunner : public QObject {
   // ends at the last world found.
   bool Full() const { return full_; }
   // A search for the top: the value of the K-th kept, once K are.
-  std::optional<int> Kth() const { return kth_; }
+  std::optional<int64_t> Kth() const { return kth_; }
 
  signals:
   void FoundChanged();
@@ -78,7 +78,7 @@ class TSearchRunner : public QObject {
   std::atomic<bool> stop_{false}, ended_{false}, full_{false};
   std::vector<TFoundWorld> found_;
   int64_t searched_ = 0, total_ = 0;
-  std::optional<int> kth_;
+  std::optional<int64_t> kth_;
   bool nearestFirst_ = false;
   QString error_;
 
@@ -87,6 +87,6 @@ class TSearchRunner : public QObject {
   std::vector<TFoundWorld> fresh_;  // found since the last poll
   bool replace_ = false;            // fresh_ is the whole answer
   int64_t searchedShared_ = 0;
-  std::optional<int> kthShared_;
+  std::optional<int64_t> kthShared_;
   std::string errorShared_;
 };

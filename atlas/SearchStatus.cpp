@@ -58,9 +58,12 @@ QString TSearchStatus::KthText() const {
   if (!kth) return {};
   const TAtlasSearch& search = runner_->Search();
   const QLocale locale;
+  const QString what = search.Rarest ? tr("同じほど珍しい世界の数")
+                       : !search.Score.empty() ? tr("得点")
+                                               : MeasureTitle(search.By);
   return tr(" · %1 位の%2: %3")
-      .arg(locale.toString(static_cast<qint64>(*search.Top)),
-           MeasureTitle(search.By), locale.toString(*kth));
+      .arg(locale.toString(static_cast<qint64>(*search.Top)), what,
+           locale.toString(static_cast<qint64>(*kth)));
 }
 
 void TSearchStatus::ShowProgress(qint64 searched, qint64 total,

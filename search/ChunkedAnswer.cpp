@@ -29,9 +29,10 @@ void TChunkedAnswer::Add(int64_t index, std::span<const TRow> found) {
   if (request_.Ranked()) {
     // Ties rank by seed, the order of the range, for both.
     for (const auto& [seed, value] : found)
-      best_.Offer(!request_.Top     ? value
-                  : request_.Fewest ? value
-                                    : -value,
+      best_.Offer(!request_.Top || request_.Rarest ||
+                          (request_.ByMeasure() && request_.Fewest)
+                      ? value
+                      : -int64_t{value},
                   seed, value);
     return;
   }

@@ -14,6 +14,12 @@ namespace {
 // still worth a match between calls.
 constexpr int64_t kChunk = 256;
 
+// Whether a ranking's key is its value negated: the most of a measure,
+// the highest score.
+bool Negated(const TSearchRequest& r) {
+  return r.Top && !r.Rarest && !(r.ByMeasure() && r.Fewest);
+}
+
 }  // namespace
 
 TSpanMatcher::TSpanMatcher(const TSearchRequest& request)
@@ -68,6 +74,11 @@ int64_t RankKeyOf(const TSearchRequest& r, TMapStats& stats) {
   return r.Fewest ? value : -value;
 }
 
+int64_t RankValueOf(const TSearchRequest& r, TMapStats& stats) {
+  const int64_t key = RankKeyOf(r, stats);
+  return Negated(r) ? -key : key;
+}
+
 TRankedMaps::TRankedMaps(const TSearchRequest& request)
     : request_(request),
       k_(static_cast<size_t>(request.Kept().value_or(0))),
@@ -88,9 +99,7 @@ bool TRankedMaps::Offer(const TMapStats& stats, int64_t position) {
 
 std::optional<int64_t> TRankedMaps::Kth() const {
   if (k_ == 0 || kept_.Size() < k_) return std::nullopt;
-  const TSearchRequest& r = request_;
-  const bool negated = r.Top && !r.Rarest && !(r.ByMeasure() && r.Fewest);
-  return negated ? -kept_.Bound() : kept_.Bound();
+  return Negated(request_) ? -kept_.Bound() : kept_.Bound();
 }
 
 std::vector<TMapStats> TRankedMaps::Sorted() const {

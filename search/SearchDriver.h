@@ -39,6 +39,9 @@ class TSpanMatcher {
 // distance to the sketch; the measure (negated for the most); the score,
 // negated; the rarity. With a score or rarity, the stats take its column.
 int64_t RankKeyOf(const TSearchRequest& request, TMapStats& stats);
+// The value a map is ranked by, as a row says it: the distance, the
+// measure, the score or the rarity.
+int64_t RankValueOf(const TSearchRequest& request, TMapStats& stats);
 
 // The K best maps among those offered, as the request ranks them: the
 // nearest the sketch (ties: the smaller seed), or the most (the least) of

@@ -888,6 +888,68 @@ class AtlasTest : public QObject {
              expected);
   }
 
+  // The rarest worlds and those of the highest score, from the panel: the
+  // driver's answer (the tool's, held to a brute-force ranking in its
+  // tests), the score's kept in the settings; a score that is none says
+  // where.
+  void panelRanksByRarityAndAScore() {
+    TFavourites favourites(Path("f.txt"));
+    TAtlasWindow window(&favourites);
+    window.findChild<QLineEdit*>("first")->setText("-1000");
+    window.findChild<QLineEdit*>("last")->setText("1000");
+    auto* rank = window.findChild<QComboBox*>("rank");
+    auto* score = window.findChild<QLineEdit*>("score");
+    window.findChild<QSpinBox*>("top")->setValue(7);
+    QTRY_VERIFY_WITH_TIMEOUT(window.Detail()->Census() != nullptr, 30000);
+    for (const QString& by : {QString("rarity"), QString("score")}) {
+      rank->setCurrentIndex(rank->findData(by));
+      score->setText("desert + 2 * ice - 3 * continents");
+      TAtlasSearch search = window.SearchOfPanel(false);
+      QCOMPARE(search.Rarest, by == "rarity");
+      TSearchDriver driver(search);
+      QVERIFY(driver.Run());
+      std::vector<int32_t> expected;
+      for (const TMapStats& s : driver.Kept()) expected.push_back(s.Seed);
+      if (by == "score") {  // ranked by hand
+        std::vector<std::pair<int, int32_t>> all;
+        auto map = std::make_unique<TGenMap>();
+        for (int32_t seed = -1000; seed <= 1000; ++seed) {
+          map->GenerateAnew(seed);
+          const TShape shape = ShapeOfTerrain(*map);
+          all.emplace_back(
+              -(TerrainCount(*map, tcDesert) + 2 * TerrainCount(*map, tcIce) -
+                3 * shape.Continents),
+              seed);
+        }
+        std::sort(all.begin(), all.end());
+        std::vector<int32_t> byHand;
+        for (size_t i = 0; i < 7; ++i) byHand.push_back(all[i].second);
+        QCOMPARE(expected, byHand);
+      }
+      window.StartSearch(false);
+      QVERIFY(Finishes(*window.Runner()));
+      QCOMPARE(SeedsOf(window.Runner()->Found()), expected);
+      QTRY_VERIFY(window.StatusText().contains(
+          by == "score" ? "7 位の得点" : "7 位の同じほど珍しい世界の数"));
+    }
+    QSettings settings(Path("score.ini"), QSettings::IniFormat);
+    window.findChild<TSearchPanel*>()->Save(settings);
+    TAtlasWindow again(&favourites);
+    again.findChild<TSearchPanel*>()->Restore(settings);
+    QCOMPARE(again.findChild<QLineEdit*>("score")->text(),
+             QString("desert + 2 * ice - 3 * continents"));
+    QCOMPARE(again.findChild<QComboBox*>("rank")->currentData().toString(),
+             QString("score"));
+    score->setText("desert + 2 *");
+    try {
+      window.SearchOfPanel(false);
+      QFAIL("a score that is none searched");
+    } catch (const std::exception& e) {
+      QVERIFY2(QString(e.what()).contains("の 13 文字目から先が得点の式として"),
+               e.what());
+    }
+  }
+
   // Results sorted by a measure, least first, and by rarity: the wall's
   // order is sorting every world's stats (ties in the order found), the
   // CSV follows it, and the order found comes back. Both orders are kept

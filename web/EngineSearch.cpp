@@ -190,10 +190,9 @@ EMSCRIPTEN_KEEPALIVE const int32_t* vl_search(int32_t first, uint32_t count,
     for (const TMapStats& match : matches) kept->Offer(match, match.Seed);
     return kept->Sorted();
   }() : std::move(matches);
-  for (const TMapStats& match : best) {
+  for (TMapStats match : best) {
     found.push_back(match.Seed);
-    found.push_back(request->Top ? MeasureValue(match, request->By)
-                                 : match.Distance.value_or(0));
+    found.push_back(static_cast<int32_t>(RankValueOf(*request, match)));
   }
   *pairs = static_cast<uint32_t>(found.size() / 2);
   return found.data();
@@ -253,11 +252,13 @@ EMSCRIPTEN_KEEPALIVE const uint8_t* vl_found_csv(const int32_t* seeds,
                                                  uint32_t* size) {
   std::string text;
   if (request) {
-    text = StatsHeader(TOutputFormat::Csv, true, request->Distance());
+    text = StatsHeader(TOutputFormat::Csv, true, request->Distance(),
+                       request->RankColumn());
     TSeedMatcher rows(request->Filter, true);
     for (uint32_t i = 0; i < count; ++i)
       if (std::optional<TMapStats> stats = rows.Match(seeds[i])) {
         if (!request->Distance()) stats->Distance.reset();
+        RankKeyOf(*request, *stats);
         text += StatsRow(*stats, TOutputFormat::Csv);
       }
   }

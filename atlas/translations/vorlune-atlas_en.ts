@@ -292,6 +292,10 @@
         <source>比べる</source>
         <translation>Compare</translation>
     </message>
+    <message>
+        <source>珍しい順に検索するには世界の統計 (census) が要ります (読み込み中か、ファイルがありません)</source>
+        <translation>Searching for the rarest needs the census (it is being read, or there is no file)</translation>
+    </message>
 </context>
 <context>
     <name>TCompareView</name>
@@ -756,6 +760,30 @@
         <source>条件式: &quot;%1&quot; の %2 文字目から先が条件式として読めません (desert &gt;= 150 のような比較を and・or・not・かっこでつなぐ)</source>
         <translation>Condition: &quot;%1&quot; cannot be read as a condition from column %2 on (comparisons such as desert &gt;= 150 joined by and, or, not and parentheses)</translation>
     </message>
+    <message>
+        <source>珍しい順 (世界の統計から)</source>
+        <translation>Rarest first (by the census)</translation>
+    </message>
+    <message>
+        <source>得点の高い順 (得点の式から)</source>
+        <translation>Highest score first (by the score)</translation>
+    </message>
+    <message>
+        <source>尺度に整数の重みを掛けた和 (vorlune-cli find --by と同じ)。得点の高い順に上位の世界だけを残します</source>
+        <translation>A sum of measures with whole-number weights (as vorlune-cli find --by takes it). Keeps only the worlds with the highest scores</translation>
+    </message>
+    <message>
+        <source>例: desert + 2 * ice - lakes</source>
+        <translation>e.g. desert + 2 * ice - lakes</translation>
+    </message>
+    <message>
+        <source>得点の式</source>
+        <translation>Score</translation>
+    </message>
+    <message>
+        <source>得点の式: &quot;%1&quot; の %2 文字目から先が得点の式として読めません (desert + 2 * ice - lakes のように、尺度に 1 から 10000 の重みを掛けて + と - でつなぐ)</source>
+        <translation>Score: &quot;%1&quot; is no score from character %2 on (measures with weights from 1 to 10000, joined by + and -, such as desert + 2 * ice - lakes)</translation>
+    </message>
 </context>
 <context>
     <name>TSearchStatus</name>
@@ -798,6 +826,14 @@
     <message>
         <source> · %1 位の%2: %3</source>
         <translation> · %2 at rank %1: %3</translation>
+    </message>
+    <message>
+        <source>同じほど珍しい世界の数</source>
+        <translation>worlds as rare</translation>
+    </message>
+    <message>
+        <source>得点</source>
+        <translation>score</translation>
     </message>
 </context>
 <context>

@@ -125,6 +125,21 @@ def test_find_gives_the_tools_rows(args, kwargs):
     assert vorlune.find(range(first, last + 1), **kwargs) == want
 
 
+@pytest.mark.parametrize("by, column", [("desert + 2 * ice - lakes", "score"),
+                                        ("rarity", "rarity_worlds")])
+def test_find_ranks_by_rarity_and_scores_as_the_tool(by, column, tmp_path):
+    census = str(tmp_path / "census.csv")
+    tool("census", "--quiet", "-o", census, "--", "-3000..3000")
+    args = ["--top", "8", "--by", by, "--census", census, "--", "-2000..2000"]
+    expected = rows(tool("find", "--quiet", *args))
+    assert list(expected[0])[-1] == column and len(expected) == 8
+    want = [tuple(int(r[n], 16 if n == "checksum" else 10) for n in r) for r in expected]
+    assert vorlune.find("-2000..2000", top=8, by=by, census=census, threads=2) == want
+    assert list(vorlune.find_iter("-2000..2000", top=8, by=by, census=census)) == want
+    text = tool("find", "--print-search", *args).strip()
+    assert vorlune.find(search=text, census=census) == want
+
+
 def test_find_takes_a_search_as_its_text():
     # The text the tool prints for a search is the search, here too.
     args = ["--min", "desert=130", "--where", "ice <= 60 or islands >= 28", "--top", "6",

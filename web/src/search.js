@@ -29,7 +29,7 @@ export function readJob() {
     limit: likeness !== 'none' && keep === 'nearest' || limit === '' || $('rank').value
       ? null : limit,
     top: $('rank').value ? $('top').value.trim() : null,
-    by: $('rank').value || null,
+    by: ($('rank').value === 'score' ? $('score').value.trim() : $('rank').value) || null,
   };
   if (likeness === 'sketch') {
     if (pad.cells.every((c) => c === DONT_CARE)) throw new Error(T.sketchEmpty);
@@ -164,7 +164,10 @@ export function openSearchLink(text) {
   document.querySelector(`input[name=keep][value=${keep}]`).checked = true;
   if (request.nearest) set('nearest', request.nearest);
   if (request.within) set('within', request.within);
-  set('rank', request.by);
+  // A measure has its choice; any other ranking is a score.
+  const measure = [...$('rank').options].some((o) => o.value === (request.by ?? ''));
+  set('rank', measure ? request.by : 'score');
+  if (!measure) set('score', request.by);
   if (request.top) set('top', request.top);
   runSearch();
   return true;

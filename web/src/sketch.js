@@ -210,6 +210,8 @@ export function makeRankChoices() {
   measureNames().forEach((key, m) =>
     $('rank').append(option(key, T.most(titles[m]), titles[m]),
                      option(`-${key}`, T.least(titles[m]), titles[m])));
+  // A score of one's own, from the score box ('desert + 2 * ice').
+  $('rank').append(option('score', T.byScore, T.scoreName));
 }
 
 export function makeInks() {

@@ -44,6 +44,7 @@ export const TEXT = {
     imported: (read, added, joined) => `お気に入りを読み込みました: ${read} 個のうち ${added} 個を加えました` +
       (joined ? `。${joined} 個にメモを加えました (違うメモは両方残します)` : ''),
     most: (name) => `${name}の多い順`, least: (name) => `${name}の少ない順`,
+    byScore: '得点の高い順 (得点の式から)', score: '得点の式', scoreName: '得点',
     kth: (k, name, value) => `${k.toLocaleString()} 位の${name}: ${value.toLocaleString()}`,
     notBoth: (field, other) => `${field} と ${other} は同時には使えません`,
     needs: (field, other) => `${field} には ${other} も必要です`,
@@ -140,6 +141,7 @@ export const TEXT = {
     imported: (read, added, joined) => `Favourites imported: ${added} of ${read} added` +
       (joined ? `; ${joined} got a note (a different one is kept beside the old)` : ''),
     most: (name) => `${name}, most first`, least: (name) => `${name}, least first`,
+    byScore: 'Highest score first (by the score)', score: 'Score', scoreName: 'score',
     kth: (k, name, value) => `${name} at rank ${k.toLocaleString()}: ${value.toLocaleString()}`,
     notBoth: (field, other) => `${field} and ${other} cannot both be given`,
     needs: (field, other) => `${field} needs ${other} too`,

@@ -172,6 +172,21 @@ describe('a link per world', () => {
     await linked.close();
   });
 
+  test('a score of one\'s own ranks as find --top --by SCORE, from the form and from its link', async () => {
+    const args = ['--top', '8', '--by', 'desert + 2 * ice - 3 * continents', '--', '-2000..2000'];
+    const want = toolRows(...args).map((r) => [Number(r[0]), Number(r[r.length - 1])]);
+    const text = String(tool('find', '--print-search', ...args)).trim();
+    const linked = await open(browser, `${url}#find=${encodeURIComponent(text)}`);
+    await linked.waitForFunction(() => document.getElementById('search-status').dataset.state === 'done',
+                                 {timeout: 120000});
+    assert.deepEqual(await linked.evaluate(() => window.vorlune.search.state.rows), want);
+    assert.equal(await linked.$eval('#rank', (e) => e.value), 'score');
+    assert.equal(await linked.$eval('#score', (e) => e.value), 'desert + 2 * ice - 3 * continents');
+    assert.match(await linked.$eval('#search-status', (e) => e.textContent),
+                 new RegExp(`8 位の得点: ${want[7][1]}`));
+    await linked.close();
+  });
+
   test('#find= opens a search and runs it, a search run is its address, a hostile link runs nothing', async () => {
     const args = ['--where', 'desert >= 140 and (ice <= 60 or islands >= 28)', '--top', '6', '--by=-sea',
                   '--', '-3000..3000'];
@@ -238,7 +253,9 @@ describe('a link per world', () => {
     const choices = (id) => english.$$eval(`#${id} option`, (options) => options.map((o) => o.textContent));
     const [rank, order] = [await choices('rank'), await choices('wall-order')];
     assert.ok(rank.includes('Desert, most first') && rank.includes('Largest land, least first'), rank.join(' | '));
-    assert.deepEqual(order.filter((o) => / (most|least) first$/.test(o)), rank.slice(1));
+    // The ranking's measures are the order's; a score is the ranking's own.
+    assert.deepEqual(order.filter((o) => / (most|least) first$/.test(o)), rank.slice(1, -1));
+    assert.equal(rank.at(-1), 'Highest score first (by the score)');
     assert.deepEqual(await english.$$eval('.seed-group button', (b) => b.map((e) => e.textContent)), ['↑', '↓']);
     await english.close();
   });
