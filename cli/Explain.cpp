@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "cli/Command.h"
@@ -13,6 +14,8 @@
 #include "core/GenMap.h"
 #include "core/SeedSearch.h"
 #include "core/SeedText.h"
+#include "search/Census.h"
+#include "search/SearchDriver.h"
 #include "search/SearchError.h"
 #include "search/SearchRequest.h"
 #include "search/SearchText.h"
@@ -21,6 +24,17 @@
 namespace {
 
 std::string Verdict(bool holds) { return holds ? "holds" : "fails"; }
+
+// "1st", "2nd", "3rd", "4th" ... "11th", "12th", "13th", "21st".
+std::string Ordinal(int64_t n) {
+  const int64_t tens = n % 100, ones = n % 10;
+  const char* suffix = tens >= 11 && tens <= 13 ? "th"
+                       : ones == 1              ? "st"
+                       : ones == 2              ? "nd"
+                       : ones == 3              ? "rd"
+                                                : "th";
+  return std::to_string(n) + suffix;
+}
 
 // A line of the table: what is asked, the world's value, the verdict.
 std::string Line(size_t indent, const std::string& asked,
@@ -64,11 +78,14 @@ int RunExplain(const std::vector<std::string>& args) {
       "explain",
       "Says, for each seed, why `find` with the same conditions finds its "
       "world or not: each condition with the world's value and whether it "
-      "holds.",
+      "holds; with --top, the value it is ranked by against the K-th's, "
+      "from the search of --in run first.",
       "\nExamples:\n"
       "  vorlune-cli explain --min desert=150 12\n"
       "  vorlune-cli explain --where 'desert >= 150 or ice >= 110' 12 4778012\n"
-      "  vorlune-cli explain --like 7 --within 2600 12\n");
+      "  vorlune-cli explain --like 7 --within 2600 12\n"
+      "  vorlune-cli explain --top 10 --by 'desert + 2 * ice' --in 0..99999 "
+      "52658\n");
   std::vector<std::string> texts;
   AddSeedArguments(command.App, texts);
   TSearchTexts search;
@@ -92,11 +109,35 @@ int RunExplain(const std::vector<std::string>& args) {
       .add_option("--within", search.Within,
                   "The most cells a world may differ from --like's.")
       ->type_name("N");
+  command.App.add_option("--top", search.Top, "The K kept, as find's ...")
+      ->type_name("K");
+  command.App
+      .add_option("--by", search.By,
+                  "... by this measure, score or rarity, as find takes it ...")
+      ->type_name("MEASURE");
+  std::string censusPath;
+  command.App
+      .add_option("--census", censusPath,
+                  "... and the census of its rarity ...")
+      ->type_name("FILE");
+  command.App
+      .add_option("--in", search.Range,
+                  "... among the seeds of RANGE (A..B), searched first, with "
+                  "--threads N as find's.")
+      ->type_name("RANGE");
+  command.App.add_option("--threads", search.Threads)->type_name("N");
   if (!command.Parse(args)) return ExitOk;
   const TGivenSeeds seeds = RequiredSeeds(texts, "explain");
+  if (!search.Top.empty() && search.Range.empty())
+    throw TCliError(ExitUsage,
+                    "explain --top needs --in RANGE: the seeds it ranks");
   TSearchRequest request;
   try {
-    request = SearchRequestOf(search);
+    request = SearchRequestOf(search, nullptr, nullptr,
+                              search.By == "rarity"
+                                  ? std::make_shared<const TRarityCounts>(
+                                        LoadCensus(censusPath, "--by rarity"))
+                                  : nullptr);
   } catch (const TSearchError& e) {
     std::string message;
     if (!e.Field.empty()) {
@@ -109,10 +150,22 @@ int RunExplain(const std::vector<std::string>& args) {
   }
   // The bounds and --where as one condition, said part by part.
   const std::optional<TCondition> condition = ConditionOf(request.Filter);
-  if (!condition && !request.Filter.LikeSeed)
+  if (!condition && !request.Filter.LikeSeed && !request.Top)
     throw TCliError(ExitUsage,
                     "explain needs the conditions of a search: --min, --max, "
-                    "--where or --like with --within");
+                    "--where, --like with --within, or --top with --by");
+  // A ranking: the K kept, and the K-th's value, by the search itself.
+  std::unordered_set<int32_t> kept;
+  std::string bar;
+  if (request.Top) {
+    TSearchDriver driver(request);
+    driver.Run();
+    for (const TMapStats& stats : driver.Kept()) kept.insert(stats.Seed);
+    bar = " (the " + Ordinal(*request.Top) + ": " +
+          (driver.Progress().Kth ? std::to_string(*driver.Progress().Kth)
+                                 : std::string("none, fewer are found")) +
+          ")";
+  }
   std::unique_ptr<TGenMap> like;
   if (request.Filter.LikeSeed) {
     like = std::make_unique<TGenMap>();
@@ -151,6 +204,16 @@ int RunExplain(const std::vector<std::string>& args) {
                       "like " + std::to_string(*request.Filter.LikeSeed) +
                           ", within " + std::to_string(request.Filter.Within),
                       std::to_string(differs), holds);
+      }
+      if (request.Top) {
+        TMapStats stats = MapStatsOf(*map, seed);
+        stats.Shape = ShapeOfTerrain(*map);
+        const bool holds = kept.count(seed) > 0;
+        found = found && holds;
+        lines += Line(2,
+                      "top " + std::to_string(*request.Top) + " by " +
+                          RankingText(request) + bar,
+                      std::to_string(RankValueOf(request, stats)), holds);
       }
       out += std::to_string(seed);
       out += found ? ": found\n" : ": not found\n";

@@ -30,7 +30,8 @@ _vorlune_cli() {
                    --nearest --top --by --census --limit --threads --shard --output
                    --checkpoint
                    --quiet --shape --format" ;;
-    explain) options="--help --min --max --where --like --within" ;;
+    explain) options="--help --min --max --where --like --within --top --by --census
+                      --in --threads" ;;
     merge) options="--help --output" ;;
     census) options="--help --sample --seeds-from --shard --output --merge
                      --threads --quiet" ;;
@@ -57,7 +58,7 @@ _vorlune_cli() {
       compopt -o filenames
       mapfile -t COMPREPLY < <(compgen -f -- "$cur")
       return ;;
-    --scale | --relief | --like | --within | --nearest | --top | --limit | --threads | --shard | --sample)
+    --scale | --relief | --like | --within | --nearest | --top | --limit | --threads | --shard | --sample | --in)
       return ;;  # a number: nothing to offer
   esac
   if [[ $cur == -* ]]; then

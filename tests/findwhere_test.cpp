@@ -154,6 +154,37 @@ TEST(FindWhere, ExplainAgreesWithFind) {
     EXPECT_EQ(found, expected);
     EXPECT_GT(std::count(found.begin(), found.end(), '\n'), 1);
   }
+  // A ranking: found are exactly the K that find keeps, each said with
+  // its value against the K-th's.
+  for (const std::vector<std::string> ranking :
+       {std::vector<std::string>{"--top", "12", "--by",
+                                 "desert + 2 * ice - lakes"},
+        {"--top", "9", "--by=-islands", "--min", "plain=900"},
+        {"--top", "20", "--by", "rarity"}}) {
+    SCOPED_TRACE(ranking[2]);
+    std::vector<std::string> find{"find", "--quiet"};
+    find.insert(find.end(), ranking.begin(), ranking.end());
+    find.insert(find.end(), {"--", "0..400"});
+    std::vector<std::string> expected;
+    for (const std::string& row : Lines(Cli(find).out))
+      if (!row.starts_with("seed,")) expected.push_back(Cells(row)[0]);
+    std::sort(expected.begin(), expected.end());
+    std::vector<std::string> explain{"explain", "--in", "0..400"};
+    explain.insert(explain.end(), ranking.begin(), ranking.end());
+    explain.insert(explain.end(), {"--", "0..400"});
+    const CliRun run = Cli(explain);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::vector<std::string> found;
+    for (const std::string& line : Lines(run.out))
+      if (line.ends_with(": found"))
+        found.push_back(line.substr(0, line.size() - 7));
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, expected);
+    EXPECT_NE(run.out.find("th: "), std::string::npos) << run.out;
+  }
+  EXPECT_EQ(Cli({"explain", "--top", "3", "--by", "desert", "12"}).exitCode,
+            2);  // no --in
+
   // One world, its values: seed 12 has 51 desert.
   EXPECT_NE(
       Cli({"explain", "--where", "desert >= 150 or ice > 100", "12"})
@@ -173,6 +204,7 @@ TEST(FindWhere, ASearchAsAFile) {
       {"--min", "desert=140", "--where", "ice <= 60 or islands >= 28", "--",
        "0..3000"},
       {"--max", "sea=3900", "--top", "5", "--by=-islands", "--", "-2000..2000"},
+      {"--top", "6", "--by", "desert+2*ice - lakes", "--", "-2000..2000"},
       {"--like", "12", "--nearest", "4", "--", "0..2000"},
       {"--limit", "7", "--min", "lakes=10", "--", "0..50000"},
   };
