@@ -3,6 +3,8 @@
 #include <QBuffer>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QStandardPaths>
@@ -80,6 +82,36 @@ void TAtlasWindow::MakeMenus() {
                   &TDetailView::AskToSave);
   file->addSeparator();
   file->addAction(tr("終了"), QKeySequence::Quit, this, &QWidget::close);
+  QMenu* find = menuBar()->addMenu(tr("検索(&S)"));
+  find->addAction(tr("検索のリンクをコピー"), this,
+                  &TAtlasWindow::CopySearchLink);
+  find->addAction(tr("検索のリンクを開く..."), this, [this] {
+    bool ok = false;
+    const QString link = QInputDialog::getText(
+        this, tr("検索のリンクを開く"),
+        tr("ページの検索のリンク (…#find=…) か、検索の式:"), QLineEdit::Normal,
+        {}, &ok);
+    if (!ok) return;
+    if (const QString message = OpenSearch(link); !message.isEmpty())
+      Fail(message);
+  });
+  find->addSeparator();
+  find->addAction(tr("検索を保存..."), this, [this] {
+    const QString path =
+        QFileDialog::getSaveFileName(this, tr("検索を保存"), "search.txt",
+                                     tr("検索 (*.txt);;すべてのファイル (*)"));
+    if (path.isEmpty()) return;
+    WhenDone(this, SaveSearch(path), [this](const QString& message) {
+      if (!message.isEmpty()) Fail(message);
+    });
+  });
+  find->addAction(tr("検索を開く..."), this, [this] {
+    const QString path = QFileDialog::getOpenFileName(
+        this, tr("検索を開く"), {}, tr("検索 (*.txt);;すべてのファイル (*)"));
+    if (path.isEmpty()) return;
+    if (const QString message = OpenSearchFile(path); !message.isEmpty())
+      Fail(message);
+  });
   QMenu* view = menuBar()->addMenu(tr("表示(&V)"));
   view->addAction(tr("配置を元に戻す"), this, &TAtlasWindow::DefaultLayout);
   colourBlind_ = view->addAction(tr("色覚に配慮した配色"), this,

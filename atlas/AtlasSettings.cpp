@@ -45,6 +45,7 @@ void TAtlasWindow::SaveSettings(QSettings& settings) const {
     settings.setValue("wall/seed", wall_->List().SeedAt(place));
   settings.setValue("search/first", first_->text());
   settings.setValue("search/last", last_->text());
+  settings.setValue("search/page", pageAddress_);
   search_->Save(settings);
   sketch_->Save(settings);
 }
@@ -72,6 +73,10 @@ void TAtlasWindow::RestoreSettings(QSettings& settings) {
   for (const auto& [key, edit] :
        {std::pair{"search/first", first_}, std::pair{"search/last", last_}})
     if (settings.contains(key)) edit->setText(settings.value(key).toString());
+  // The page a search's link came from: an address of the web only.
+  const QString page = settings.value("search/page").toString();
+  if (page.startsWith("https://") || page.startsWith("http://"))
+    pageAddress_ = page.left(2048);
   if (const QString problem = search_->Restore(settings); !problem.isEmpty())
     status_->SetText(problem);
   sketch_->Restore(settings);

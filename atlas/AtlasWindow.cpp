@@ -72,6 +72,7 @@ TAtlasWindow::TAtlasWindow(TFavourites* favourites, QWidget* parent)
   MakeToolBar();
   const auto [leftDock, rightDock] = MakeDocks();
   MakeStatusBar();
+  ShowSearchText();
   connect(runner_, &TSearchRunner::Finished, this, &TAtlasWindow::SearchEnded);
   connect(favourites_, &TFavourites::Changed, this,
           [this] { wall_->viewport()->update(); });
@@ -130,6 +131,10 @@ std::pair<QDockWidget*, QDockWidget*> TAtlasWindow::MakeDocks() {
   sketch_ = new TSketchPanel;
   connect(search_, &TSearchPanel::SearchAsked, this,
           [this] { StartSearch(false); });
+  // The search's one text, as the panel and the range stand.
+  connect(search_, &TSearchPanel::Changed, this, &TAtlasWindow::ShowSearchText);
+  for (QLineEdit* end : {first_, last_})
+    connect(end, &QLineEdit::textChanged, this, &TAtlasWindow::ShowSearchText);
   connect(sketch_, &TSketchPanel::FindAsked, this,
           [this] { StartSearch(true); });
   connect(sketch_, &TSketchPanel::FromMapAsked, this, [this] {
@@ -278,6 +283,18 @@ TAtlasSearch TAtlasWindow::SearchOfPanel(bool sketch) const {
   }
   search.Check();
   return search;
+}
+
+void TAtlasWindow::ShowSearchText() {
+  TAtlasSearch search;
+  try {
+    search.Range = {SeedOf(first_->text()), SeedOf(last_->text())};
+    search_->FillIn(search);
+    search_->ShowSearchText(QString::fromStdString(SearchText(search)));
+  } catch (const std::exception& e) {
+    search_->ShowSearchText(
+        tr("(まだ検索になっていません: %1)").arg(MessageOf(e)));
+  }
 }
 
 void TAtlasWindow::StartSearch(bool sketch) {

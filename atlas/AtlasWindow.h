@@ -48,6 +48,20 @@ class TAtlasWindow : public QMainWindow {
   // a search); with `sketch`, the nearest to the pad's sketch.
   TAtlasSearch SearchOfPanel(bool sketch) const;
   void StartSearch(bool sketch);
+  // Shows the panel's search as its one text.
+  void ShowSearchText();
+  // The panel's search as a link: to the page a search's link was last
+  // opened from, else its text alone. Throws when the panel holds no
+  // search.
+  QString SearchLink() const;
+  void CopySearchLink();
+  // Opens a search's link (ADDRESS#find=TEXT) or text into the panel and
+  // runs it; what is no search is refused with the message returned, and
+  // nothing changes.
+  QString OpenSearch(QString link);
+  // The panel's search as a small file of its text, and back.
+  QFuture<QString> SaveSearch(const QString& path);
+  QString OpenSearchFile(const QString& path);
 
   TWorldWall* Wall() const { return wall_; }
   TDetailView* Detail() const { return detail_; }
@@ -123,5 +137,6 @@ class TAtlasWindow : public QMainWindow {
   QLineEdit* goTo_;
   QLineEdit* first_;
   QLineEdit* last_;
+  QString pageAddress_;  // of the last search link opened, without #find=
   TSearchStatus* status_;
 };

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QThread>
@@ -31,14 +32,20 @@ QComboBox* MeasureBox(const QTableWidget* table, int row) {
 QSpinBox* CountBox(const QTableWidget* table, int row, int column) {
   return static_cast<QSpinBox*>(table->cellWidget(row, column));
 }
+QComboBox* GroupBox(const QTableWidget* table, int row) {
+  return static_cast<QComboBox*>(table->cellWidget(row, 4));
+}
 
 }  // namespace
 
 TSearchPanel::TSearchPanel(QWidget* parent) : QWidget(parent) {
-  bounds_ = new QTableWidget(0, 4);
+  bounds_ = new QTableWidget(0, 5);
   bounds_->setHorizontalHeaderLabels(
-      {tr("尺度"), tr("最小"), tr("最大"), tr("領域")});
+      {tr("尺度"), tr("最小"), tr("最大"), tr("領域"), tr("組")});
   bounds_->horizontalHeaderItem(3)->setToolTip(tr("領域 X0..X1,Y0..Y1"));
+  bounds_->horizontalHeaderItem(4)->setToolTip(
+      tr("すべて: どの条件も満たす。どれか: この組のどれかを満たす。除く: "
+         "この組のどれも満たさない"));
   bounds_->verticalHeader()->hide();
   // Every column in sight in a narrow panel: the measure and the bounds as
   // wide as their boxes, the region the rest.
@@ -47,7 +54,8 @@ TSearchPanel::TSearchPanel(QWidget* parent) : QWidget(parent) {
   bounds_->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
   auto* add = new QPushButton(tr("条件を追加"));
   add->setToolTip(
-      tr("尺度の範囲の条件を加えます。すべての条件を満たす世界を探します"));
+      tr("尺度の範囲の条件を加えます。組ごとに、すべて・どれか・除くを満た"
+         "す世界を探します"));
   auto* remove = new QPushButton(tr("条件を削除"));
   remove->setToolTip(tr("選んだ条件 (なければ最後の条件) を消します"));
   connect(add, &QPushButton::clicked, this, &TSearchPanel::AddBoundRow);
@@ -122,10 +130,27 @@ TSearchPanel::TSearchPanel(QWidget* parent) : QWidget(parent) {
   layout->addLayout(buttons);
   layout->addLayout(form);
   layout->addWidget(start);
+  searchText_ = new QLabel;
+  searchText_->setObjectName("searchText");
+  searchText_->setWordWrap(true);
+  searchText_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  searchText_->setToolTip(
+      tr("この検索の式 (リンクやファイルに書く文字、vorlune-cli find "
+         "--print-search と同じ)"));
+  layout->addWidget(searchText_);
+  for (QLineEdit* box : {where_, like_, score_})
+    connect(box, &QLineEdit::textChanged, this, &TSearchPanel::Changed);
+  for (QSpinBox* box : {within_, top_})
+    connect(box, &QSpinBox::valueChanged, this, &TSearchPanel::Changed);
+  connect(rank_, &QComboBox::currentIndexChanged, this, &TSearchPanel::Changed);
+  connect(bounds_, &QTableWidget::itemChanged, this, &TSearchPanel::Changed);
+  connect(remove, &QPushButton::clicked, this, &TSearchPanel::Changed);
   // No condition at first: a ranking then ranks every world in the range.
 }
 
 void TSearchPanel::AddBoundRow() {
+  // Said changed once the row is whole.
+  const QSignalBlocker quiet(bounds_);
   const int row = bounds_->rowCount();
   bounds_->insertRow(row);
   auto* measure = new QComboBox;
@@ -139,11 +164,32 @@ void TSearchPanel::AddBoundRow() {
   bounds_->setCellWidget(row, 1, low);
   bounds_->setCellWidget(row, 2, high);
   bounds_->setItem(row, 3, new QTableWidgetItem("0..95,0..63"));
+  auto* group = new QComboBox;
+  group->addItem(tr("すべて"), int{kAllOf});
+  group->addItem(tr("どれか"), int{kAnyOf});
+  group->addItem(tr("除く"), int{kNoneOf});
+  bounds_->setCellWidget(row, 4, group);
+  for (QComboBox* box : {measure, group}) {
+    // As wide as a short name: the region keeps its room, the list opens
+    // with the long ones whole.
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->setMinimumContentsLength(box == group ? 2 : 4);
+    connect(box, &QComboBox::currentIndexChanged, this, &TSearchPanel::Changed);
+  }
+  for (QSpinBox* box : {low, high})
+    connect(box, &QSpinBox::valueChanged, this, &TSearchPanel::Changed);
+  emit Changed();
 }
 
 int TSearchPanel::Threads() const { return threads_->value(); }
 
+void TSearchPanel::ShowSearchText(const QString& text) {
+  searchText_->setText(text);
+}
+
 void TSearchPanel::FillIn(TSearchRequest& request) const {
+  std::vector<TCondition> any, none;  // the rows of those groups
+  bool anyHolds = false;
   for (int row = 0; row < bounds_->rowCount(); ++row) {
     const QSpinBox* low = CountBox(bounds_, row, 1);
     const QSpinBox* high = CountBox(bounds_, row, 2);
@@ -165,13 +211,33 @@ void TSearchPanel::FillIn(TSearchRequest& request) const {
                                    .arg(low->value())
                                    .arg(high->value())
                                    .toStdString());
-    AddBound(TBoundSide::Min, index, *cells, low->value(), request.Filter);
-    AddBound(TBoundSide::Max, index, *cells, high->value(), request.Filter);
+    const int group = GroupBox(bounds_, row)->currentData().toInt();
+    if (group == kAllOf) {
+      AddBound(TBoundSide::Min, index, *cells, low->value(), request.Filter);
+      AddBound(TBoundSide::Max, index, *cells, high->value(), request.Filter);
+      continue;
+    }
+    std::optional<TCondition> between =
+        Between(index, *cells, low->value(), high->value());
+    if (!between && group == kNoneOf)
+      throw std::runtime_error(
+          tr("条件 %1 は範囲が全体でどの世界にも成り立つので、「除く」の組で"
+             "はどの世界も見つかりません")
+              .arg(row + 1)
+              .toStdString());
+    if (!between) {
+      anyHolds = true;  // the group holds for every world
+      continue;
+    }
+    (group == kAnyOf ? any : none).push_back(std::move(*between));
   }
+  // The groups and the condition's text, all of them at once.
+  std::vector<TCondition> all;
+  if (!any.empty() && !anyHolds) all.push_back(AnyOf(std::move(any)));
+  if (!none.empty()) all.push_back(NoneOf(std::move(none)));
   if (const QString where = where_->text().trimmed(); !where.isEmpty()) {
     try {
-      request.Filter.Where =
-          std::make_shared<const TCondition>(ParseWhere(where.toStdString()));
+      all.insert(all.begin(), ParseWhere(where.toStdString()));
     } catch (const TSearchError& e) {
       throw std::runtime_error(
           tr("条件式: \"%1\" の %2 文字目から先が条件式として読めません "
@@ -181,6 +247,9 @@ void TSearchPanel::FillIn(TSearchRequest& request) const {
               .toStdString());
     }
   }
+  if (!all.empty())
+    request.Filter.Where =
+        std::make_shared<const TCondition>(AllOf(std::move(all)));
   if (!like_->text().trimmed().isEmpty()) {
     request.Filter.LikeSeed = StrToSeed(like_->text().trimmed().toStdString());
     request.Within = within_->value();
@@ -201,6 +270,21 @@ void TSearchPanel::FillIn(TSearchRequest& request) const {
     }
   }
   request.Threads = threads_->value();
+}
+
+void TSearchPanel::Take(const TSearchTexts& texts) {
+  bounds_->setRowCount(0);
+  where_->setText(QString::fromStdString(texts.Where));
+  like_->setText(QString::fromStdString(texts.Like));
+  if (!texts.Within.empty()) within_->setValue(std::stoi(texts.Within));
+  if (!texts.Top.empty()) top_->setValue(std::stoi(texts.Top));
+  const QString by = QString::fromStdString(texts.By);
+  int choice = rank_->findData(by);
+  if (choice < 0) {  // a score
+    choice = rank_->findData(QString("score"));
+    score_->setText(by);
+  }
+  rank_->setCurrentIndex(by.isEmpty() ? 0 : choice);
 }
 
 void TSearchPanel::LikeOnly(int32_t seed) {
@@ -240,6 +324,7 @@ void TSearchPanel::Save(QSettings& settings) const {
     settings.setValue("min", CountBox(bounds_, row, 1)->value());
     settings.setValue("max", CountBox(bounds_, row, 2)->value());
     settings.setValue("region", bounds_->item(row, 3)->text());
+    settings.setValue("group", GroupBox(bounds_, row)->currentData());
   }
   settings.endArray();
 }
@@ -277,6 +362,9 @@ QString TSearchPanel::Restore(QSettings& settings) {
     CountBox(bounds_, row, 1)->setValue(settings.value("min").toInt());
     CountBox(bounds_, row, 2)->setValue(settings.value("max").toInt());
     bounds_->item(row, 3)->setText(settings.value("region").toString());
+    QComboBox* group = GroupBox(bounds_, row);
+    group->setCurrentIndex(
+        std::max(0, group->findData(settings.value("group").toInt())));
   }
   settings.endArray();
   return {};

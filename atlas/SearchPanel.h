@@ -7,6 +7,7 @@
 #include "search/SearchRequest.h"
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QSettings;
 class QSpinBox;
@@ -24,6 +25,9 @@ class TSearchPanel : public QWidget {
   // The panel's conditions, likeness and threads put into `request` (throws
   // with a message in the user's language when a condition is no search).
   void FillIn(TSearchRequest& request) const;
+  // The texts of a search (a link's or a file's, checked) in the panel in
+  // place of what it held: the condition in the condition's box, no rows.
+  void Take(const TSearchTexts& texts);
   // A likeness search from a world's menu: the seed to be like, and no
   // other condition.
   void LikeOnly(int32_t seed);
@@ -41,9 +45,18 @@ class TSearchPanel : public QWidget {
 
   // The most conditions the panel holds.
   static constexpr int kMaxConditions = 100;
+  // The groups of the conditions' rows: all of them hold, any of them, none
+  // of them.
+  enum TGroup { kAllOf, kAnyOf, kNoneOf };
+
+  // Shows the one text of the search the panel makes (or why it makes
+  // none).
+  void ShowSearchText(const QString& text);
 
  signals:
   void SearchAsked();
+  // A condition, the likeness or the ranking was edited.
+  void Changed();
 
  private:
   QTableWidget* bounds_;
@@ -55,4 +68,5 @@ class TSearchPanel : public QWidget {
   QLineEdit* score_;  // a score (find --by 'desert + 2 * ice')
   QSpinBox* top_;
   QSpinBox* threads_;
+  QLabel* searchText_;  // the one text of the search, as a link carries it
 };

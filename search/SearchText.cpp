@@ -12,39 +12,21 @@ namespace {
 constexpr const char* kParts[] = {"range",   "where", "like", "within",
                                   "nearest", "top",   "by",   "limit"};
 
-TCondition Compared(int measure, const TRegion& region, TComparison::TOp op,
-                    int value) {
-  return {TCondition::Compare, {measure, region, op, value}, {}};
-}
-
 }  // namespace
 
 std::optional<TCondition> ConditionOf(const TSearchFilter& f) {
-  TCondition all{TCondition::All, {}, {}};
-  for (int c = 0; c < TerrainClassCount; ++c) {
-    if (f.Min[c] > 0)
-      all.Parts.push_back(Compared(c, {}, TComparison::AtLeast, f.Min[c]));
-    if (f.Max[c] < MapWidth * MapHeight)
-      all.Parts.push_back(Compared(c, {}, TComparison::AtMost, f.Max[c]));
-  }
-  for (const TBound& b : f.Bounds) {
-    if (b.Min > 0)
-      all.Parts.push_back(
-          Compared(b.Measure, b.Region, TComparison::AtLeast, b.Min));
-    if (b.Max < INT_MAX)
-      all.Parts.push_back(
-          Compared(b.Measure, b.Region, TComparison::AtMost, b.Max));
-  }
-  if (f.Where) {
-    if (f.Where->Kind == TCondition::All)
-      all.Parts.insert(all.Parts.end(), f.Where->Parts.begin(),
-                       f.Where->Parts.end());
-    else
-      all.Parts.push_back(*f.Where);
-  }
-  if (all.Parts.empty()) return std::nullopt;
-  if (all.Parts.size() == 1) return all.Parts.front();
-  return all;
+  std::vector<TCondition> all;
+  const auto add = [&](std::optional<TCondition> c) {
+    if (c) all.push_back(std::move(*c));
+  };
+  for (int c = 0; c < TerrainClassCount; ++c)
+    add(Between(c, {}, f.Min[c], f.Max[c]));
+  for (const TBound& b : f.Bounds)
+    add(Between(b.Measure, b.Region, b.Min,
+                b.Max < INT_MAX ? b.Max : MapWidth * MapHeight));
+  if (f.Where) all.push_back(*f.Where);
+  if (all.empty()) return std::nullopt;
+  return AllOf(std::move(all));
 }
 
 namespace {

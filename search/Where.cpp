@@ -235,3 +235,43 @@ std::string WhereText(const TCondition& c) {
     }
   }
 }
+
+namespace {
+
+TCondition Joined(TCondition::TKind kind, std::vector<TCondition> parts) {
+  if (parts.size() == 1) return std::move(parts.front());
+  TCondition joined{kind, {}, {}};
+  for (TCondition& part : parts)
+    if (part.Kind == kind)
+      for (TCondition& p : part.Parts) joined.Parts.push_back(std::move(p));
+    else
+      joined.Parts.push_back(std::move(part));
+  return joined;
+}
+
+}  // namespace
+
+TCondition AllOf(std::vector<TCondition> parts) {
+  return Joined(TCondition::All, std::move(parts));
+}
+TCondition AnyOf(std::vector<TCondition> parts) {
+  return Joined(TCondition::Any, std::move(parts));
+}
+TCondition NoneOf(std::vector<TCondition> parts) {
+  return {TCondition::Not, {}, {AnyOf(std::move(parts))}};
+}
+
+std::optional<TCondition> Between(int measure, const TRegion& region, int low,
+                                  int high) {
+  std::vector<TCondition> ends;
+  if (low > 0)
+    ends.push_back({TCondition::Compare,
+                    {measure, region, TComparison::AtLeast, low},
+                    {}});
+  if (high < MapWidth * MapHeight)
+    ends.push_back({TCondition::Compare,
+                    {measure, region, TComparison::AtMost, high},
+                    {}});
+  if (ends.empty()) return std::nullopt;
+  return AllOf(std::move(ends));
+}

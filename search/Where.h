@@ -1,7 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/Condition.h"
 
@@ -28,3 +30,15 @@ TCondition ParseWhere(std::string_view text);
 // them, "and" and "or" as written, parentheses only where they are needed.
 // ParseWhere(WhereText(c)) == c for every condition ParseWhere makes.
 std::string WhereText(const TCondition& c);
+
+// Conditions joined as ParseWhere joins them (an "and" of "and"s is one
+// "and"; one part alone is itself): all of `parts`, any of them, none of
+// them ("not" of any). `parts` is not empty.
+TCondition AllOf(std::vector<TCondition> parts);
+TCondition AnyOf(std::vector<TCondition> parts);
+TCondition NoneOf(std::vector<TCondition> parts);
+// A measure (over a region) within low ... high, both ends included: the
+// comparisons of the ends that bound it (>= low from 1, <= high below the
+// map's cells), or nothing when neither does.
+std::optional<TCondition> Between(int measure, const TRegion& region, int low,
+                                  int high);

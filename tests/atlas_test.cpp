@@ -27,6 +27,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
+#include <QUrl>
 #include <QtTest>
 #include <algorithm>
 #include <climits>
@@ -851,6 +852,82 @@ class AtlasTest : public QObject {
     QCOMPARE(again.findChild<QLineEdit*>("where")->text(), where);
   }
 
+  // Rows grouped into "any of" and "none of" find what find --where finds
+  // with their condition, which the panel shows as the search's one text;
+  // the search saved as a file and opened as a link reopens as it was, and
+  // a hostile link runs nothing.
+  void panelGroupsConditionsAndSharesItsSearch() {
+    TFavourites favourites(Path("f.txt"));
+    TAtlasWindow window(&favourites);
+    window.findChild<QLineEdit*>("first")->setText("-2000");
+    window.findChild<QLineEdit*>("last")->setText("2000");
+    auto* bounds = window.findChild<QTableWidget*>();
+    const struct {
+      int Measure, Low, High, Group;
+    } rows[] = {{tcDesert, 140, 6144, TSearchPanel::kAnyOf},
+                {tcIce, 100, 6144, TSearchPanel::kAnyOf},
+                {msLakes, 0, 0, TSearchPanel::kNoneOf},
+                {tcSea, 0, 4300, TSearchPanel::kAllOf}};
+    for (const auto& r : rows) {
+      AddCondition(window);
+      const int row = bounds->rowCount() - 1;
+      auto* measure = static_cast<QComboBox*>(bounds->cellWidget(row, 0));
+      measure->setCurrentIndex(measure->findData(r.Measure));
+      static_cast<QSpinBox*>(bounds->cellWidget(row, 1))->setValue(r.Low);
+      static_cast<QSpinBox*>(bounds->cellWidget(row, 2))->setValue(r.High);
+      auto* group = static_cast<QComboBox*>(bounds->cellWidget(row, 4));
+      group->setCurrentIndex(group->findData(r.Group));
+    }
+    const QString text =
+        "range=-2000..2000; where=sea <= 4300 and (desert >= 140 or ice >= "
+        "100) and not lakes <= 0";
+    QCOMPARE(window.findChild<QLabel*>("searchText")->text(), text);
+    window.StartSearch(false);
+    QVERIFY(Finishes(*window.Runner()));
+    TSearchFilter filter;
+    filter.Where = std::make_shared<const TCondition>(ParseWhere(
+        "sea <= 4300 and (desert >= 140 or ice >= 100) and not lakes = 0"));
+    TSeedMatcher matcher(filter);
+    std::vector<int32_t> expected;
+    for (int32_t seed = -2000; seed <= 2000; ++seed)
+      if (matcher.Match(seed)) expected.push_back(seed);
+    QVERIFY(expected.size() > 10);
+    QCOMPARE(SeedsOf(window.Runner()->Found()), expected);
+
+    // Saved, and opened in another window: the same search, the same worlds.
+    QCOMPARE(window.SaveSearch(Path("search.txt")).result(), QString());
+    QCOMPARE(ReadAll(Path("search.txt")), (text + "\n").toUtf8());
+    TAtlasWindow again(&favourites);
+    QCOMPARE(again.OpenSearchFile(Path("search.txt")), QString());
+    QVERIFY(Finishes(*again.Runner()));
+    QCOMPARE(SeedsOf(again.Runner()->Found()), expected);
+    QCOMPARE(again.findChild<QLabel*>("searchText")->text(), text);
+    // As the page's link, and back to a link of that page.
+    const QString page = "https://example.org/vorlune/";
+    const QString link = page + "#find=" + QUrl::toPercentEncoding(text);
+    TAtlasWindow linked(&favourites);
+    QCOMPARE(linked.OpenSearch(link), QString());
+    QVERIFY(Finishes(*linked.Runner()));
+    QCOMPARE(SeedsOf(linked.Runner()->Found()), expected);
+    QCOMPARE(linked.SearchLink(), link);
+    QCOMPARE(again.SearchLink(), text);  // no page yet: the text alone
+    // Hostile or foreign links: refused with a word, nothing run.
+    for (const QString& bad :
+         {page + "#find=range%3D0..9%3B%20bogus%3D1",
+          page + "#find=" + QUrl::toPercentEncoding("range=0..9; where=sea <"),
+          QString("range=0..9; nearest=3; like=4"),
+          page + "#find=" + QString(30000, 'a')}) {
+      TAtlasWindow fresh(&favourites);
+      const QString said = fresh.OpenSearch(bad);
+      QVERIFY2(!said.isEmpty(), qPrintable(bad.left(80)));
+      QVERIFY(!fresh.Runner()->Running());
+      QCOMPARE(fresh.findChild<QLineEdit*>("first")->text(), QString("0"));
+    }
+    QVERIFY(!TAtlasWindow(&favourites)
+                 .OpenSearchFile(Path("no-such-search.txt"))
+                 .isEmpty());
+  }
+
   // The worlds with the fewest of a measure, from the panel: the driver's
   // answer in rank order, and the status says what the K-th has.
   void panelFindsTheTopWorlds() {
@@ -1460,8 +1537,16 @@ class AtlasTest : public QObject {
              qPrintable(QString("region column ends at %1 of %2")
                             .arg(end)
                             .arg(bounds->viewport()->width())));
-    QVERIFY(bounds->fontMetrics().horizontalAdvance(
-                bounds->item(0, 3)->text()) < header->sectionSize(3));
+    QVERIFY2(bounds->fontMetrics().horizontalAdvance(
+                 bounds->item(0, 3)->text()) < header->sectionSize(3),
+             qPrintable(QString("the region %1 in a column of %2 (%3 %4 %5 %6)")
+                            .arg(bounds->fontMetrics().horizontalAdvance(
+                                bounds->item(0, 3)->text()))
+                            .arg(header->sectionSize(3))
+                            .arg(header->sectionSize(0))
+                            .arg(header->sectionSize(1))
+                            .arg(header->sectionSize(2))
+                            .arg(header->sectionSize(4))));
   }
 
   // What the user set up comes back in the next run.
@@ -1816,11 +1901,13 @@ class AtlasTest : public QObject {
       QStringList texts;
       const auto* box = window.findChild<QComboBox*>(name);
       for (int i = 0; i < box->count(); ++i)
-        if (box->itemText(i).contains(" first")) texts << box->itemText(i);
+        if (box->itemText(i).contains(
+                QRegularExpression(" (most|least) first")))
+          texts << box->itemText(i);
       return texts;
     };
     QVERIFY(choices("rank").contains("Largest land, most first"));
-    QCOMPARE(choices("order").mid(0, choices("rank").size()), choices("rank"));
+    QCOMPARE(choices("order"), choices("rank"));
     // The stats table shows every row whole, in English too.
     QSignalSpy shown(window.Detail(), &TDetailView::Shown);
     window.Detail()->ShowSeed(5);

@@ -156,7 +156,7 @@ TEST(FindWhere, ExplainAgreesWithFind) {
   }
   // A ranking: found are exactly the K that find keeps, each said with
   // its value against the K-th's.
-  for (const std::vector<std::string> ranking :
+  for (const std::vector<std::string>& ranking :
        {std::vector<std::string>{"--top", "12", "--by",
                                  "desert + 2 * ice - lakes"},
         {"--top", "9", "--by=-islands", "--min", "plain=900"},

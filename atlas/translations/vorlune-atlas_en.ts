@@ -296,6 +296,74 @@
         <source>珍しい順に検索するには世界の統計 (census) が要ります (読み込み中か、ファイルがありません)</source>
         <translation>Searching for the rarest needs the census (it is being read, or there is no file)</translation>
     </message>
+    <message>
+        <source>検索(&amp;S)</source>
+        <translation>&amp;Search</translation>
+    </message>
+    <message>
+        <source>検索のリンクをコピー</source>
+        <translation>Copy the search&apos;s link</translation>
+    </message>
+    <message>
+        <source>検索のリンクを開く...</source>
+        <translation>Open a search&apos;s link...</translation>
+    </message>
+    <message>
+        <source>検索のリンクを開く</source>
+        <translation>Open a search&apos;s link</translation>
+    </message>
+    <message>
+        <source>ページの検索のリンク (…#find=…) か、検索の式:</source>
+        <translation>The page&apos;s link of a search (…#find=…), or a search&apos;s text:</translation>
+    </message>
+    <message>
+        <source>検索を保存...</source>
+        <translation>Save the search...</translation>
+    </message>
+    <message>
+        <source>検索を保存</source>
+        <translation>Save the search</translation>
+    </message>
+    <message>
+        <source>検索 (*.txt);;すべてのファイル (*)</source>
+        <translation>Searches (*.txt);;All files (*)</translation>
+    </message>
+    <message>
+        <source>検索を開く...</source>
+        <translation>Open a search...</translation>
+    </message>
+    <message>
+        <source>検索を開く</source>
+        <translation>Open a search</translation>
+    </message>
+    <message>
+        <source>(まだ検索になっていません: %1)</source>
+        <translation>(not a search yet: %1)</translation>
+    </message>
+    <message>
+        <source>検索のリンクをコピーしました</source>
+        <translation>Copied the search&apos;s link</translation>
+    </message>
+    <message>
+        <source>リンクの検索が長すぎる (%1 文字) ので、開きません</source>
+        <translation>The link&apos;s search is too long (%1 characters): not opened</translation>
+    </message>
+    <message>
+        <source>この検索は %1 を使うので、アトラスでは開けません (vorlune-cli find --search か、ページで開いてください)</source>
+        <translation>This search uses %1, which the Atlas does not hold (open it with vorlune-cli find --search, or on the page)</translation>
+    </message>
+    <message>
+        <source>リンクの検索が読めないので、開きません: %1</source>
+        <translation>The link&apos;s search cannot be read: not opened: %1</translation>
+    </message>
+    <message>
+        <source>検索のファイル &quot;%1&quot; を読めません: %2</source>
+        <translation>Cannot read the search file &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>ありません</source>
+        <translation>there is none</translation>
+    </message>
 </context>
 <context>
     <name>TCompareView</name>
@@ -665,10 +733,6 @@
         <translation>Add condition</translation>
     </message>
     <message>
-        <source>尺度の範囲の条件を加えます。すべての条件を満たす世界を探します</source>
-        <translation>Add a condition on a measure; the search finds worlds that meet them all</translation>
-    </message>
-    <message>
         <source>条件を削除</source>
         <translation>Remove condition</translation>
     </message>
@@ -783,6 +847,38 @@
     <message>
         <source>得点の式: &quot;%1&quot; の %2 文字目から先が得点の式として読めません (desert + 2 * ice - lakes のように、尺度に 1 から 10000 の重みを掛けて + と - でつなぐ)</source>
         <translation>Score: &quot;%1&quot; is no score from character %2 on (measures with weights from 1 to 10000, joined by + and -, such as desert + 2 * ice - lakes)</translation>
+    </message>
+    <message>
+        <source>組</source>
+        <translation>Group</translation>
+    </message>
+    <message>
+        <source>この検索の式 (リンクやファイルに書く文字、vorlune-cli find --print-search と同じ)</source>
+        <translation>This search&apos;s text (what a link or a file holds, as vorlune-cli find --print-search writes it)</translation>
+    </message>
+    <message>
+        <source>すべて</source>
+        <translation>All of</translation>
+    </message>
+    <message>
+        <source>どれか</source>
+        <translation>Any of</translation>
+    </message>
+    <message>
+        <source>すべて: どの条件も満たす。どれか: この組のどれかを満たす。除く: この組のどれも満たさない</source>
+        <translation>All of: every condition holds. Any of: one of this group holds. None of: none of this group holds</translation>
+    </message>
+    <message>
+        <source>尺度の範囲の条件を加えます。組ごとに、すべて・どれか・除くを満たす世界を探します</source>
+        <translation>Adds a condition on a measure&apos;s range. Finds the worlds that meet each group: all of, any of, none of</translation>
+    </message>
+    <message>
+        <source>除く</source>
+        <translation>None of</translation>
+    </message>
+    <message>
+        <source>条件 %1 は範囲が全体でどの世界にも成り立つので、「除く」の組ではどの世界も見つかりません</source>
+        <translation>Condition %1 spans every value and holds for every world: in the &quot;none of&quot; group, no world is found</translation>
     </message>
 </context>
 <context>
