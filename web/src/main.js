@@ -10,7 +10,7 @@ import {engine, newWorker, setCensusText, setVorlune} from './core.js';
 import {PALETTE_KEY, fillDetailTable, selectWorld, setColourBlind} from './detail.js';
 import {makeExportChoices} from './exporting.js';
 import {loadFavourites} from './favourites.js';
-import {openSearchLink, search, searchTextOfAddress} from './search.js';
+import {openSearchLink, search, searchTextOfAddress, showSearchText} from './search.js';
 import {contactSheet} from './sheet.js';
 import {drawPad, makeInks, makeRankChoices, pad} from './sketch.js';
 import {makeOrderChoices} from './sorting.js';
@@ -30,6 +30,7 @@ load().then(async (instance) => {
   makeOrderChoices();
   makeExportChoices();
   fillDetailTable();
+  showSearchText();
   document.documentElement.classList.remove('loading');
   // The census for rarity, when the page is served with one.
   try {

@@ -20,7 +20,7 @@ export function readJob() {
   const limit = $('limit').value.trim();
   const request = {
     range: $('range').value.trim(), min: words($('min')), max: words($('max')),
-    where: $('where').value.trim() || null,
+    where: conditionOfForm(words),
     like: likeness === 'like' ? $('like').value : null, sketch: null,
     within: likeness !== 'none' && keep === 'within' ? $('within').value.trim() : null,
     nearest: likeness !== 'none' && keep === 'nearest' ? $('nearest').value.trim() : null,
@@ -40,13 +40,46 @@ export function readJob() {
   return {request, ...plan, byName: $('rank').selectedOptions[0].dataset.name};
 }
 
+// The condition box and the groups as one condition: the box's, and any
+// of the first group's comparisons, and none of the second's. With groups,
+// each part is checked alone first, so that a mistake is said in its own
+// words and columns.
+function conditionOfForm(words) {
+  const where = $('where').value.trim();
+  const any = words($('any-of')), none = words($('none-of'));
+  if (!any.length && !none.length) return where || null;
+  const parts = [];
+  for (const [title, text, part] of [[T.where, where, `(${where})`],
+    [T.anyOf, any.join(' or '), `(${any.join(' or ')})`],
+    [T.noneOf, none.join(' or '), `not (${none.join(' or ')})`]]) {
+    if (!text) continue;
+    try {
+      vorlune.checkSearch({range: '0..0', where: text});
+    } catch (e) {
+      throw new Error(title === T.where ? searchMessage(e) : `${title}: ${searchMessage(e)}`);
+    }
+    parts.push(part);
+  }
+  return parts.join(' and ');
+}
+
+// The form's search as its one text, as a link carries it.
+export function showSearchText() {
+  if (search.running) return;
+  let text;
+  try { text = vorlune.searchText(readJob().request); } catch { text = T.notASearch; }
+  $('search-text').textContent = text;
+}
+
 export async function runSearch() {
   stopSearch(false);
   let job;
   try { job = readJob(); } catch (e) { showError(e.message); return; }
   // The search becomes the page's address: a link that runs it again.
   try {
-    history.replaceState(null, '', `#find=${encodeURIComponent(vorlune.searchText(job.request))}`);
+    const text = vorlune.searchText(job.request);
+    history.replaceState(null, '', `#find=${encodeURIComponent(text)}`);
+    $('search-text').textContent = text;
   } catch { /* a sketch's search has no text: the address stays */ }
   const threads = Math.max(1, navigator.hardwareConcurrency || 2);
   const state = {job, done: 0, rows: [], kth: null, full: false, started: performance.now()};
@@ -156,6 +189,8 @@ export function openSearchLink(text) {
   set('min', '');
   set('max', '');
   set('where', request.where);
+  set('any-of', '');
+  set('none-of', '');
   set('limit', request.limit);
   const likeness = request.like ? 'like' : 'none';
   document.querySelector(`input[name=likeness][value=${likeness}]`).checked = true;
@@ -169,6 +204,7 @@ export function openSearchLink(text) {
   set('rank', measure ? request.by : 'score');
   if (!measure) set('score', request.by);
   if (request.top) set('top', request.top);
+  showSearchText();
   runSearch();
   return true;
 }
@@ -178,4 +214,6 @@ window.addEventListener('hashchange', () => {
 });
 
 $('search-run').onclick = runSearch;
+$('search').addEventListener('input', showSearchText);
+$('search').addEventListener('change', showSearchText);
 $('search-stop').onclick = () => stopSearch(true);

@@ -675,6 +675,23 @@ describe('search in workers', () => {
     }
   });
 
+  test('comparisons grouped into any of and none of find what find --where finds, and the search\'s text is shown', async () => {
+    const where = '(desert >= 140 or ice >= 100) and not lakes = 0';
+    try {
+      const found = await runSearch({range: '-2000..2000', min: '', max: 'sea=4300', limit: '', where: '',
+                                     'any-of': 'desert>=140 ice>=100', 'none-of': 'lakes=0'});
+      const want = toolRows('-2000..2000', '--max', 'sea=4300', '--where', where).map((r) => Number(r[0]));
+      assert.ok(want.length > 10);
+      assert.deepEqual(found, want);
+      assert.equal(await page.$eval('#search-text', (e) => e.textContent),
+                   String(tool('find', '--print-search', '--max', 'sea=4300', '--where', where, '-2000..2000')).trim());
+    } finally {
+      await page.evaluate(() => {
+        for (const id of ['any-of', 'none-of', 'max']) document.getElementById(id).value = '';
+      });
+    }
+  });
+
   test('the page runs on the npm package: its engine, and its workers for the search', async () => {
     await runSearch({range: '0..2000', min: 'lakes=12', max: '', limit: ''});
     const loaded = await page.evaluate(() => performance.getEntriesByType('resource')
