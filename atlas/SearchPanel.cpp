@@ -125,7 +125,7 @@ TSearchPanel::TSearchPanel(QWidget* parent) : QWidget(parent) {
   form->addRow(tr("上位の件数"), top_);
   form->addRow(tr("スレッド数"), threads_);
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(new QLabel(tr("条件 (すべて満たす世界を探します)")));
+  layout->addWidget(new QLabel(tr("条件 (組ごとに: すべて・どれか・除く)")));
   layout->addWidget(bounds_);
   layout->addLayout(buttons);
   layout->addLayout(form);

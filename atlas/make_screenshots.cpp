@@ -27,6 +27,7 @@
 #include "atlas/AtlasWindow.h"
 #include "atlas/DetailView.h"
 #include "atlas/Favourites.h"
+#include "atlas/SearchPanel.h"
 #include "atlas/SearchRunner.h"
 #include "atlas/SketchPad.h"
 #include "atlas/WorldWall.h"
@@ -125,13 +126,29 @@ int main(int argc, char** argv) {
   window.GoTo("1");
   Wait(1500);  // thumbnails, the sample
   if (!Save(window.grab(), folder + "/" + name("atlas-wall"))) return 1;
-  // The worlds with at most 3800 sea cells.
-  for (QPushButton* button : window.findChildren<QPushButton*>())
-    if (button->text() == TSearchPanel::tr("条件を追加")) button->click();
+  // The worlds with at most 4000 sea cells, much desert or much ice, and
+  // a lake; world 12 in the detail, with why it is not found.
+  const struct {
+    int Measure, Low, High, Group;
+  } rows[] = {{tcSea, 0, 4000, TSearchPanel::kAllOf},
+              {tcDesert, 140, 6144, TSearchPanel::kAnyOf},
+              {tcIce, 100, 6144, TSearchPanel::kAnyOf},
+              {msLakes, 0, 0, TSearchPanel::kNoneOf}};
   auto* bounds = window.findChild<QTableWidget*>();
-  static_cast<QSpinBox*>(bounds->cellWidget(0, 2))->setValue(3800);
+  for (const auto& r : rows) {
+    window.findChild<TSearchPanel*>()->AddBoundRow();
+    const int row = bounds->rowCount() - 1;
+    auto* measure = static_cast<QComboBox*>(bounds->cellWidget(row, 0));
+    measure->setCurrentIndex(measure->findData(r.Measure));
+    static_cast<QSpinBox*>(bounds->cellWidget(row, 1))->setValue(r.Low);
+    static_cast<QSpinBox*>(bounds->cellWidget(row, 2))->setValue(r.High);
+    auto* group = static_cast<QComboBox*>(bounds->cellWidget(row, 4));
+    group->setCurrentIndex(group->findData(r.Group));
+  }
   window.StartSearch(false);
   Wait(1200);
+  window.Detail()->ShowSeed(12);
+  Wait(800);
   if (!Save(window.grab(), folder + "/" + name("atlas-search"))) return 1;
   window.Runner()->Stop();
   Wait(300);

@@ -68,6 +68,27 @@ const {serve, launch, open} = require('./browser.js');
     await page.click('#colour-blind');  // as it was, for the next pages
     await page.close();
   }
+  // Comparisons grouped into any of and none of, the search's text under
+  // the form, and world 12 in the detail with why the search does not find
+  // it.
+  {
+    const page = await open(browser, `${url}#seed=12`, 'ja-JP');
+    await page.setViewport({width: 1280, height: 800});
+    await page.evaluate(() => {
+      document.getElementById('range').value = '0..99999';
+      document.getElementById('max').value = 'sea=4000';
+      document.getElementById('any-of').value = 'desert>=140 ice>=100';
+      document.getElementById('none-of').value = 'lakes=0';
+      document.getElementById('limit').value = '100';
+    });
+    await page.click('#search-run');
+    await page.waitForFunction(() => document.getElementById('search-status').dataset.state === 'done',
+                               {timeout: 300000});
+    await page.evaluate(() => window.vorlune.selectWorld(12));
+    await new Promise((resolve) => setTimeout(resolve, 1000));
+    await page.screenshot({path: path.join(folder, 'page-groups-ja.png'), fullPage: true});
+    await page.close();
+  }
   for (const [language, scheme, name] of looks.map(([l, s]) => [l, s, nameOf('-phone', l, s)])) {
     const page = await open(browser, `${url}#seed=2259388`, language);
     await page.emulateMediaFeatures([{name: 'prefers-color-scheme', value: scheme}]);
