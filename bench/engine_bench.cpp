@@ -25,6 +25,8 @@
 #include "picture/Formats.h"
 #include "picture/RgbRaster.h"
 #include "reference/PlainRules.h"
+#include "search/Census.h"
+#include "search/SearchDriver.h"
 #include "search/Where.h"
 
 namespace {
@@ -290,6 +292,44 @@ void BM_FindWhere(benchmark::State& state) {
   MatchChunks(state, WhereOf(static_cast<int>(state.range(0))));
 }
 BENCHMARK(BM_FindWhere)->ArgName("sea0_or1")->Arg(0)->Arg(1)->UseRealTime();
+
+// find --top 10 over 16,384 seeds on one thread, by: the most desert
+// (its bar rejects on both fields), a score of desert and ice (the same
+// stage, by its bound), a score with plain (only on whole maps), and
+// rarity (every map whole, and each measure's share).
+void BM_FindTop(benchmark::State& state) {
+  static const char* const kBy[] = {"desert", "desert + 2 * ice",
+                                    "desert + 2 * ice + plain", "rarity"};
+  static const std::shared_ptr<const TRarityCounts> rarity = [] {
+    const auto path = CensusFile("", {"data"});
+    return path ? std::make_shared<const TRarityCounts>(ReadCensus(*path))
+                : nullptr;
+  }();
+  const int kind = static_cast<int>(state.range(0));
+  if (kind == 3 && !rarity) {
+    state.SkipWithError("no census in data/: run from the source tree");
+    return;
+  }
+  int32_t first = FirstSeed(state);
+  for (auto _ : state) {
+    TSearchRequest r;
+    r.Range = {first, first + 16383};
+    r.Top = 10;
+    SetRanking(r, RankingOf(kBy[kind]));
+    r.Rarity = rarity;
+    r.Threads = 1;
+    r.Check();
+    TSearchDriver driver(r);
+    driver.Run();
+    benchmark::DoNotOptimize(driver.Kept());
+    first += 16384;
+  }
+  state.SetItemsProcessed(state.iterations() * 16384);
+}
+BENCHMARK(BM_FindTop)
+    ->ArgName("desert0_score1_plainscore2_rarity3")
+    ->DenseRange(0, 3)
+    ->UseRealTime();
 
 void BM_DrawMap(benchmark::State& state) {
   auto map = std::make_unique<TGenMap>();

@@ -27,8 +27,9 @@ void EachTerm(const TCondition& c, const TTerm& term) {
 class TMeasured {
  public:
   TMeasured(const TGenMap& map, int stage, unsigned shapeParts,
-            std::optional<int> sea)
-      : map_(map), stage_(stage), parts_(shapeParts), sea_(sea) {}
+            std::optional<int> sea,
+            std::optional<TGenMap::TDryCells> dry = std::nullopt)
+      : map_(map), stage_(stage), parts_(shapeParts), sea_(sea), dry_(dry) {}
 
   int Of(int measure, const TRegion& r) {
     if (measure >= msIslands) {
@@ -40,6 +41,8 @@ class TMeasured {
     }
     if (r.Whole()) {
       if (measure == tcSea && sea_) return *sea_;
+      if (measure == tcIce && dry_) return dry_->Ice;
+      if (measure == tcDesert && dry_) return dry_->Desert;
       if (stage_ == 2) {  // every class's count in one read of the map
         if (!counts_) counts_ = TerrainCounts(map_);
         return (*counts_)[static_cast<size_t>(measure)];
@@ -69,6 +72,7 @@ class TMeasured {
   int stage_;
   unsigned parts_;
   std::optional<int> sea_;
+  std::optional<TGenMap::TDryCells> dry_;  // whole-map ice and desert
   TSeaMask isSea_;
   bool masked_ = false;
   std::optional<std::pair<TRegion, TShape>> shaped_;
@@ -95,6 +99,7 @@ TSeedMatcher::TSeedMatcher(const TSearchFilter& filter, bool shape)
           t.Measure < msIslands) {
         whereCounts_ = true;
         whereDry_ = whereDry_ || t.Measure != tcSea;
+        dryAsked_ = dryAsked_ || t.Measure != tcSea;
       }
     });
   if (filter_.LikeSeed) {
@@ -135,8 +140,16 @@ void TSeedMatcher::NarrowScore(const TScore& score, int min) {
     scoreMin_ = min;
     scoreStage_ = StageOfScore(score);
     boundsAt_[scoreStage_] = true;
-    for (const TScoreTerm& t : score)
+    scoreCounts_ = scoreStage_ < 2;
+    for (const TScoreTerm& t : score) {
       if (t.Measure >= msIslands) shapeParts_ |= ShapePartOf(t.Measure);
+      if (t.Measure != tcSea && StageOfMeasure(t.Measure) < 2)
+        scoreDry_ = dryAsked_ = true;
+      scoreCounts_ = scoreCounts_ && t.Measure < msIslands;
+    }
+    // A score of the sea, ice and desert alone is decided on counts that
+    // write no field.
+    if (scoreCounts_) countFirst_ = true;
   }
   scoreMin_ = std::max(scoreMin_, min);
 }
@@ -155,9 +168,10 @@ bool TSeedMatcher::FieldsDecide(const TGenMap::TDryCells& dry) const {
 }
 
 bool TSeedMatcher::Rejects(const TGenMap& map, int stage,
-                           std::optional<int> sea) const {
+                           std::optional<int> sea,
+                           std::optional<TGenMap::TDryCells> dry) const {
   if (!boundsAt_[stage] && !(filter_.Where && whereAt_[stage])) return false;
-  TMeasured measured(map, stage, shapeParts_, sea);
+  TMeasured measured(map, stage, shapeParts_, sea, dry);
   for (const TBound& b : filter_.Bounds) {
     if (StageOfMeasure(b.Measure) != stage) continue;
     const int value = measured.Of(b.Measure, b.Region);
@@ -179,6 +193,11 @@ bool TSeedMatcher::Rejects(const TGenMap& map, int stage,
 
 bool TSeedMatcher::CountsReject(const TGenMap::TFieldCounts& n,
                                 bool dry) const {
+  if (scoreCounts_ && (dry || !scoreDry_) &&
+      ScoreOf(score_, [&](int m) {
+        return m == tcSea ? n.Sea : m == tcIce ? n.Dry.Ice : n.Dry.Desert;
+      }) < scoreMin_)
+    return true;
   if (!whereCounts_) return false;
   return Decide(*filter_.Where,
                 [&](const TComparison& t) -> std::optional<int> {
@@ -196,7 +215,7 @@ bool TSeedMatcher::FieldsPass(TGenMap& map, int32_t seed, TFirstPass* pass) {
   // pays while few pass (it stops when a quarter of the last 1,024 did).
   if (countFirst_) {
     bool passes;
-    if (checkFields_ || whereDry_) {
+    if (checkFields_ || whereDry_ || scoreDry_) {
       const TGenMap::TFieldCounts n = map.CountFields(seed);
       passes = InBounds(filter_, tcSea, n.Sea) && !FieldsDecide(n.Dry) &&
                !CountsReject(n, true);
@@ -215,9 +234,10 @@ bool TSeedMatcher::FieldsPass(TGenMap& map, int32_t seed, TFirstPass* pass) {
   if (checkSea_ && SeaDecides(map, sea)) return false;
   if (Rejects(map, 0, sea)) return false;
   TGenMap::TDryCells dry;
-  map.SetAridities(checkFields_ ? &dry : nullptr, pass);
+  const bool counted = checkFields_ || dryAsked_;
+  map.SetAridities(counted ? &dry : nullptr, pass);
   if (checkFields_ && FieldsDecide(dry)) return false;
-  return !Rejects(map, 1, sea);
+  return !Rejects(map, 1, sea, counted ? std::optional(dry) : std::nullopt);
 }
 
 std::optional<TMapStats> TSeedMatcher::ClassesPass(const TGenMap& map,

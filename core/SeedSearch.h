@@ -84,7 +84,9 @@ class TSeedMatcher {
   // Whether a bound of this stage, or the condition (Where) as far as the
   // stage knows it, rejects the map: 0 on the heights, 1 on both fields, 2
   // on the classes. `sea`: the map's sea cells when known.
-  bool Rejects(const TGenMap& map, int stage, std::optional<int> sea) const;
+  // `dry`: its whole ice and desert, when counted.
+  bool Rejects(const TGenMap& map, int stage, std::optional<int> sea,
+               std::optional<TGenMap::TDryCells> dry = std::nullopt) const;
   // The condition decided on the counts alone (sea, ice, desert), before
   // any field is written.
   bool CountsReject(const TGenMap::TFieldCounts& n, bool dry) const;
@@ -99,6 +101,9 @@ class TSeedMatcher {
   std::optional<size_t> narrowed_;  // the bound Narrow added, in Bounds
   TScore score_;                    // and NarrowScore's score
   int scoreMin_ = 0, scoreStage_ = 0;
+  bool scoreCounts_ = false;   // of the sea, ice and desert alone
+  bool scoreDry_ = false;      // with ice or desert
+  bool dryAsked_ = false;      // the aridity's stamps count the dry cells
   std::vector<TGenMap> maps_;  // one for each lane of the classifier
   TBatchClassifier lanes_;
   TFirstPass pass_;                        // of the map last added to lanes_
