@@ -167,7 +167,9 @@ QFuture<QString> TAtlasWindow::SaveResults(const QString& path) {
       found[i] = {wall_->List().SeedAt(static_cast<int64_t>(i)),
                   wall_->List().DistanceAt(static_cast<int64_t>(i))};
   QFuture<QString> saved = SaveInBackground(
-      path, [found = std::move(found)] { return FoundCsv(found); });
+      path, [found = std::move(found), search = runner_->Search()] {
+        return FoundCsv(found, search);
+      });
   WhenDone(this, saved, [this, path](const QString& message) {
     if (!message.isEmpty()) {
       statusBar()->clearMessage();

@@ -114,9 +114,11 @@ void TSearchRunner::Poll() {
   }
 }
 
-std::vector<uint8_t> FoundCsv(const std::vector<TFoundWorld>& found) {
+std::vector<uint8_t> FoundCsv(const std::vector<TFoundWorld>& found,
+                              const TSearchRequest& search) {
   const bool distance = !found.empty() && found.front().Distance.has_value();
-  std::string text = StatsHeader(TOutputFormat::Csv, true, distance);
+  std::string text =
+      StatsHeader(TOutputFormat::Csv, true, distance, search.RankColumn());
   std::vector<TGenMap> maps(TBatchClassifier::kLanes);
   std::vector<int32_t> seeds;
   for (size_t first = 0; first < found.size(); first += maps.size()) {
@@ -128,6 +130,7 @@ std::vector<uint8_t> FoundCsv(const std::vector<TFoundWorld>& found) {
       TMapStats stats = MapStatsOf(maps[i], seeds[i]);
       stats.Shape = ShapeOfTerrain(maps[i]);
       if (distance) stats.Distance = found[first + i].Distance;
+      if (search.RankColumn() != TRankColumn::None) RankKeyOf(search, stats);
       text += StatsRow(stats, TOutputFormat::Csv);
     }
   }

@@ -32,9 +32,11 @@ struct TFoundWorld {
 };
 
 // The rows `vorlune-cli find --shape` prints for these worlds, in their
-// order, as CSV (with the distance column when the first has one): the
-// tool's own file, which opens again as a seed list.
-std::vector<uint8_t> FoundCsv(const std::vector<TFoundWorld>& found);
+// order, as CSV (with the distance column when the first has one, and the
+// score or rarity column of a search ranked by one): the tool's own file,
+// which opens again as a seed list.
+std::vector<uint8_t> FoundCsv(const std::vector<TFoundWorld>& found,
+                              const TSearchRequest& search);
 
 // Runs one search at a time on threads of its own, with the core code the
 // tool uses, and reports on the interface thread: the worlds found so far

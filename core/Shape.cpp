@@ -36,7 +36,7 @@ struct TRuns {
   // Where each piece lies, kept at its root with WithPlace: the sums of
   // its cells' x and y, its first and last column and row.
   int32_t SumX[kMost], SumY[kMost];
-  int8_t X0[kMost], X1[kMost], Y0[kMost], Y1[kMost];
+  uint8_t X0[kMost], X1[kMost], Y0[kMost], Y1[kMost];
 
   // The root, the lower number, keeps the piece's cells.
   template <bool WithPlace = false>
@@ -82,9 +82,9 @@ struct TRuns {
         const int y0 = std::countr_zero(run), y1 = y0 + size - 1;
         SumX[Count] = x * size;
         SumY[Count] = (y0 + y1) * size / 2;
-        X0[Count] = X1[Count] = static_cast<int8_t>(x);
-        Y0[Count] = static_cast<int8_t>(y0);
-        Y1[Count] = static_cast<int8_t>(y1);
+        X0[Count] = X1[Count] = static_cast<uint8_t>(x);
+        Y0[Count] = static_cast<uint8_t>(y0);
+        Y1[Count] = static_cast<uint8_t>(y1);
       }
       ++Count;
       ++Pieces;

@@ -95,8 +95,7 @@ class TParser {
     const std::string_view name = Word();
     const std::optional<int> measure = MeasureNamed(name);
     if (!measure) {
-      std::vector<std::string> all;
-      for (int m = 0; m < MeasureCount; ++m) all.emplace_back(MeasureNames[m]);
+      std::vector<std::string> all(MeasureNames, MeasureNames + MeasureCount);
       const auto meant = !name.empty() && WordByte(name.front())
                              ? NearestWord(name, all)
                              : std::nullopt;

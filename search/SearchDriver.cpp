@@ -89,8 +89,7 @@ bool TRankedMaps::Offer(const TMapStats& stats, int64_t position) {
   const TSearchRequest& r = request_;
   TMapStats ranked = stats;
   const int64_t key = RankKeyOf(r, ranked);
-  if (!kept_.Offer(key, r.Top ? position : stats.Seed, stats.Seed,
-                   std::move(ranked)))
+  if (!kept_.Offer(key, r.Top ? position : stats.Seed, stats.Seed, ranked))
     return false;
   bar_.store(r.Top ? kept_.Bound()
                    : std::min<int64_t>(r.Filter.Within, kept_.Bound()));

@@ -1008,6 +1008,14 @@ class AtlasTest : public QObject {
       QCOMPARE(SeedsOf(window.Runner()->Found()), expected);
       QTRY_VERIFY(window.StatusText().contains(
           by == "score" ? "7 位の得点" : "7 位の同じほど珍しい世界の数"));
+      // Saved as the tool's CSV, with what the worlds were ranked by.
+      QCOMPARE(window.SaveResults(Path("ranked.csv")).result(), QString());
+      const QList<QByteArray> lines = ReadAll(Path("ranked.csv")).split('\n');
+      QCOMPARE(lines.front(), QByteArray(StatsHeader(TOutputFormat::Csv, true,
+                                                     false, search.RankColumn())
+                                             .c_str())
+                                  .trimmed());
+      QCOMPARE(lines.size(), qsizetype{7 + 2});
     }
     QSettings settings(Path("score.ini"), QSettings::IniFormat);
     window.findChild<TSearchPanel*>()->Save(settings);
