@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <stdexcept>
 #include <fstream>
 #include <tuple>
 
@@ -73,10 +74,18 @@ TCensus::TCensus() {
 }
 
 void TCensus::Add(const TMapStats& stats) {
-  for (int c = 0; c < TerrainClassCount; ++c)
-    ++Histogram[c][static_cast<size_t>(stats.Counts[c])];
-  for (int m = msIslands; m < MeasureCount; ++m)
-    ++Histogram[m][static_cast<size_t>(MeasureOf(*stats.Shape, m))];
+  for (int m = 0; m < MeasureCount; ++m) {
+    // Every measure of a whole world lies in 0 ... 6144 (a world without
+    // land, whose land lies nowhere, has never been seen; it would be
+    // said, not counted wrong).
+    const int value = MeasureValue(stats, m);
+    if (value < 0 || value >= kValues)
+      throw std::out_of_range("world " + std::to_string(stats.Seed) + "'s " +
+                              MeasureNames[m] + " is " +
+                              std::to_string(value) +
+                              ", outside what a census counts");
+    ++Histogram[m][static_cast<size_t>(value)];
+  }
   ++Worlds;
 }
 

@@ -773,10 +773,6 @@
         <translation>Threads</translation>
     </message>
     <message>
-        <source>条件 (すべて満たす世界を探します)</source>
-        <translation>Conditions (worlds that meet them all)</translation>
-    </message>
-    <message>
         <source>尺度の多い (少ない) 順に上位の世界だけを残します。同じ値ならページ順</source>
         <translation>Keeps only the top worlds by a measure, the most (or the least) first; ties in seed order</translation>
     </message>
@@ -879,6 +875,10 @@
     <message>
         <source>条件 %1 は範囲が全体でどの世界にも成り立つので、「除く」の組ではどの世界も見つかりません</source>
         <translation>Condition %1 spans every value and holds for every world: in the &quot;none of&quot; group, no world is found</translation>
+    </message>
+    <message>
+        <source>条件 (組ごとに: すべて・どれか・除く)</source>
+        <translation>Conditions (in groups: all of, any of, none of)</translation>
     </message>
 </context>
 <context>
