@@ -28,7 +28,7 @@ namespace {
 
 struct TCensusOptions {
   std::vector<std::string> Range, Merge;
-  std::string Sample, SeedsFrom, Shard, Output, Threads, BlockSeeds,
+  std::string Sample, SeedsFrom, Shard, Output, Threads, Records, BlockSeeds,
       CheckpointMilliseconds;
   bool Quiet = false;
 };
@@ -88,6 +88,9 @@ TCensus CensusOf(const TCensusOptions& o,
   }
   if (!o.Shard.empty())
     std::tie(census.ShardIndex, census.ShardCount) = ShardOption(o.Shard);
+  if (!o.Records.empty())
+    census.KeepRecords(
+        static_cast<int>(CountOf("records", o.Records, 0, kMaxRecords)));
   return census;
 }
 
@@ -116,6 +119,8 @@ bool Count(TCensus& census, const std::vector<int32_t>* list, unsigned threads,
     return [&, maps](int64_t block,
                      const std::atomic<bool>& stop) -> std::optional<TCensus> {
       TCensus part;
+      part.KeepRecords(census.Records);
+      part.ShardIndex = census.ShardIndex;
       const int64_t first = from + block * blockSeeds;
       const int64_t last = std::min(first + blockSeeds - 1, positions.Last);
       std::vector<int32_t> seeds;
@@ -129,9 +134,10 @@ bool Count(TCensus& census, const std::vector<int32_t>* list, unsigned threads,
         GenerateMany(seeds, *maps);
         for (size_t i = 0; i < seeds.size(); ++i) {
           TMapStats stats;
+          stats.Seed = seeds[i];
           stats.Counts = TerrainCounts((*maps)[i]);
           stats.Shape = ShapeOfTerrain((*maps)[i]);
-          part.Add(stats);
+          part.Add(stats, at + static_cast<int64_t>(i));
         }
       }
       part.Next = last - first + 1;
@@ -168,17 +174,20 @@ TCensus Merged(const std::vector<std::string>& paths) {
   for (const std::string& path : paths) shards.push_back(*ReadCensusFile(path));
   TCensus whole;
   whole.Rule = shards.front().Rule;
+  whole.KeepRecords(shards.front().Records);
   std::vector<bool> seen(static_cast<size_t>(
       std::min<uint64_t>(shards.front().ShardCount, uint64_t{1} << 20)));
   for (size_t i = 0; i < shards.size(); ++i) {
     const TCensus& s = shards[i];
     const std::string name = Quoted(paths[i]);
-    if (!SameCensus(s, shards.front()) || s.ShardCount != seen.size())
-      throw TCliError(ExitUsage, name + " is a census of " + s.Rule.Text() +
-                                     " in " + std::to_string(s.ShardCount) +
-                                     " shards, not of " +
-                                     shards.front().Rule.Text() + " in " +
-                                     std::to_string(shards.front().ShardCount));
+    if (!SameCensus(s, shards.front()) || s.ShardCount != seen.size()) {
+      const std::string whole = "the census of " + s.Rule.Text() + " in " +
+                                std::to_string(s.ShardCount) + " shards";
+      throw TCliError(
+          ExitUsage,
+          name + " is " + CensusDifference(s, shards.front()).value_or(whole) +
+              ", not " + CensusDifference(shards.front(), s).value_or(whole));
+    }
     if (seen[s.ShardIndex])
       throw TCliError(ExitUsage, name + " is shard " +
                                      std::to_string(s.ShardIndex) + " again");
@@ -204,8 +213,9 @@ int RunCensus(const std::vector<std::string>& args) {
   TCommand command(
       "census",
       "Counts, for a range, a seed list or a sample of seeds, how many worlds "
-      "have each value of each measure (the six class counts and the four "
-      "shape measures): rows measure,value,worlds on standard output, or "
+      "have each value of each measure (the six class counts and the "
+      "shape measures), and with --records the worlds with the most and the "
+      "fewest of each: rows measure,value,worlds on standard output, or "
       "with -o a census file that every program reads for rarity. With -o "
       "it is resumable: the same command run again goes on where it "
       "stopped. Shards (--shard I/N) are joined by --merge into the census "
@@ -216,6 +226,7 @@ int RunCensus(const std::vector<std::string>& args) {
       "\nExamples:\n"
       "  vorlune-cli census 0..999999\n"
       "  vorlune-cli census --sample 67108864 -o census.csv\n"
+      "  vorlune-cli census --records 16 0..9999999 -o ten-million.csv\n"
       "  vorlune-cli census -2147483648..2147483647 --shard 3/64 -o "
       "part-3.csv\n"
       "  vorlune-cli census --merge part-*.csv -o census-all.csv\n");
@@ -236,6 +247,13 @@ int RunCensus(const std::vector<std::string>& args) {
       .add_option("--merge", o.Merge,
                   "Join the census files of all shards of one census.")
       ->type_name("FILE...");
+  command.App
+      .add_option("--records", o.Records,
+                  "Also keep, for every measure, the K worlds with the most "
+                  "and the K with the fewest (ties in the order counted): "
+                  "the top K that find keeps by NAME and by -NAME (0 ... "
+                  "1000; default 0).")
+      ->type_name("K");
   AddThreadsOption(command.App, o.Threads);
   command.App.add_flag("--quiet", o.Quiet, "No progress line.");
   // For tests: no group, so not in the help.
@@ -250,7 +268,8 @@ int RunCensus(const std::vector<std::string>& args) {
          {std::pair{!o.Range.empty(), "RANGE"},
           std::pair{!o.Sample.empty(), "--sample"},
           std::pair{!o.SeedsFrom.empty(), "--seeds-from"},
-          std::pair{!o.Shard.empty(), "--shard"}})
+          std::pair{!o.Shard.empty(), "--shard"},
+          std::pair{!o.Records.empty(), "--records"}})
       if (given)
         throw TCliError(ExitUsage,
                         std::string("--merge joins census files: it takes "

@@ -34,7 +34,7 @@ _vorlune_cli() {
                       --in --threads" ;;
     merge) options="--help --output" ;;
     census) options="--help --sample --seeds-from --shard --output --merge
-                     --threads --quiet" ;;
+                     --records --threads --quiet" ;;
     clock) options="--help" ;;
     *) return ;;
   esac
@@ -58,7 +58,7 @@ _vorlune_cli() {
       compopt -o filenames
       mapfile -t COMPREPLY < <(compgen -f -- "$cur")
       return ;;
-    --scale | --relief | --like | --within | --nearest | --top | --limit | --threads | --shard | --sample | --in)
+    --scale | --relief | --like | --within | --nearest | --top | --limit | --threads | --shard | --sample | --in | --records)
       return ;;  # a number: nothing to offer
   esac
   if [[ $cur == -* ]]; then

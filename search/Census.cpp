@@ -10,14 +10,15 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <stdexcept>
 #include <fstream>
+#include <stdexcept>
 #include <tuple>
 
 #include "core/Crc32.h"
 #include "core/SeedText.h"
 #include "io/Quoted.h"
 #include "io/ReadFile.h"
+#include "search/Bounds.h"
 #include "search/SearchError.h"
 #include "search/SeedRange.h"
 
@@ -73,7 +74,30 @@ TCensus::TCensus() {
   for (auto& counts : Histogram) counts.assign(kValues, 0);
 }
 
-void TCensus::Add(const TMapStats& stats) {
+void TCensus::KeepRecords(int k) {
+  Records = k;
+  Most.clear();
+  Fewest.clear();
+  if (k == 0) return;
+  for (int m = 0; m < MeasureCount; ++m) {
+    Most.emplace_back(static_cast<size_t>(k));
+    Fewest.emplace_back(static_cast<size_t>(k));
+  }
+}
+
+namespace {
+
+// The order of a record holder among all: a census's shards in order, and
+// in a shard those read from its file (by their row) before those counted
+// (by their position).
+int64_t RecordOrder(uint64_t shard, int64_t at, bool counted) {
+  return static_cast<int64_t>(shard << 40) + (counted ? int64_t{1} << 39 : 0) +
+         at;
+}
+
+}  // namespace
+
+void TCensus::Add(const TMapStats& stats, int64_t position) {
   for (int m = 0; m < MeasureCount; ++m) {
     // Every measure of a whole world lies in 0 ... 6144 (a world without
     // land, whose land lies nowhere, has never been seen; it would be
@@ -81,10 +105,14 @@ void TCensus::Add(const TMapStats& stats) {
     const int value = MeasureValue(stats, m);
     if (value < 0 || value >= kValues)
       throw std::out_of_range("world " + std::to_string(stats.Seed) + "'s " +
-                              MeasureNames[m] + " is " +
-                              std::to_string(value) +
+                              MeasureNames[m] + " is " + std::to_string(value) +
                               ", outside what a census counts");
     ++Histogram[m][static_cast<size_t>(value)];
+    if (Records > 0) {
+      const int64_t order = RecordOrder(ShardIndex, position, true);
+      Most[m].Offer(-value, order, stats.Seed, {stats.Seed, value});
+      Fewest[m].Offer(value, order, stats.Seed, {stats.Seed, value});
+    }
   }
   ++Worlds;
 }
@@ -93,6 +121,13 @@ void TCensus::AddCounts(const TCensus& other) {
   for (int m = 0; m < MeasureCount; ++m)
     for (int v = 0; v < kValues; ++v) Histogram[m][v] += other.Histogram[m][v];
   Worlds += other.Worlds;
+  if (Records > 0 && other.Records == Records)
+    for (int m = 0; m < MeasureCount; ++m)
+      for (const auto& [mine, theirs] :
+           {std::pair{&Most[m], &other.Most[m]},
+            std::pair{&Fewest[m], &other.Fewest[m]}})
+        for (const auto& e : theirs->Sorted())
+          mine->Offer(e.Distance, e.Order, e.Seed, e.Payload);
 }
 
 TSeedRange TCensus::Positions() const {
@@ -123,16 +158,28 @@ std::string TCensus::Rows() const {
       if (const int64_t n = Histogram[m][v])
         rows += std::string(MeasureNames[m]) + "," + std::to_string(v) + "," +
                 std::to_string(n) + "\n";
+  if (Records == 0) return rows;
+  rows += "record,measure,seed,value\n";
+  for (int m = 0; m < MeasureCount; ++m)
+    for (const auto& [side, records] :
+         {std::pair{"most,", &Most[m]}, std::pair{"fewest,", &Fewest[m]}})
+      for (const auto& e : records->Sorted())
+        rows += side + std::string(MeasureNames[m]) + "," +
+                std::to_string(e.Seed) + "," + std::to_string(e.Payload.Value) +
+                "\n";
   return rows;
 }
 
 std::string TCensus::Format() const {
-  const std::string header = "# vorlune-census 3\n# rule: " + Rule.Text() +
-                             "\n# shard: " + std::to_string(ShardIndex) + "/" +
-                             std::to_string(ShardCount) +
-                             "\n# next: " + std::to_string(Next) +
-                             "\n# worlds: " + std::to_string(Worlds) +
-                             "\n# made by: " + Rule.Command() + "\n";
+  const std::string header =
+      "# vorlune-census 3\n# rule: " + Rule.Text() +
+      "\n# shard: " + std::to_string(ShardIndex) + "/" +
+      std::to_string(ShardCount) + "\n# next: " + std::to_string(Next) +
+      "\n# worlds: " + std::to_string(Worlds) +
+      "\n# records: " + std::to_string(Records) +
+      "\n# made by: " + Rule.Command() +
+      (Records > 0 ? " --records " + std::to_string(Records) : std::string()) +
+      "\n";
   const std::string rows = Rows();
   char checksum[32];
   std::snprintf(
@@ -174,6 +221,44 @@ int64_t TRarityCounts::RarerWorlds(const TMapStats& stats) const {
   }
   return fewest;
 }
+
+namespace {
+
+struct TRecordRow {
+  bool Most = true;
+  int Measure = 0;
+  int32_t Seed = 0;
+  int Value = 0;
+};
+
+// "most,desert,4778012,268" or "fewest,...": a value a census counts.
+std::optional<TRecordRow> RecordRowOf(std::string_view line) {
+  TRecordRow r;
+  const size_t c1 = line.find(',');
+  const std::string_view side = line.substr(0, c1);
+  if (c1 == std::string_view::npos || (side != "most" && side != "fewest"))
+    return std::nullopt;
+  r.Most = side == "most";
+  line.remove_prefix(c1 + 1);
+  const size_t c2 = line.find(','), c3 = line.rfind(',');
+  if (c2 == std::string_view::npos || c2 == c3) return std::nullopt;
+  const std::optional<int> measure = MeasureNamed(line.substr(0, c2));
+  const std::string_view seed = line.substr(c2 + 1, c3 - c2 - 1);
+  const auto value = ParseCount(line.substr(c3 + 1));
+  int64_t n = 0;
+  const auto [end, error] =
+      std::from_chars(seed.data(), seed.data() + seed.size(), n);
+  if (!measure || !value || *value >= TCensus::kValues ||
+      error != std::errc() || end != seed.data() + seed.size() ||
+      n < INT32_MIN || n > INT32_MAX)
+    return std::nullopt;
+  r.Measure = *measure;
+  r.Seed = static_cast<int32_t>(n);
+  r.Value = static_cast<int>(*value);
+  return r;
+}
+
+}  // namespace
 
 TCensus ParseCensus(std::string_view text) {
   TCensus census;
@@ -241,6 +326,9 @@ TCensus ParseCensus(std::string_view text) {
       *worlds != *counted)
     Damaged("its counts do not agree");
   census.Next = *counted;
+  const auto records = ParseCount(header("records"));
+  if (!records || *records > kMaxRecords) Damaged("a bad count of records");
+  census.KeepRecords(static_cast<int>(*records));
   header("made by");
   // The checksum covers every line but its own.
   uint32_t crc = Crc32(text.data(), std::min(at, text.size()));
@@ -259,8 +347,13 @@ TCensus ParseCensus(std::string_view text) {
             " is not 'measure,value,worlds'");
   int64_t sums[MeasureCount] = {};
   int lastMeasure = 0, lastValue = -1;
+  bool recordsFollow = false;
   while (const auto row = next()) {
     const std::string_view line = *row;
+    if (line == "record,measure,seed,value" && census.Records > 0) {
+      recordsFollow = true;
+      break;
+    }
     const size_t c1 = line.find(','), c2 = line.rfind(',');
     int measure = 0;
     while (measure < MeasureCount &&
@@ -290,6 +383,28 @@ TCensus ParseCensus(std::string_view text) {
       Damaged("the rows of " + std::string(MeasureNames[m]) + " count " +
               std::to_string(sums[m]) + " worlds, not " +
               std::to_string(census.Next));
+  // The record holders: each list in its order, of values that occur.
+  int64_t row = 0;
+  int lastList = -1, lastRecord = 0;
+  while (const auto record = recordsFollow ? next() : std::nullopt) {
+    const std::optional<TRecordRow> r = RecordRowOf(*record);
+    const int list = r ? 2 * r->Measure + (r->Most ? 0 : 1) : -1;
+    auto* kept =
+        r ? &(r->Most ? census.Most : census.Fewest)[r->Measure] : nullptr;
+    if (!r || list < lastList ||
+        census.Histogram[r->Measure][static_cast<size_t>(r->Value)] == 0 ||
+        (list == lastList &&
+         (r->Most ? r->Value > lastRecord : r->Value < lastRecord)) ||
+        kept->Size() == static_cast<size_t>(census.Records) ||
+        !kept->Offer(r->Most ? -r->Value : r->Value,
+                     RecordOrder(census.ShardIndex, row, false), r->Seed,
+                     {r->Seed, r->Value}))
+      Damaged("line " + std::to_string(number) +
+              " is no record holder in order: " + Quoted(*record, 60));
+    lastList = list;
+    lastRecord = r->Value;
+    ++row;
+  }
   crc = Crc32(text.data() + rowsStart, text.size() - rowsStart, crc);
   if (crc != checksum)
     Damaged(
@@ -300,7 +415,8 @@ TCensus ParseCensus(std::string_view text) {
 }
 
 bool SameCensus(const TCensus& a, const TCensus& b) {
-  return a.Rule.Text() == b.Rule.Text() && a.ShardCount == b.ShardCount;
+  return a.Rule.Text() == b.Rule.Text() && a.ShardCount == b.ShardCount &&
+         a.Records == b.Records;
 }
 
 std::optional<std::string> CensusDifference(const TCensus& a,
@@ -309,6 +425,9 @@ std::optional<std::string> CensusDifference(const TCensus& a,
   if (a.ShardCount != b.ShardCount)
     return "the census of " + a.Rule.Text() + " in " +
            std::to_string(a.ShardCount) + " shards";
+  if (a.Records != b.Records)
+    return "the census of " + a.Rule.Text() + " with " +
+           std::to_string(a.Records) + " record holders";
   if (a.ShardIndex != b.ShardIndex)
     return "shard " + std::to_string(a.ShardIndex) + "/" +
            std::to_string(a.ShardCount) + " of the census of " + a.Rule.Text();

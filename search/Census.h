@@ -9,6 +9,7 @@
 
 #include "core/MapStats.h"
 #include "core/Measures.h"
+#include "search/Nearest.h"
 #include "search/SeedRange.h"
 
 // A census of worlds: for every measure (the six class counts, then the
@@ -24,21 +25,27 @@
 //   # next: 67108864                   (positions counted, from the shard's
 //                                        first; the shard is done when all are)
 //   # worlds: 67108864
-//   # made by: vorlune-cli census --sample 67108864  (the rule's command:
-//                                        the same for a merge of shards)
+//   # records: 16                      (the record holders kept; 0: none)
+//   # made by: vorlune-cli census --sample 67108864 --records 16  (the
+//                                        command: the same for a merge)
 //   # checksum: 1c291ca3               (the CRC-32 of every other line of
 //                                        the file, line ends included)
 //   measure,value,worlds
 //   sea,3408,1
 //   ...
 // Lines starting with "#" hold the header, in this order; then the CSV
-// rows, one per value that occurs, measures in order, values ascending.
+// rows, one per value that occurs, measures in order, values ascending;
+// then, with records, the line "record,measure,seed,value" and for each
+// measure in order its record holders, the most first (most,desert,
+// 4778012,268 ...), then the fewest (fewest,desert,...).
 // Files of versions 1 and 2, made before the measures of where the land
 // lies, are refused with a word on how to make them again.
 //
 // A census is at most 17 measures of 6,145 values, under 3 MB as text: a
 // file larger than kMaxCensusBytes is no census and is refused unread.
 constexpr int64_t kMaxCensusBytes = 4 << 20;
+// The most record holders kept of each side of each measure.
+constexpr int kMaxRecords = 1000;
 constexpr uint32_t kSampleStep = 0x9E3779B1;  // odd: i * step never repeats
 
 // The seed at position `at` of the rule.
@@ -60,10 +67,23 @@ struct TCensus {
   int64_t Next = 0;    // positions of the shard counted
   int64_t Worlds = 0;  // worlds counted
   std::array<std::vector<int64_t>, MeasureCount> Histogram;
+  // With Records K: for every measure, the K worlds with the most of it and
+  // the K with the fewest, best first, ties first in the order of the
+  // rule's positions (a range's seeds ascending), each seed once: what
+  // find --top K --by NAME and --by -NAME keep.
+  struct TRecord {
+    int32_t Seed = 0;
+    int Value = 0;
+  };
+  int Records = 0;
+  std::vector<TNearest<TRecord>> Most, Fewest;  // by measure, with Records
 
   TCensus();
-  // Counts one world: its stats must carry its shape.
-  void Add(const TMapStats& stats);
+  // Keeps K record holders of each side of each measure (0 ... kMaxRecords).
+  void KeepRecords(int k);
+  // Counts one world, at `position` of the shard: its stats must carry its
+  // seed and shape.
+  void Add(const TMapStats& stats, int64_t position = 0);
   // Adds another census of the same rule (another shard, or a block).
   void AddCounts(const TCensus& other);
   bool Done() const;

@@ -109,7 +109,7 @@ TEST_F(CensusTest, ACensusResumesWhereItStopped) {
 // checksum not yet checked when the rows are wrong.
 std::string CensusText(const std::string& rows) {
   return "# vorlune-census 3\n# rule: range 0..2\n# shard: 0/1\n# next: 3\n"
-         "# worlds: 3\n# made by: vorlune-cli census 0..2\n"
+         "# worlds: 3\n# records: 0\n# made by: vorlune-cli census 0..2\n"
          "# checksum: 00000000\nmeasure,value,worlds\n" +
          rows;
 }

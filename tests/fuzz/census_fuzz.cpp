@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!(least >= 0 && least <= 1 && most >= 0 && most <= 1)) std::abort();
       }
     const TCensus again = ParseCensus(census.Format());
-    if (again.Histogram != census.Histogram || again.Next != census.Next)
+    if (again.Histogram != census.Histogram || again.Next != census.Next ||
+        again.Format() != census.Format())
       std::abort();
   } catch (const TSearchError& e) {
     if (e.what()[0] == '\0') std::abort();  // a refusal says why
