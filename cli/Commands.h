@@ -13,3 +13,4 @@ int RunExplain(const std::vector<std::string>& args);
 int RunClock(const std::vector<std::string>& args);
 int RunMerge(const std::vector<std::string>& args);
 int RunCensus(const std::vector<std::string>& args);
+int RunRecords(const std::vector<std::string>& args);

@@ -42,6 +42,10 @@ constexpr TCommandEntry kCommands[] = {
      RunMerge},
     {"census", "count how many worlds have each value of each measure",
      RunCensus},
+    {"records",
+     "print the census's worlds with the most and the fewest of\n"
+     "           each measure",
+     RunRecords},
     {"clock", "print the seed the window takes from the clock at a time",
      RunClock},
 };

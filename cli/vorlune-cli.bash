@@ -16,7 +16,7 @@ _vorlune_cli() {
   done
   COMPREPLY=()
   if [[ -z $command ]]; then
-    mapfile -t COMPREPLY < <(compgen -W "render export stats find explain merge census clock --help --version" -- "$cur")
+    mapfile -t COMPREPLY < <(compgen -W "render export stats find explain merge census records clock --help --version" -- "$cur")
     return
   fi
 
@@ -35,6 +35,7 @@ _vorlune_cli() {
     merge) options="--help --output" ;;
     census) options="--help --sample --seeds-from --shard --output --merge
                      --records --threads --quiet" ;;
+    records) options="--help --census --most --fewest" ;;
     clock) options="--help" ;;
     *) return ;;
   esac

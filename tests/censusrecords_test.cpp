@@ -100,6 +100,31 @@ TEST_F(CensusRecordsTest, RecordsAreWhatFindTopKeeps) {
                                 "--records 4\n"),
             std::string::npos);
 
+  // The records command says them, rank by rank.
+  const CliRun said =
+      Cli({"records", "--census", whole, "--most", "desert", "continents"});
+  ASSERT_EQ(said.exitCode, 0) << said.err;
+  std::string expected = "measure,side,rank,seed,value\n";
+  for (const char* m : {"desert", "continents"}) {
+    int rank = 0;
+    for (const std::string& row : Lines(records.at(std::string("most,") + m)))
+      expected +=
+          std::string(m) + ",most," + std::to_string(++rank) + "," + row + "\n";
+  }
+  EXPECT_EQ(said.out, expected);
+  const std::string plain = Path("plain.csv");
+  ASSERT_EQ(Cli({"census", "--quiet", "-o", plain, "--", "0..99"}).exitCode, 0);
+  for (const auto& [args, says] :
+       {std::pair{std::vector<std::string>{"records", "--census", plain},
+                  "holds no record holders"},
+        std::pair{
+            std::vector<std::string>{"records", "--census", whole, "desrt"},
+            "not 'desrt'"}}) {
+    const CliRun refused = Cli(args);
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_NE(refused.err.find(says), std::string::npos) << refused.err;
+  }
+
   // A list out of seed order naming seeds twice: ties in its order, each
   // seed once.
   std::string list;

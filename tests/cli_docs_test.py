@@ -49,7 +49,7 @@ def complete(*words):
 
 
 def test_the_tool_has_the_commands_this_test_knows():
-    assert commands() == ["render", "export", "stats", "find", "explain", "merge", "census", "clock"]
+    assert commands() == ["render", "export", "stats", "find", "explain", "merge", "census", "records", "clock"]
 
 
 @pytest.mark.parametrize("command", ["render", "export", "stats", "find", "explain", "merge", "census", "clock"])
@@ -72,7 +72,7 @@ def test_the_general_options_are_in_the_page():
 
 @pytest.mark.parametrize("words, offered", [
     (["st"], ["stats"]),
-    ([""], ["render", "export", "stats", "find", "explain", "merge", "census", "clock", "--help", "--version"]),
+    ([""], ["render", "export", "stats", "find", "explain", "merge", "census", "records", "clock", "--help", "--version"]),
     (["export", "1", "--format", "t"], ["tmx", "tmj"]),
     (["stats", "--format", "t"], ["text"]),
     (["find", "--min", "largest_land_y"],
