@@ -163,6 +163,12 @@ PYBIND11_MODULE(vorlune, m) {
   m.def("census", &Census, py::arg("census") = py::none(),
         "A census as NumPy arrays: for each measure, how many of its worlds "
         "have each value 0 ... 6144 (int64), with its rule and size.");
+  m.def("records", &Records, py::arg("measure") = py::none(),
+        py::arg("census") = py::none(),
+        "The census's record holders (one made with vorlune-cli census "
+        "--records K): for each measure, or the one named, 'most' and "
+        "'fewest', each a list of (seed, value), best first; as "
+        "`vorlune-cli records` prints them.");
   m.def("columns", &Columns, py::arg("shape") = false,
         py::arg("distance") = false,
         "The names of the columns of find's rows: with shape, the shape "

@@ -85,3 +85,30 @@ py::dict Census(const std::optional<std::string>& path) {
   d["histograms"] = histograms;
   return d;
 }
+
+py::dict Records(const std::optional<std::string>& measure,
+                 const std::optional<std::string>& path) {
+  const TCensus& census = CensusAt(path);
+  if (census.Records == 0)
+    throw py::value_error("the census of " + census.Rule.Text() +
+                          " holds no record holders: make one with "
+                          "vorlune-cli census --records K");
+  py::dict d;
+  for (int m = 0; m < MeasureCount; ++m) {
+    if (measure && *measure != MeasureNames[m]) continue;
+    py::dict sides;
+    for (const auto& [side, records] :
+         {std::pair{"most", &census.Most[m]},
+          std::pair{"fewest", &census.Fewest[m]}}) {
+      py::list holders;
+      for (const auto& e : records->Sorted())
+        holders.append(py::make_tuple(e.Seed, e.Payload.Value));
+      sides[side] = holders;
+    }
+    d[MeasureNames[m]] = sides;
+  }
+  if (measure && d.empty())
+    throw py::value_error("no measure is named " + *measure);
+  WarnIfPartial(census);
+  return d;
+}

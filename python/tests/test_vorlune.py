@@ -140,6 +140,24 @@ def test_find_ranks_by_rarity_and_scores_as_the_tool(by, column, tmp_path):
     assert vorlune.find(search=text, census=census) == want
 
 
+def test_records_are_the_tools(tmp_path):
+    census = str(tmp_path / "records.csv")
+    tool("census", "--quiet", "--records", "3", "-o", census, "--", "-500..500")
+    said = rows(tool("records", "--census", census))
+    records = vorlune.records(census=census)
+    assert len(records) == len({r["measure"] for r in said}) == 17
+    for r in said:
+        holders = records[r["measure"]][r["side"]]
+        assert holders[int(r["rank"]) - 1] == (int(r["seed"]), int(r["value"]))
+    assert vorlune.records("desert", census=census) == {"desert": records["desert"]}
+    plain = str(tmp_path / "plain.csv")
+    tool("census", "--quiet", "-o", plain, "--", "0..99")
+    with pytest.raises(ValueError, match="holds no record holders"):
+        vorlune.records(census=plain)
+    with pytest.raises(ValueError, match="no measure is named desrt"):
+        vorlune.records("desrt", census=census)
+
+
 def test_find_takes_a_search_as_its_text():
     # The text the tool prints for a search is the search, here too.
     args = ["--min", "desert=130", "--where", "ice <= 60 or islands >= 28", "--top", "6",
