@@ -120,11 +120,16 @@ std::optional<TCensus> AtlasCensus() {
 }
 
 QString RarityLine(const TCensus& census, const TRarity& r) {
+  static const char* const kAtLeastN =
+      QT_TRANSLATE_NOOP("TDetailView", "%1 以上は %2 個");
+  static const char* const kAtMostN =
+      QT_TRANSLATE_NOOP("TDetailView", "%1 以下は %2 個");
   const TRaritySaid said = SayRarity(r);
   const QString sample =
       census.Rule.Kind == TCensusRule::Range && census.Worlds == int64_t{1}
                                                                      << 32
-          ? QCoreApplication::translate("TDetailView", "すべての世界")
+          ? QCoreApplication::translate("TDetailView", "すべての世界 %1 個")
+                .arg(QLocale().toString(static_cast<qint64>(census.Worlds)))
           : QCoreApplication::translate("TDetailView", "標本 %1 個")
                     .arg(QLocale().toString(
                         static_cast<qint64>(census.Worlds))) +
@@ -132,7 +137,12 @@ QString RarityLine(const TCensus& census, const TRarity& r) {
                                 : QCoreApplication::translate(
                                       "TDetailView", "、途中までの統計"));
   const QString oneIn =
-      said.OneIn
+      said.Exactly
+          ? QCoreApplication::translate("TDetailView",
+                                        said.Most ? kAtLeastN : kAtMostN)
+                .arg(r.Value)
+                .arg(QLocale().toString(static_cast<qint64>(*said.Exactly)))
+      : said.OneIn
           ? QCoreApplication::translate("TDetailView", "約 %1 個に 1 個")
                 .arg(QLocale().toString(static_cast<qint64>(*said.OneIn)))
       : said.Most

@@ -79,11 +79,17 @@ std::string TextRow(const TMapStats& stats, std::string_view note,
   row += "  rarest:";
   for (size_t i = 0; i < rarest.size(); ++i) {
     const TRaritySaid said = SayRarity(rarest[i]);
-    row += std::string(i ? "; " : " ") + MeasureNames[rarest[i].Measure] +
+    const TRarity& r = rarest[i];
+    row += std::string(i ? "; " : " ") + MeasureNames[r.Measure] +
            (said.Most ? " top " : " bottom ") + said.Percent + " % (" +
-           (said.OneIn  ? "about 1 world in " + Grouped(*said.OneIn)
-            : said.Most ? "more than any world counted"
-                        : "less than any world counted") +
+           (said.Exactly
+                ? Grouped(*said.Exactly) + " of " + Grouped(r.Worlds) +
+                      " worlds " + (*said.Exactly == 1 ? "has " : "have ") +
+                      std::to_string(r.Value) +
+                      (said.Most ? " or more" : " or less")
+            : said.OneIn ? "about 1 world in " + Grouped(*said.OneIn)
+            : said.Most  ? "more than any world counted"
+                         : "less than any world counted") +
            ")";
   }
   return row + "\n";

@@ -188,40 +188,6 @@ std::string TCensus::Format() const {
   return header + checksum + rows;
 }
 
-TRarityCounts::TRarityCounts(const TCensus& census) : worlds_(census.Worlds) {
-  for (int m = 0; m < MeasureCount; ++m) {
-    const std::vector<int64_t>& h = census.Histogram[m];
-    std::vector<int64_t>& atMost = atMost_[m];
-    std::vector<int64_t>& atLeast = atLeast_[m];
-    atMost.resize(h.size());
-    atLeast.resize(h.size());
-    int64_t below = 0;
-    for (size_t v = 0; v < h.size(); ++v) {
-      below += h[v];
-      atMost[v] = below;
-      atLeast[v] = worlds_ - below + h[v];
-    }
-  }
-  const std::string rows = census.Rows();
-  char crc[16];
-  std::snprintf(crc, sizeof crc, "%08x", Crc32(rows.data(), rows.size()));
-  id_ = census.Rule.Text();
-  id_ += ',';
-  id_ += std::to_string(census.ShardIndex) + "/" +
-         std::to_string(census.ShardCount) + "," + crc;
-}
-
-int64_t TRarityCounts::RarerWorlds(const TMapStats& stats) const {
-  int64_t fewest = worlds_;
-  for (int m = 0; m < MeasureCount; ++m) {
-    const int value = MeasureValue(stats, m);
-    if (value < 0 || value >= TCensus::kValues) return 0;  // none as extreme
-    const auto v = static_cast<size_t>(value);
-    fewest = std::min({fewest, atLeast_[m][v], atMost_[m][v]});
-  }
-  return fewest;
-}
-
 namespace {
 
 struct TRecordRow {
@@ -434,23 +400,6 @@ std::optional<std::string> CensusDifference(const TCensus& a,
   return std::nullopt;
 }
 
-std::vector<TRarity> RarityOf(const TCensus& census, const TMapStats& stats) {
-  std::vector<TRarity> rarity;
-  for (int m = 0; m < MeasureCount; ++m) {
-    const int value =
-        m < TerrainClassCount ? stats.Counts[m] : MeasureOf(*stats.Shape, m);
-    rarity.push_back({m, census.AtLeast(m, value), census.AtMost(m, value)});
-  }
-  return rarity;
-}
-
-TRarity Headline(const std::vector<TRarity>& rarity) {
-  return *std::min_element(rarity.begin(), rarity.end(),
-                           [](const TRarity& a, const TRarity& b) {
-                             return a.Rarest() < b.Rarest();
-                           });
-}
-
 std::optional<std::string> CensusFile(const std::string& given,
                                       const std::vector<std::string>& folders) {
   const auto exists = [](const std::string& path) {
@@ -496,27 +445,3 @@ TCensus ReadCensus(const std::string& path) {
   return std::move(*census);
 }
 
-TRaritySaid SayRarity(const TRarity& r) {
-  TRaritySaid said;
-  said.Most = r.AtLeast <= r.AtMost;
-  const double share = said.Most ? r.AtLeast : r.AtMost;
-  const double percent = 100 * share;
-  // Three significant figures as fixed decimals: 2 - the leading digit's
-  // power of ten, 0 from 100 up.
-  const int decimals =
-      percent > 0
-          ? std::clamp(2 - static_cast<int>(std::floor(std::log10(percent))), 0,
-                       20)
-          : 0;
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*f", decimals, percent);
-  said.Percent = text;
-  if (share > 0) {
-    const double n = 1 / share;
-    const double unit =
-        n < 1000 ? 1 : std::pow(10.0, std::floor(std::log10(n)) - 2);
-    said.OneIn = static_cast<int64_t>(std::llround(n / unit)) *
-                 static_cast<int64_t>(unit);
-  }
-  return said;
-}

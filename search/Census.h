@@ -133,10 +133,13 @@ bool SameCensus(const TCensus& a, const TCensus& b);
 std::optional<std::string> CensusDifference(const TCensus& a, const TCensus& b);
 
 // How rare a world is by one measure: the shares of the census's worlds
-// whose value is at least, and at most, the world's.
+// whose value is at least, and at most, the world's Value (of the census's
+// Worlds, when known).
 struct TRarity {
   int Measure = 0;
   double AtLeast = 0, AtMost = 0;
+  int Value = 0;
+  int64_t Worlds = 0;
   double Rarest() const { return AtLeast < AtMost ? AtLeast : AtMost; }
 };
 // For each measure in order; `stats` must carry the world's shape.
@@ -149,11 +152,15 @@ TRarity Headline(const std::vector<TRarity>& rarity);
 // three significant figures and never in E notation ("0.00000298",
 // "2.56", "25.6", "100"), and the same as one world in N, N in three
 // significant figures (33,600,000; 39); no N when no world counted is as
-// rare (a share of 0).
+// rare (a share of 0). For the rare, at most kExactlyRare worlds of the
+// census on that side, their exact count (3: "3 of 4,294,967,296 worlds
+// have 268 or more").
+constexpr int64_t kExactlyRare = 1000;
 struct TRaritySaid {
   bool Most = true;
   std::string Percent;
   std::optional<int64_t> OneIn;
+  std::optional<int64_t> Exactly;
 };
 TRaritySaid SayRarity(const TRarity& rarity);
 

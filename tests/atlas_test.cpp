@@ -1757,6 +1757,19 @@ class AtlasTest : public QObject {
                qPrintable(line));
       QVERIFY2(!line.contains("99.9"), qPrintable(line));
     }
+    // The rare, of a census whose worlds are known: their exact count; of
+    // all worlds, said so with their number.
+    TCensus sample, all;
+    sample.Rule.Kind = TCensusRule::Sample;
+    sample.Rule.Count = sample.Next = sample.Worlds = 67108864;
+    all.Rule.Seeds = {INT32_MIN, INT32_MAX};
+    all.Next = all.Worlds = int64_t{1} << 32;
+    QCOMPARE(RarityLine(sample, {tcDesert, 2.0 / 67108864, 0.9, 268, 67108864}),
+             QString("砂漠: 上位 0.00000298 % (268 以上は 2 個、標本 "
+                     "67,108,864 個)"));
+    QCOMPARE(RarityLine(all, {msLakes, 0.9, 3.0 / 4294967296.0, 0, all.Worlds}),
+             QString("湖: 下位 0.0000000698 % (0 以下は 3 個、すべての世界 "
+                     "4,294,967,296 個)"));
   }
 
   // Rarity from an unfinished census, or one shard of a split, says so.

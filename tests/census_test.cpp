@@ -305,6 +305,7 @@ TEST_F(CensusTest, RarityForReading) {
       at = line.find(sides[static_cast<size_t>(i)].second, at);
       EXPECT_NE(at, std::string::npos) << line << " lacks " << sides[i].second;
     }
-    EXPECT_NE(line.find("(about 1 world in "), std::string::npos) << line;
+    // A census of 10,000 worlds: the rare sides are said as exact counts.
+    EXPECT_NE(line.find(" of 10,000 worlds ha"), std::string::npos) << line;
   }
 }

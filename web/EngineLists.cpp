@@ -186,11 +186,11 @@ EMSCRIPTEN_KEEPALIVE const uint32_t* vl_positions_by_key(const double* given,
 
 // How rare the seed's world is by one measure (-1: its rarest), said as
 // every surface says it (SayRarity): the measure, 1 for the most (0 the least),
-// the percentage's text and one world in how many (-1: none as rare), through
-// vl_rarity_said_part, and the percentage by vl_rarity_said_percent; 0 without
-// a census.
+// one world in how many (-1: none as rare), the exact count of the rare (-1:
+// not so rare) and the world's value, through vl_rarity_said_part 0 ... 4,
+// and the percentage's text by vl_rarity_said_percent; 0 without a census.
 TRaritySaid raritySaid;
-int raritySaidMeasure = 0;
+int raritySaidMeasure = 0, raritySaidValue = 0;
 EMSCRIPTEN_KEEPALIVE int vl_rarity_said(int32_t seed, int measure) {
   if (!census || measure >= MeasureCount) return 0;
   Generate(seed);
@@ -201,12 +201,22 @@ EMSCRIPTEN_KEEPALIVE int vl_rarity_said(int32_t seed, int measure) {
       measure < 0 ? Headline(rarity) : rarity[static_cast<size_t>(measure)];
   raritySaid = SayRarity(said);
   raritySaidMeasure = said.Measure;
+  raritySaidValue = said.Value;
   return 1;
 }
 EMSCRIPTEN_KEEPALIVE double vl_rarity_said_part(int part) {
-  if (part == 0) return raritySaidMeasure;
-  if (part == 1) return raritySaid.Most ? 1 : 0;
-  return raritySaid.OneIn ? static_cast<double>(*raritySaid.OneIn) : -1;
+  switch (part) {
+    case 0:
+      return raritySaidMeasure;
+    case 1:
+      return raritySaid.Most ? 1 : 0;
+    case 2:
+      return raritySaid.OneIn ? static_cast<double>(*raritySaid.OneIn) : -1;
+    case 3:
+      return raritySaid.Exactly ? static_cast<double>(*raritySaid.Exactly) : -1;
+    default:
+      return raritySaidValue;
+  }
 }
 EMSCRIPTEN_KEEPALIVE const char* vl_rarity_said_percent() {
   return raritySaid.Percent.c_str();

@@ -427,10 +427,6 @@
         <translation>Of %1 worlds, %2% have less and %3% more</translation>
     </message>
     <message>
-        <source>すべての世界</source>
-        <translation>all worlds</translation>
-    </message>
-    <message>
         <source>標本 %1 個</source>
         <translation>a sample of %1</translation>
     </message>
@@ -657,6 +653,18 @@
     <message>
         <source>大陸</source>
         <translation>Continents</translation>
+    </message>
+    <message>
+        <source>すべての世界 %1 個</source>
+        <translation>all %1 worlds</translation>
+    </message>
+    <message>
+        <source>%1 以上は %2 個</source>
+        <translation>%2 with %1 or more</translation>
+    </message>
+    <message>
+        <source>%1 以下は %2 個</source>
+        <translation>%2 with %1 or less</translation>
     </message>
 </context>
 <context>

@@ -142,8 +142,8 @@ $('colour-blind').addEventListener('change', () => setColourBlind($('colour-blin
 // The world's rarest measure, from the census (when the page has one).
 export function rarityLine(seed) {
   if (!engine._vl_rarity_said(seed, -1)) return '';
-  const [m, most, oneIn] = [0, 1, 2].map((part) => engine._vl_rarity_said_part(part));
+  const [m, most, oneIn, exactly, value] = [0, 1, 2, 3, 4].map((part) => engine._vl_rarity_said_part(part));
   return T.rarity(measureTitles()[m], most === 1, engine.UTF8ToString(engine._vl_rarity_said_percent()),
                   oneIn < 0 ? null : oneIn, engine._vl_census_worlds(), engine._vl_census_whole(),
-                  engine._vl_census_partial());
+                  engine._vl_census_partial(), exactly < 0 ? null : {count: exactly, value});
 }

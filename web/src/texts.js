@@ -66,10 +66,12 @@ export const TEXT = {
                largest_land_y0: '陸の北端', largest_land_y1: '陸の南端',
                continents: '大陸の数'},
     share: (top, percent) => `${top ? '上位' : '下位'} ${percent} %`,
-    rarity: (name, top, percent, oneIn, worlds, whole, partial) =>
+    // For the rare, `exactly`: {count, value}, the worlds as extreme.
+    rarity: (name, top, percent, oneIn, worlds, whole, partial, exactly) =>
       `${name}: ${top ? '上位' : '下位'} ${percent} % (` +
-      (oneIn === null ? `数えたどの世界より${top ? '多い' : '少ない'}` : `約 ${oneIn.toLocaleString()} 個に 1 個`) +
-      `、${whole ? 'すべての世界' : `標本 ${worlds.toLocaleString()} 個`}${partial ? '、途中までの統計' : ''})`,
+      (exactly ? `${exactly.value} ${top ? '以上' : '以下'}は ${exactly.count.toLocaleString()} 個`
+        : oneIn === null ? `数えたどの世界より${top ? '多い' : '少ない'}` : `約 ${oneIn.toLocaleString()} 個に 1 個`) +
+      `、${whole ? 'すべての世界' : '標本'} ${worlds.toLocaleString()} 個${partial ? '、途中までの統計' : ''})`,
     progress: (done, total, rate, left) =>
       `${done.toLocaleString()} / ${total.toLocaleString()} シード, 毎秒 ${rate.toLocaleString()}, 残り ${left}`,
     finished: (n, seconds) => `完了: ${n} 件 (${seconds} 秒)`,
@@ -164,10 +166,11 @@ export const TEXT = {
                largest_land_x1: 'Land east end', largest_land_y0: 'Land north end',
                largest_land_y1: 'Land south end', continents: 'Continents'},
     share: (top, percent) => `${top ? 'top' : 'bottom'} ${percent} %`,
-    rarity: (name, top, percent, oneIn, worlds, whole, partial) =>
+    rarity: (name, top, percent, oneIn, worlds, whole, partial, exactly) =>
       `${name}: ${top ? 'top' : 'bottom'} ${percent} % (` +
-      (oneIn === null ? `${top ? 'more' : 'less'} than any world counted` : `about 1 world in ${oneIn.toLocaleString()}`) +
-      `, ${whole ? 'all worlds' : `a sample of ${worlds.toLocaleString()}`}${partial ? ', an unfinished census' : ''})`,
+      (exactly ? `${exactly.count.toLocaleString()} with ${exactly.value} or ${top ? 'more' : 'less'}`
+        : oneIn === null ? `${top ? 'more' : 'less'} than any world counted` : `about 1 world in ${oneIn.toLocaleString()}`) +
+      `, ${whole ? 'of all' : 'of a sample of'} ${worlds.toLocaleString()} worlds${partial ? ', an unfinished census' : ''})`,
     progress: (done, total, rate, left) =>
       `${done.toLocaleString()} / ${total.toLocaleString()} seeds, ${rate.toLocaleString()} a second, ${left} left`,
     finished: (n, seconds) => `Done: ${n} found (${seconds} s)`,
