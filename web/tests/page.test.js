@@ -598,7 +598,8 @@ describe('rarity', () => {
       const n = 1 / best.share;
       const unit = n < 1000 ? 1 : 10 ** (Math.floor(Math.log10(n)) - 2);
       assert.match(line, new RegExp(`約 ${(Math.round(n / unit) * unit).toLocaleString('ja-JP')} 個に 1 個`));
-      assert.match(line, /標本 67,108,864 個/);
+      // The census the tool uses too: all worlds where data/ holds it.
+      assert.match(line, /(標本 67,108,864|すべての世界 4,294,967,296) 個/);
     }
   });
 });
