@@ -33,9 +33,11 @@ void TAtlasWindow::SaveSettings(QSettings& settings) const {
   settings.setValue("wall/order",
                     QString::fromStdString(ListOrderText(Order())));
   settings.setValue("view/colourBlind", ViewPalette() == TPalette::ColourBlind);
-  // Search results are not kept: the wall opens on all worlds there.
+  // Search results and records are not kept: the wall opens on all
+  // worlds there.
   const TWallSource::TSource source = source_->Source();
-  settings.setValue("wall/source", source == TWallSource::Results
+  settings.setValue("wall/source", source == TWallSource::Results ||
+                                           source == TWallSource::Records
                                        ? TWallSource::AllWorlds
                                        : source);
   settings.setValue("wall/list", source_->ListPath());

@@ -187,10 +187,14 @@ TDetailView::TDetailView(TFavourites* favourites, QWidget* parent)
               "世界の統計 (census) のファイルがないため、珍しさは出せません"));
           return;
         }
-        census_ = std::make_shared<const TCensus>(std::move(*c));
-        if (seed_ && stats_) Show(*seed_, *stats_, picture_);
-        emit CensusRead();
+        UseCensus(std::make_shared<const TCensus>(std::move(*c)));
       });
+}
+
+void TDetailView::UseCensus(std::shared_ptr<const TCensus> census) {
+  census_ = std::move(census);
+  if (seed_ && stats_) Show(*seed_, *stats_, picture_);
+  emit CensusRead();
 }
 
 void TDetailView::ShowSeed(int32_t seed) {

@@ -54,6 +54,8 @@ class TDetailView : public QWidget {
   QLabel* Map() const { return map_; }
   // The census of the rarity lines, once read (or never, without one).
   std::shared_ptr<const TCensus> Census() const { return census_; }
+  // Takes this census in place of the one read (a test's).
+  void UseCensus(std::shared_ptr<const TCensus> census);
   // Draws again in the view's palette.
   void PaletteChanged();
 

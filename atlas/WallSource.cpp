@@ -6,6 +6,7 @@
 #include <QtConcurrent>
 #include <algorithm>
 #include <climits>
+#include <unordered_set>
 
 #include "atlas/DetailView.h"
 #include "atlas/Favourites.h"
@@ -24,9 +25,10 @@ TWallSource::TWallSource(TWorldWall* wall, TFavourites* favourites,
   sourceBox_ = new QComboBox;
   sourceBox_->setObjectName("source");
   sourceBox_->setToolTip(
-      tr("壁に並べる世界: すべて、シードリスト、お気に入り、検索結果"));
+      tr("壁に並べる世界: すべて、シードリスト、お気に入り、検索結果、世界"
+         "の統計の記録 (各尺度の最も多い世界と少ない世界)"));
   sourceBox_->addItems({tr("すべての世界"), tr("シードリスト"),
-                        tr("お気に入り"), tr("検索結果")});
+                        tr("お気に入り"), tr("検索結果"), tr("記録")});
   connect(sourceBox_, &QComboBox::activated, this,
           [this](int index) { Show(static_cast<TSource>(index)); });
   orderBox_ = new QComboBox;
@@ -44,7 +46,10 @@ TWallSource::TWallSource(TWorldWall* wall, TFavourites* favourites,
   });
 
   connect(detail_, &TDetailView::CensusRead, this, [this] {
-    if (order_.Kind == TListOrder::ByRarity) ShowList(listed_, true);
+    if (source_ == Records)
+      Show(Records);
+    else if (order_.Kind == TListOrder::ByRarity)
+      ShowList(listed_, true);
   });
   connect(runner_, &TSearchRunner::FoundChanged, this, [this] {
     if (source_ == Results) ShowResults();
@@ -87,7 +92,34 @@ void TWallSource::Show(TSource source) {
       wall_->SetList({});
       ShowResults();
       break;
+    case Records:
+      ShowRecords();
+      break;
   }
+}
+
+void TWallSource::ShowRecords() {
+  const std::shared_ptr<const TCensus> census = detail_->Census();
+  std::vector<int32_t> seeds;
+  std::unordered_set<int32_t> seen;
+  if (census && census->Records > 0)
+    for (int m = 0; m < MeasureCount; ++m)
+      for (const auto* side : {&census->Most[m], &census->Fewest[m]})
+        for (const auto& e : side->Sorted())
+          if (seen.insert(e.Seed).second) seeds.push_back(e.Seed);
+  ShowList(TWorldList::Of(std::move(seeds)), false);
+  if (!census)
+    emit Message(tr("記録は世界の統計 (census) を読み込んでから並びます"),
+                 8000);
+  else if (census->Records == 0)
+    emit Message(tr("この世界の統計には記録がありません (vorlune-cli census "
+                    "--records で作れます)"),
+                 8000);
+  else
+    emit Message(tr("記録: 各尺度の最も多い %1 個と少ない %1 個 (並び順で"
+                    "尺度ごとに並べ替えられます)")
+                     .arg(census->Records),
+                 8000);
 }
 
 void TWallSource::ShowResults() {

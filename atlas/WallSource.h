@@ -19,13 +19,14 @@ class TSearchRunner;
 class TWorldWall;
 
 // What the wall shows: its source (all worlds, a seed list file, the
-// favourites, the search's results) in the chosen order. It owns the two
+// favourites, the search's results, the census's record holders) in the
+// chosen order. It owns the two
 // boxes that choose them, reads list files in the background, and sorts on
 // threads of its own; both can be stopped.
 class TWallSource : public QObject {
   Q_OBJECT
  public:
-  enum TSource { AllWorlds, ListFile, Favourites, Results };
+  enum TSource { AllWorlds, ListFile, Favourites, Results, Records };
 
   TWallSource(TWorldWall* wall, TFavourites* favourites, TSearchRunner* runner,
               TDetailView* detail, QObject* parent = nullptr);
@@ -76,6 +77,9 @@ class TWallSource : public QObject {
  private:
   // Shows a list on the wall in the chosen order.
   void ShowList(TWorldList list, bool keepPlace);
+  // The census's record holders, measure by measure, the most then the
+  // fewest, each world once.
+  void ShowRecords();
   void Sort();
   void EndSort();
 

@@ -1035,6 +1035,53 @@ class AtlasTest : public QObject {
     }
   }
 
+  // The wall's "記録" are the census's record holders, each world once,
+  // which the order box sorts; a census without them says so.
+  void theWallShowsTheRecordHolders() {
+    TFavourites favourites(Path("f.txt"));
+    TAtlasWindow window(&favourites);
+    auto census = std::make_shared<TCensus>();
+    census->Rule.Seeds = {0, 499};
+    census->KeepRecords(2);
+    auto map = std::make_unique<TGenMap>();
+    for (int32_t seed = 0; seed < 500; ++seed) {
+      map->GenerateAnew(seed);
+      TMapStats stats = MapStatsOf(*map, seed);
+      stats.Shape = ShapeOfTerrain(*map);
+      census->Add(stats, seed);
+    }
+    census->Next = 500;
+    std::vector<int32_t> expected;
+    for (int m = 0; m < MeasureCount; ++m)
+      for (const auto* side : {&census->Most[m], &census->Fewest[m]})
+        for (const auto& e : side->Sorted())
+          if (std::find(expected.begin(), expected.end(), e.Seed) ==
+              expected.end())
+            expected.push_back(e.Seed);
+    // The census the window reads itself is in, then this one.
+    QTRY_VERIFY_WITH_TIMEOUT(window.Detail()->Census() != nullptr, 30000);
+    window.Detail()->UseCensus(census);
+    auto* source = window.findChild<QComboBox*>("source");
+    source->setCurrentIndex(TWallSource::Records);
+    emit source->activated(TWallSource::Records);
+    QCOMPARE(window.Wall()->List().Seeds(), expected);
+    QVERIFY(window.StatusText().isEmpty() ||
+            !window.StatusText().contains("ありません"));
+    // Sorted by desert, the most first: the desert records lead.
+    window.SetOrder({TListOrder::ByMeasure, tcDesert, false});
+    const int most = census->Most[tcDesert].Sorted().front().Payload.Value;
+    const auto desertOfFirst = [&] {
+      if (window.Wall()->List().Count() == 0) return -1;
+      map->GenerateAnew(window.Wall()->List().SeedAt(0));
+      return TerrainCount(*map, tcDesert);
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(desertOfFirst(), most, 10000);
+    auto plain = std::make_shared<TCensus>(*census);
+    plain->KeepRecords(0);
+    window.Detail()->UseCensus(plain);
+    QCOMPARE(window.Wall()->List().Count(), int64_t{0});
+  }
+
   // Results sorted by a measure, least first, and by rarity: the wall's
   // order is sorting every world's stats (ties in the order found), the
   // CSV follows it, and the order found comes back. Both orders are kept

@@ -1058,10 +1058,6 @@
 <context>
     <name>TWallSource</name>
     <message>
-        <source>壁に並べる世界: すべて、シードリスト、お気に入り、検索結果</source>
-        <translation>The worlds on the wall: all, a seed list, the favourites, the search results</translation>
-    </message>
-    <message>
         <source>すべての世界</source>
         <translation>All worlds</translation>
     </message>
@@ -1124,6 +1120,26 @@
     <message>
         <source>並べ替えました: %1</source>
         <translation>Sorted: %1</translation>
+    </message>
+    <message>
+        <source>壁に並べる世界: すべて、シードリスト、お気に入り、検索結果、世界の統計の記録 (各尺度の最も多い世界と少ない世界)</source>
+        <translation>The worlds on the wall: all, a seed list, the favourites, the search&apos;s results, the census&apos;s records (the worlds with the most and the fewest of each measure)</translation>
+    </message>
+    <message>
+        <source>記録</source>
+        <translation>Records</translation>
+    </message>
+    <message>
+        <source>記録は世界の統計 (census) を読み込んでから並びます</source>
+        <translation>The records come once the census is read</translation>
+    </message>
+    <message>
+        <source>この世界の統計には記録がありません (vorlune-cli census --records で作れます)</source>
+        <translation>This census holds no records (vorlune-cli census --records makes them)</translation>
+    </message>
+    <message>
+        <source>記録: 各尺度の最も多い %1 個と少ない %1 個 (並び順で尺度ごとに並べ替えられます)</source>
+        <translation>Records: the %1 worlds with the most and the %1 with the fewest of each measure (the order box sorts them by any measure)</translation>
     </message>
 </context>
 </TS>
