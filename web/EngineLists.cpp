@@ -10,6 +10,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "core/ClockSeed.h"
@@ -133,6 +134,28 @@ EMSCRIPTEN_KEEPALIVE int vl_census_partial() {
 EMSCRIPTEN_KEEPALIVE int vl_census_whole() {
   return census && census->Rule.Kind == TCensusRule::Range &&
          census->Worlds == int64_t{1} << 32;
+}
+
+// The census's record holders, each world once, measure by measure, the
+// most then the fewest: (seed, measure, 1 for the most or 0, rank from 1)
+// for each, their number in *count (0: no census, or none in it).
+std::vector<int32_t> records;
+EMSCRIPTEN_KEEPALIVE const int32_t* vl_census_records(uint32_t* count) {
+  records.clear();
+  std::unordered_set<int32_t> seen;
+  if (census && census->Records > 0)
+    for (int m = 0; m < MeasureCount; ++m)
+      for (const bool most : {true, false}) {
+        int rank = 0;
+        for (const auto& e :
+             (most ? census->Most : census->Fewest)[m].Sorted()) {
+          ++rank;
+          if (seen.insert(e.Seed).second)
+            records.insert(records.end(), {e.Seed, m, most ? 1 : 0, rank});
+        }
+      }
+  *count = static_cast<uint32_t>(records.size() / 4);
+  return records.data();
 }
 
 // A list's order (TListOrder): kind 0 as listed, 1 by a measure (the least

@@ -43,6 +43,8 @@ load().then(async (instance) => {
   } catch { /* opened from a file, or none: no rarity line */ }
   // For the tests and the console.
   window.vorlune = {engine, parseSeed, bmpOf, search, selectWorld, sketchCells: () => Array.from(pad.cells),
+                    useCensus: (text) => withEngineString(engine, text,
+                      (at, length) => engine._vl_census_load(at, length)),
                     wallSeeds: () => wall.seeds && [...wall.seeds], contactSheet,
                     wallCaptions: () => [...wall.drawn], thumbWidth: THUMB_W};
   wall.worker = newWorker();

@@ -1,11 +1,12 @@
 // The wall's pointer, keys and buttons: choosing, opening and going to a
 // world, scrolling, and saving the results as CSV.
-import {parseSeed} from './calls.js';
-import {$, FIRST_SEED, download, showError} from './core.js';
+import {measureTitles, parseSeed} from './calls.js';
+import {$, FIRST_SEED, download, engine, showError} from './core.js';
 import {selectWorld} from './detail.js';
 import {search} from './search.js';
 import {helperAnswers, helperWorker} from './sorting.js';
-import {CELL_H, CELL_W, layoutWall, scrollWall, showAllWorlds, wall, wallCount, wallSeedAt} from './wall.js';
+import {T} from './texts.js';
+import {CELL_H, CELL_W, layoutWall, scrollWall, showAllWorlds, showList, wall, wallCount, wallSeedAt} from './wall.js';
 import {readOutCells, showWorld, shownSeed} from './window.js';
 
 export function wallIndexAt(event) {
@@ -78,6 +79,23 @@ wall.canvas.addEventListener('keydown', (e) => {
 }
 $('wall-scroll').addEventListener('input', (e) => scrollWall(Number(e.target.value)));
 $('wall-all').onclick = () => showAllWorlds(wall.selected ?? shownSeed);
+// The census's record holders, each world once, captioned with the first
+// record it holds; the order box sorts them by any measure.
+export function showRecords() {
+  const count = engine._malloc(4);
+  try {
+    const at = engine._vl_census_records(count) >> 2;
+    const rows = engine.HEAP32.slice(at, at + 4 * engine.HEAPU32[count >> 2]);
+    if (rows.length === 0) { showError(T.noRecords); return; }
+    const titles = measureTitles(), seeds = [], captions = [];
+    for (let i = 0; i < rows.length; i += 4) {
+      seeds.push(rows[i]);
+      captions.push(T.recordCaption(titles[rows[i + 1]], rows[i + 2] === 1, rows[i + 3]));
+    }
+    showList(seeds, captions, T.recordsSource(seeds.length));
+  } finally { engine._free(count); }
+}
+$('wall-records').onclick = showRecords;
 // The results as the tool's CSV: `find --shape` over them, in the wall's
 // order.
 // Written in the helper: a million rows take seconds.

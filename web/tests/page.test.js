@@ -567,6 +567,26 @@ describe('on a phone, and from the keyboard', () => {
 });
 
 describe('rarity', () => {
+  test('the wall shows the census\'s record holders, each once, as vorlune-cli records says them', async () => {
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'vorlune-records-'));
+    const census = path.join(folder, 'records.csv');
+    tool('census', '--quiet', '--records', '2', '-o', census, '--', '0..499');
+    const rows = String(tool('records', '--census', census)).trim().split('\n').slice(1)
+      .map((line) => line.split(','));
+    const seeds = [...new Set(rows.map((r) => Number(r[3])))];
+    const recordsPage = await open(browser, url);
+    try {
+      assert.equal(await recordsPage.evaluate((text) => window.vorlune.useCensus(text),
+                                              fs.readFileSync(census, 'utf8')), 1);
+      await recordsPage.click('#wall-records');
+      assert.deepEqual(await recordsPage.evaluate(() => window.vorlune.wallSeeds()), seeds);
+      assert.match(await recordsPage.$eval('#wall-source', (e) => e.textContent),
+                   new RegExp(`^記録 .*${seeds.length} 件\\)$`));
+    } finally {
+      await recordsPage.close();
+    }
+  });
+
   test('the detail says how rare a world is, with the tool\'s shares', async () => {
     const names = {sea: '海', plain: '平地', forest: '森', mountain: '山', ice: '氷', desert: '砂漠',
                    islands: '島の数', largest_land: '最大の陸地', lakes: '湖の数', coast: '海岸',
