@@ -231,7 +231,7 @@ void TSearchPanel::FillIn(TSearchRequest& request) const {
     }
     (group == kAnyOf ? any : none).push_back(std::move(*between));
   }
-  // The groups and the condition's text, all of them at once.
+  // The condition box, then the groups: all of them must hold.
   std::vector<TCondition> all;
   if (!any.empty() && !anyHolds) all.push_back(AnyOf(std::move(any)));
   if (!none.empty()) all.push_back(NoneOf(std::move(none)));
