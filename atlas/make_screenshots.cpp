@@ -1,6 +1,7 @@
 // make_screenshots FOLDER: pictures of the Atlas at work for the README
-// (atlas-wall.png, atlas-search.png, atlas-sketch.png, atlas-top.png,
-// atlas-sorted.png, atlas-compare.png; in English atlas-top-en.png alone),
+// (atlas-wall.png, atlas-search.png, atlas-records.png, atlas-sketch.png,
+// atlas-top.png, atlas-sorted.png, atlas-compare.png; in English
+// atlas-top-en.png alone),
 // taken offscreen (on the screen the platform gives: scripts/screenshots.sh
 // takes them on screens of the sizes reviewed).
 //
@@ -166,6 +167,18 @@ int main(int argc, char** argv) {
   Wait(1500);
   if (!Save(window.grab(), folder + "/" + name("atlas-compare"))) return 1;
   window.CompareDock()->hide();
+  // The record holders of the census of all worlds, the most desert first,
+  // the first in the detail.
+  auto* source = window.findChild<QComboBox*>("source");
+  source->setCurrentIndex(TWallSource::Records);
+  emit source->activated(TWallSource::Records);
+  window.SetOrder({TListOrder::ByMeasure, tcDesert, false});
+  Wait(3000);  // the census read, the records sorted
+  if (window.Wall()->List().Count() > 0)
+    window.Detail()->ShowSeed(window.Wall()->List().SeedAt(0));
+  Wait(1500);
+  if (!Save(window.grab(), folder + "/" + name("atlas-records"))) return 1;
+  window.ShowSource(TWallSource::AllWorlds);
   window.SetOrder({});
   window.Pad()->SetSketch(WestContinent());
   window.findChild<QTabWidget*>()->setCurrentIndex(1);

@@ -89,6 +89,19 @@ const {serve, launch, open} = require('./browser.js');
     await page.screenshot({path: path.join(folder, 'page-groups-ja.png'), fullPage: true});
     await page.close();
   }
+  // The record holders of the census in use, the most desert first, the
+  // first in the detail.
+  {
+    const page = await open(browser, `${url}#seed=12`, 'ja-JP');
+    await page.setViewport({width: 1280, height: 800});
+    await page.click('#wall-records');
+    await page.select('#wall-order', 'desert');
+    await page.waitForFunction(() => Number(document.body.dataset.sorted || 0) > 0, {timeout: 120000});
+    await page.evaluate(() => window.vorlune.selectWorld(window.vorlune.wallSeeds()[0]));
+    await new Promise((resolve) => setTimeout(resolve, 1500));
+    await page.screenshot({path: path.join(folder, 'page-records-ja.png'), fullPage: true});
+    await page.close();
+  }
   for (const [language, scheme, name] of looks.map(([l, s]) => [l, s, nameOf('-phone', l, s)])) {
     const page = await open(browser, `${url}#seed=2259388`, language);
     await page.emulateMediaFeatures([{name: 'prefers-color-scheme', value: scheme}]);
