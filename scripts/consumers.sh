@@ -14,12 +14,14 @@ libdir=$(dirname "$(find "$prefix" -name 'libvorlune.so.1' -print -quit)")
 seeds=(0 -1 12 2259388 -2147483648 2147483647)
 search=(0..20000 desert=150)
 expected=$work/expected.csv
-"$cli" stats --shape -- "${seeds[@]}" >"$expected"
-"$cli" find --quiet --shape "${search[0]}" --min "${search[1]}" >>"$expected"
+# The library's rows hold the first four shape measures (its struct is
+# ABI): the tool's columns up to coast.
+"$cli" stats --shape -- "${seeds[@]}" | cut -d, -f1-12 >"$expected"
+"$cli" find --quiet --shape "${search[0]}" --min "${search[1]}" | cut -d, -f1-12 >>"$expected"
 
 check() {  # NAME PROGRAM
   LD_LIBRARY_PATH=$libdir "$2" "${seeds[@]}" -- "${search[@]}" >"$work/$1.csv"
-  cmp -s "$expected" "$work/$1.csv" || { diff "$expected" "$work/$1.csv" | head >&2; echo "$1: DIFFERS from vorlune-cli" >&2; exit 1; }
+  cmp -s "$expected" "$work/$1.csv" || { diff "$expected" "$work/$1.csv" | head -20 >&2 || true; echo "$1: DIFFERS from vorlune-cli" >&2; exit 1; }
   echo "$1: equals vorlune-cli ($(($(wc -l <"$expected") - 2)) rows)"
 }
 for language in c cpp; do
