@@ -444,4 +444,3 @@ TCensus ReadCensus(const std::string& path) {
                            std::strerror(ENOENT));
   return std::move(*census);
 }
-
