@@ -10,14 +10,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <stdexcept>
 #include <tuple>
 
 #include "core/Crc32.h"
 #include "core/SeedText.h"
 #include "io/Quoted.h"
-#include "io/ReadFile.h"
 #include "search/Bounds.h"
 #include "search/SearchError.h"
 #include "search/SeedRange.h"
@@ -398,49 +396,4 @@ std::optional<std::string> CensusDifference(const TCensus& a,
     return "shard " + std::to_string(a.ShardIndex) + "/" +
            std::to_string(a.ShardCount) + " of the census of " + a.Rule.Text();
   return std::nullopt;
-}
-
-std::optional<std::string> CensusFile(const std::string& given,
-                                      const std::vector<std::string>& folders) {
-  const auto exists = [](const std::string& path) {
-    return std::ifstream(path).good();
-  };
-  if (!given.empty()) return given;
-  for (const char* name : {"census-all.csv", "census.csv"})
-    for (const std::string& folder : folders)
-      if (exists(folder + "/" + name)) return folder + "/" + name;
-  return std::nullopt;
-}
-
-std::vector<std::string> DataFolders(const std::string& programFolder) {
-  return {programFolder + "/../share/vorlune", VORLUNE_DATA_DIR};
-}
-
-std::optional<TCensus> ReadCensusIfAny(const std::string& path) {
-  std::string why;
-  const std::optional<std::string> text =
-      ReadSmallFile(path, static_cast<size_t>(kMaxCensusBytes), why);
-  if (!text && why.empty()) return std::nullopt;  // no such file
-  if (!text) {
-    if (why.starts_with("it is not a regular file")) why += ", so no census";
-    if (why.starts_with("it is ") && why.find("bytes") != std::string::npos)
-      why += ": larger than any census";
-    throw TSearchError(TSearchError::SeedList, "census", path,
-                       "cannot read the census " + Quoted(path) + ": " + why);
-  }
-  try {
-    return ParseCensus(*text);
-  } catch (const TSearchError& e) {
-    throw TSearchError(TSearchError::SeedList, "census", path,
-                       Quoted(path) + " is " + e.Message());
-  }
-}
-
-TCensus ReadCensus(const std::string& path) {
-  auto census = ReadCensusIfAny(path);
-  if (!census)
-    throw TSearchError(TSearchError::SeedList, "census", path,
-                       "cannot read the census " + Quoted(path) + ": " +
-                           std::strerror(ENOENT));
-  return std::move(*census);
 }
